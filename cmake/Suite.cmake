@@ -1,0 +1,75 @@
+# Helpers shared by every folder of the suite.
+
+set(SUITE_DIR ${CMAKE_BINARY_DIR}/suite CACHE INTERNAL "runnable suite folder")
+set(SUITE_SOURCE_DATA ${CMAKE_SOURCE_DIR}/data/dane CACHE INTERNAL "data folder in the sources")
+
+# Folders of the programs are added once they exist, so work on one program
+# never waits for another.
+macro(suite_add_optional_subdirs)
+    foreach(_dir ${ARGN})
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/CMakeLists.txt)
+            add_subdirectory(${_dir})
+        endif()
+    endforeach()
+endmacro()
+
+function(suite_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# suite_add_program(name [SUBDIR dir] SOURCES ... LIBS ...)
+# A thin executable placed in build/suite (or a sub-folder of it).
+function(suite_add_program name)
+    cmake_parse_arguments(ARG "" "SUBDIR" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    suite_warnings(${name})
+    set(_out ${SUITE_DIR})
+    if(ARG_SUBDIR)
+        set(_out ${SUITE_DIR}/${ARG_SUBDIR})
+    endif()
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_out})
+    add_dependencies(${name} suite_data)
+endfunction()
+
+# suite_add_test(name SOURCES ... LIBS ... [WEBENGINE])
+# Every test executable goes through here: the kit's main, offscreen
+# platform, discovery at test time and a time-out.
+function(suite_add_test name)
+    cmake_parse_arguments(ARG "WEBENGINE" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock)
+    suite_warnings(${name})
+    set(_env "QT_QPA_PLATFORM=offscreen"
+             "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+             "SUITE_DATA_DIR=${SUITE_SOURCE_DATA}"
+             "SUITE_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    if(ARG_WEBENGINE)
+        list(APPEND _env "QTWEBENGINE_DISABLE_SANDBOX=1" "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu")
+    endif()
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300 ENVIRONMENT "${_env}")
+endfunction()
+
+# suite_add_bench(name SOURCES ... LIBS ...): Google Benchmark programs.
+function(suite_add_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    find_package(benchmark REQUIRED)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# suite_add_fuzz(name SOURCES ... LIBS ...): libFuzzer targets under ASan and UBSan.
+function(suite_add_fuzz name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()
+
+include(GoogleTest)

@@ -1,0 +1,86 @@
+#pragma once
+
+// Flat HTML tokenizer: source lines in, tag and text elements out, in
+// document order. It builds no tree, knows no element names and never fails.
+//
+//     THTMLParser parser;
+//     parser.Lines.setText(document);
+//     parser.Execute();
+//     for (const THTMLElement &e : parser.Elements())
+//         if (const auto *tag = std::get_if<THTMLTag>(&e); tag && tag->Name == u"BODY") ...
+//
+// Every string of an element is a view into storage the parser owns (its
+// copy of the source, or its own buffers), so elements are read while the
+// parser lives; take toString() of what must outlive it. Keeping views
+// instead of copies is what lets a whole site's pages go through quickly.
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <deque>
+#include <memory>
+#include <span>
+#include <variant>
+
+struct THTMLParam {
+    QStringView Raw;    // as written
+    QStringView Name;   // text before the first '=' (all of it without '='), ASCII upper-cased
+    QStringView Value;  // text after the first '=', one pair of double quotes removed; entities kept
+};
+
+struct THTMLTag {
+    QStringView Name;  // up to the first blank, ASCII upper-cased: "A", "/A", "!--"
+    QStringView Raw;   // everything between '<' and '>', exactly as read
+    std::span<const THTMLParam> Params;
+};
+
+struct THTMLText {
+    QStringView Line;  // line feeds as blanks, runs of blanks collapsed, references decoded
+    QStringView Raw;   // as collected, line feeds included
+};
+
+using THTMLElement = std::variant<THTMLTag, THTMLText>;
+
+// The source lines. A whole text is split at CR, LF and CR LF (a line break
+// at its very end starts no further line); a line added on its own is taken
+// as it stands, line break characters included. The texts are shared, not
+// copied.
+class THTMLLines {
+public:
+    void setText(const QString &text);
+    void append(const QString &line);
+    void clear();
+    qsizetype count() const;
+
+private:
+    friend class THTMLParser;
+    struct Block {
+        QString text;
+        bool split;  // a whole text to split into lines, or one line
+    };
+    QList<Block> m_blocks;
+};
+
+class THTMLParser {
+public:
+    THTMLParser();
+    ~THTMLParser();
+    THTMLParser(const THTMLParser &) = delete;
+    THTMLParser &operator=(const THTMLParser &) = delete;
+    THTMLParser(THTMLParser &&) noexcept;
+    THTMLParser &operator=(THTMLParser &&) noexcept;
+
+    // Filled by the caller before Execute.
+    THTMLLines Lines;
+
+    // Tokenizes Lines and appends the elements; earlier elements are kept.
+    void Execute();
+
+    const std::deque<THTMLElement> &Elements() const { return m_elements; }
+
+private:
+    struct Storage;
+    std::unique_ptr<Storage> d;
+    std::deque<THTMLElement> m_elements;
+};

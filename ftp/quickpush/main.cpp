@@ -1,0 +1,12 @@
+#include "ftp/quickpush/quickpush_main.h"
+#include "platform/datapaths.h"
+#include "platform/errorbox.h"
+
+int main(int argc, char** argv)
+{
+    SuiteApplication app(argc, argv);
+    ProgramDir::set(QCoreApplication::applicationDirPath());
+    TQuickpushForm window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QMainWindow>
+
+// Main window of sitepush.
+class Tfrm_mainfrm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tfrm_mainfrm(QWidget* parent = nullptr);
+};

@@ -1,0 +1,12 @@
+#include "ftp/sitepush/ftp1.h"
+#include "platform/datapaths.h"
+#include "platform/errorbox.h"
+
+int main(int argc, char** argv)
+{
+    SuiteApplication app(argc, argv);
+    ProgramDir::set(QCoreApplication::applicationDirPath());
+    Tfrm_mainfrm window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,12 @@
+#include "gifweave/gifmain.h"
+#include "platform/datapaths.h"
+#include "platform/errorbox.h"
+
+int main(int argc, char** argv)
+{
+    SuiteApplication app(argc, argv);
+    ProgramDir::set(QCoreApplication::applicationDirPath());
+    TAnimatorForm window;
+    window.show();
+    return app.exec();
+}

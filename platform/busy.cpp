@@ -1,0 +1,105 @@
+#include "platform/busy.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+
+namespace {
+Busy*& current()
+{
+    static Busy* b = nullptr;
+    return b;
+}
+
+bool isUserInput(QEvent::Type t)
+{
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Close:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+Busy::Busy(QList<QObject*> cancelControls, QList<int> cancelKeys)
+    : m_keys(std::move(cancelKeys))
+    , m_outer(current())
+{
+    for (QObject* c : cancelControls)
+        addCancelControl(c);
+    current() = this;
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+Busy::~Busy()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    current() = m_outer;
+}
+
+void Busy::addCancelControl(QObject* control)
+{
+    if (control)
+        m_controls << QPointer<QObject>(control);
+}
+
+void Busy::pump()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool Busy::active() { return current() != nullptr; }
+
+bool Busy::isCancelTarget(QObject* watched) const
+{
+    for (QObject* o = watched; o; o = o->parent())
+        for (const auto& c : m_controls)
+            if (c && c == o)
+                return true;
+    return false;
+}
+
+bool Busy::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only the innermost Busy decides; outer ones let its verdict stand.
+    if (current() != this || !isUserInput(event->type()))
+        return false;
+    if (!watched->isWidgetType() && !watched->isWindowType())
+        return false;
+    if (isCancelTarget(watched))
+        return false;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (m_keys.contains(key)) {
+            if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+                m_cancelKey = true;
+                emit cancelKey();
+            }
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseMove)
+        return false; // hover paint only; harmless
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The folder of the running program (without a trailing slash). `main` sets
+// it from the executable's folder; the test kit sets it to a copy of the data.
+namespace ProgramDir {
+void set(const QString& folder);
+QString get();
+} // namespace ProgramDir
+
+// Documented backslash paths under the program folder ("\dane\szablony\",
+// "dane\mru.ini", "\temp\tmp.fil") as real paths. Existing folders and files
+// are found without regard to case; parts that do not exist yet keep the
+// case written, with folder names lower-cased.
+namespace DataPaths {
+
+// ProgramDir + the documented path.
+QString under(const QString& documented);
+// Same, under another root folder.
+QString resolve(const QString& root, const QString& documented);
+// ProgramDir/dane/<rest>.
+QString data(const QString& rest = {});
+// ProgramDir/temp/<rest>.
+QString temp(const QString& rest = {});
+// "\" to "/", no doubled slashes.
+QString toSlashes(const QString& path);
+
+} // namespace DataPaths
+
+// Whether a name from a user, a file or a server may become one part of a
+// path: not empty, not "." or "..", and without "/", "\", NUL, CR or LF.
+bool SafeName(const QString& name);

@@ -1,0 +1,72 @@
+#include "platform/errorbox.h"
+
+#include "platform/prompt.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <exception>
+
+namespace ErrorBox {
+
+namespace {
+struct Config {
+    QString caption = QStringLiteral("Błąd");
+    std::function<QString(const QString&)> format;
+};
+Config& config()
+{
+    static Config c;
+    return c;
+}
+} // namespace
+
+void configure(const QString& caption, std::function<QString(const QString&)> format)
+{
+    config().caption = caption;
+    config().format = std::move(format);
+}
+
+QString caption() { return config().caption; }
+
+void show(const QString& message)
+{
+    const QString text = config().format ? config().format(message) : message;
+    Prompt::instance().message(QApplication::activeWindow(), config().caption, text, QMessageBox::Ok,
+                               Prompt::Icon::Critical);
+}
+
+} // namespace ErrorBox
+
+void runGuarded(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        ErrorBox::show(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ErrorBox::show(QStringLiteral("Nieznany błąd"));
+    }
+}
+
+SuiteApplication::SuiteApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+}
+
+bool SuiteApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ErrorBox::show(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ErrorBox::show(QStringLiteral("Nieznany błąd"));
+    }
+    return false;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/textfile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Ini files whose format the programs define. Sections and keys match
+// without regard to case; the order of lines, comments and lines we do not
+// understand are kept; values are taken raw (only blanks around key and
+// value are trimmed; no quotes or escapes are interpreted). A file that is
+// valid UTF-8 with non-ASCII bytes stays UTF-8, any other is code page 1250,
+// and new files are code page 1250 with CR LF line ends. Changes stay in
+// memory until save(), which writes the whole file or nothing.
+class IniFile {
+public:
+    explicit IniFile(const QString& path);
+
+    const QString& path() const { return m_path; }
+    bool existed() const { return m_existed; }
+    // Re-reads the file; false (with the reason) when it exists but cannot be read.
+    bool reload(QString* error = nullptr);
+    bool save(QString* error = nullptr);
+    bool modified() const { return m_modified; }
+
+    TextFile::Encoding encoding() const { return m_encoding; }
+    void setEncoding(TextFile::Encoding encoding);
+
+    QString readString(const QString& section, const QString& key, const QString& def = {}) const;
+    int readInteger(const QString& section, const QString& key, int def = 0) const;
+    bool readBool(const QString& section, const QString& key, bool def = false) const;
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+    // "key=value" for every key of the section, in file order.
+    QStringList sectionValues(const QString& section) const;
+    bool sectionExists(const QString& section) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    void eraseSection(const QString& section);
+    void deleteKey(const QString& section, const QString& key);
+
+    // The bytes save() would write.
+    QByteArray toBytes() const;
+
+private:
+    struct Line {
+        enum Kind { Other, Section, Pair } kind = Other;
+        QString raw;   // the line as read (without its line end)
+        QString name;  // section name or key
+        QString value; // for pairs
+        bool dirty = false;
+    };
+
+    void parse(const QString& text);
+    int findSection(const QString& section) const; // index of the header line, -1 if none
+    int sectionEnd(int header) const;              // index after the last line of the section
+    int findKey(const QString& section, const QString& key) const;
+
+    QString m_path;
+    std::vector<Line> m_lines;
+    TextFile::Encoding m_encoding = TextFile::Encoding::Cp1250;
+    QString m_eol = QStringLiteral("\r\n");
+    bool m_finalEol = true;
+    bool m_existed = false;
+    bool m_modified = false;
+};

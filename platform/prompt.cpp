@@ -1,0 +1,188 @@
+#include "platform/prompt.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+std::unique_ptr<Prompt>& slot()
+{
+    static std::unique_ptr<Prompt> p;
+    return p;
+}
+
+QMessageBox::Icon toQt(Prompt::Icon icon)
+{
+    switch (icon) {
+    case Prompt::Icon::Information: return QMessageBox::Information;
+    case Prompt::Icon::Warning: return QMessageBox::Warning;
+    case Prompt::Icon::Critical: return QMessageBox::Critical;
+    case Prompt::Icon::Question: return QMessageBox::Question;
+    case Prompt::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// "Opis (*.htm)|*.htm|..." is accepted as well as Qt's own filter form.
+QString qtFilter(const QString& filter)
+{
+    if (!filter.contains(u'|'))
+        return filter;
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        out << (parts[i].contains(u'(') ? parts[i] : parts[i] + QStringLiteral(" (") + patterns + u')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString startPath(const Prompt::FileQuestion& q)
+{
+    if (q.fileName.isEmpty())
+        return q.folder;
+    if (q.folder.isEmpty())
+        return q.fileName;
+    return q.folder + QLatin1Char('/') + q.fileName;
+}
+
+void selectFilter(QFileDialog& dialog, const Prompt::FileQuestion& q)
+{
+    const QStringList filters = qtFilter(q.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (q.filterIndex >= 1 && q.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[q.filterIndex - 1]);
+}
+
+int chosenFilter(const QFileDialog& dialog, const Prompt::FileQuestion& q)
+{
+    const QStringList filters = qtFilter(q.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    return int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+}
+} // namespace
+
+Prompt& Prompt::instance()
+{
+    if (!slot())
+        slot() = std::make_unique<RealPrompt>();
+    return *slot();
+}
+
+void Prompt::install(std::unique_ptr<Prompt> prompt) { slot() = std::move(prompt); }
+
+void Prompt::info(QWidget* parent, const QString& caption, const QString& text)
+{
+    message(parent, caption, text, QMessageBox::Ok, Icon::Information);
+}
+
+void Prompt::warning(QWidget* parent, const QString& caption, const QString& text)
+{
+    message(parent, caption, text, QMessageBox::Ok, Icon::Warning);
+}
+
+void Prompt::error(QWidget* parent, const QString& caption, const QString& text)
+{
+    message(parent, caption, text, QMessageBox::Ok, Icon::Critical);
+}
+
+bool Prompt::yesNo(QWidget* parent, const QString& caption, const QString& text, Icon icon)
+{
+    return message(parent, caption, text, QMessageBox::Yes | QMessageBox::No, icon) == QMessageBox::Yes;
+}
+
+Prompt::Button Prompt::yesNoCancel(QWidget* parent, const QString& caption, const QString& text, Icon icon)
+{
+    const Button b = message(parent, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, icon);
+    return b == QMessageBox::Yes || b == QMessageBox::No ? b : QMessageBox::Cancel;
+}
+
+std::optional<QString> Prompt::openFile(QWidget* parent, const FileQuestion& q, int* filterIndex)
+{
+    const auto a = openFiles(parent, q, false);
+    if (!a || a->paths.isEmpty())
+        return std::nullopt;
+    if (filterIndex)
+        *filterIndex = a->filterIndex;
+    return a->path();
+}
+
+Prompt::Button RealPrompt::message(QWidget* parent, const QString& caption, const QString& text, Buttons buttons,
+                                   Icon icon, Button defaultButton)
+{
+    QMessageBox box(toQt(icon), caption, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    const int r = box.exec();
+    return static_cast<Button>(r);
+}
+
+std::optional<QString> RealPrompt::inputText(QWidget* parent, const QString& caption, const QString& label,
+                                             const QString& value, bool password)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, caption, label,
+                                               password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<Prompt::FileAnswer> RealPrompt::openFiles(QWidget* parent, const FileQuestion& q, bool multiple)
+{
+    QFileDialog dialog(parent, q.caption, startPath(q), qtFilter(q.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    selectFilter(dialog, q);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return FileAnswer{dialog.selectedFiles(), chosenFilter(dialog, q)};
+}
+
+std::optional<Prompt::FileAnswer> RealPrompt::saveFile(QWidget* parent, const FileQuestion& q)
+{
+    QFileDialog dialog(parent, q.caption, startPath(q), qtFilter(q.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!q.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(q.defaultSuffix);
+    selectFilter(dialog, q);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return FileAnswer{dialog.selectedFiles(), chosenFilter(dialog, q)};
+}
+
+std::optional<QString> RealPrompt::folder(QWidget* parent, const QString& caption, const QString& start)
+{
+    const QString dir = QFileDialog::getExistingDirectory(parent, caption, start);
+    if (dir.isEmpty())
+        return std::nullopt;
+    return dir;
+}
+
+std::optional<QColor> RealPrompt::color(QWidget* parent, const QString& caption, const QColor& initial)
+{
+    const QColor c = QColorDialog::getColor(initial, parent, caption);
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+std::optional<QFont> RealPrompt::font(QWidget* parent, const QString& caption, const QFont& initial)
+{
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, parent, caption);
+    if (!ok)
+        return std::nullopt;
+    return f;
+}
+
+bool RealPrompt::printer(QWidget* parent, const QString& caption, QPrinter* printer)
+{
+    QPrintDialog dialog(printer, parent);
+    dialog.setWindowTitle(caption);
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Reading and writing whole files. Every write goes through QSaveFile, so a
+// file is replaced whole or not at all, and a failure comes back as text.
+namespace TextFile {
+
+enum class Encoding { Cp1250, Utf8 };
+
+std::optional<QByteArray> readBytes(const QString& path, QString* error = nullptr);
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Splits at CR LF, lone CR and lone LF. A final line break ends the last
+// line rather than starting an empty one.
+QStringList splitLines(const QString& text);
+// Every line followed by CR LF.
+QString joinCrLf(const QStringList& lines);
+
+// Reads the file as lines, each followed by CR LF in the result (an empty
+// file gives ""). A missing or unreadable file gives std::nullopt.
+std::optional<QString> loadText(const QString& path, Encoding encoding = Encoding::Cp1250,
+                                QString* error = nullptr);
+// Writes every line of the text followed by CR LF.
+bool saveText(const QString& path, const QString& text, Encoding encoding = Encoding::Cp1250,
+              QString* error = nullptr);
+
+QByteArray encode(const QString& text, Encoding encoding);
+QString decode(const QByteArray& bytes, Encoding encoding);
+
+} // namespace TextFile

@@ -1,0 +1,12 @@
+#include "pomrel/pomrel_main.h"
+#include "platform/datapaths.h"
+#include "platform/errorbox.h"
+
+int main(int argc, char** argv)
+{
+    SuiteApplication app(argc, argv);
+    ProgramDir::set(QCoreApplication::applicationDirPath());
+    TForm1 window;
+    window.show();
+    return app.exec();
+}

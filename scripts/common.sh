@@ -1,0 +1,12 @@
+# Shared by scripts/run, scripts/test and scripts/bench.
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD_DIR="${SUITE_BUILD_DIR:-$ROOT/build}"
+export CCACHE_BASEDIR="$ROOT"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+configure_and_build() {
+    # extra cmake arguments in "$@"
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$BUILD_DIR" -j"$JOBS"
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/scriptedprompt.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The test kit: scripted questions, temporary program folders, golden files
+// and the peers' whereabouts. Every test executable gets it through
+// suite_add_test, with its own main().
+namespace Kit {
+
+// The scripted prompt installed for the whole run. Every question a test
+// does not script fails that test; expectations left over at the end of a
+// test fail it too.
+ScriptedPrompt& prompt();
+
+// A copy of data/dane made once per executable, for tests that only read.
+// ProgramDir points here at the start of every test.
+QString programDir();
+// A new copy for this test alone (for tests that write); ProgramDir is set to it.
+QString freshProgramDir();
+// A temporary folder for this test, removed when the test ends.
+QString tempDir();
+// A registry file of this test's own (inside tempDir()).
+QString registryPath();
+
+QString sourceDir();     // the project's sources
+QString dataSourceDir(); // data/dane in the sources
+
+// Compares with tests/<relativePath> in the sources; SUITE_UPDATE_GOLDEN=1 rewrites it.
+void expectGolden(const QString& relativePath, const QByteArray& actual);
+
+struct MySqlPeer {
+    QString socket;
+    int port = 0;
+    bool available() const { return !socket.isEmpty() || port > 0; }
+};
+MySqlPeer mysql();
+
+// True when CI is set: a missing peer then fails instead of skipping.
+bool inCi();
+
+// A free TCP port on 127.0.0.1 (the port is released before returning).
+int freeLoopbackPort();
+
+// A server process for a test, stopped when this object dies.
+class PeerProcess {
+public:
+    PeerProcess(const QString& program, const QStringList& arguments, const QString& workingDir = {});
+    ~PeerProcess();
+    // Waits until something listens on 127.0.0.1:port.
+    bool waitForPort(int port, int timeoutMs = 10000);
+    bool running() const;
+    QString output();
+
+private:
+    std::unique_ptr<QProcess> m_process;
+};
+
+} // namespace Kit
+
+// A test whose peer is missing fails under CI and is skipped otherwise.
+#define SUITE_REQUIRE_PEER(available, what)                                      \
+    do {                                                                         \
+        if (!(available)) {                                                      \
+            if (Kit::inCi())                                                     \
+                FAIL() << "peer missing under CI: " << (what);                   \
+            else                                                                 \
+                GTEST_SKIP() << "peer missing: " << (what);                      \
+        }                                                                        \
+    } while (0)

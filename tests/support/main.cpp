@@ -1,0 +1,38 @@
+// The kit's main: offscreen platform, the programs' own application class,
+// scripted questions and a clean program folder for every test.
+#include "platform/errorbox.h"
+#include "tests/support/kit.h"
+
+#include <QCoreApplication>
+
+#include <gmock/gmock.h>
+
+namespace Kit {
+void install();
+void beginTest();
+void endTest();
+} // namespace Kit
+
+namespace {
+class KitListener : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { Kit::beginTest(); }
+    // Appended after the printer, so this runs before the result is printed.
+    void OnTestEnd(const testing::TestInfo&) override { Kit::endTest(); }
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    testing::InitGoogleMock(&argc, argv);
+    SuiteApplication app(argc, argv);
+    Kit::install();
+    testing::UnitTest::GetInstance()->listeners().Append(new KitListener);
+    return RUN_ALL_TESTS();
+}
