@@ -81,7 +81,15 @@ QByteArray encode(const QString& text, Encoding encoding)
 
 QString decode(const QByteArray& bytes, Encoding encoding)
 {
-    return encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : Codec::decode1250(bytes);
+    if (encoding == Encoding::Auto)
+        encoding = Codec::looksUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp1250;
+    if (encoding == Encoding::Utf8) {
+        QString text = QString::fromUtf8(bytes);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    return Codec::decode1250(bytes);
 }
 
 std::optional<QString> loadText(const QString& path, Encoding encoding, QString* error)

@@ -10,7 +10,9 @@
 // file is replaced whole or not at all, and a failure comes back as text.
 namespace TextFile {
 
-enum class Encoding { Cp1250, Utf8 };
+// Auto reads valid UTF-8 with non-ASCII bytes as UTF-8 and anything else as
+// code page 1250; writing with Auto writes code page 1250.
+enum class Encoding { Cp1250, Utf8, Auto };
 
 std::optional<QByteArray> readBytes(const QString& path, QString* error = nullptr);
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
@@ -23,7 +25,7 @@ QString joinCrLf(const QStringList& lines);
 
 // Reads the file as lines, each followed by CR LF in the result (an empty
 // file gives ""). A missing or unreadable file gives std::nullopt.
-std::optional<QString> loadText(const QString& path, Encoding encoding = Encoding::Cp1250,
+std::optional<QString> loadText(const QString& path, Encoding encoding = Encoding::Auto,
                                 QString* error = nullptr);
 // Writes every line of the text followed by CR LF.
 bool saveText(const QString& path, const QString& text, Encoding encoding = Encoding::Cp1250,

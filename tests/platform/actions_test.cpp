@@ -1,1 +1,27 @@
-#include <gtest/gtest.h>
+#include "platform/actions.h"
+#include "tests/support/kit.h"
+
+#include <QAction>
+#include <QTest>
+
+TEST(Actions, rulesAreEvaluatedOnAddOnDemandAndOnceAfterAScheduledChange)
+{
+    Actions actions;
+    QAction save("Zapisz");
+    bool documentOpen = false;
+    int evaluations = 0;
+    actions.add(&save, [&] { ++evaluations; return documentOpen; });
+    EXPECT_FALSE(save.isEnabled());
+    documentOpen = true;
+    actions.updateAll();
+    EXPECT_TRUE(save.isEnabled());
+
+    documentOpen = false;
+    evaluations = 0;
+    actions.scheduleUpdate();
+    actions.scheduleUpdate();
+    EXPECT_TRUE(save.isEnabled()); // not before the event loop turns
+    QTest::qWait(10);
+    EXPECT_FALSE(save.isEnabled());
+    EXPECT_EQ(evaluations, 1);
+}

@@ -1,1 +1,69 @@
-#include <gtest/gtest.h>
+// The kit itself: offscreen application, program folder copies, golden
+// files, peers' whereabouts and the scripted layers it installs.
+#include "platform/datapaths.h"
+#include "platform/errorbox.h"
+#include "platform/launcher.h"
+#include "platform/modal.h"
+#include "platform/shell.h"
+#include "tests/support/kit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTcpServer>
+
+TEST(Kit, runsOffscreenWithTheProgramsApplication)
+{
+    EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    EXPECT_NE(qobject_cast<SuiteApplication*>(QCoreApplication::instance()), nullptr);
+}
+
+TEST(Kit, programFolderHoldsTheDataAndFreshCopiesAreIsolated)
+{
+    const QString shared = Kit::programDir();
+    EXPECT_EQ(ProgramDir::get(), shared);
+    EXPECT_TRUE(QFile::exists(shared + "/dane/fwskrypty/php3.dat"));
+    EXPECT_TRUE(QFile::exists(shared + "/dane/szablony/Standard Kestrune.mtp"));
+    EXPECT_TRUE(QDir(shared + "/temp").exists());
+
+    const QString fresh = Kit::freshProgramDir();
+    EXPECT_NE(fresh, shared);
+    EXPECT_EQ(ProgramDir::get(), fresh);
+    ASSERT_TRUE(QFile::remove(fresh + "/dane/pomoc/nohelp.htm"));
+    EXPECT_TRUE(QFile::exists(shared + "/dane/pomoc/nohelp.htm"));
+    EXPECT_TRUE(Kit::registryPath().startsWith(Kit::tempDir()));
+}
+
+TEST(Kit, goldenFileComparison)
+{
+    Kit::expectGolden("platform/golden/kit.txt", "złoty plik\n");
+}
+
+TEST(Kit, shellAndLauncherAreRecordedNotRun)
+{
+    EXPECT_TRUE(Shell::open("http://example.invalid/"));
+    EXPECT_TRUE(Shell::mail("autor@example.invalid"));
+    EXPECT_EQ(Shell::recorded(), (QStringList{"http://example.invalid/", "mailto:autor@example.invalid"}));
+    EXPECT_TRUE(Launcher::startDetached({"/no/such/program", {}, {}}));
+    EXPECT_TRUE(Modal::scripted());
+}
+
+TEST(Kit, freeLoopbackPortAndPeerProcess)
+{
+    const int port = Kit::freeLoopbackPort();
+    ASSERT_GT(port, 0);
+    Kit::PeerProcess peer("/usr/bin/python3", {"-c", QString("import socket,time\ns=socket.socket()\n"
+                                                             "s.bind(('127.0.0.1',%1))\ns.listen()\ntime.sleep(30)").arg(port)});
+    SUITE_REQUIRE_PEER(peer.running(), "/usr/bin/python3");
+    EXPECT_TRUE(peer.waitForPort(port));
+}
+
+TEST(Kit, mysqlPeerIsAnnouncedByTheTestCommand)
+{
+    const Kit::MySqlPeer db = Kit::mysql();
+    SUITE_REQUIRE_PEER(db.available(), "MariaDB (started by scripts/test)");
+    if (!db.socket.isEmpty())
+        EXPECT_TRUE(QFile::exists(db.socket));
+}

@@ -1,1 +1,40 @@
-#include <gtest/gtest.h>
+#include "platform/textfile.h"
+#include "tests/support/kit.h"
+
+TEST(TextFile, everyLineBreakIsWrittenAsCrLfAndReadBackWithIt)
+{
+    const QString path = Kit::tempDir() + "/t.txt";
+    struct Case { QString text; QByteArray bytes; QString loaded; };
+    const Case cases[] = {
+        {"a\nb", "a\r\nb\r\n", "a\r\nb\r\n"},
+        {"a\rb\r\n", "a\r\nb\r\n", "a\r\nb\r\n"},
+        {"a\r\n\r\nb", "a\r\n\r\nb\r\n", "a\r\n\r\nb\r\n"},
+        {"", "", ""},
+        {"\n", "\r\n", "\r\n"},
+        {QStringLiteral("zażółć"), "za\xBF\xF3\xB3\xE6\r\n", QStringLiteral("zażółć\r\n")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TextFile::saveText(path, c.text));
+        EXPECT_EQ(TextFile::readBytes(path).value(), c.bytes) << c.text.toStdString();
+        EXPECT_EQ(TextFile::loadText(path).value(), c.loaded) << c.text.toStdString();
+    }
+}
+
+TEST(TextFile, autoReadsUtf8AndCodePageFiles)
+{
+    const QString path = Kit::tempDir() + "/u.txt";
+    ASSERT_TRUE(TextFile::writeBytes(path, QStringLiteral("\xFEFFżółw").toUtf8()));
+    EXPECT_EQ(TextFile::loadText(path).value(), QStringLiteral("żółw\r\n"));
+    ASSERT_TRUE(TextFile::writeBytes(path, "\xBF\xF3\xB3w"));
+    EXPECT_EQ(TextFile::loadText(path).value(), QStringLiteral("żółw\r\n"));
+}
+
+TEST(TextFile, missingFileAndFailedWriteAreReported)
+{
+    QString error;
+    EXPECT_FALSE(TextFile::loadText(Kit::tempDir() + "/none.txt", TextFile::Encoding::Auto, &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(TextFile::writeBytes(Kit::tempDir() + "/no/such/folder/x.txt", "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
