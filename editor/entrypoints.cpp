@@ -1,0 +1,7 @@
+#include "editor/entrypoints.h"
+
+EntryPoints& entryPoints()
+{
+    static EntryPoints registered;
+    return registered;
+}
