@@ -1,0 +1,800 @@
+#include "editor/text/documenteditor.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciprinter.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+constexpr int BookmarkMargin = 1;
+constexpr int CompletionListId = 1;
+
+bool isNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Backspace:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A Ctrl or Alt binding that is not caret movement belongs to the menus.
+bool clashesWithMenus(int combined)
+{
+    if (combined == 0)
+        return false;
+    const int mods = combined & int(Qt::KeyboardModifierMask);
+    const int key = combined & ~int(Qt::KeyboardModifierMask);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return true;
+    if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    return !isNavigationKey(key);
+}
+
+// Prints the document title above each page.
+class TitledPrinter : public QsciPrinter {
+public:
+    explicit TitledPrinter(QString title) : m_title(std::move(title)) {}
+    void formatPage(QPainter& painter, bool drawing, QRect& area, int pageNumber) override
+    {
+        const QFont font(QStringLiteral("Arial"), 9);
+        const int height = QFontMetrics(font, painter.device()).height() * 2;
+        if (drawing) {
+            painter.save();
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(area.left(), area.top(), area.width(), height, Qt::AlignLeft | Qt::AlignTop,
+                             m_title);
+            painter.drawText(area.left(), area.top(), area.width(), height, Qt::AlignRight | Qt::AlignTop,
+                             QString::number(pageNumber));
+            painter.restore();
+        }
+        area.setTop(area.top() + height);
+    }
+
+private:
+    QString m_title;
+};
+
+} // namespace
+
+// The Scintilla view: keys and mouse pass through here first.
+class SciView : public QsciScintilla {
+public:
+    explicit SciView(DocumentEditor* owner) : QsciScintilla(owner), m_owner(owner) {}
+
+    bool columnMode = false;
+    QPointer<QMenu> contextMenu;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    DocumentEditor* m_owner;
+};
+
+class DocumentEditor::Private {
+public:
+    SciView* view = nullptr;
+    bool forcedModified = false;
+    bool lastModified = false;
+    bool lastOverwrite = false;
+    bool lineNumbers = false;
+    bool charIndex = false;
+    QString extraWordChars;
+    QStringList completionRows;
+    std::array<int, 10> bookmarkHandle{};
+    std::array<int, 10> bookmarkColumn{};
+
+    Private() { bookmarkHandle.fill(-1); }
+
+    long send(unsigned int msg, unsigned long w = 0, long l = 0) const { return view->SendScintilla(msg, w, l); }
+
+    void ensureCharIndex()
+    {
+        if (!charIndex) {
+            send(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+            charIndex = true;
+        }
+    }
+
+    int lineCount() const { return int(send(QsciScintillaBase::SCI_GETLINECOUNT)); }
+    long lineStart(int line0) const { return send(QsciScintillaBase::SCI_POSITIONFROMLINE, line0); }
+    long lineEnd(int line0) const { return send(QsciScintillaBase::SCI_GETLINEENDPOSITION, line0); }
+    int unitsBetween(long from, long to) const
+    {
+        return int(send(QsciScintillaBase::SCI_COUNTCODEUNITS, from, to));
+    }
+
+    TextPos clamp(TextPos p) const
+    {
+        const int lines = lineCount();
+        p.line = std::clamp(p.line, 1, lines);
+        const int length = unitsBetween(lineStart(p.line - 1), lineEnd(p.line - 1));
+        p.column = std::clamp(p.column, 1, length + 1);
+        return p;
+    }
+
+    long bytePos(TextPos p) const
+    {
+        p = clamp(p);
+        const long start = lineStart(p.line - 1);
+        if (p.column == 1)
+            return start;
+        return send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, start, p.column - 1);
+    }
+
+    TextPos textPos(long byte) const
+    {
+        const int line0 = int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, byte));
+        return TextPos{line0 + 1, unitsBetween(lineStart(line0), byte) + 1};
+    }
+
+    bool rectangular() const
+    {
+        const long mode = send(QsciScintillaBase::SCI_GETSELECTIONMODE);
+        return mode == QsciScintillaBase::SC_SEL_RECTANGLE || mode == QsciScintillaBase::SC_SEL_THIN
+            || send(QsciScintillaBase::SCI_GETSELECTIONS) > 1;
+    }
+
+    // A rectangular selection becomes the stream between its corners.
+    void streamSelection()
+    {
+        if (!rectangular())
+            return;
+        const long anchor = send(QsciScintillaBase::SCI_GETRECTANGULARSELECTIONANCHOR);
+        const long caret = send(QsciScintillaBase::SCI_GETRECTANGULARSELECTIONCARET);
+        send(QsciScintillaBase::SCI_SETSEL, anchor, caret);
+    }
+
+    void updateLineNumberWidth()
+    {
+        if (!lineNumbers) {
+            view->setMarginWidth(0, 0);
+            return;
+        }
+        const QString digits(QString::number(lineCount()).size() + 1, u'9');
+        view->setMarginWidth(0, digits);
+    }
+};
+
+void SciView::keyPressEvent(QKeyEvent* e)
+{
+    const bool ctrlOnly = (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        && !(e->modifiers() & Qt::AltModifier);
+    const QString text = e->text();
+    if (!ctrlOnly && !text.isEmpty() && text.at(0).isPrint() && !isReadOnly()) {
+        for (QChar c : text)
+            emit m_owner->characterTyped(c);
+    }
+    if (columnMode && (e->modifiers() & Qt::ShiftModifier) && !(e->modifiers() & Qt::AltModifier)
+        && isNavigationKey(e->key()) && e->key() != Qt::Key_Backspace) {
+        QKeyEvent rect(e->type(), e->key(), e->modifiers() | Qt::AltModifier, e->text(), e->isAutoRepeat(),
+                       ushort(e->count()));
+        QsciScintilla::keyPressEvent(&rect);
+        e->setAccepted(rect.isAccepted());
+        return;
+    }
+    QsciScintilla::keyPressEvent(e);
+    const bool overwrite = overwriteMode();
+    if (overwrite != m_owner->d->lastOverwrite) {
+        m_owner->d->lastOverwrite = overwrite;
+        emit m_owner->overwriteModeChanged(overwrite);
+    }
+}
+
+void SciView::mousePressEvent(QMouseEvent* e)
+{
+    if (columnMode && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::AltModifier)) {
+        QMouseEvent rect(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
+                         e->buttons(), e->modifiers() | Qt::AltModifier, e->pointingDevice());
+        QsciScintilla::mousePressEvent(&rect);
+        return;
+    }
+    QsciScintilla::mousePressEvent(e);
+}
+
+void SciView::mouseReleaseEvent(QMouseEvent* e)
+{
+    QsciScintilla::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton)
+        emit m_owner->clicked();
+}
+
+void SciView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QsciScintilla::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton)
+        emit m_owner->doubleClicked();
+}
+
+void SciView::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (contextMenu)
+        contextMenu->popup(e->globalPos());
+    e->accept();
+}
+
+DocumentEditor::DocumentEditor(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>())
+{
+    auto* view = new SciView(this);
+    m_sci = view;
+    d->view = view;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    setFocusProxy(view);
+
+    view->setUtf8(true);
+    view->setEolMode(QsciScintilla::EolUnix);
+    view->setEolVisibility(false);
+    d->send(QsciScintillaBase::SCI_SETPASTECONVERTENDINGS, 1);
+    view->setIndentationsUseTabs(true);
+    view->setTabWidth(8);
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    d->send(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONMODIFIER, QsciScintillaBase::SCMOD_ALT);
+
+    // Keys the menus own (Ctrl+letters, F-keys, Ctrl+Del ...) go to the menus.
+    for (QsciCommand* cmd : view->standardCommands()->commands()) {
+        if (clashesWithMenus(cmd->key()))
+            cmd->setKey(0);
+        if (clashesWithMenus(cmd->alternateKey()))
+            cmd->setAlternateKey(0);
+    }
+
+    // Margin 0: line numbers; margin 1: the numbered bookmarks.
+    view->setMarginType(0, QsciScintilla::NumberMargin);
+    view->setMarginWidth(0, 0);
+    view->setMarginType(BookmarkMargin, QsciScintilla::SymbolMargin);
+    view->setMarginWidth(BookmarkMargin, 14);
+    int mask = 0;
+    for (int n = 1; n <= 9; ++n) {
+        d->send(QsciScintillaBase::SCI_MARKERDEFINE, n, QsciScintillaBase::SC_MARK_CHARACTER + '0' + n);
+        d->send(QsciScintillaBase::SCI_MARKERSETFORE, n, 0x800000); // BGR: navy digits
+        d->send(QsciScintillaBase::SCI_MARKERSETBACK, n, 0xFFFFFF);
+        mask |= 1 << n;
+    }
+    view->setMarginMarkerMask(BookmarkMargin, mask);
+    view->setMarginMarkerMask(0, 0);
+
+    d->send(QsciScintillaBase::SCI_AUTOCSETSEPARATOR, '\n');
+    d->send(QsciScintillaBase::SCI_AUTOCSETORDER, QsciScintillaBase::SC_ORDER_CUSTOM);
+    d->send(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1);
+
+    connect(view, &QsciScintilla::modificationChanged, this, [this](bool) {
+        const bool now = isModified();
+        if (now != d->lastModified) {
+            d->lastModified = now;
+            emit modificationChanged(now);
+        }
+    });
+    connect(view, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { emit caretMoved(caret()); });
+    connect(view, &QsciScintilla::selectionChanged, this, &DocumentEditor::selectionChanged);
+    connect(view, &QsciScintilla::textChanged, this, &DocumentEditor::textChanged);
+    connect(view, &QsciScintilla::linesChanged, this, [this] { d->updateLineNumberWidth(); });
+    connect(view, qOverload<const char*, int>(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
+            [this](const char* selection, int id) {
+                if (id != CompletionListId)
+                    return;
+                const QString chosen = QString::fromUtf8(selection);
+                for (int i = 0; i < d->completionRows.size(); ++i) {
+                    if (QString(d->completionRows.at(i)).replace(u'\t', QStringLiteral("  ")) == chosen) {
+                        emit completionChosen(i, d->completionRows.at(i));
+                        return;
+                    }
+                }
+            });
+}
+
+DocumentEditor::~DocumentEditor() = default;
+
+QString DocumentEditor::normaliseLineEnds(const QString& text)
+{
+    if (!text.contains(u'\r'))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            out.append(u'\n');
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+TextPos DocumentEditor::advanced(TextPos start, QStringView inserted)
+{
+    const QString text = normaliseLineEnds(inserted.toString());
+    const qsizetype lastBreak = text.lastIndexOf(u'\n');
+    if (lastBreak < 0)
+        return TextPos{start.line, start.column + int(text.size())};
+    return TextPos{start.line + int(text.count(u'\n')), int(text.size() - lastBreak)};
+}
+
+QString DocumentEditor::text() const { return m_sci->text(); }
+
+void DocumentEditor::loadText(const QString& text)
+{
+    m_sci->setText(normaliseLineEnds(text));
+    m_sci->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    d->forcedModified = false;
+    m_sci->setModified(false);
+    m_sci->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+    if (d->lastModified) {
+        d->lastModified = false;
+        emit modificationChanged(false);
+    }
+}
+
+void DocumentEditor::setText(const QString& text)
+{
+    const QByteArray bytes = normaliseLineEnds(text).toUtf8();
+    d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    d->send(QsciScintillaBase::SCI_TARGETWHOLEDOCUMENT);
+    m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, bytes.size(), bytes.constData());
+    d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
+    d->send(QsciScintillaBase::SCI_GOTOPOS, 0);
+}
+
+int DocumentEditor::lineCount() const { return d->lineCount(); }
+
+QString DocumentEditor::line(int n) const
+{
+    if (n < 1 || n > lineCount())
+        return QString();
+    const long start = d->lineStart(n - 1);
+    const long end = d->lineEnd(n - 1);
+    return m_sci->text(int(start), int(end));
+}
+
+QStringList DocumentEditor::lines() const
+{
+    return text().split(u'\n');
+}
+
+int DocumentEditor::lineLength(int n) const
+{
+    if (n < 1 || n > lineCount())
+        return 0;
+    return d->unitsBetween(d->lineStart(n - 1), d->lineEnd(n - 1));
+}
+
+bool DocumentEditor::isEmpty() const { return m_sci->length() == 0; }
+
+TextPos DocumentEditor::caret() const { return d->textPos(d->send(QsciScintillaBase::SCI_GETCURRENTPOS)); }
+
+void DocumentEditor::setCaret(TextPos pos) { d->send(QsciScintillaBase::SCI_GOTOPOS, d->bytePos(pos)); }
+
+int DocumentEditor::caretOffset() const { return offsetOf(caret()); }
+
+void DocumentEditor::setCaretOffset(int offset) { setCaret(positionOf(offset)); }
+
+int DocumentEditor::offsetOf(TextPos pos) const
+{
+    pos = d->clamp(pos);
+    d->ensureCharIndex();
+    return int(d->send(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, pos.line - 1,
+                       QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16))
+        + pos.column - 1;
+}
+
+TextPos DocumentEditor::positionOf(int offset) const
+{
+    d->ensureCharIndex();
+    offset = std::max(offset, 0);
+    const int line0 = int(d->send(QsciScintillaBase::SCI_LINEFROMINDEXPOSITION, offset,
+                                  QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
+    const int start = int(d->send(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line0,
+                                  QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
+    return d->clamp(TextPos{line0 + 1, offset - start + 1});
+}
+
+TextPos DocumentEditor::clamped(TextPos pos) const { return d->clamp(pos); }
+
+void DocumentEditor::setSelection(TextPos anchor, TextPos caret)
+{
+    d->send(QsciScintillaBase::SCI_SETSEL, d->bytePos(anchor), d->bytePos(caret));
+}
+
+TextPos DocumentEditor::selectionStart() const
+{
+    return d->textPos(d->send(QsciScintillaBase::SCI_GETSELECTIONSTART));
+}
+
+TextPos DocumentEditor::selectionEnd() const { return d->textPos(d->send(QsciScintillaBase::SCI_GETSELECTIONEND)); }
+
+TextPos DocumentEditor::anchor() const { return d->textPos(d->send(QsciScintillaBase::SCI_GETANCHOR)); }
+
+bool DocumentEditor::hasSelection() const { return m_sci->hasSelectedText(); }
+
+QString DocumentEditor::selectedText() const { return normaliseLineEnds(m_sci->selectedText()); }
+
+void DocumentEditor::selectAll() { m_sci->selectAll(true); }
+
+QString DocumentEditor::textRange(TextPos from, TextPos to) const
+{
+    long a = d->bytePos(from);
+    long b = d->bytePos(to);
+    if (b < a)
+        std::swap(a, b);
+    return m_sci->text(int(a), int(b));
+}
+
+void DocumentEditor::replaceSelection(const QString& text)
+{
+    const QByteArray bytes = normaliseLineEnds(text).toUtf8();
+    d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    d->streamSelection();
+    m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, bytes.constData());
+    d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
+}
+
+void DocumentEditor::beginUndoStep() { d->send(QsciScintillaBase::SCI_BEGINUNDOACTION); }
+
+void DocumentEditor::endUndoStep() { d->send(QsciScintillaBase::SCI_ENDUNDOACTION); }
+
+bool DocumentEditor::isWordCharacter(QChar c) const
+{
+    return c.isLetterOrNumber() || c == u'_' || c.isMark() || d->extraWordChars.contains(c);
+}
+
+void DocumentEditor::setExtraWordCharacters(const QString& chars) { d->extraWordChars = chars; }
+
+QString DocumentEditor::wordAt(TextPos pos) const
+{
+    pos = d->clamp(pos);
+    const QString text = line(pos.line);
+    qsizetype i = pos.column - 1;
+    if (!(i < text.size() && isWordCharacter(text.at(i)))) {
+        if (i > 0 && isWordCharacter(text.at(i - 1)))
+            --i;
+        else
+            return QString();
+    }
+    qsizetype start = i;
+    while (start > 0 && isWordCharacter(text.at(start - 1)))
+        --start;
+    qsizetype end = i + 1;
+    while (end < text.size() && isWordCharacter(text.at(end)))
+        ++end;
+    return text.mid(start, end - start);
+}
+
+void DocumentEditor::ensureCaretVisible() { m_sci->ensureCursorVisible(); }
+
+void DocumentEditor::undo() { m_sci->undo(); }
+void DocumentEditor::redo() { m_sci->redo(); }
+bool DocumentEditor::canUndo() const { return m_sci->isUndoAvailable(); }
+bool DocumentEditor::canRedo() const { return m_sci->isRedoAvailable(); }
+void DocumentEditor::cut() { m_sci->cut(); }
+void DocumentEditor::copy() { m_sci->copy(); }
+
+void DocumentEditor::paste()
+{
+    d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    d->streamSelection();
+    m_sci->paste();
+    d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
+}
+
+bool DocumentEditor::canPaste() const { return !isReadOnly() && d->send(QsciScintillaBase::SCI_CANPASTE) != 0; }
+
+void DocumentEditor::emptyUndoHistory() { d->send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER); }
+
+bool DocumentEditor::isModified() const { return d->forcedModified || m_sci->isModified(); }
+
+void DocumentEditor::setModified(bool modified)
+{
+    d->forcedModified = modified;
+    if (!modified)
+        m_sci->setModified(false);
+    const bool now = isModified();
+    if (now != d->lastModified) {
+        d->lastModified = now;
+        emit modificationChanged(now);
+    }
+}
+
+bool DocumentEditor::isReadOnly() const { return m_sci->isReadOnly(); }
+void DocumentEditor::setReadOnly(bool readOnly) { m_sci->setReadOnly(readOnly); }
+
+bool DocumentEditor::overwriteMode() const { return m_sci->overwriteMode(); }
+
+void DocumentEditor::setOverwriteMode(bool overwrite)
+{
+    m_sci->setOverwriteMode(overwrite);
+    if (overwrite != d->lastOverwrite) {
+        d->lastOverwrite = overwrite;
+        emit overwriteModeChanged(overwrite);
+    }
+}
+
+bool DocumentEditor::columnSelectionMode() const { return d->view->columnMode; }
+void DocumentEditor::setColumnSelectionMode(bool on) { d->view->columnMode = on; }
+
+// --- Search ---
+
+namespace {
+
+struct Match {
+    TextPos start;
+    TextPos end;
+};
+
+} // namespace
+
+static bool wholeWordAt(const DocumentEditor& e, const QString& line, qsizetype at, qsizetype length)
+{
+    if (at > 0 && e.isWordCharacter(line.at(at - 1)))
+        return false;
+    if (at + length < line.size() && e.isWordCharacter(line.at(at + length)))
+        return false;
+    return true;
+}
+
+// The first occurrence in [lo, hi] from `from` in the search direction; a
+// match lies wholly inside one line.
+static std::optional<Match> findIn(const DocumentEditor& e, const QString& what, DocumentEditor::SearchFlags flags,
+                                   TextPos from, TextPos lo, TextPos hi)
+{
+    if (what.isEmpty() || what.contains(u'\n'))
+        return std::nullopt;
+    const Qt::CaseSensitivity cs = (flags & DocumentEditor::MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const bool whole = flags & DocumentEditor::WholeWord;
+    const qsizetype len = what.size();
+    if (!(flags & DocumentEditor::Backward)) {
+        for (int l = from.line; l <= hi.line; ++l) {
+            const QString text = e.line(l);
+            const qsizetype begin = (l == from.line) ? from.column - 1 : 0;
+            const qsizetype limit = (l == hi.line) ? std::min<qsizetype>(hi.column - 1, text.size()) : text.size();
+            for (qsizetype i = text.indexOf(what, begin, cs); i >= 0 && i + len <= limit;
+                 i = text.indexOf(what, i + 1, cs)) {
+                if (!whole || wholeWordAt(e, text, i, len))
+                    return Match{{l, int(i + 1)}, {l, int(i + len + 1)}};
+            }
+        }
+    } else {
+        for (int l = from.line; l >= lo.line; --l) {
+            const QString text = e.line(l);
+            const qsizetype endLimit = (l == from.line) ? std::min<qsizetype>(from.column - 1, text.size()) : text.size();
+            const qsizetype startLimit = (l == lo.line) ? lo.column - 1 : 0;
+            if (endLimit - len < 0)
+                continue;
+            for (qsizetype i = text.lastIndexOf(what, endLimit - len, cs); i >= startLimit;
+                 i = (i > 0) ? text.lastIndexOf(what, i - 1, cs) : -1) {
+                if (!whole || wholeWordAt(e, text, i, len))
+                    return Match{{l, int(i + 1)}, {l, int(i + len + 1)}};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool DocumentEditor::find(const QString& what, SearchFlags flags)
+{
+    TextPos lo{1, 1};
+    TextPos hi{lineCount(), lineLength(lineCount()) + 1};
+    TextPos from = caret();
+    if (flags & SelectionOnly) {
+        lo = selectionStart();
+        hi = selectionEnd();
+        from = (flags & Backward) ? hi : lo;
+    }
+    const auto match = findIn(*this, what, flags, from, lo, hi);
+    if (!match)
+        return false;
+    if (flags & Backward)
+        setSelection(match->end, match->start);
+    else
+        setSelection(match->start, match->end);
+    ensureCaretVisible();
+    return true;
+}
+
+bool DocumentEditor::replaceNext(const QString& what, const QString& with, SearchFlags flags)
+{
+    TextPos lo{1, 1};
+    TextPos hi{lineCount(), lineLength(lineCount()) + 1};
+    TextPos from = caret();
+    if (flags & SelectionOnly) {
+        lo = selectionStart();
+        hi = selectionEnd();
+        from = (flags & Backward) ? hi : lo;
+    }
+    const auto match = findIn(*this, what, flags, from, lo, hi);
+    if (!match)
+        return false;
+    setSelection(match->start, match->end);
+    replaceSelection(with);
+    if (flags & Backward)
+        setCaret(match->start);
+    ensureCaretVisible();
+    return true;
+}
+
+int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchFlags flags)
+{
+    TextPos lo{1, 1};
+    TextPos hi{lineCount(), lineLength(lineCount()) + 1};
+    TextPos from = caret();
+    const bool inSelection = flags & SelectionOnly;
+    if (inSelection) {
+        lo = selectionStart();
+        hi = selectionEnd();
+        from = (flags & Backward) ? hi : lo;
+    }
+    const QString replacement = normaliseLineEnds(with);
+    const int addedLines = int(replacement.count(u'\n'));
+    int count = 0;
+    beginUndoStep();
+    while (const auto match = findIn(*this, what, flags, from, lo, hi)) {
+        setSelection(match->start, match->end);
+        replaceSelection(replacement);
+        ++count;
+        const TextPos after = advanced(match->start, replacement);
+        if (inSelection && !(flags & Backward)) {
+            // The selection's end moves with the replacements on its last line.
+            if (hi.line == match->end.line)
+                hi = TextPos{hi.line + addedLines, hi.column - match->end.column + after.column};
+            else
+                hi.line += addedLines;
+        }
+        if (flags & Backward) {
+            from = match->start;
+        } else {
+            from = after;
+            if (!inSelection)
+                hi = TextPos{lineCount(), lineLength(lineCount()) + 1};
+        }
+    }
+    endUndoStep();
+    if (count > 0)
+        ensureCaretVisible();
+    return count;
+}
+
+// --- Bookmarks ---
+
+void DocumentEditor::setBookmark(int n) { setBookmark(n, caret()); }
+
+void DocumentEditor::setBookmark(int n, TextPos pos)
+{
+    if (n < 1 || n > 9)
+        return;
+    clearBookmark(n);
+    pos = d->clamp(pos);
+    d->bookmarkHandle[n] = int(d->send(QsciScintillaBase::SCI_MARKERADD, pos.line - 1, n));
+    d->bookmarkColumn[n] = pos.column;
+}
+
+std::optional<TextPos> DocumentEditor::bookmark(int n) const
+{
+    if (n < 1 || n > 9 || d->bookmarkHandle[n] < 0)
+        return std::nullopt;
+    const long line0 = d->send(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, d->bookmarkHandle[n]);
+    if (line0 < 0)
+        return std::nullopt;
+    return d->clamp(TextPos{int(line0) + 1, d->bookmarkColumn[n]});
+}
+
+bool DocumentEditor::gotoBookmark(int n)
+{
+    const auto pos = bookmark(n);
+    if (!pos)
+        return false;
+    setCaret(*pos);
+    ensureCaretVisible();
+    return true;
+}
+
+void DocumentEditor::clearBookmark(int n)
+{
+    if (n < 1 || n > 9 || d->bookmarkHandle[n] < 0)
+        return;
+    d->send(QsciScintillaBase::SCI_MARKERDELETEHANDLE, d->bookmarkHandle[n]);
+    d->bookmarkHandle[n] = -1;
+}
+
+// --- Gutter, look, menus ---
+
+bool DocumentEditor::lineNumbersVisible() const { return d->lineNumbers; }
+
+void DocumentEditor::setLineNumbersVisible(bool on)
+{
+    d->lineNumbers = on;
+    d->updateLineNumberWidth();
+}
+
+void DocumentEditor::setEditorFont(const QFont& font)
+{
+    m_sci->setFont(font);
+    if (QsciLexer* lexer = m_sci->lexer())
+        lexer->setFont(font, -1);
+    m_sci->setMarginsFont(font);
+    d->updateLineNumberWidth();
+}
+
+void DocumentEditor::setContextMenu(QMenu* menu) { d->view->contextMenu = menu; }
+
+void DocumentEditor::releaseKey(const QKeySequence& key)
+{
+    if (key.isEmpty())
+        return;
+    const int combined = key[0].toCombined();
+    for (QsciCommand* cmd : m_sci->standardCommands()->commands()) {
+        if (cmd->key() == combined)
+            cmd->setKey(0);
+        if (cmd->alternateKey() == combined)
+            cmd->setAlternateKey(0);
+    }
+}
+
+void DocumentEditor::showCompletion(const QStringList& rows)
+{
+    d->completionRows = rows;
+    QStringList shown;
+    shown.reserve(rows.size());
+    for (QString row : rows)
+        shown.append(row.replace(u'\t', QStringLiteral("  ")).replace(u'\n', u' '));
+    if (shown.isEmpty())
+        return;
+    const QByteArray list = shown.join(u'\n').toUtf8();
+    m_sci->SendScintilla(QsciScintillaBase::SCI_USERLISTSHOW, CompletionListId, list.constData());
+}
+
+void DocumentEditor::hideCompletion() { d->send(QsciScintillaBase::SCI_AUTOCCANCEL); }
+
+bool DocumentEditor::completionVisible() const { return d->send(QsciScintillaBase::SCI_AUTOCACTIVE) != 0; }
+
+bool DocumentEditor::print(QPrinter& printer, const QString& title)
+{
+    TitledPrinter out(title);
+    out.setPrinterName(printer.printerName());
+    out.setOutputFormat(printer.outputFormat());
+    out.setOutputFileName(printer.outputFileName());
+    out.setPageLayout(printer.pageLayout());
+    out.setCopyCount(printer.copyCount());
+    out.setColorMode(QPrinter::Color);
+    out.setWrapMode(QsciScintilla::WrapWord);
+    return out.printRange(m_sci) != 0;
+}
+
+void DocumentEditor::setLexer(QsciLexer* lexer)
+{
+    QsciLexer* old = m_sci->lexer();
+    m_sci->setLexer(lexer);
+    if (old && old != lexer && old->parent() == this)
+        old->deleteLater();
+    d->updateLineNumberWidth();
+}

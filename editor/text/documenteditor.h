@@ -1,0 +1,202 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QMenu;
+class QPrinter;
+class QsciScintilla;
+class QsciLexer;
+class QKeySequence;
+
+// A place in the text: line and column, both 1-based. Columns count the
+// line's UTF-16 units (a Polish letter is one; only characters outside the
+// BMP count two, as in QString), never Scintilla's bytes.
+struct TextPos {
+    int line = 1;
+    int column = 1;
+    friend bool operator==(const TextPos&, const TextPos&) = default;
+    friend auto operator<=>(const TextPos&, const TextPos&) = default;
+};
+
+// The editor of one document. It wraps QsciScintilla so that the rest of the
+// program sees characters and lines only; nothing outside editor/text talks
+// to QScintilla. Line ends inside are always LF.
+class DocumentEditor : public QWidget {
+    Q_OBJECT
+public:
+    // Same bit values as the find window's option bits.
+    enum SearchFlag {
+        MatchCase = 1,
+        WholeWord = 2,
+        Backward = 4,
+        SelectionOnly = 16,
+    };
+    Q_DECLARE_FLAGS(SearchFlags, SearchFlag)
+
+    explicit DocumentEditor(QWidget* parent = nullptr);
+    ~DocumentEditor() override;
+
+    // --- Text ---
+    // Whole text with LF line ends.
+    QString text() const;
+    // Fresh contents (a loaded file): line ends normalised, undo history
+    // emptied, not modified, caret at the start.
+    void loadText(const QString& text);
+    // Replaces the whole text as one undoable edit (marks modified).
+    void setText(const QString& text);
+    int lineCount() const;
+    // Line n (1-based) without its line end; empty outside the text.
+    QString line(int n) const;
+    QStringList lines() const;
+    int lineLength(int n) const;
+    bool isEmpty() const;
+
+    // Lone CR, LF and CR LF all become LF.
+    static QString normaliseLineEnds(const QString& text);
+    // Where the caret stands after `inserted` is put in at `start`.
+    static TextPos advanced(TextPos start, QStringView inserted);
+
+    // --- Caret and selection ---
+    TextPos caret() const;
+    // Clamped to the text: the line to 1..lineCount, the column to 1..length+1.
+    void setCaret(TextPos pos);
+    void setCaret(int line, int column) { setCaret(TextPos{line, column}); }
+    // Offsets in UTF-16 units of text(); LF counts one.
+    int caretOffset() const;
+    void setCaretOffset(int offset);
+    int offsetOf(TextPos pos) const;
+    TextPos positionOf(int offset) const;
+    TextPos clamped(TextPos pos) const;
+
+    // Anchor stays, caret moves there.
+    void setSelection(TextPos anchor, TextPos caret);
+    TextPos selectionStart() const;
+    TextPos selectionEnd() const;
+    TextPos anchor() const;
+    bool hasSelection() const;
+    // Rectangular selections come back line by line, joined with LF.
+    QString selectedText() const;
+    void selectAll();
+    // The text between two places (start before end).
+    QString textRange(TextPos from, TextPos to) const;
+
+    // Puts `text` in place of the selection as one undo step, line ends
+    // normalised; a rectangular selection is first made the stream between
+    // its anchor and caret. The caret ends after the new text.
+    void replaceSelection(const QString& text);
+    void deleteSelection() { replaceSelection(QString()); }
+    // Several edits as one undo step (nestable).
+    void beginUndoStep();
+    void endUndoStep();
+
+    // The word at (or just left of) a place, as the current highlighter
+    // delimits words: letters (any script), digits, '_' and the extra word
+    // characters of the highlighter.
+    QString wordAt(TextPos pos) const;
+    QString wordAtCaret() const { return wordAt(caret()); }
+    bool isWordCharacter(QChar c) const;
+    void setExtraWordCharacters(const QString& chars);
+
+    void ensureCaretVisible();
+
+    // --- Edit commands ---
+    void undo();
+    void redo();
+    bool canUndo() const;
+    bool canRedo() const;
+    void cut();
+    void copy();
+    void paste();
+    bool canPaste() const;
+    void emptyUndoHistory();
+
+    bool isModified() const;
+    // false sets the save point; true marks the document modified until the
+    // next save point.
+    void setModified(bool modified);
+
+    bool isReadOnly() const;
+    void setReadOnly(bool readOnly);
+
+    bool overwriteMode() const;
+    void setOverwriteMode(bool overwrite);
+
+    bool columnSelectionMode() const;
+    void setColumnSelectionMode(bool on);
+
+    // --- Search ---
+    // Forward from the caret (backward from the selection start); selects
+    // what it finds, the caret after it (before it when backward). Lines are
+    // searched one by one, as the find window's one-line patterns need.
+    bool find(const QString& what, SearchFlags flags);
+    // Replaces the next occurrence from the caret; the caret ends after the replacement.
+    bool replaceNext(const QString& what, const QString& with, SearchFlags flags);
+    // Every occurrence from the caret on in the search direction, as one undo
+    // step; the search goes on past each replacement, so "a" to "aa" ends.
+    int replaceAll(const QString& what, const QString& with, SearchFlags flags);
+
+    // --- Bookmarks 1..9 (per editor, not stored) ---
+    void setBookmark(int n);
+    void setBookmark(int n, TextPos pos);
+    bool gotoBookmark(int n);
+    std::optional<TextPos> bookmark(int n) const;
+    void clearBookmark(int n);
+
+    // --- Gutter, look, menus ---
+    bool lineNumbersVisible() const;
+    void setLineNumbersVisible(bool on);
+    void setEditorFont(const QFont& font);
+    void setContextMenu(QMenu* menu);
+    // Takes a key away from the editor so a menu shortcut reaches its command.
+    void releaseKey(const QKeySequence& key);
+
+    // Completion pop-up: rows shown as they are; choosing one emits completionChosen.
+    void showCompletion(const QStringList& rows);
+    void hideCompletion();
+    bool completionVisible() const;
+
+    // Prints the text with its colours, the title in the header.
+    bool print(QPrinter& printer, const QString& title);
+
+    // --- What the document keeps with its editor ---
+    int documentNumber() const { return m_documentNumber; }
+    void setDocumentNumber(int n) { m_documentNumber = n; }
+    // "iso", "win" or "utf8".
+    QString encodingMarker() const { return m_encodingMarker; }
+    void setEncodingMarker(const QString& marker) { m_encodingMarker = marker; }
+
+signals:
+    void modificationChanged(bool modified);
+    void caretMoved(TextPos caret);
+    void overwriteModeChanged(bool overwrite);
+    void selectionChanged();
+    void textChanged();
+    // Before the typed character goes in: handlers may insert text first,
+    // and the character then lands at the caret they leave.
+    void characterTyped(QChar c);
+    void clicked();
+    void doubleClicked();
+    void completionChosen(int row, const QString& rowText);
+
+private:
+    friend class Highlighters;
+    friend class WebSchemePass;
+    friend class SciView;
+    QsciScintilla* scintilla() const { return m_sci; }
+    void setLexer(QsciLexer* lexer);
+
+    class Private;
+    friend class Private;
+    QsciScintilla* m_sci = nullptr;
+    std::unique_ptr<Private> d;
+    int m_documentNumber = 0;
+    QString m_encodingMarker = QStringLiteral("iso");
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(DocumentEditor::SearchFlags)
