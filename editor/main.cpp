@@ -1,3 +1,5 @@
+// The program block: the application, its main window (which creates the
+// help window and the database windows after itself), the message loop.
 #include "editor/kestr_mainfrm.h"
 #include "platform/datapaths.h"
 #include "platform/errorbox.h"
@@ -6,7 +8,12 @@ int main(int argc, char** argv)
 {
     SuiteApplication app(argc, argv);
     ProgramDir::set(QCoreApplication::applicationDirPath());
-    Tfrm_mainfrm window;
+
+    MainOptions options;
+    options.arguments = QCoreApplication::arguments();
+    Tfrm_mainfrm window(std::move(options));
+    // Floating windows (projects, help) do not keep the program alive.
+    QObject::connect(&window, &Tfrm_mainfrm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
     return app.exec();
 }

@@ -1,0 +1,306 @@
+#include "editor/commandtable.h"
+
+#include "editor/glyphs.h"
+#include "platform/errorbox.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QToolBar>
+
+const QStringList CommandTable::MenuCaptions = {
+    QStringLiteral("&Plik"),       QStringLiteral("&Edycja"),        QStringLiteral("&Szukaj"),
+    QStringLiteral("&Ogonki"),     QStringLiteral("&Znaczniki HTML"), QStringLiteral("&Generatory"),
+    QStringLiteral("&Narzędzia"),  QStringLiteral("&Serwisy"),       QStringLiteral("&Widok"),
+    QStringLiteral("Pomo&c"),
+};
+
+namespace {
+
+// Rows in menu order; a caption "-" is a separator. Toolbar buttons are
+// listed left to right. Rows whose handler is not built yet do nothing.
+const Command kRows[] = {
+    // &Widok
+    {.name = "Paskinarzdzi1", .menu = "&Widok", .caption = "&Paski narzędzi"},
+    {.name = "tlbmain_ch", .menu = "&Widok/&Paski narzędzi", .caption = "Podstawowe n&arzędzia",
+     .handler = "tlbmain_chExecute", .checkable = true},
+    {.name = "czeste_ch", .menu = "&Widok/&Paski narzędzi", .caption = "Podstawy &HTML",
+     .handler = "czeste_chExecute", .checkable = true},
+    {.name = "tekst_ch", .menu = "&Widok/&Paski narzędzi", .caption = "&Operacje na tekście",
+     .handler = "tekst_chExecute", .checkable = true},
+    {.name = "tools_ch", .menu = "&Widok/&Paski narzędzi", .caption = "Pojekty i &narzędzia",
+     .handler = "tools_chExecute", .checkable = true},
+    {.name = "tabele_ch", .menu = "&Widok/&Paski narzędzi", .caption = "Tabele i &ramki",
+     .handler = "tabele_chExecute", .checkable = true},
+    {.name = "forms_ch", .menu = "&Widok/&Paski narzędzi", .caption = "Formularze i &listy",
+     .handler = "forms_chExecute", .checkable = true},
+    {.name = "scripts_ch", .menu = "&Widok/&Paski narzędzi", .caption = "Elementy &skryptów",
+     .handler = "scripts_chExecute", .checkable = true},
+    {.name = "media_ch", .menu = "&Widok/&Paski narzędzi", .caption = "&Multimedia i inne",
+     .handler = "media_chExecute", .checkable = true},
+    {.name = "php_ch", .menu = "&Widok/&Paski narzędzi", .caption = "P&HP, SQL ...",
+     .handler = "php_chExecute", .checkable = true},
+    {.name = "zasoby_ch", .menu = "&Widok", .caption = "Paleta za&sobów", .handler = "zasoby_chExecute",
+     .checkable = true},
+    {.name = "N_widok1", .menu = "&Widok", .caption = "-"},
+    {.name = "Konfiguracjaprogramu1", .menu = "&Widok", .caption = "&Konfiguracja programu",
+     .handler = "Konfiguracjaprogramu1Click"},
+
+    // tlb_main
+    {.name = "tb_Nowyzdomy1", .toolbar = "tlb_main", .hint = "Nowy dokument", .glyph = "new",
+     .handler = "Nowyzdomy1Click"},
+    {.name = "tb_Otwrz1", .toolbar = "tlb_main", .hint = "Otwórz dokument", .glyph = "open",
+     .handler = "Otwrz1Click"},
+    {.name = "tb_Zapisz1", .toolbar = "tlb_main", .hint = "Zapisz dokument", .glyph = "save",
+     .handler = "Zapisz1Click"},
+    {.name = "tb_Zapiszwszystkiedokumenty1", .toolbar = "tlb_main", .hint = "Zapisz wszystkie",
+     .glyph = "saveall", .handler = "Zapiszwszystkiedokumenty1Click"},
+    {.name = "tb_print", .toolbar = "tlb_main", .hint = "Drukuj kod dokumentu", .glyph = "print",
+     .handler = "printExecute"},
+    {.name = "tb_EditCopy1", .toolbar = "tlb_main", .hint = "Kopiuj", .glyph = "copy",
+     .handler = "EditCopy1Execute"},
+    {.name = "tb_EditCut1", .toolbar = "tlb_main", .hint = "Wytnij", .glyph = "cut", .handler = "EditCut1Execute"},
+    {.name = "tb_EditPaste1", .toolbar = "tlb_main", .hint = "Wklej", .glyph = "paste",
+     .handler = "EditPaste1Execute"},
+
+    // tlb_czeste
+    {.name = "ToolbarButton9711", .toolbar = "tlb_czeste", .hint = "Rozpocznij ...", .glyph = "start",
+     .handler = "ToolbarButton9711Click"},
+    {.name = "ToolbarButton9710", .toolbar = "tlb_czeste", .hint = "Sekcja BODY", .glyph = "body",
+     .handler = "ToolbarButton9710Click"},
+    {.name = "ToolbarButton972", .toolbar = "tlb_czeste", .hint = "Sekcja META", .glyph = "meta",
+     .handler = "ToolbarButton972Click"},
+    {.name = "ToolbarButton9712", .toolbar = "tlb_czeste", .hint = "Wstaw obrazek", .glyph = "image",
+     .handler = "ToolbarButton9712Click"},
+    {.name = "ToolbarButton9713", .toolbar = "tlb_czeste", .hint = "Wstaw odnośnik", .glyph = "link",
+     .handler = "ToolbarButton9713Click"},
+    {.name = "ToolbarButton9714", .toolbar = "tlb_czeste", .hint = "Wstaw komentarz", .glyph = "comment",
+     .handler = "ToolbarButton9714Click"},
+    {.name = "ToolbarButton9715", .toolbar = "tlb_czeste", .hint = "Edytuj arkusz stylów", .glyph = "css",
+     .handler = "ToolbarButton9715Click"},
+    {.name = "ToolbarButton9716", .toolbar = "tlb_czeste", .hint = "Edytuj styl dla znacznika", .glyph = "style",
+     .handler = "ToolbarButton9716Click"},
+
+    // tlb_tekst
+    {.name = "ToolbarButton9717", .toolbar = "tlb_tekst", .hint = "Ustaw czcionkę", .glyph = "font",
+     .handler = "ToolbarButton9717Click"},
+    {.name = "ToolbarButton9718", .toolbar = "tlb_tekst", .hint = "Przesuwający się tekst MARQUEE",
+     .glyph = "marquee", .handler = "ToolbarButton9718Click"},
+    {.name = "tb_PogrubionyB1", .toolbar = "tlb_tekst", .hint = "Pogrubienie", .glyph = "bold",
+     .handler = "PogrubionyB1Click"},
+    {.name = "tb_PochylonyI1", .toolbar = "tlb_tekst", .hint = "Kursywa", .glyph = "italic",
+     .handler = "PochylonyI1Click"},
+    {.name = "tb_PodkrelonyU1", .toolbar = "tlb_tekst", .hint = "Podkreślony", .glyph = "underline",
+     .handler = "PodkrelonyU1Click"},
+    {.name = "tb_Nowyakapit1", .toolbar = "tlb_tekst", .hint = "Nowy akapit", .glyph = "para",
+     .handler = "Nowyakapit1Click"},
+    {.name = "tb_Dolewej1", .toolbar = "tlb_tekst", .hint = "Do lewej ...", .glyph = "left",
+     .handler = "Dolewej1Click"},
+    {.name = "tb_Narodek1", .toolbar = "tlb_tekst", .hint = "Wyśrodkowanie ...", .glyph = "center",
+     .handler = "Narodek1Click"},
+    {.name = "tb_Doprawej1", .toolbar = "tlb_tekst", .hint = "Do prawej ...", .glyph = "right",
+     .handler = "Doprawej1Click"},
+    {.name = "tb_Justowanie1", .toolbar = "tlb_tekst", .hint = "Justowanie ...", .glyph = "justify",
+     .handler = "Justowanie1Click"},
+    {.name = "tb_ylkonowalinia1", .toolbar = "tlb_tekst", .hint = "Odstęp <BR>", .glyph = "br",
+     .handler = "ylkonowalinia1Click"},
+    {.name = "tb_Spacjanbsp1", .toolbar = "tlb_tekst", .hint = "Spacja niełamliwa", .glyph = "nbsp",
+     .handler = "Spacjanbsp1Click"},
+
+    // tlb_tools
+    {.name = "ToolbarButton9727", .toolbar = "tlb_tools", .hint = "Menedżer  projektów", .glyph = "projects",
+     .handler = "ToolbarButton9727Click"},
+    {.name = "ToolbarButton9728", .toolbar = "tlb_tools", .hint = "Weryfikuj odnośniki lokalne i globalne",
+     .glyph = "verify", .handler = "ToolbarButton9728Click"},
+    {.name = "ToolbarButton9731", .toolbar = "tlb_tools", .hint = "Pokaż informacje o dokumencie",
+     .glyph = "docinfo", .handler = "ToolbarButton9731Click"},
+    {.name = "ToolbarButton9758", .toolbar = "tlb_tools", .hint = "Walidacja i porządkowanie HTML",
+     .glyph = "validate", .handler = "ToolbarButton9758Click"},
+
+    // tlb_tabele
+    {.name = "ToolbarButton9732", .toolbar = "tlb_tabele", .hint = "Szybka tabelka", .glyph = "quicktable",
+     .handler = "ToolbarButton9732Click"},
+    {.name = "ToolbarButton9733", .toolbar = "tlb_tabele", .hint = "Edytor tabelek", .glyph = "tableedit",
+     .handler = "ToolbarButton9733Click"},
+    {.name = "ToolbarButton9734", .toolbar = "tlb_tabele", .hint = "Tabelka - <TABLE>", .glyph = "table",
+     .handler = "ToolbarButton9734Click"},
+    {.name = "ToolbarButton9735", .toolbar = "tlb_tabele", .hint = "Opis tabelki - <CAPTION>", .glyph = "caption",
+     .handler = "ToolbarButton9735Click"},
+    {.name = "ToolbarButton9736", .toolbar = "tlb_tabele", .hint = "Komórka - <TD>", .glyph = "td",
+     .handler = "ToolbarButton9736Click"},
+    {.name = "ToolbarButton9737", .toolbar = "tlb_tabele", .hint = "Wiersz tabeli - <TR>", .glyph = "tr",
+     .handler = "ToolbarButton9737Click"},
+    {.name = "ToolbarButton9738", .toolbar = "tlb_tabele", .hint = "Kreator ramek", .glyph = "framewizard",
+     .handler = "ToolbarButton9738Click"},
+    {.name = "ToolbarButton9739", .toolbar = "tlb_tabele", .hint = "Parametry zestawu - <FRAMESET>",
+     .glyph = "frameset", .handler = "ToolbarButton9739Click"},
+    {.name = "ToolbarButton9740", .toolbar = "tlb_tabele", .hint = "Ramka - <FRAME>", .glyph = "frame",
+     .handler = "ToolbarButton9740Click"},
+    {.name = "ToolbarButton9741", .toolbar = "tlb_tabele", .hint = "Ramka pływająca - <IFRAME>", .glyph = "iframe",
+     .handler = "ToolbarButton9741Click"},
+
+    // tlb_forms
+    {.name = "ToolbarButton9742", .toolbar = "tlb_forms", .hint = "Edytor formularzy", .glyph = "form",
+     .handler = "ToolbarButton9742Click"},
+    {.name = "ToolbarButton9743", .toolbar = "tlb_forms", .hint = "Wstaw okienko tekstowe", .glyph = "textarea",
+     .handler = "ToolbarButton9743Click"},
+    {.name = "ToolbarButton9744", .toolbar = "tlb_forms", .hint = "Wstaw listę", .glyph = "select",
+     .handler = "ToolbarButton9744Click"},
+    {.name = "ToolbarButton9745", .toolbar = "tlb_forms", .hint = "Wyliczenia i definicje", .glyph = "list",
+     .handler = "ToolbarButton9745Click"},
+
+    // tlb_script
+    {.name = "ToolbarButton9746", .toolbar = "tlb_script", .hint = "Wstaw skrypt", .glyph = "script",
+     .handler = "ToolbarButton9746Click"},
+    {.name = "ToolbarButton9747", .toolbar = "tlb_script", .hint = "Otwórzcie okno! - window.open()",
+     .glyph = "windowopen", .handler = "ToolbarButton9747Click"},
+    {.name = "ToolbarButton9748", .toolbar = "tlb_script", .hint = "Okienka dialogowe", .glyph = "dialogs",
+     .handler = "ToolbarButton9748Click"},
+    {.name = "ToolbarButton9749", .toolbar = "tlb_script", .hint = "Elementy skryptów", .glyph = "scriptelements",
+     .handler = "ToolbarButton9749Click"},
+    {.name = "ToolbarButton9753", .toolbar = "tlb_script", .hint = "Szybkie (i fajne) skrypty",
+     .glyph = "fastscripts", .handler = "ToolbarButton9753Click"},
+
+    // tlb_mm
+    {.name = "ToolbarButton9750", .toolbar = "tlb_mm", .hint = "Wstaw dźwięk lub muzykę", .glyph = "sound",
+     .handler = "ToolbarButton9750Click"},
+    {.name = "ToolbarButton9751", .toolbar = "tlb_mm", .hint = "Wstaw obiekt FLASH", .glyph = "flash",
+     .handler = "ToolbarButton9751Click"},
+    {.name = "ToolbarButton9752", .toolbar = "tlb_mm", .hint = "Linia pozioma HR", .glyph = "hr",
+     .handler = "ToolbarButton9752Click"},
+    {.name = "ToolbarButton9757", .toolbar = "tlb_mm", .hint = "Wstaw Applet Java", .glyph = "applet",
+     .handler = "ToolbarButton9757Click"},
+
+    // tlb_php
+    {.name = "ToolbarButton9754", .toolbar = "tlb_php", .hint = "Funkcje PHP", .glyph = "phpfunctions",
+     .handler = "ToolbarButton9754Click"},
+    {.name = "ToolbarButton9755", .toolbar = "tlb_php", .hint = "Budowniczy kwerend SQL", .glyph = "sql",
+     .handler = "ToolbarButton9755Click"},
+    {.name = "ToolbarButton9756", .toolbar = "tlb_php", .hint = "Wstaw skrypt PHP", .glyph = "php",
+     .handler = "ToolbarButton9756Click"},
+};
+
+QString str(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+} // namespace
+
+std::span<const Command> CommandTable::rows() { return kRows; }
+
+CommandTable::CommandTable(QMainWindow* window, QMenuBar* bar, const QHash<QString, QToolBar*>& toolbars)
+    : m_window(window)
+    , m_bar(bar)
+{
+    for (const QString& caption : MenuCaptions)
+        menu(caption);
+
+    for (const Command& row : kRows) {
+        if (row.menu) {
+            QMenu* parent = menu(str(row.menu));
+            if (str(row.caption) == QLatin1String("-")) {
+                parent->addSeparator()->setObjectName(str(row.name));
+            } else if (!row.handler && !row.checkable) {
+                // A row without a handler names a submenu.
+                menu(str(row.menu) + QLatin1Char('/') + str(row.caption));
+            } else {
+                QAction* a = make(row, false);
+                parent->addAction(a);
+            }
+        }
+        if (row.toolbar) {
+            QToolBar* tb = toolbars.value(str(row.toolbar));
+            if (tb) {
+                QAction* a = make(row, true);
+                tb->addAction(a);
+                if (QWidget* w = tb->widgetForAction(a))
+                    w->setObjectName(a->objectName());
+            }
+        }
+    }
+}
+
+QMenu* CommandTable::menu(const QString& path)
+{
+    if (QMenu* m = m_menus.value(path))
+        return m;
+    const int slash = path.lastIndexOf(u'/');
+    const QString caption = slash < 0 ? path : path.mid(slash + 1);
+    auto* m = new QMenu(caption, m_window);
+    // Menus are named as the form names them: the caption's letters and a 1.
+    QString name;
+    for (QChar c : caption)
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+            name += c;
+    m->setObjectName(name + QLatin1Char('1'));
+    m->menuAction()->setObjectName(name + QStringLiteral("1_menu"));
+    if (slash < 0)
+        m_bar->addMenu(m);
+    else
+        menu(path.left(slash))->addMenu(m);
+    m_menus.insert(path, m);
+    return m;
+}
+
+QAction* CommandTable::make(const Command& row, bool onToolbar)
+{
+    const QString caption = row.caption ? str(row.caption) : str(row.hint);
+    auto* a = new QAction(caption, m_window);
+    QString name = str(row.name);
+    if (onToolbar && row.menu)
+        name = row.button ? str(row.button) : QStringLiteral("tb_") + name;
+    a->setObjectName(name);
+    if (row.hint) {
+        a->setToolTip(str(row.hint));
+        a->setStatusTip(str(row.hint));
+    }
+    if (row.glyph)
+        a->setIcon(Glyphs::icon(str(row.glyph)));
+    if (row.shortcut && !onToolbar)
+        a->setShortcut(QKeySequence(str(row.shortcut)));
+    a->setCheckable(row.checkable);
+    if (row.handler) {
+        const QString handler = str(row.handler);
+        connect(a, &QAction::triggered, this, [this, handler] { run(handler); });
+    }
+    m_items.append({a, &row, onToolbar});
+    return a;
+}
+
+QAction* CommandTable::action(const QString& objectName) const
+{
+    for (const Item& i : m_items)
+        if (i.action->objectName() == objectName)
+            return i.action;
+    return nullptr;
+}
+
+void CommandTable::setHandler(const QString& handler, std::function<void()> fn)
+{
+    m_handlers.insert(handler, std::move(fn));
+}
+
+bool CommandTable::hasHandler(const QString& handler) const
+{
+    if (m_handlers.contains(handler))
+        return true;
+    const QByteArray signature = handler.toLatin1() + "()";
+    return m_window->metaObject()->indexOfSlot(signature.constData()) >= 0;
+}
+
+bool CommandTable::run(const QString& handler)
+{
+    if (const auto it = m_handlers.constFind(handler); it != m_handlers.constEnd()) {
+        const auto fn = it.value();
+        runGuarded(fn);
+        return true;
+    }
+    const QByteArray signature = handler.toLatin1() + "()";
+    const int index = m_window->metaObject()->indexOfSlot(signature.constData());
+    if (index < 0)
+        return false;
+    const QMetaMethod method = m_window->metaObject()->method(index);
+    runGuarded([&] { method.invoke(m_window, Qt::DirectConnection); });
+    return true;
+}

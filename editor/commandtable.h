@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <span>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+
+// When a command may run, besides the document commands' switch.
+enum class Enabling {
+    Always,
+    // A document is open and the code page is shown.
+    EditPage,
+};
+
+// One row of the command table: a menu item, a toolbar button, or both.
+struct Command {
+    const char* name;            // objectName of the menu item (or of the only button)
+    const char* menu = nullptr;  // "&Widok/&Paski narzędzi"; nullptr: toolbar only
+    const char* caption = nullptr;
+    const char* shortcut = nullptr;
+    const char* toolbar = nullptr; // "tlb_main"; nullptr: menu only
+    const char* hint = nullptr;
+    const char* glyph = nullptr;
+    const char* handler = nullptr; // "ToolbarButton9711Click"
+    Enabling enabling = Enabling::Always;
+    bool checkable = false;
+    const char* button = nullptr;  // objectName of the toolbar button when the row has both
+};
+
+// Every menu item and toolbar button of the main window comes from this one
+// table. A handler is looked up when the command runs: a function set for
+// its name, else a slot of that name on the window, else nothing (the
+// command is not built yet).
+class CommandTable : public QObject {
+    Q_OBJECT
+public:
+    // The ten menus, left to right.
+    static const QStringList MenuCaptions;
+    static std::span<const Command> rows();
+
+    struct Item {
+        QAction* action;
+        const Command* row;
+        bool onToolbar;
+    };
+
+    CommandTable(QMainWindow* window, QMenuBar* bar, const QHash<QString, QToolBar*>& toolbars);
+
+    // The menu at a path of captions ("&Plik/Otwórz po&nownie"), made when missing.
+    QMenu* menu(const QString& path);
+    const QList<Item>& items() const { return m_items; }
+    QAction* action(const QString& objectName) const;
+
+    void setHandler(const QString& handler, std::function<void()> fn);
+    bool hasHandler(const QString& handler) const;
+    // Runs a handler through the error box; false when nothing handles it yet.
+    bool run(const QString& handler);
+
+private:
+    QAction* make(const Command& row, bool onToolbar);
+
+    QMainWindow* m_window;
+    QMenuBar* m_bar;
+    QHash<QString, QMenu*> m_menus;
+    QHash<QString, std::function<void()>> m_handlers;
+    QList<Item> m_items;
+};

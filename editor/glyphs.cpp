@@ -1,0 +1,498 @@
+#include "editor/glyphs.h"
+
+#include <QFont>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <functional>
+
+namespace Glyphs {
+
+namespace {
+
+using Draw = std::function<void(QPainter&)>;
+
+const QColor kInk(40, 40, 48);
+const QColor kPaper(255, 255, 255);
+const QColor kBlue(40, 90, 190);
+const QColor kGreen(40, 150, 60);
+const QColor kRed(200, 50, 40);
+const QColor kYellow(240, 190, 50);
+const QColor kOrange(230, 130, 30);
+const QColor kPurple(120, 70, 170);
+const QColor kTeal(20, 130, 140);
+
+QPen pen(const QColor& c, qreal w = 1.0) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+
+void page(QPainter& p, qreal x = 3, qreal y = 1, qreal w = 10, qreal h = 14)
+{
+    QPainterPath path;
+    path.moveTo(x, y);
+    path.lineTo(x + w - 3, y);
+    path.lineTo(x + w, y + 3);
+    path.lineTo(x + w, y + h);
+    path.lineTo(x, y + h);
+    path.closeSubpath();
+    p.setPen(pen(kInk, 0.8));
+    p.setBrush(kPaper);
+    p.drawPath(path);
+    p.drawLine(QPointF(x + w - 3, y), QPointF(x + w - 3, y + 3));
+    p.drawLine(QPointF(x + w - 3, y + 3), QPointF(x + w, y + 3));
+}
+
+void lines(QPainter& p, qreal x, qreal y, qreal w, int n, qreal step = 2.5, const QColor& c = QColor(120, 120, 130))
+{
+    p.setPen(pen(c, 1.0));
+    for (int i = 0; i < n; ++i)
+        p.drawLine(QPointF(x, y + i * step), QPointF(x + w, y + i * step));
+}
+
+void badge(QPainter& p, const QString& text, const QColor& colour)
+{
+    p.setPen(pen(colour.darker(140), 0.8));
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(0.5, 2.5, 15, 11), 2.5, 2.5);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setPixelSize(text.size() <= 1 ? 10 : text.size() == 2 ? 8 : 6);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0.5, 2.5, 15, 11), Qt::AlignCenter, text);
+}
+
+void letter(QPainter& p, const QString& text, bool bold, bool italic, bool underline, const QColor& c = kInk)
+{
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setPixelSize(14);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    p.setFont(f);
+    p.setPen(c);
+    p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, text);
+}
+
+void folder(QPainter& p, const QColor& c = kYellow)
+{
+    p.setPen(pen(c.darker(160), 0.8));
+    p.setBrush(c);
+    QPainterPath path;
+    path.moveTo(1, 4);
+    path.lineTo(6, 4);
+    path.lineTo(7.5, 5.5);
+    path.lineTo(15, 5.5);
+    path.lineTo(15, 14);
+    path.lineTo(1, 14);
+    path.closeSubpath();
+    p.drawPath(path);
+    p.setBrush(c.lighter(125));
+    p.drawRect(QRectF(1, 7.5, 14, 6.5));
+}
+
+void floppy(QPainter& p, qreal x, qreal y, qreal s)
+{
+    p.setPen(pen(kBlue.darker(160), 0.8));
+    p.setBrush(kBlue);
+    p.drawRoundedRect(QRectF(x, y, s, s), 1, 1);
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(x + s * 0.2, y + s * 0.08, s * 0.6, s * 0.35));
+    p.setBrush(QColor(200, 200, 210));
+    p.drawRect(QRectF(x + s * 0.25, y + s * 0.6, s * 0.5, s * 0.4));
+}
+
+void grid(QPainter& p, int highlightRow = -1, int highlightCol = -1, bool captionBar = false)
+{
+    const qreal x = 1.5, y = captionBar ? 5 : 2.5, w = 13, h = captionBar ? 9 : 11;
+    if (captionBar) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kOrange);
+        p.drawRect(QRectF(x, 1.5, w, 3));
+    }
+    p.setPen(pen(kInk, 0.8));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(x, y, w, h));
+    const int rows = 3, cols = 3;
+    p.setBrush(kYellow);
+    p.setPen(Qt::NoPen);
+    if (highlightRow >= 0 && highlightCol >= 0)
+        p.drawRect(QRectF(x + highlightCol * w / cols, y + highlightRow * h / rows, w / cols, h / rows));
+    else if (highlightRow >= 0)
+        p.drawRect(QRectF(x, y + highlightRow * h / rows, w, h / rows));
+    p.setPen(pen(kInk, 0.6));
+    for (int i = 1; i < rows; ++i)
+        p.drawLine(QPointF(x, y + i * h / rows), QPointF(x + w, y + i * h / rows));
+    for (int i = 1; i < cols; ++i)
+        p.drawLine(QPointF(x + i * w / cols, y), QPointF(x + i * w / cols, y + h));
+}
+
+void window(QPainter& p, const QColor& title = kBlue)
+{
+    p.setPen(pen(kInk, 0.8));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(1.5, 2.5, 13, 11));
+    p.setBrush(title);
+    p.drawRect(QRectF(1.5, 2.5, 13, 2.5));
+}
+
+void align(QPainter& p, int mode)
+{
+    p.setPen(pen(kInk, 1.2));
+    const qreal widths[] = {12, 8, 12, 6, 10};
+    for (int i = 0; i < 5; ++i) {
+        const qreal w = mode == 3 ? 12 : widths[i];
+        qreal x = 2;
+        if (mode == 1)
+            x = 8 - w / 2;
+        else if (mode == 2)
+            x = 14 - w;
+        p.drawLine(QPointF(x, 3 + i * 2.5), QPointF(x + w, 3 + i * 2.5));
+    }
+}
+
+void check(QPainter& p, const QColor& c = kGreen, qreal w = 2.2)
+{
+    p.setPen(pen(c, w));
+    p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+}
+
+void cross(QPainter& p)
+{
+    p.setPen(pen(kRed, 2.2));
+    p.drawLine(QPointF(4, 4), QPointF(12, 12));
+    p.drawLine(QPointF(12, 4), QPointF(4, 12));
+}
+
+void bolt(QPainter& p, const QColor& c)
+{
+    p.setPen(pen(c.darker(150), 0.6));
+    p.setBrush(c);
+    p.drawPolygon(QPolygonF({QPointF(9, 1), QPointF(3, 9), QPointF(7.5, 9), QPointF(6, 15), QPointF(13, 6),
+                             QPointF(8.5, 6), QPointF(10.5, 1)}));
+}
+
+const QHash<QString, Draw>& table()
+{
+    static const QHash<QString, Draw> t = {
+        {QStringLiteral("new"), [](QPainter& p) {
+             page(p);
+             p.setPen(Qt::NoPen);
+             p.setBrush(kYellow);
+             p.drawEllipse(QRectF(9, 9, 6, 6));
+         }},
+        {QStringLiteral("open"), [](QPainter& p) { folder(p); }},
+        {QStringLiteral("save"), [](QPainter& p) { floppy(p, 1.5, 1.5, 13); }},
+        {QStringLiteral("saveall"), [](QPainter& p) {
+             floppy(p, 0.5, 0.5, 10);
+             floppy(p, 5.5, 5.5, 10);
+         }},
+        {QStringLiteral("print"), [](QPainter& p) {
+             page(p, 4, 1, 8, 6);
+             p.setPen(pen(kInk, 0.8));
+             p.setBrush(QColor(180, 180, 190));
+             p.drawRoundedRect(QRectF(1, 6, 14, 6), 1, 1);
+             p.setBrush(kPaper);
+             p.drawRect(QRectF(4, 10, 8, 5));
+         }},
+        {QStringLiteral("copy"), [](QPainter& p) {
+             page(p, 1, 1, 9, 11);
+             page(p, 6, 4, 9, 11);
+         }},
+        {QStringLiteral("cut"), [](QPainter& p) {
+             p.setPen(pen(kInk, 1.1));
+             p.drawLine(QPointF(5, 1), QPointF(10.5, 10));
+             p.drawLine(QPointF(11, 1), QPointF(5.5, 10));
+             p.setPen(pen(kRed, 1.4));
+             p.setBrush(Qt::NoBrush);
+             p.drawEllipse(QRectF(2, 9.5, 4.5, 4.5));
+             p.drawEllipse(QRectF(9.5, 9.5, 4.5, 4.5));
+         }},
+        {QStringLiteral("paste"), [](QPainter& p) {
+             p.setPen(pen(kOrange.darker(160), 0.8));
+             p.setBrush(kOrange);
+             p.drawRoundedRect(QRectF(1.5, 2.5, 10, 12.5), 1, 1);
+             p.setBrush(QColor(170, 170, 180));
+             p.drawRect(QRectF(4, 1, 5, 3));
+             page(p, 7, 6, 8, 9.5);
+         }},
+        {QStringLiteral("start"), [](QPainter& p) {
+             page(p);
+             p.setPen(Qt::NoPen);
+             p.setBrush(kGreen);
+             p.drawPolygon(QPolygonF({QPointF(6, 6), QPointF(12, 9.5), QPointF(6, 13)}));
+         }},
+        {QStringLiteral("body"), [](QPainter& p) { badge(p, QStringLiteral("BD"), kBlue); }},
+        {QStringLiteral("meta"), [](QPainter& p) { badge(p, QStringLiteral("M"), kTeal); }},
+        {QStringLiteral("image"), [](QPainter& p) {
+             p.setPen(pen(kInk, 0.8));
+             p.setBrush(QColor(170, 210, 250));
+             p.drawRect(QRectF(1.5, 2.5, 13, 11));
+             p.setPen(Qt::NoPen);
+             p.setBrush(kGreen);
+             p.drawPolygon(QPolygonF({QPointF(2, 13), QPointF(7, 7), QPointF(10, 10), QPointF(12, 8.5),
+                                      QPointF(14, 13)}));
+             p.setBrush(kYellow);
+             p.drawEllipse(QRectF(10, 4, 3, 3));
+         }},
+        {QStringLiteral("link"), [](QPainter& p) {
+             p.setBrush(Qt::NoBrush);
+             p.setPen(pen(kBlue, 1.6));
+             p.drawRoundedRect(QRectF(1.5, 5, 7.5, 5), 2.5, 2.5);
+             p.drawRoundedRect(QRectF(7, 6, 7.5, 5), 2.5, 2.5);
+         }},
+        {QStringLiteral("comment"), [](QPainter& p) {
+             p.setPen(pen(kInk, 0.8));
+             p.setBrush(QColor(255, 250, 200));
+             QPainterPath path;
+             path.addRoundedRect(QRectF(1, 1.5, 14, 9.5), 2, 2);
+             path.moveTo(4, 11);
+             path.lineTo(4, 14.5);
+             path.lineTo(8, 11);
+             p.drawPath(path.simplified());
+             QFont f(QStringLiteral("DejaVu Sans"));
+             f.setPixelSize(7);
+             f.setBold(true);
+             p.setFont(f);
+             p.setPen(kInk);
+             p.drawText(QRectF(1, 1.5, 14, 9.5), Qt::AlignCenter, QStringLiteral("<!"));
+         }},
+        {QStringLiteral("css"), [](QPainter& p) { badge(p, QStringLiteral("CSS"), kPurple); }},
+        {QStringLiteral("style"), [](QPainter& p) {
+             badge(p, QStringLiteral("st"), kPurple.lighter(130));
+         }},
+        {QStringLiteral("font"), [](QPainter& p) {
+             letter(p, QStringLiteral("A"), true, false, false, kInk);
+             p.setPen(pen(kRed, 2));
+             p.drawLine(QPointF(2, 14.5), QPointF(14, 14.5));
+         }},
+        {QStringLiteral("marquee"), [](QPainter& p) {
+             lines(p, 5, 5, 9, 3, 3);
+             p.setPen(pen(kBlue, 1.4));
+             p.drawLine(QPointF(1.5, 8), QPointF(5, 8));
+             p.drawPolyline(QPolygonF({QPointF(3.5, 6), QPointF(1.5, 8), QPointF(3.5, 10)}));
+         }},
+        {QStringLiteral("bold"), [](QPainter& p) { letter(p, QStringLiteral("B"), true, false, false); }},
+        {QStringLiteral("italic"), [](QPainter& p) { letter(p, QStringLiteral("I"), false, true, false); }},
+        {QStringLiteral("underline"), [](QPainter& p) { letter(p, QStringLiteral("U"), false, false, true); }},
+        {QStringLiteral("para"), [](QPainter& p) { letter(p, QStringLiteral("¶"), true, false, false, kBlue); }},
+        {QStringLiteral("left"), [](QPainter& p) { align(p, 0); }},
+        {QStringLiteral("center"), [](QPainter& p) { align(p, 1); }},
+        {QStringLiteral("right"), [](QPainter& p) { align(p, 2); }},
+        {QStringLiteral("justify"), [](QPainter& p) { align(p, 3); }},
+        {QStringLiteral("br"), [](QPainter& p) { badge(p, QStringLiteral("BR"), kTeal); }},
+        {QStringLiteral("nbsp"), [](QPainter& p) {
+             p.setPen(pen(kInk, 1.4));
+             p.drawPolyline(QPolygonF({QPointF(2, 8), QPointF(2, 12), QPointF(14, 12), QPointF(14, 8)}));
+         }},
+        {QStringLiteral("projects"), [](QPainter& p) {
+             folder(p, QColor(120, 170, 230));
+             p.setPen(pen(kInk, 0.8));
+             p.drawLine(QPointF(4, 10), QPointF(12, 10));
+             p.drawLine(QPointF(4, 12), QPointF(10, 12));
+         }},
+        {QStringLiteral("verify"), [](QPainter& p) {
+             p.setBrush(Qt::NoBrush);
+             p.setPen(pen(kBlue, 1.4));
+             p.drawRoundedRect(QRectF(1, 2, 6.5, 4.5), 2, 2);
+             p.drawRoundedRect(QRectF(5.5, 3, 6.5, 4.5), 2, 2);
+             p.translate(3, 4);
+             p.scale(0.8, 0.8);
+             check(p);
+         }},
+        {QStringLiteral("docinfo"), [](QPainter& p) {
+             p.setPen(pen(kBlue.darker(140), 0.8));
+             p.setBrush(kBlue);
+             p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+             QFont f(QStringLiteral("DejaVu Serif"));
+             f.setPixelSize(11);
+             f.setBold(true);
+             p.setFont(f);
+             p.setPen(Qt::white);
+             p.drawText(QRectF(1.5, 1.5, 13, 13), Qt::AlignCenter, QStringLiteral("i"));
+         }},
+        {QStringLiteral("validate"), [](QPainter& p) {
+             page(p);
+             check(p);
+         }},
+        {QStringLiteral("quicktable"), [](QPainter& p) {
+             grid(p);
+             p.scale(0.6, 0.6);
+             p.translate(12, 10);
+             bolt(p, kYellow);
+         }},
+        {QStringLiteral("tableedit"), [](QPainter& p) {
+             grid(p);
+             p.setPen(pen(kOrange.darker(130), 2.4));
+             p.drawLine(QPointF(7, 13), QPointF(14, 6));
+         }},
+        {QStringLiteral("table"), [](QPainter& p) { grid(p); }},
+        {QStringLiteral("caption"), [](QPainter& p) { grid(p, -1, -1, true); }},
+        {QStringLiteral("td"), [](QPainter& p) { grid(p, 1, 1); }},
+        {QStringLiteral("tr"), [](QPainter& p) { grid(p, 1); }},
+        {QStringLiteral("framewizard"), [](QPainter& p) {
+             window(p);
+             p.drawLine(QPointF(6, 5), QPointF(6, 13.5));
+             p.scale(0.55, 0.55);
+             p.translate(12, 11);
+             bolt(p, kYellow);
+         }},
+        {QStringLiteral("frameset"), [](QPainter& p) {
+             window(p);
+             p.drawLine(QPointF(6, 5), QPointF(6, 13.5));
+             p.drawLine(QPointF(6, 9), QPointF(14.5, 9));
+         }},
+        {QStringLiteral("frame"), [](QPainter& p) {
+             window(p);
+             p.setBrush(kYellow);
+             p.drawRect(QRectF(6, 5, 8.5, 8.5));
+         }},
+        {QStringLiteral("iframe"), [](QPainter& p) {
+             window(p);
+             p.setBrush(kYellow);
+             p.drawRect(QRectF(5, 7, 6, 4.5));
+         }},
+        {QStringLiteral("form"), [](QPainter& p) {
+             window(p, kGreen);
+             p.setPen(pen(kInk, 0.7));
+             p.setBrush(kPaper);
+             p.drawRect(QRectF(4, 6.5, 8, 2.5));
+             p.setBrush(QColor(200, 200, 210));
+             p.drawRect(QRectF(7, 10.5, 5, 2));
+         }},
+        {QStringLiteral("textarea"), [](QPainter& p) {
+             p.setPen(pen(kInk, 0.8));
+             p.setBrush(kPaper);
+             p.drawRect(QRectF(1.5, 2.5, 13, 11));
+             lines(p, 3.5, 5, 9, 3, 2.8);
+         }},
+        {QStringLiteral("select"), [](QPainter& p) {
+             p.setPen(pen(kInk, 0.8));
+             p.setBrush(kPaper);
+             p.drawRect(QRectF(1.5, 5, 13, 6));
+             p.setBrush(QColor(200, 200, 210));
+             p.drawRect(QRectF(9.5, 5, 5, 6));
+             p.setPen(Qt::NoPen);
+             p.setBrush(kInk);
+             p.drawPolygon(QPolygonF({QPointF(10.5, 7), QPointF(13.5, 7), QPointF(12, 9)}));
+         }},
+        {QStringLiteral("list"), [](QPainter& p) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(kBlue);
+             for (int i = 0; i < 3; ++i)
+                 p.drawEllipse(QRectF(1.5, 2.5 + i * 4.5, 2.5, 2.5));
+             lines(p, 6, 3.75, 8.5, 3, 4.5, kInk);
+         }},
+        {QStringLiteral("script"), [](QPainter& p) { badge(p, QStringLiteral("JS"), kOrange); }},
+        {QStringLiteral("windowopen"), [](QPainter& p) {
+             window(p);
+             p.setPen(pen(kGreen, 1.6));
+             p.drawLine(QPointF(5, 12), QPointF(11, 7));
+             p.drawPolyline(QPolygonF({QPointF(8, 7), QPointF(11, 7), QPointF(11, 10)}));
+         }},
+        {QStringLiteral("dialogs"), [](QPainter& p) {
+             window(p, kOrange);
+             letter(p, QStringLiteral("!"), true, false, false, kRed);
+         }},
+        {QStringLiteral("scriptelements"), [](QPainter& p) { badge(p, QStringLiteral("{}"), kOrange.darker(115)); }},
+        {QStringLiteral("fastscripts"), [](QPainter& p) { bolt(p, kOrange); }},
+        {QStringLiteral("sound"), [](QPainter& p) {
+             p.setPen(pen(kInk, 1.2));
+             p.drawLine(QPointF(6.5, 12), QPointF(6.5, 2.5));
+             p.drawLine(QPointF(13.5, 10.5), QPointF(13.5, 1.5));
+             p.setPen(pen(kInk, 2));
+             p.drawLine(QPointF(6.5, 2.5), QPointF(13.5, 1.5));
+             p.setPen(Qt::NoPen);
+             p.setBrush(kInk);
+             p.drawEllipse(QRectF(2.5, 10, 4.5, 3.5));
+             p.drawEllipse(QRectF(9.5, 8.5, 4.5, 3.5));
+         }},
+        {QStringLiteral("flash"), [](QPainter& p) { bolt(p, kRed); }},
+        {QStringLiteral("hr"), [](QPainter& p) {
+             lines(p, 2, 3.5, 12, 1);
+             p.setPen(pen(kInk, 2.2));
+             p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+             lines(p, 2, 12.5, 12, 1);
+         }},
+        {QStringLiteral("applet"), [](QPainter& p) {
+             p.setPen(pen(QColor(120, 70, 40), 0.9));
+             p.setBrush(QColor(240, 235, 225));
+             p.drawRoundedRect(QRectF(3, 6, 8, 8), 1.5, 1.5);
+             p.setBrush(Qt::NoBrush);
+             p.drawArc(QRectF(9, 7.5, 4.5, 4.5), -90 * 16, 180 * 16);
+             p.setPen(pen(QColor(160, 160, 170), 0.9));
+             p.drawLine(QPointF(5.5, 1.5), QPointF(5.5, 4.5));
+             p.drawLine(QPointF(8.5, 1.5), QPointF(8.5, 4.5));
+         }},
+        {QStringLiteral("phpfunctions"), [](QPainter& p) { badge(p, QStringLiteral("f()"), kPurple.darker(110)); }},
+        {QStringLiteral("sql"), [](QPainter& p) {
+             p.setPen(pen(kTeal.darker(150), 0.8));
+             p.setBrush(kTeal);
+             p.drawRect(QRectF(2.5, 4, 11, 9));
+             p.setPen(Qt::NoPen);
+             p.drawEllipse(QRectF(2.5, 11, 11, 4));
+             p.setPen(pen(kTeal.darker(150), 0.8));
+             p.setBrush(kTeal.lighter(140));
+             p.drawEllipse(QRectF(2.5, 2, 11, 4));
+         }},
+        {QStringLiteral("php"), [](QPainter& p) { badge(p, QStringLiteral("php"), QColor(110, 120, 180)); }},
+        // The four dialog glyphs.
+        {QStringLiteral("ok"), [](QPainter& p) { check(p); }},
+        {QStringLiteral("cancel"), [](QPainter& p) { cross(p); }},
+        {QStringLiteral("attributes"), [](QPainter& p) {
+             QFont f(QStringLiteral("DejaVu Sans Mono"));
+             f.setPixelSize(8);
+             f.setBold(true);
+             p.setFont(f);
+             p.setPen(kBlue);
+             p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("a=\"\""));
+         }},
+        {QStringLiteral("help"), [](QPainter& p) {
+             p.setPen(pen(kBlue.darker(140), 0.8));
+             p.setBrush(kBlue);
+             p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+             QFont f(QStringLiteral("DejaVu Sans"));
+             f.setPixelSize(11);
+             f.setBold(true);
+             p.setFont(f);
+             p.setPen(Qt::white);
+             p.drawText(QRectF(1.5, 1.5, 13, 13), Qt::AlignCenter, QStringLiteral("?"));
+         }},
+    };
+    return t;
+}
+
+} // namespace
+
+QPixmap pixmap(const QString& name, int size)
+{
+    const auto it = table().constFind(name);
+    if (it == table().constEnd())
+        return {};
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(size / 16.0, size / 16.0);
+    it.value()(p);
+    return pm;
+}
+
+QIcon icon(const QString& name)
+{
+    if (!table().contains(name))
+        return {};
+    QIcon result;
+    for (int size : {16, 24, 32})
+        result.addPixmap(pixmap(name, size));
+    return result;
+}
+
+QStringList names()
+{
+    QStringList n = table().keys();
+    n.sort();
+    return n;
+}
+
+} // namespace Glyphs
