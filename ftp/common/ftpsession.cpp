@@ -1,0 +1,862 @@
+#include "ftp/common/ftpsession.h"
+
+#include "ftp/common/ftplog.h"
+#include "platform/busy.h"
+#include "platform/codec.h"
+
+#include <QEventLoop>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cctype>
+
+#include <optional>
+
+namespace {
+
+// A line longer than this, or a reply with more lines, is not FTP.
+constexpr qsizetype kMaxLine = 64 * 1024;
+constexpr int kMaxReplyLines = 10000;
+constexpr qint64 kChunk = 256 * 1024;
+constexpr qint64 kWriteAhead = 4 * 1024 * 1024;
+
+bool hasControlChars(const QString& text)
+{
+    for (QChar c : text)
+        if (c == u'\r' || c == u'\n' || c == u'\0')
+            return true;
+    return false;
+}
+
+QString withArgument(const char* verb, const QString& argument)
+{
+    const QString v = QLatin1String(verb);
+    return argument.isEmpty() ? v : v + QLatin1Char(' ') + argument;
+}
+
+} // namespace
+
+FtpError::FtpError(const QString& message, int code)
+    : std::runtime_error(message.toStdString())
+    , m_code(code)
+{
+}
+
+FtpReplyError::FtpReplyError(const FtpReply& reply)
+    : FtpError(reply.lines.isEmpty() ? QStringLiteral("Serwer odrzucił polecenie.") : reply.text(), reply.code)
+{
+}
+
+// The data side of the one transfer that runs.
+struct FtpSession::Transfer {
+    FtpWorkMode mode = FtpWorkMode::Read;
+    QString commandLine;
+    QIODevice* device = nullptr;     // target of RETR, source of STOR
+    QByteArray* collected = nullptr; // target of LIST
+    qint64 maximum = 0;
+    qint64 count = 0;
+    bool preliminary = false;        // 1xx seen: the server is moving data
+    std::optional<FtpReply> final;
+    bool dataDone = false;           // the data connection has closed
+    bool sourceDone = false;         // STOR: everything handed to the socket
+    QString localError;              // the device failed
+};
+
+// The busy guard of one call: a second call from a pumped event is refused.
+class FtpSession::CallGuard {
+public:
+    explicit CallGuard(FtpSession* s)
+        : m_session(s)
+    {
+        if (s->m_busy)
+            throw FtpBusy(QStringLiteral("Poprzednie polecenie FTP jeszcze trwa."));
+        s->m_busy = true;
+        if (!Busy::active()) {
+            QList<QObject*> controls;
+            for (const auto& c : s->m_cancelControls)
+                if (c)
+                    controls << c.data();
+            m_busy.emplace(controls, QList<int>{});
+        }
+    }
+    ~CallGuard() { m_session->m_busy = false; }
+
+private:
+    FtpSession* m_session;
+    std::optional<Busy> m_busy;
+};
+
+FtpSession::FtpSession(QObject* parent)
+    : QObject(parent)
+    , m_ctrl(new QTcpSocket(this))
+{
+    connect(m_ctrl, &QTcpSocket::readyRead, this, &FtpSession::onControlReadyRead);
+    connect(m_ctrl, &QTcpSocket::disconnected, this, &FtpSession::onControlClosed);
+    connect(m_ctrl, &QTcpSocket::errorOccurred, this, [this] {
+        if (m_ctrl->state() == QAbstractSocket::UnconnectedState)
+            onControlClosed();
+        wake();
+    });
+    connect(m_ctrl, &QTcpSocket::connected, this, [this] {
+        m_wasConnected = true;
+        wake();
+    });
+    connect(m_ctrl, &QTcpSocket::bytesWritten, this, [this] { m_activity.restart(); });
+    m_activity.start();
+}
+
+FtpSession::~FtpSession()
+{
+    m_destroying = true;
+    closeData();
+    m_ctrl->abort();
+}
+
+void FtpSession::setCancelControls(const QList<QObject*>& controls)
+{
+    m_cancelControls.clear();
+    for (QObject* c : controls)
+        m_cancelControls << QPointer<QObject>(c);
+}
+
+bool FtpSession::connected() const
+{
+    return m_greeted && m_ctrl->state() == QAbstractSocket::ConnectedState;
+}
+
+QString FtpSession::decode(const QByteArray& bytes) const
+{
+    if (m_encoding == TextFile::Encoding::Cp1250)
+        return Codec::decode1250(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? Codec::decode1250(bytes) : text;
+}
+
+QByteArray FtpSession::encode(const QString& text) const
+{
+    return m_encoding == TextFile::Encoding::Cp1250 ? Codec::encode1250(text) : text.toUtf8();
+}
+
+void FtpSession::wake()
+{
+    if (m_loop)
+        m_loop->quit();
+}
+
+void FtpSession::checkArgument(const QString& text) const
+{
+    if (hasControlChars(text))
+        throw FtpBadArgument(QStringLiteral("Nazwa lub polecenie zawiera niedozwolony znak (CR, LF lub NUL)."));
+}
+
+void FtpSession::requireConnected() const
+{
+    if (!connected())
+        throw FtpNotConnected(QStringLiteral("Brak połączenia z serwerem FTP."));
+}
+
+// ---------------------------------------------------------------- control
+
+void FtpSession::onControlReadyRead()
+{
+    m_activity.restart();
+    m_inbuf += m_ctrl->readAll();
+    qsizetype eol;
+    while ((eol = m_inbuf.indexOf('\n')) >= 0) {
+        QByteArray raw = m_inbuf.left(eol);
+        m_inbuf.remove(0, eol + 1);
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        const QString line = decode(raw);
+        const bool coded = raw.size() >= 3 && std::isdigit(uchar(raw[0])) && std::isdigit(uchar(raw[1]))
+            && std::isdigit(uchar(raw[2]));
+        const int code = coded ? raw.left(3).toInt() : 0;
+        const char sep = raw.size() > 3 ? raw[3] : ' ';
+        if (!m_inMultiline) {
+            m_partial = FtpReply{};
+            m_partial.code = coded ? code : 0;
+            m_partial.lines << line;
+            if (coded && sep == '-') {
+                m_inMultiline = true;
+                continue;
+            }
+        } else {
+            m_partial.lines << line;
+            if (!(coded && code == m_partial.code && sep == ' ')) {
+                if (m_partial.lines.size() > kMaxReplyLines) {
+                    disconnectFromHost();
+                    return;
+                }
+                continue;
+            }
+            m_inMultiline = false;
+        }
+        emit protocolLine(FtpLog::maskPassword(QStringLiteral("Recv: ") + m_partial.lines.join(QStringLiteral("<EOL>"))
+                                               + QStringLiteral("<EOL>")));
+        m_replies.push_back(m_partial);
+        m_partial = FtpReply{};
+        if (m_replies.back().code == 421) {
+            // The server is closing the connection: so do we, keeping the reply.
+            disconnectFromHost();
+            return;
+        }
+    }
+    if (m_inbuf.size() > kMaxLine) {
+        disconnectFromHost();
+        return;
+    }
+    wake();
+}
+
+void FtpSession::onControlClosed()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_greeted = false;
+    m_type = -1;
+    if (m_ctrl->state() != QAbstractSocket::UnconnectedState)
+        m_ctrl->abort();
+    closeData();
+    wake();
+    if (m_wasConnected && !m_destroying) {
+        emit protocolLine(QStringLiteral("Disconnected."));
+        emit status(QStringLiteral("Rozłączono."));
+        emit disconnected();
+    }
+}
+
+void FtpSession::send(const QString& line)
+{
+    checkArgument(line);
+    // Replies nobody waited for (a late 226, a 421 before closing) are stale now.
+    m_replies.clear();
+    emit protocolLine(FtpLog::maskPassword(QStringLiteral("Sent: ") + line + QStringLiteral("<EOL>")));
+    m_ctrl->write(encode(line) + "\r\n");
+    m_activity.restart();
+}
+
+template <typename Done>
+void FtpSession::waitUntil(Done done, int timeoutMs)
+{
+    QEventLoop loop;
+    QEventLoop* outer = m_loop;
+    m_loop = &loop;
+    struct Restore {
+        FtpSession* s;
+        QEventLoop* outer;
+        ~Restore() { s->m_loop = outer; }
+    } restore{this, outer};
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    m_activity.restart();
+    while (!done()) {
+        if (m_ctrl->state() == QAbstractSocket::UnconnectedState && m_ctrl->bytesAvailable() == 0
+            && m_replies.empty()) {
+            if (!m_host.isEmpty() && !m_greeted && m_ctrl->error() != QAbstractSocket::UnknownSocketError
+                && m_ctrl->error() != QAbstractSocket::RemoteHostClosedError)
+                throw FtpNotConnected(QStringLiteral("Nie można połączyć się z %1:%2 (%3).")
+                                          .arg(m_host)
+                                          .arg(m_port)
+                                          .arg(m_ctrl->errorString()));
+            throw FtpNotConnected(QStringLiteral("Połączenie z serwerem FTP zostało zamknięte."));
+        }
+        const qint64 left = timeoutMs - m_activity.elapsed();
+        if (left <= 0) {
+            disconnectFromHost();
+            throw FtpTimeout(QStringLiteral("Serwer FTP nie odpowiada (przekroczono czas oczekiwania)."));
+        }
+        timer.start(int(left));
+        loop.exec();
+    }
+}
+
+FtpReply FtpSession::readReply()
+{
+    waitUntil([this] { return !m_replies.empty(); }, m_timeouts.replyMs);
+    FtpReply r = m_replies.front();
+    m_replies.pop_front();
+    m_lastReply = r;
+    return r;
+}
+
+FtpReply FtpSession::exchange(const QString& line)
+{
+    send(line);
+    FtpReply r = readReply();
+    while (r.preliminary())
+        r = readReply();
+    return r;
+}
+
+FtpReply FtpSession::expectCompleted(const QString& line)
+{
+    FtpReply r = exchange(line);
+    if (!r.completed())
+        throw FtpReplyError(r);
+    return r;
+}
+
+// ---------------------------------------------------------------- session
+
+void FtpSession::connectToHost(const QString& host, quint16 port)
+{
+    checkArgument(host);
+    CallGuard guard(this);
+    if (m_ctrl->state() != QAbstractSocket::UnconnectedState)
+        throw FtpError(QStringLiteral("Połączenie z serwerem FTP jest już otwarte."));
+    m_host = host;
+    m_port = port;
+    m_greeted = false;
+    m_open = true;
+    m_wasConnected = false;
+    m_type = -1;
+    m_system.clear();
+    m_inbuf.clear();
+    m_inMultiline = false;
+    m_replies.clear();
+    emit status(QStringLiteral("Łączenie z %1:%2...").arg(host).arg(port));
+    m_ctrl->connectToHost(host, port);
+    try {
+        waitUntil([this] { return m_ctrl->state() == QAbstractSocket::ConnectedState; }, m_timeouts.connectMs);
+        FtpReply greeting = readReply();
+        while (greeting.preliminary())
+            greeting = readReply();
+        if (!greeting.completed())
+            throw FtpReplyError(greeting);
+    } catch (...) {
+        // A refused greeting still closes what was opened.
+        disconnectFromHost();
+        throw;
+    }
+    m_greeted = true;
+    emit status(QStringLiteral("Połączono."));
+}
+
+void FtpSession::login(const QString& user, const QString& password)
+{
+    checkArgument(user);
+    checkArgument(password);
+    requireConnected();
+    CallGuard guard(this);
+    try {
+        FtpReply r = exchange(withArgument("USER", user));
+        if (r.intermediate() && r.code == 331)
+            r = exchange(withArgument("PASS", password));
+        if (!r.completed())
+            throw FtpReplyError(r);
+        const FtpReply syst = exchange(QStringLiteral("SYST"));
+        if (syst.completed())
+            m_system = syst.text().mid(4);
+    } catch (const FtpError&) {
+        disconnectFromHost();
+        throw;
+    }
+    emit status(QStringLiteral("Zalogowano."));
+}
+
+void FtpSession::quit()
+{
+    if (!m_open)
+        return;
+    if (m_busy) {
+        // Inside a running call: no waiting here; the call unwinds.
+        if (m_transferring && m_ctrl->state() == QAbstractSocket::ConnectedState) {
+            emit protocolLine(QStringLiteral("Sent: ABOR<EOL>"));
+            m_ctrl->write("ABOR\r\n");
+        }
+        if (m_ctrl->state() == QAbstractSocket::ConnectedState) {
+            emit protocolLine(QStringLiteral("Sent: QUIT<EOL>"));
+            m_ctrl->write("QUIT\r\n");
+            m_ctrl->flush();
+        }
+        disconnectFromHost();
+        return;
+    }
+    try {
+        if (connected()) {
+            CallGuard guard(this);
+            send(QStringLiteral("QUIT"));
+            const int saved = m_timeouts.replyMs;
+            m_timeouts.replyMs = qMin(saved, m_timeouts.abortMs);
+            try {
+                readReply();
+            } catch (const FtpError&) {
+            }
+            m_timeouts.replyMs = saved;
+        }
+    } catch (const FtpError&) {
+    }
+    disconnectFromHost();
+}
+
+void FtpSession::disconnectFromHost()
+{
+    if (!m_open) {
+        closeData();
+        wake();
+        return;
+    }
+    if (m_wasConnected)
+        emit status(QStringLiteral("Rozłączanie..."));
+    m_ctrl->abort();
+    onControlClosed();
+}
+
+void FtpSession::abortTransfer()
+{
+    if (m_transferring) {
+        m_abortRequested = true;
+        wake();
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+FtpReply FtpSession::command(const QString& line)
+{
+    checkArgument(line);
+    requireConnected();
+    CallGuard guard(this);
+    // A typed TYPE leaves us unsure which type the server has now.
+    if (line.trimmed().startsWith(QStringLiteral("TYPE"), Qt::CaseInsensitive))
+        m_type = -1;
+    return exchange(line);
+}
+
+void FtpSession::cwd(const QString& folder)
+{
+    checkArgument(folder);
+    requireConnected();
+    CallGuard guard(this);
+    expectCompleted(withArgument("CWD", folder));
+}
+
+QString FtpSession::pwd()
+{
+    requireConnected();
+    CallGuard guard(this);
+    const FtpReply r = expectCompleted(QStringLiteral("PWD"));
+    // 257 "<folder>" text; a quote inside the folder is doubled.
+    const QString text = r.lines.value(0).mid(4);
+    const qsizetype open = text.indexOf(u'"');
+    if (open < 0)
+        return text.section(u' ', 0, 0);
+    QString folder;
+    for (qsizetype i = open + 1; i < text.size(); ++i) {
+        if (text[i] == u'"') {
+            if (i + 1 < text.size() && text[i + 1] == u'"') {
+                folder += u'"';
+                ++i;
+                continue;
+            }
+            break;
+        }
+        folder += text[i];
+    }
+    return folder;
+}
+
+void FtpSession::mkd(const QString& folder)
+{
+    checkArgument(folder);
+    requireConnected();
+    CallGuard guard(this);
+    expectCompleted(withArgument("MKD", folder));
+}
+
+void FtpSession::rmd(const QString& folder)
+{
+    checkArgument(folder);
+    requireConnected();
+    CallGuard guard(this);
+    expectCompleted(withArgument("RMD", folder));
+}
+
+void FtpSession::dele(const QString& name)
+{
+    checkArgument(name);
+    requireConnected();
+    CallGuard guard(this);
+    expectCompleted(withArgument("DELE", name));
+}
+
+void FtpSession::rename(const QString& from, const QString& to)
+{
+    checkArgument(from);
+    checkArgument(to);
+    requireConnected();
+    CallGuard guard(this);
+    const FtpReply r = exchange(withArgument("RNFR", from));
+    if (r.code != 350)
+        throw FtpReplyError(r);
+    expectCompleted(withArgument("RNTO", to));
+}
+
+qint64 FtpSession::size(const QString& name)
+{
+    checkArgument(name);
+    requireConnected();
+    CallGuard guard(this);
+    const FtpReply r = exchange(withArgument("SIZE", name));
+    if (r.code != 213)
+        return -1;
+    bool ok = false;
+    const qint64 n = r.lines.value(0).mid(4).trimmed().toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+void FtpSession::setTransferType(FtpTransferType type)
+{
+    requireConnected();
+    if (m_type == int(type))
+        return;
+    CallGuard guard(this);
+    expectCompleted(type == FtpTransferType::Ascii ? QStringLiteral("TYPE A") : QStringLiteral("TYPE I"));
+    m_type = int(type);
+}
+
+FtpReply FtpSession::site(const QString& arguments)
+{
+    checkArgument(arguments);
+    requireConnected();
+    CallGuard guard(this);
+    return exchange(withArgument("SITE", arguments));
+}
+
+// ---------------------------------------------------------------- data
+
+QStringList FtpSession::list(const QString& arguments)
+{
+    checkArgument(arguments);
+    requireConnected();
+    CallGuard guard(this);
+    QByteArray bytes;
+    Transfer t;
+    t.mode = FtpWorkMode::Read;
+    t.commandLine = withArgument("LIST", arguments);
+    t.collected = &bytes;
+    runTransfer(t);
+    QStringList lines;
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines << decode(line);
+    }
+    return lines;
+}
+
+void FtpSession::retrieve(const QString& name, QIODevice& to, qint64 expectedSize)
+{
+    checkArgument(name);
+    requireConnected();
+    CallGuard guard(this);
+    Transfer t;
+    t.mode = FtpWorkMode::Read;
+    t.commandLine = withArgument("RETR", name);
+    t.device = &to;
+    t.maximum = expectedSize;
+    runTransfer(t);
+}
+
+void FtpSession::store(const QString& name, QIODevice& from)
+{
+    checkArgument(name);
+    requireConnected();
+    CallGuard guard(this);
+    Transfer t;
+    t.mode = FtpWorkMode::Write;
+    t.commandLine = withArgument("STOR", name);
+    t.device = &from;
+    t.maximum = from.isSequential() ? 0 : from.size() - from.pos();
+    runTransfer(t);
+}
+
+void FtpSession::openDataChannel(Transfer& t)
+{
+    const QHostAddress peer = m_ctrl->peerAddress();
+    const bool v6 = peer.protocol() == QAbstractSocket::IPv6Protocol && !peer.toIPv4Address();
+    if (m_passive) {
+        const FtpReply r = exchange(v6 ? QStringLiteral("EPSV") : QStringLiteral("PASV"));
+        if (r.code != (v6 ? 229 : 227))
+            throw FtpReplyError(r);
+        int port = -1;
+        const QString text = r.text();
+        if (v6) {
+            static const QRegularExpression re(QStringLiteral("\\(\\|\\|\\|(\\d{1,5})\\|\\)"));
+            const auto m = re.match(text);
+            if (m.hasMatch())
+                port = m.captured(1).toInt();
+        } else {
+            static const QRegularExpression re(
+                QStringLiteral("(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3})"));
+            const auto m = re.match(text);
+            if (m.hasMatch()) {
+                const int hi = m.captured(5).toInt(), lo = m.captured(6).toInt();
+                if (hi < 256 && lo < 256)
+                    port = hi * 256 + lo;
+            }
+        }
+        if (port <= 0 || port > 65535)
+            throw FtpError(QStringLiteral("Niezrozumiała odpowiedź serwera: %1").arg(text), r.code);
+        // Always the control connection's peer: the address in the reply
+        // could point the data connection at any other host.
+        m_data = new QTcpSocket(this);
+        m_data->setReadBufferSize(0);
+        connect(m_data, &QTcpSocket::connected, this, &FtpSession::wake);
+        m_data->connectToHost(peer, quint16(port));
+        waitUntil([this] {
+            return !m_data || m_data->state() == QAbstractSocket::ConnectedState
+                || m_data->state() == QAbstractSocket::UnconnectedState;
+        }, m_timeouts.connectMs);
+        if (!m_data || m_data->state() != QAbstractSocket::ConnectedState)
+            throw FtpError(QStringLiteral("Nie można otworzyć połączenia danych: %1")
+                               .arg(m_data ? m_data->errorString() : QString()));
+    } else {
+        m_listener = new QTcpServer(this);
+        if (!m_listener->listen(m_ctrl->localAddress(), 0))
+            throw FtpError(QStringLiteral("Nie można otworzyć połączenia danych: %1").arg(m_listener->errorString()));
+        connect(m_listener, &QTcpServer::newConnection, this, &FtpSession::onNewDataConnection);
+        const quint16 port = m_listener->serverPort();
+        QString line;
+        if (v6) {
+            line = QStringLiteral("EPRT |2|%1|%2|").arg(m_ctrl->localAddress().toString()).arg(port);
+        } else {
+            const quint32 a = m_ctrl->localAddress().toIPv4Address();
+            line = QStringLiteral("PORT %1,%2,%3,%4,%5,%6")
+                       .arg((a >> 24) & 255)
+                       .arg((a >> 16) & 255)
+                       .arg((a >> 8) & 255)
+                       .arg(a & 255)
+                       .arg(port >> 8)
+                       .arg(port & 255);
+        }
+        expectCompleted(line);
+    }
+    if (m_data)
+        t.count = 0;
+}
+
+void FtpSession::onNewDataConnection()
+{
+    while (m_listener && m_listener->hasPendingConnections()) {
+        QTcpSocket* s = m_listener->nextPendingConnection();
+        // Only the server we talk to may open our data connection.
+        const QHostAddress peer = m_ctrl->peerAddress();
+        const bool same = s->peerAddress().isEqual(peer, QHostAddress::TolerantConversion);
+        if (!same || m_data) {
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
+        s->setParent(this);
+        s->setReadBufferSize(0);
+        m_data = s;
+        if (m_transfer) {
+            connect(s, &QTcpSocket::readyRead, this, &FtpSession::readData);
+            connect(s, &QTcpSocket::disconnected, this, &FtpSession::readData);
+            connect(s, &QTcpSocket::bytesWritten, this, [this] {
+                if (m_transfer)
+                    feedData(*m_transfer);
+            });
+        }
+        m_listener->close();
+        if (m_transfer) {
+            readData();
+            if (m_transfer)
+                feedData(*m_transfer);
+        }
+    }
+    wake();
+}
+
+void FtpSession::readData()
+{
+    Transfer* t = m_transfer;
+    if (!t || !m_data)
+        return;
+    m_activity.restart();
+    if (t->mode == FtpWorkMode::Read) {
+        while (m_data->bytesAvailable() > 0) {
+            const QByteArray chunk = m_data->read(qMax<qint64>(m_data->bytesAvailable(), kChunk));
+            if (chunk.isEmpty())
+                break;
+            if (t->collected) {
+                t->collected->append(chunk);
+            } else if (t->device && t->localError.isEmpty() && t->device->write(chunk) != chunk.size()) {
+                t->localError = t->device->errorString();
+                wake();
+                return;
+            }
+            t->count += chunk.size();
+            emit work(t->mode, t->count);
+            if (!m_data || m_transfer != t)
+                return; // closed by a handler of work()
+        }
+    } else {
+        m_data->readAll(); // nothing is expected from the server on a store
+    }
+    if (m_data && m_data->state() == QAbstractSocket::UnconnectedState && m_data->bytesAvailable() == 0)
+        t->dataDone = true;
+    wake();
+}
+
+void FtpSession::feedData(Transfer& t)
+{
+    if (!m_data || t.mode != FtpWorkMode::Write || !t.preliminary || t.sourceDone)
+        return;
+    if (m_data->state() != QAbstractSocket::ConnectedState)
+        return;
+    m_activity.restart();
+    while (m_data->bytesToWrite() < kWriteAhead) {
+        const QByteArray chunk = t.device->read(kChunk);
+        if (chunk.isEmpty()) {
+            if (!t.device->isSequential() && !t.device->atEnd()) {
+                t.localError = t.device->errorString();
+                wake();
+                return;
+            }
+            t.sourceDone = true;
+            break;
+        }
+        m_data->write(chunk);
+        t.count += chunk.size();
+        emit work(t.mode, t.count);
+        if (!m_data || m_transfer != &t)
+            return; // closed by a handler of work()
+    }
+    if (t.sourceDone) {
+        // Closes once every byte is written; the server then sends its 226.
+        m_data->disconnectFromHost();
+    }
+    wake();
+}
+
+void FtpSession::closeData()
+{
+    if (m_listener) {
+        m_listener->close();
+        m_listener->deleteLater();
+        m_listener = nullptr;
+    }
+    if (m_data) {
+        QTcpSocket* s = m_data;
+        m_data = nullptr;
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
+    }
+}
+
+void FtpSession::runTransfer(Transfer& t)
+{
+    m_abortRequested = false;
+    m_transfer = &t;
+    m_transferring = true;
+    struct End {
+        FtpSession* s;
+        Transfer& t;
+        bool begun = false;
+        ~End()
+        {
+            s->m_transfer = nullptr;
+            s->m_transferring = false;
+            s->m_abortRequested = false;
+            s->closeData();
+            if (begun)
+                emit s->workEnd(t.mode);
+        }
+    } end{this, t};
+
+    openDataChannel(t);
+    if (m_data) {
+        connect(m_data, &QTcpSocket::readyRead, this, &FtpSession::readData);
+        connect(m_data, &QTcpSocket::disconnected, this, &FtpSession::readData);
+        connect(m_data, &QTcpSocket::bytesWritten, this, [this] {
+            if (m_transfer)
+                feedData(*m_transfer);
+        });
+    }
+    end.begun = true;
+    emit workBegin(t.mode, t.maximum);
+    send(t.commandLine);
+
+    auto aborting = [this] { return m_abortRequested || !connected(); };
+    // The first reply: 1xx when the data moves, an error otherwise. Data may
+    // already be flowing before it arrives.
+    waitUntil([&] { return !m_replies.empty() || aborting() || !t.localError.isEmpty(); }, m_timeouts.replyMs);
+    if (!m_replies.empty() && !m_abortRequested && t.localError.isEmpty()) {
+        FtpReply r = m_replies.front();
+        m_replies.pop_front();
+        m_lastReply = r;
+        if (r.preliminary()) {
+            t.preliminary = true;
+        } else if (r.completed()) {
+            t.preliminary = true;
+            t.final = r;
+        } else {
+            throw FtpReplyError(r);
+        }
+    }
+    feedData(t);
+
+    // Then both: the data connection closed and the final reply.
+    auto finished = [&] {
+        if (!t.final && t.preliminary && !m_replies.empty()) {
+            FtpReply r = m_replies.front();
+            m_replies.pop_front();
+            if (!r.preliminary()) {
+                m_lastReply = r;
+                t.final = r;
+            }
+        }
+        if (t.final && !t.final->completed())
+            return true;
+        return t.dataDone && t.final.has_value();
+    };
+    waitUntil([&] {
+        if (m_data && m_data->state() == QAbstractSocket::UnconnectedState && m_data->bytesAvailable() == 0)
+            t.dataDone = true;
+        return finished() || aborting() || !t.localError.isEmpty();
+    }, m_timeouts.replyMs);
+
+    if (m_abortRequested || !t.localError.isEmpty()) {
+        const QString localError = t.localError;
+        finishAbort();
+        if (!localError.isEmpty())
+            throw FtpError(QStringLiteral("Błąd pliku lokalnego: %1").arg(localError));
+        throw FtpAborted(QStringLiteral("Przerwano przesyłanie."));
+    }
+    if (t.final && !t.final->completed())
+        throw FtpReplyError(*t.final);
+    if (!t.final || !t.dataDone)
+        throw FtpNotConnected(QStringLiteral("Połączenie z serwerem FTP zostało zamknięte."));
+}
+
+void FtpSession::finishAbort()
+{
+    closeData();
+    if (!connected())
+        throw FtpNotConnected(QStringLiteral("Połączenie z serwerem FTP zostało zamknięte."));
+    send(QStringLiteral("ABOR"));
+    // 426 for the broken transfer then 226, or 225/226 alone when it had ended.
+    const int saved = m_timeouts.replyMs;
+    m_timeouts.replyMs = m_timeouts.abortMs;
+    struct Restore {
+        FtpTimeouts& t;
+        int v;
+        ~Restore() { t.replyMs = v; }
+    } restore{m_timeouts, saved};
+    for (int i = 0; i < 3; ++i) {
+        const FtpReply r = readReply();
+        if (r.completed())
+            return;
+    }
+}

@@ -1,0 +1,215 @@
+#pragma once
+
+#include "platform/textfile.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <stdexcept>
+
+class QEventLoop;
+class QIODevice;
+class QTcpServer;
+class QTcpSocket;
+
+// One reply of the server: its code and every line as received.
+struct FtpReply {
+    int code = 0;
+    QStringList lines;
+
+    QString text() const { return lines.join(QLatin1Char('\n')); }
+    bool preliminary() const { return code >= 100 && code < 200; }
+    bool completed() const { return code >= 200 && code < 300; }
+    bool intermediate() const { return code >= 300 && code < 400; }
+};
+
+// What the session throws. what() is a text for the user.
+class FtpError : public std::runtime_error {
+public:
+    explicit FtpError(const QString& message, int code = 0);
+    int code() const { return m_code; }
+    QString message() const { return QString::fromUtf8(what()); }
+
+private:
+    int m_code;
+};
+// The server refused a command; code() is its reply code.
+class FtpReplyError : public FtpError {
+public:
+    explicit FtpReplyError(const FtpReply& reply);
+};
+// No connection, or it was closed underneath the call.
+class FtpNotConnected : public FtpError {
+public:
+    using FtpError::FtpError;
+};
+// The running transfer was aborted by abortTransfer().
+class FtpAborted : public FtpError {
+public:
+    using FtpError::FtpError;
+};
+// The server did not answer in time; the connection is closed.
+class FtpTimeout : public FtpError {
+public:
+    using FtpError::FtpError;
+};
+// A command was asked for while another one runs.
+class FtpBusy : public FtpError {
+public:
+    using FtpError::FtpError;
+};
+// An argument holding CR, LF or NUL, refused before anything is sent.
+class FtpBadArgument : public FtpError {
+public:
+    using FtpError::FtpError;
+};
+
+enum class FtpWorkMode { Read, Write };
+enum class FtpTransferType { Ascii, Binary };
+
+struct FtpTimeouts {
+    int connectMs = 30000;
+    int replyMs = 60000;    // per reply, and for a data connection without progress
+    int abortMs = 5000;     // draining the replies after ABOR
+};
+
+// Our FTP client: one control connection whose server-side current folder is
+// the callers' state. Every call blocks until its reply, pumping events; while
+// it runs, only abortTransfer(), quit() and disconnectFromHost() may be called
+// from those events (anything else throws FtpBusy), and user input reaches
+// only the registered cancel controls (Busy).
+class FtpSession : public QObject {
+    Q_OBJECT
+public:
+    explicit FtpSession(QObject* parent = nullptr);
+    ~FtpSession() override;
+
+    void setTimeouts(const FtpTimeouts& timeouts) { m_timeouts = timeouts; }
+    const FtpTimeouts& timeouts() const { return m_timeouts; }
+    // Applies to the next data connection.
+    void setPassive(bool passive) { m_passive = passive; }
+    bool passive() const { return m_passive; }
+    // How names travel: UTF-8 (lines that are not valid UTF-8 are read as
+    // code page 1250) or code page 1250.
+    void setEncoding(TextFile::Encoding encoding) { m_encoding = encoding; }
+    // Controls that stay usable while a call runs (when no Busy is active yet).
+    void setCancelControls(const QList<QObject*>& controls);
+
+    bool connected() const;
+    bool busy() const { return m_busy; }
+    bool transferring() const { return m_transferring; }
+    QString host() const { return m_host; }
+    quint16 port() const { return m_port; }
+    // The reply to SYST after the login.
+    QString system() const { return m_system; }
+    const FtpReply& lastReply() const { return m_lastReply; }
+
+    // Connects and reads the greeting.
+    void connectToHost(const QString& host, quint16 port = 21);
+    // USER, PASS when asked, then SYST. A refused login closes the connection.
+    void login(const QString& user, const QString& password);
+    // QUIT and close; never throws. From inside a running call it aborts the
+    // transfer, sends QUIT without waiting and closes.
+    void quit();
+    // Closes at once; the running call, if any, ends with FtpNotConnected.
+    void disconnectFromHost();
+    // Ends the running transfer with ABOR; the call ends with FtpAborted and
+    // the session stays connected. Does nothing when no transfer runs.
+    void abortTransfer();
+
+    // One raw command line; any reply is returned, none is refused.
+    FtpReply command(const QString& line);
+    void cwd(const QString& folder);
+    QString pwd();
+    void mkd(const QString& folder);
+    void rmd(const QString& folder);
+    void dele(const QString& name);
+    void rename(const QString& from, const QString& to);
+    // The size from SIZE, -1 when the reply is not 213.
+    qint64 size(const QString& name);
+    // Sends TYPE only when the type changes.
+    void setTransferType(FtpTransferType type);
+    FtpReply site(const QString& arguments);
+
+    // LIST (with optional arguments): the lines of the listing.
+    QStringList list(const QString& arguments = {});
+    // RETR into the device (open for writing). expectedSize goes to workBegin.
+    void retrieve(const QString& name, QIODevice& to, qint64 expectedSize = 0);
+    // STOR from the device (open for reading), replacing the remote file.
+    void store(const QString& name, QIODevice& from);
+
+    QString decode(const QByteArray& bytes) const;
+    QByteArray encode(const QString& text) const;
+
+signals:
+    void workBegin(FtpWorkMode mode, qint64 maximum);
+    void work(FtpWorkMode mode, qint64 count);
+    void workEnd(FtpWorkMode mode);
+    void status(const QString& text);
+    // "Sent: ...<EOL>", "Recv: ...<EOL>" and "Disconnected.", PASS masked.
+    void protocolLine(const QString& line);
+    void disconnected();
+
+private:
+    class CallGuard;
+    struct Transfer;
+
+    void checkArgument(const QString& text) const;
+    void requireConnected() const;
+    void send(const QString& line);
+    FtpReply readReply();
+    FtpReply exchange(const QString& line);
+    FtpReply expectCompleted(const QString& line);
+    template <typename Done>
+    void waitUntil(Done done, int timeoutMs);
+    void wake();
+
+    void openDataChannel(Transfer& t);
+    void runTransfer(Transfer& t);
+    void finishAbort();
+    void closeData();
+    void feedData(Transfer& t);
+    void readData();
+
+    void onControlReadyRead();
+    void onControlClosed();
+    void onNewDataConnection();
+
+    FtpTimeouts m_timeouts;
+    bool m_passive = false;
+    TextFile::Encoding m_encoding = TextFile::Encoding::Utf8;
+    QList<QPointer<QObject>> m_cancelControls;
+
+    QTcpSocket* m_ctrl = nullptr;
+    QPointer<QTcpSocket> m_data;
+    QTcpServer* m_listener = nullptr;
+    Transfer* m_transfer = nullptr;
+
+    QString m_host;
+    quint16 m_port = 0;
+    QString m_system;
+    bool m_greeted = false;
+    bool m_open = false;         // from connectToHost until the connection closes
+    bool m_wasConnected = false; // the socket got connected during this opening
+    bool m_destroying = false;
+    bool m_busy = false;
+    bool m_transferring = false;
+    bool m_abortRequested = false;
+    int m_type = -1; // FtpTransferType as the server has it, -1 unknown
+
+    QByteArray m_inbuf;
+    FtpReply m_partial;
+    bool m_inMultiline = false;
+    std::deque<FtpReply> m_replies;
+    FtpReply m_lastReply;
+
+    QEventLoop* m_loop = nullptr;
+    QElapsedTimer m_activity;
+};

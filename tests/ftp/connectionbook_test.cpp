@@ -1,0 +1,151 @@
+#include "ftp/common/connectionbook.h"
+#include "platform/inifile.h"
+#include "platform/secretbox.h"
+#include "platform/textfile.h"
+#include "tests/support/kit.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Book : public testing::Test {
+protected:
+    void write(const QByteArray& text)
+    {
+        ASSERT_TRUE(TextFile::writeBytes(path, text));
+    }
+    QString raw(const QString& section, const QString& key) { return IniFile(path).readString(section, key); }
+
+    QString path = Kit::tempDir() + QStringLiteral("/ftp_config.ini");
+    SecretBox secrets{QStringLiteral("sitepush"), Kit::tempDir() + QStringLiteral("/cfg/secret.key")};
+    ConnectionBook book{path, secrets};
+};
+
+ConnectionEntry entry(const QString& name, const QString& host, const QString& password = {})
+{
+    ConnectionEntry e;
+    e.name = name;
+    e.host = host;
+    e.user = QStringLiteral("joe");
+    e.password = password;
+    e.dir = QStringLiteral("/www");
+    e.passive = true;
+    return e;
+}
+
+TEST_F(Book, listsSectionsInFileOrderWithoutTheConfiguration)
+{
+    write("[zeta]\r\nhost=z\r\n[KONFIGURACJA]\r\nx=1\r\n[alfa]\r\nhost=a\r\n[konfiguracja]\r\n");
+    EXPECT_EQ(book.names(), QStringList({"zeta", "alfa"}));
+    EXPECT_TRUE(ConnectionBook(Kit::tempDir() + QStringLiteral("/none.ini"), secrets).names().isEmpty());
+}
+
+TEST_F(Book, theConnectStepAndTheEditorReadWithTheirOwnDefaults)
+{
+    write("[a]\r\nport=abc\r\npasv=1\r\n");
+    const ConnectionEntry c = book.read(QStringLiteral("a"));
+    EXPECT_EQ(c.host, QString());
+    EXPECT_EQ(c.port, 21);
+    EXPECT_EQ(c.user, QStringLiteral("anonymous"));
+    EXPECT_EQ(c.password, QString());
+    EXPECT_TRUE(c.passive);
+
+    ConnectionEntry boxes = entry(QStringLiteral("ignored"), QStringLiteral("box host"), QStringLiteral("box pass"));
+    boxes.passive = false;
+    const ConnectionEntry e = book.read(QStringLiteral("a"), boxes);
+    EXPECT_EQ(e.host, QStringLiteral("box host"));
+    EXPECT_EQ(e.user, QStringLiteral("joe"));
+    EXPECT_EQ(e.password, QStringLiteral("box pass"));
+    EXPECT_TRUE(e.passive);
+    EXPECT_EQ(e.name, QStringLiteral("a"));
+}
+
+TEST_F(Book, savingWritesTheKeysInOrderAndOverwritesAnExistingEntry)
+{
+    write("[a]\r\nhost=old\r\nuser=old\r\nport=2121\r\nextra=kept\r\n");
+    EXPECT_TRUE(book.save(entry(QStringLiteral("a"), QStringLiteral("new.example")), QStringLiteral("21")));
+    EXPECT_TRUE(book.save(entry(QStringLiteral("b"), QStringLiteral("b.example"), QStringLiteral("pw")), QStringLiteral("2100")));
+    const IniFile ini(path);
+    EXPECT_EQ(ini.keys(QStringLiteral("a")), QStringList({"host", "user", "port", "extra", "pass", "dir", "pasv"}));
+    EXPECT_EQ(ini.keys(QStringLiteral("b")), QStringList({"host", "user", "pass", "dir", "pasv", "port"}));
+    EXPECT_EQ(raw("a", "host"), QStringLiteral("new.example"));
+    EXPECT_EQ(raw("a", "port"), QStringLiteral("21"));
+    EXPECT_EQ(raw("a", "pasv"), QStringLiteral("1"));
+    EXPECT_EQ(raw("a", "pass"), QString()) << "an empty password is stored empty";
+    EXPECT_EQ(book.read(QStringLiteral("b")).port, 2100);
+}
+
+TEST_F(Book, renamingOntoAnotherEntryErasesTheOldAndOverwritesTheOther)
+{
+    ASSERT_TRUE(book.save(entry(QStringLiteral("a"), QStringLiteral("a.example")), QStringLiteral("21")));
+    ASSERT_TRUE(book.save(entry(QStringLiteral("b"), QStringLiteral("b.example")), QStringLiteral("21")));
+    ASSERT_TRUE(book.save(entry(QStringLiteral("b"), QStringLiteral("from a")), QStringLiteral("21"), QStringLiteral("a")));
+    EXPECT_EQ(book.names(), QStringList({"b"}));
+    EXPECT_EQ(book.read(QStringLiteral("b")).host, QStringLiteral("from a"));
+    book.erase(QStringLiteral("b"));
+    EXPECT_TRUE(book.names().isEmpty());
+}
+
+TEST_F(Book, aPortThatIsNoNumberLeavesThePortAndSavesTheRest)
+{
+    ASSERT_TRUE(book.save(entry(QStringLiteral("a"), QStringLiteral("first")), QStringLiteral("2121")));
+    for (const char* bad : {"abc", "", "70000", "0", "-5"}) {
+        EXPECT_FALSE(book.save(entry(QStringLiteral("a"), QString::fromUtf8(bad) + "host"), QString::fromUtf8(bad))) << bad;
+        EXPECT_EQ(raw("a", "port"), QStringLiteral("2121")) << bad;
+        EXPECT_EQ(raw("a", "host"), QString::fromUtf8(bad) + "host");
+    }
+}
+
+TEST_F(Book, passwordsArePrivateAndAnOldPlainOneIsProtectedAtTheNextSave)
+{
+    write("[old]\r\nhost=h\r\npass=plain secret\r\n");
+    EXPECT_EQ(book.read(QStringLiteral("old")).password, QStringLiteral("plain secret"));
+    ConnectionEntry e = book.read(QStringLiteral("old"));
+    ASSERT_TRUE(book.save(e, QStringLiteral("21"), QStringLiteral("old")));
+    EXPECT_TRUE(raw("old", "pass").startsWith(QStringLiteral("p1:")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("plain secret"));
+    EXPECT_EQ(book.read(QStringLiteral("old")).password, QStringLiteral("plain secret"));
+
+    // Brought from another user's book: no stored password, never the ciphertext.
+    SecretBox other(QStringLiteral("sitepush"), Kit::tempDir() + QStringLiteral("/other/secret.key"));
+    write("[moved]\r\npass=" + other.protect(QStringLiteral("x")).toLatin1() + "\r\n");
+    EXPECT_EQ(book.read(QStringLiteral("moved")).password, QString());
+}
+
+TEST_F(Book, namesThatWouldBreakTheFileAreRefused)
+{
+    for (const char* bad : {"", "  ", "a[b", "a]", "a\nb", "a\rb", "Konfiguracja"}) {
+        EXPECT_FALSE(ConnectionBook::nameProblem(QString::fromUtf8(bad)).isEmpty()) << bad;
+        EXPECT_THROW(book.save(entry(QString::fromUtf8(bad), QStringLiteral("h")), QStringLiteral("21")),
+                     ConnectionBook::Error)
+            << bad;
+    }
+    EXPECT_THROW(book.save(entry(QStringLiteral("a"), QStringLiteral("h\r\n[x]")), QStringLiteral("21")),
+                 ConnectionBook::Error);
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_TRUE(book.save(entry(QStringLiteral(" padded "), QStringLiteral("h")), QStringLiteral("21")));
+    EXPECT_EQ(book.names(), QStringList({"padded"}));
+    EXPECT_EQ(book.read(QStringLiteral("padded")).host, QStringLiteral("h"));
+}
+
+TEST_F(Book, everyReadSeesTheFileAsItIsNow)
+{
+    write("[a]\r\nhost=one\r\n");
+    EXPECT_EQ(book.read(QStringLiteral("a")).host, QStringLiteral("one"));
+    write("[a]\r\nhost=two\r\n[b]\r\n");
+    EXPECT_EQ(book.read(QStringLiteral("a")).host, QStringLiteral("two"));
+    EXPECT_EQ(book.names(), QStringList({"a", "b"}));
+}
+
+TEST_F(Book, aWriteTheSystemRefusesThrows)
+{
+    ConnectionBook nowhere(Kit::tempDir() + QStringLiteral("/no such folder/ftp_config.ini"), secrets);
+    EXPECT_THROW(nowhere.save(entry(QStringLiteral("a"), QStringLiteral("h")), QStringLiteral("21")), ConnectionBook::Error);
+    EXPECT_THROW(nowhere.erase(QStringLiteral("a")), ConnectionBook::Error);
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <functional>
+
+// A scripted FTP server inside the test: it answers from what the test set
+// up, records every line it received, and can misbehave on purpose (drop the
+// connection in mid-transfer, send the final reply before the data, send
+// hostile listings). Passive mode only.
+class FakeFtpServer : public QObject {
+    Q_OBJECT
+public:
+    FakeFtpServer();
+
+    quint16 port() const { return m_server.serverPort(); }
+
+    // What the server says on connecting ("220 fake ready\r\n").
+    QByteArray greeting = "220 fake ready\r\n";
+    QByteArray password = "secret";
+    // Exact replies for a verb (upper case), CR LF included; may be multi-line.
+    QMap<QByteArray, QByteArray> replies;
+    // Folders CWD refuses (550).
+    QSet<QByteArray> refusedFolders;
+    QByteArray listing;
+    QMap<QByteArray, QByteArray> files;
+    // RETR and LIST: send this many data bytes, then "421" and close everything.
+    int dropAfterBytes = -1;
+    // RETR and LIST: send 226 before the data connection closes.
+    bool finalBeforeData = false;
+    // RETR: bytes per 20 ms (0: all at once), for transfers that take a while.
+    int trickleBytes = 0;
+    // Stay silent after this verb (for time-outs).
+    QByteArray silentAfter;
+    // PASV: answer with this address instead of ours.
+    QByteArray pasvAddress = "127,0,0,1";
+
+    QList<QByteArray> received;
+    QMap<QByteArray, QByteArray> stored;
+    int aborts = 0;
+
+    QByteArray receivedText() const;
+
+private:
+    void onConnection();
+    void onLine(const QByteArray& line);
+    void reply(const QByteArray& text);
+    void startSending(const QByteArray& data);
+    void sendSome();
+    void dataFinished();
+    void withData(std::function<void()> fn);
+
+    QTcpServer m_server;
+    QTcpServer m_dataServer;
+    QPointer<QTcpSocket> m_ctrl;
+    QPointer<QTcpSocket> m_data;
+    QByteArray m_buffer;
+    QByteArray m_pending;
+    qint64 m_sent = 0;
+    bool m_sending = false;
+    bool m_silent = false;
+    QByteArray m_storeName;
+    std::function<void()> m_whenData;
+};

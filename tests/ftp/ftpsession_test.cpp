@@ -1,0 +1,432 @@
+#include "ftp/common/ftpsession.h"
+#include "tests/ftp/fakeftpserver.h"
+#include "tests/ftp/pyftpserver.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray randomBytes(int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char(QRandomGenerator::global()->bounded(256));
+    return b;
+}
+
+// A session on the scripted server, logged in as joe.
+class ScriptedSession : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FtpTimeouts t;
+        t.connectMs = 3000;
+        t.replyMs = 3000;
+        t.abortMs = 1000;
+        session.setTimeouts(t);
+        session.setPassive(true);
+        QObject::connect(&session, &FtpSession::protocolLine, [this](const QString& l) { log << l; });
+    }
+    void login()
+    {
+        session.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        session.login(QStringLiteral("joe"), QStringLiteral("secret"));
+    }
+
+    FakeFtpServer server;
+    FtpSession session;
+    QStringList log;
+};
+
+TEST_F(ScriptedSession, connectingAndEnteringAFolderSendsExactlyTheseCommands)
+{
+    server.listing = "drwxr-xr-x 2 u g 4096 Mar 10 2003 images\r\n-rw-r--r-- 1 u g 12 Jan 5 12:34 index.html\r\n";
+    login();
+    session.cwd(QStringLiteral("/"));
+    session.cwd(QStringLiteral("www"));
+    const QStringList lines = session.list();
+    session.quit();
+
+    EXPECT_EQ(server.receivedText().toStdString(), "USER joe\nPASS secret\nSYST\nCWD /\nCWD www\nPASV\nLIST\nQUIT\n");
+    EXPECT_EQ(lines, QStringList({"drwxr-xr-x 2 u g 4096 Mar 10 2003 images",
+                                  "-rw-r--r-- 1 u g 12 Jan 5 12:34 index.html"}));
+    EXPECT_EQ(session.system(), QStringLiteral("UNIX Type: L8"));
+    EXPECT_FALSE(session.connected());
+}
+
+TEST_F(ScriptedSession, thePasswordIsMaskedInEveryProtocolLine)
+{
+    login();
+    session.command(QStringLiteral("pass secret"));
+    const QString all = log.join(u'\n');
+    EXPECT_FALSE(all.contains(QStringLiteral("secret"))) << all.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Sent: PASS ***<EOL>"))) << all.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Sent: pass ***<EOL>"))) << all.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Recv: 230 welcome<EOL>")));
+}
+
+TEST_F(ScriptedSession, multiLineRepliesAreReadWholeAndKeepTheConversationInStep)
+{
+    server.greeting = "220-Welcome\r\n220-second line\r\n220 ready\r\n";
+    server.replies["SYST"] = "215-System\r\n 215 an inner line that only looks like an end\r\n215-more\r\n215 UNIX\r\n";
+    login();
+    EXPECT_EQ(session.lastReply().code, 215);
+    EXPECT_EQ(session.lastReply().lines.size(), 4);
+    EXPECT_EQ(session.pwd(), QStringLiteral("/"));
+}
+
+TEST_F(ScriptedSession, aRefusedLoginThrowsWithTheReplyAndCloses)
+{
+    session.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    try {
+        session.login(QStringLiteral("joe"), QStringLiteral("wrong"));
+        FAIL() << "login accepted";
+    } catch (const FtpReplyError& e) {
+        EXPECT_EQ(e.code(), 530);
+    }
+    EXPECT_FALSE(session.connected());
+    EXPECT_THROW(session.pwd(), FtpNotConnected);
+}
+
+TEST_F(ScriptedSession, aRefusedConnectionThrowsNotConnected)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    EXPECT_THROW(session.connectToHost(QStringLiteral("127.0.0.1"), port), FtpNotConnected);
+    EXPECT_FALSE(session.connected());
+    // And the session can be used again.
+    login();
+    EXPECT_TRUE(session.connected());
+}
+
+TEST_F(ScriptedSession, controlCharactersInAnyArgumentAreRefusedBeforeAnythingIsSent)
+{
+    login();
+    const int before = server.received.size();
+    const QStringList bad{QStringLiteral("a\r\nDELE y"), QStringLiteral("a\nb"), QStringLiteral("a\rb"),
+                          QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b")};
+    const std::vector<std::function<void(const QString&)>> calls{
+        [&](const QString& a) { session.cwd(a); },
+        [&](const QString& a) { session.mkd(a); },
+        [&](const QString& a) { session.rmd(a); },
+        [&](const QString& a) { session.dele(a); },
+        [&](const QString& a) { session.rename(QStringLiteral("x"), a); },
+        [&](const QString& a) { session.rename(a, QStringLiteral("x")); },
+        [&](const QString& a) { session.size(a); },
+        [&](const QString& a) { session.site(a); },
+        [&](const QString& a) { session.command(a); },
+        [&](const QString& a) { session.list(a); },
+        [&](const QString& a) {
+            QBuffer b;
+            b.open(QIODevice::WriteOnly);
+            session.retrieve(a, b);
+        },
+        [&](const QString& a) {
+            QBuffer b;
+            b.open(QIODevice::ReadOnly);
+            session.store(a, b);
+        },
+    };
+    for (const QString& arg : bad)
+        for (const auto& call : calls)
+            EXPECT_THROW(call(arg), FtpBadArgument);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.received.size(), before) << server.receivedText().toStdString();
+    EXPECT_TRUE(session.connected());
+
+    FtpSession other;
+    EXPECT_THROW(other.connectToHost(QStringLiteral("127.0.0.1\r\nx"), server.port()), FtpBadArgument);
+    EXPECT_THROW(other.login(QStringLiteral("joe\r\nDELE x"), QStringLiteral("p")), FtpBadArgument);
+}
+
+TEST_F(ScriptedSession, aListingIsCompleteWhenTheFinalReplyComesBeforeTheDataEnds)
+{
+    server.finalBeforeData = true;
+    server.trickleBytes = 10;
+    server.listing = "-rw-r--r-- 1 u g 1 Jan 1 2000 first.txt\r\n-rw-r--r-- 1 u g 1 Jan 1 2000 second.txt\r\n";
+    login();
+    const QStringList lines = session.list();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("second.txt")));
+    EXPECT_EQ(session.pwd(), QStringLiteral("/"));
+}
+
+TEST_F(ScriptedSession, aDropInMidTransferEndsTheCallAndTheConnection)
+{
+    server.files["big.bin"] = randomBytes(100000);
+    server.dropAfterBytes = 30000;
+    int disconnects = 0;
+    QObject::connect(&session, &FtpSession::disconnected, [&] { ++disconnects; });
+    login();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_THROW(session.retrieve(QStringLiteral("big.bin"), out), FtpError);
+    EXPECT_FALSE(session.connected());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("Disconnected.")));
+}
+
+TEST_F(ScriptedSession, hostileNamesInAListingComeBackAsTextAndCannotBeSentOn)
+{
+    server.listing = "-rw-r--r-- 1 u g 1 Jan 1 2000 ../x\r\n-rw-r--r-- 1 u g 1 Jan 1 2000 a\rDELE y\r\n";
+    login();
+    const QStringList lines = session.list();
+    ASSERT_EQ(lines.size(), 2);
+    const QString hostile = lines[1].section(u' ', 8);
+    EXPECT_TRUE(hostile.contains(u'\r'));
+    EXPECT_THROW(session.dele(hostile), FtpBadArgument);
+    QCoreApplication::processEvents();
+    for (const QByteArray& l : server.received)
+        EXPECT_FALSE(l.startsWith("DELE")) << l.toStdString();
+}
+
+TEST_F(ScriptedSession, theAddressInAPassiveReplyIsIgnored)
+{
+    // 127.0.0.2 stays on this machine; nothing listens there for us.
+    server.pasvAddress = "127,0,0,2";
+    server.listing = "-rw-r--r-- 1 u g 1 Jan 1 2000 a.txt\r\n";
+    login();
+    EXPECT_EQ(session.list().size(), 1);
+}
+
+TEST_F(ScriptedSession, aServerThatStopsAnsweringTimesOutAndIsDisconnected)
+{
+    FtpTimeouts t = session.timeouts();
+    t.replyMs = 300;
+    session.setTimeouts(t);
+    server.silentAfter = "CWD";
+    login();
+    EXPECT_THROW(session.cwd(QStringLiteral("x")), FtpTimeout);
+    EXPECT_FALSE(session.connected());
+}
+
+TEST_F(ScriptedSession, typeIsSentOnlyWhenItChanges)
+{
+    login();
+    session.setTransferType(FtpTransferType::Binary);
+    session.setTransferType(FtpTransferType::Binary);
+    session.setTransferType(FtpTransferType::Ascii);
+    session.command(QStringLiteral("TYPE I"));
+    session.setTransferType(FtpTransferType::Ascii);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.received.mid(3), QList<QByteArray>({"TYPE I", "TYPE A", "TYPE I", "TYPE A"}));
+}
+
+TEST_F(ScriptedSession, repliesAreReadIntoTheirValues)
+{
+    server.files["small.txt"] = "12345";
+    server.replies["PWD"] = "257 \"/a \"\"b\"\"\" is current\r\n";
+    server.replies["RNFR"] = "350 ready\r\n";
+    server.replies["RNTO"] = "250 renamed\r\n";
+    login();
+    EXPECT_EQ(session.size(QStringLiteral("small.txt")), 5);
+    EXPECT_EQ(session.size(QStringLiteral("missing")), -1);
+    EXPECT_EQ(session.pwd(), QStringLiteral("/a \"b\""));
+    session.rename(QStringLiteral("a"), QStringLiteral("b"));
+    // A raw command accepts any reply.
+    EXPECT_EQ(session.command(QStringLiteral("NOOP")).code, 502);
+    server.refusedFolders.insert("nope");
+    EXPECT_THROW(session.cwd(QStringLiteral("nope")), FtpReplyError);
+}
+
+TEST_F(ScriptedSession, sizesBeyondThirtyTwoBitsAreKept)
+{
+    server.replies["SIZE"] = "213 5000000000\r\n";
+    login();
+    EXPECT_EQ(session.size(QStringLiteral("huge.iso")), Q_INT64_C(5000000000));
+}
+
+TEST_F(ScriptedSession, duringATransferOtherCommandsAreRefusedButAbortIsTaken)
+{
+    server.files["slow.bin"] = randomBytes(4000);
+    server.trickleBytes = 200;
+    login();
+    int refused = 0;
+    bool asked = false;
+    QObject::connect(&session, &FtpSession::work, [&](FtpWorkMode, qint64 count) {
+        try {
+            session.cwd(QStringLiteral("x"));
+        } catch (const FtpBusy&) {
+            ++refused;
+        }
+        if (count >= 1000 && !asked) {
+            asked = true;
+            session.abortTransfer();
+        }
+    });
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_THROW(session.retrieve(QStringLiteral("slow.bin"), out), FtpAborted);
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(server.aborts, 1);
+    EXPECT_TRUE(session.connected());
+    EXPECT_EQ(session.pwd(), QStringLiteral("/"));
+    for (const QByteArray& l : server.received)
+        EXPECT_FALSE(l.startsWith("CWD")) << "a refused command reached the server";
+}
+
+TEST_F(ScriptedSession, disconnectingFromInsideATransferEndsIt)
+{
+    server.files["slow.bin"] = randomBytes(4000);
+    server.trickleBytes = 200;
+    login();
+    QObject::connect(&session, &FtpSession::work, [&](FtpWorkMode, qint64 count) {
+        if (count >= 1000)
+            session.disconnectFromHost();
+    });
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_THROW(session.retrieve(QStringLiteral("slow.bin"), out), FtpNotConnected);
+    EXPECT_FALSE(session.connected());
+    EXPECT_FALSE(session.busy());
+}
+
+TEST_F(ScriptedSession, quitFromInsideATransferAbortsAndCloses)
+{
+    server.files["slow.bin"] = randomBytes(4000);
+    server.trickleBytes = 200;
+    login();
+    QObject::connect(&session, &FtpSession::work, [&](FtpWorkMode, qint64 count) {
+        if (count >= 1000)
+            session.quit();
+    });
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_THROW(session.retrieve(QStringLiteral("slow.bin"), out), FtpNotConnected);
+    EXPECT_FALSE(session.connected());
+    EXPECT_TRUE(log.contains(QStringLiteral("Sent: QUIT<EOL>")));
+}
+
+TEST_F(ScriptedSession, workEventsFrameEveryTransfer)
+{
+    server.files["f.bin"] = randomBytes(70000);
+    login();
+    QStringList events;
+    qint64 last = 0;
+    QObject::connect(&session, &FtpSession::workBegin, [&](FtpWorkMode m, qint64 max) {
+        events << QStringLiteral("begin %1 %2").arg(int(m)).arg(max);
+    });
+    QObject::connect(&session, &FtpSession::work, [&](FtpWorkMode, qint64 c) { last = c; });
+    QObject::connect(&session, &FtpSession::workEnd, [&](FtpWorkMode m) { events << QStringLiteral("end %1").arg(int(m)); });
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    session.retrieve(QStringLiteral("f.bin"), out, 70000);
+    EXPECT_EQ(last, 70000);
+    EXPECT_EQ(out.data(), server.files["f.bin"]);
+    QBuffer in;
+    in.setData(randomBytes(5000));
+    in.open(QIODevice::ReadOnly);
+    session.store(QStringLiteral("up.bin"), in);
+    EXPECT_EQ(server.stored["up.bin"], in.data());
+    EXPECT_THROW(session.retrieve(QStringLiteral("missing.bin"), out), FtpReplyError);
+    EXPECT_EQ(events, QStringList({"begin 0 70000", "end 0", "begin 1 5000", "end 1", "begin 0 0", "end 0"}));
+}
+
+// ---------------------------------------------------------------- real server
+
+class RealSession : public testing::TestWithParam<bool> {
+protected:
+    void open(PyFtpServer& server)
+    {
+        FtpTimeouts t;
+        t.connectMs = 5000;
+        t.replyMs = 10000;
+        t.abortMs = 3000;
+        session.setTimeouts(t);
+        session.setPassive(GetParam());
+        session.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.port()));
+        session.login(server.user(), server.password());
+    }
+    FtpSession session;
+};
+
+TEST_P(RealSession, filesAndFoldersMakeTheRoundTrip)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    open(server);
+    const QByteArray data = randomBytes(1 << 20);
+    session.mkd(QStringLiteral("www"));
+    session.cwd(QStringLiteral("www"));
+    EXPECT_EQ(session.pwd(), QStringLiteral("/www"));
+    session.setTransferType(FtpTransferType::Binary);
+    QBuffer in;
+    in.setData(data);
+    in.open(QIODevice::ReadOnly);
+    session.store(QStringLiteral("zażółć plik.bin"), in);
+    EXPECT_EQ(session.size(QStringLiteral("zażółć plik.bin")), data.size());
+    QFile onDisk(server.root() + QStringLiteral("/www/zażółć plik.bin"));
+    ASSERT_TRUE(onDisk.open(QIODevice::ReadOnly));
+    EXPECT_EQ(onDisk.readAll(), data);
+
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    session.retrieve(QStringLiteral("zażółć plik.bin"), out);
+    EXPECT_EQ(out.data(), data);
+
+    session.rename(QStringLiteral("zażółć plik.bin"), QStringLiteral("b.bin"));
+    EXPECT_EQ(session.site(QStringLiteral("CHMOD 600 b.bin")).code, 200);
+    const QStringList lines = session.list();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("-rw-------"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" b.bin")));
+    session.dele(QStringLiteral("b.bin"));
+    session.cwd(QStringLiteral(".."));
+    session.rmd(QStringLiteral("www"));
+    EXPECT_TRUE(session.list().isEmpty());
+    EXPECT_THROW(session.cwd(QStringLiteral("www")), FtpReplyError);
+    session.quit();
+    EXPECT_FALSE(session.connected());
+}
+
+TEST_P(RealSession, cancellingASlowTransferEndsItAndTheSessionGoesOn)
+{
+    PyFtpServer server(20000);
+    START_FTP_SERVER(server);
+    QFile f(server.root() + QStringLiteral("/slow.bin"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(randomBytes(400000));
+    f.close();
+    open(server);
+    session.setTransferType(FtpTransferType::Binary);
+    QTimer::singleShot(400, &session, [this] { session.abortTransfer(); });
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(session.retrieve(QStringLiteral("slow.bin"), out), FtpAborted);
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(out.data().size(), 400000);
+    EXPECT_TRUE(session.connected());
+    EXPECT_EQ(session.pwd(), QStringLiteral("/"));
+    EXPECT_EQ(session.list().size(), 1);
+}
+
+TEST_P(RealSession, aWrongPasswordIsRefused)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    session.setPassive(GetParam());
+    session.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.port()));
+    EXPECT_THROW(session.login(server.user(), QStringLiteral("not the password")), FtpReplyError);
+    EXPECT_FALSE(session.connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RealSession, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "passive" : "active"; });
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "tests/support/kit.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A real FTP server for one test: pyftpdlib on 127.0.0.1 with a free port, a
+// random user and password and a folder of its own; stopped when this dies
+// (and by its own deadline should the test crash).
+class PyFtpServer {
+public:
+    // A throttled server moves at most this many bytes a second (0: no limit).
+    explicit PyFtpServer(int throttleBytesPerSecond = 0);
+    ~PyFtpServer();
+
+    // The interpreter that can import pyftpdlib, empty when there is none.
+    static QString python();
+
+    bool start();
+    int port() const { return m_port; }
+    const QString& user() const { return m_user; }
+    const QString& password() const { return m_password; }
+    // The folder the user sees as "/".
+    QString root() const { return m_root.path(); }
+    QString output() { return m_process ? m_process->output() : QString(); }
+
+private:
+    int m_throttle = 0;
+    QTemporaryDir m_root;
+    QString m_user;
+    QString m_password;
+    int m_port = 0;
+    std::unique_ptr<Kit::PeerProcess> m_process;
+};
+
+// Starts a server or skips (fails under CI) the test.
+#define START_FTP_SERVER(server)                                                              \
+    do {                                                                                      \
+        SUITE_REQUIRE_PEER(!PyFtpServer::python().isEmpty(), "python3 with pyftpdlib");       \
+        ASSERT_TRUE((server).start()) << "the FTP server did not start: "                     \
+                                      << (server).output().toStdString();                     \
+    } while (0)
