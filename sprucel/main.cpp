@@ -6,7 +6,12 @@ int main(int argc, char** argv)
 {
     SuiteApplication app(argc, argv);
     ProgramDir::set(QCoreApplication::applicationDirPath());
-    TForm1 window;
+    ErrorBox::configure(QStringLiteral("Tervion Sprucel 1.0"));
+    TForm1::Settings settings;
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1)
+        settings.argument = args.at(1);
+    TForm1 window(settings);
     window.show();
     return app.exec();
 }

@@ -1,9 +1,429 @@
 #include "sprucel/sprucel_main.h"
 
-TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent)
+#include "platform/datapaths.h"
+#include "platform/errorbox.h"
+#include "platform/inifile.h"
+#include "platform/prompt.h"
+#include "platform/shell.h"
+#include "platform/textfile.h"
+#include "sprucel/codeview.h"
+#include "sprucel/creditsscroller.h"
+#include "sprucel/htmlcolours.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+const QString kSection = QStringLiteral("Form1");
+const QString kIdle = QStringLiteral("Wolny ...");
+const QString kWorking = QStringLiteral("Pracuje ...");
+const QString kError = QStringLiteral("Błąd:");
+const QString kTagsHint = QStringLiteral("Oddzielaj spcja (' ') albo przecinkiem");
+
+QStringList credits()
 {
-    setObjectName(QStringLiteral("form1"));
+    return {
+        QStringLiteral("Tervion Sprucel 1.0"),
+        QStringLiteral("nakładka na program czyszczący HTML"),
+        QStringLiteral("autorzy: zespół Kestrune"),
+        QStringLiteral("kontakt: przez stronę programu (WWW)"),
+        QStringLiteral("program darmowy, do swobodnego"),
+        QStringLiteral("używania i rozpowszechniania"),
+    };
+}
+
+// Restores the window's running state whatever way a run ends.
+struct RunGuard {
+    std::function<void()> done;
+    ~RunGuard() { done(); }
+};
+} // namespace
+
+TForm1::TForm1(Settings settings, QWidget* parent)
+    : QMainWindow(parent)
+    , m_settings(std::move(settings))
+{
+    if (m_settings.programDir.isEmpty())
+        m_settings.programDir = ProgramDir::get();
+    if (m_settings.iniPath.isEmpty())
+        m_settings.iniPath = defaultIniPath();
+    if (m_settings.reportFallbackDir.isEmpty())
+        m_settings.reportFallbackDir =
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/sprucel");
+
+    setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tervion Sprucel 1.0"));
-    resize(800, 600);
+    buildWindow();
+    if (!m_settings.argument.isEmpty())
+        takePage(m_settings.argument);
+}
+
+QString TForm1::defaultIniPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/sprucel/sprucel.ini");
+}
+
+const QString& TForm1::homePage()
+{
+    static const QString url = QStringLiteral("http://www.kestrune.example/sprucel/");
+    return url;
+}
+
+void TForm1::buildWindow()
+{
+    auto* central = new QWidget(this);
+    auto* top = new QVBoxLayout(central);
+
+    auto* upper = new QHBoxLayout;
+    m_groupBox1 = new QGroupBox(QStringLiteral(" Opcje czyszczenia: "), central);
+    m_groupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* optionsLayout = new QVBoxLayout(m_groupBox1);
+    m_checkList = new QListWidget(m_groupBox1);
+    m_checkList->setObjectName(QStringLiteral("CheckListBox1"));
+    for (const CleanerOption& option : cleanerOptions()) {
+        auto* item = new QListWidgetItem(option.caption, m_checkList);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(option.ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    m_checkList->setMinimumSize(m_checkList->sizeHintForColumn(0) + 40, m_checkList->sizeHintForRow(0) * 16 + 8);
+    optionsLayout->addWidget(m_checkList);
+    upper->addWidget(m_groupBox1);
+
+    const CleanerSettings defaults = CleanerSettings::defaults();
+    auto* values = new QGridLayout;
+    auto addValue = [&](int row, const QString& name, const QString& label, QWidget* field) {
+        field->setObjectName(name);
+        auto* l = new QLabel(label, central);
+        l->setBuddy(field);
+        values->addWidget(l, row * 2, 0);
+        values->addWidget(field, row * 2 + 1, 0);
+    };
+    m_edit971 = new QLineEdit(defaults.inlineTags, central);
+    m_edit971->setToolTip(kTagsHint);
+    addValue(0, QStringLiteral("Edit971"), QStringLiteral("&Tagi, pisane w 1 linii:"), m_edit971);
+    m_edit972 = new QLineEdit(defaults.blockTags, central);
+    m_edit972->setToolTip(kTagsHint);
+    addValue(1, QStringLiteral("Edit972"), QStringLiteral("Tagi od &nowego bloku:"), m_edit972);
+    m_edit973 = new QLineEdit(defaults.altText, central);
+    m_edit973->setToolTip(QStringLiteral("Tekst ALT dla obrazków, które nie mają zdefiniowanego tego atrybutu"));
+    addValue(2, QStringLiteral("Edit973"), QStringLiteral("Tekst domyślny &ALT:"), m_edit973);
+    m_spinEdit1 = new QSpinBox(central);
+    m_spinEdit1->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    m_spinEdit1->setValue(defaults.wrap);
+    addValue(3, QStringLiteral("SpinEdit1"), QStringLiteral("&Zawijaj wiersze po:"), m_spinEdit1);
+    values->setRowStretch(8, 1);
+    upper->addLayout(values);
+    top->addLayout(upper);
+
+    m_groupBox2 = new QGroupBox(QStringLiteral(" Wyniki: "), central);
+    m_groupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    auto* resultLayout = new QVBoxLayout(m_groupBox2);
+    m_synEdit1 = new CodeView(m_groupBox2);
+    m_synEdit1->setObjectName(QStringLiteral("SynEdit1"));
+    m_synEdit1->setMinimumSize(640, 320);
+    new HtmlColours(m_synEdit1->document());
+    resultLayout->addWidget(m_synEdit1);
+    auto* resultButtons = new QHBoxLayout;
+    resultButtons->addStretch();
+    m_button1 = new QPushButton(QStringLiteral("&Raport"), m_groupBox2);
+    m_button1->setObjectName(QStringLiteral("Button1"));
+    m_button2 = new QPushButton(QStringLiteral("&Zapisz ..."), m_groupBox2);
+    m_button2->setObjectName(QStringLiteral("Button2"));
+    m_button2->setDefault(true);
+    resultButtons->addWidget(m_button1);
+    resultButtons->addWidget(m_button2);
+    resultLayout->addLayout(resultButtons);
+    m_groupBox2->hide();
+    top->addWidget(m_groupBox2);
+
+    auto* bottom = new QHBoxLayout;
+    auto speedButton = [&](const QString& name, const QString& text) {
+        auto* b = new QToolButton(central);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setAutoRaise(true);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bottom->addWidget(b);
+        return b;
+    };
+    m_speedButton1 = speedButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Otwórz"));
+    m_speedButton2 = speedButton(QStringLiteral("SpeedButton2"), QStringLiteral("&Sprzątaj"));
+    m_speedButton2->setEnabled(false);
+    m_speedButton3 = speedButton(QStringLiteral("SpeedButton3"), QStringLiteral("&WWW"));
+    m_secretPanel1 = new CreditsScroller(credits(), m_settings.creditsStepMs, central);
+    m_secretPanel1->setObjectName(QStringLiteral("SecretPanel1"));
+    bottom->addWidget(m_secretPanel1, 1);
+    m_label5 = new QLabel(QStringLiteral("Sprucel wersja 1.0\nczłonek programu Kestrune 3"), central);
+    m_label5->setObjectName(QStringLiteral("Label5"));
+    m_label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bottom->addWidget(m_label5);
+    top->addLayout(bottom);
+
+    setCentralWidget(central);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(false);
+    setStatus(kIdle);
+    // A fixed-size window that follows its content (the result box comes and goes).
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    connectGuarded(m_speedButton1, &QToolButton::clicked, this, [this](bool) { SpeedButton1Click(); });
+    connectGuarded(m_speedButton2, &QToolButton::clicked, this, [this](bool) { SpeedButton2Click(); });
+    connectGuarded(m_speedButton3, &QToolButton::clicked, this, [this](bool) { SpeedButton3Click(); });
+    connectGuarded(m_button1, &QPushButton::clicked, this, [this](bool) { Button1Click(); });
+    connectGuarded(m_button2, &QPushButton::clicked, this, [this](bool) { Button2Click(); });
+}
+
+QString TForm1::fileFilter() const
+{
+    return QStringLiteral("Dokumenty HTML (*.html *.htm *.php *.php4 *.php3);;Dokumenty XML (*.xml);;"
+                          "Wszystkie pliki (*.*)");
+}
+
+void TForm1::setStatus(const QString& text) { statusBar()->showMessage(text); }
+
+CleanerSettings TForm1::cleanerSettings() const
+{
+    CleanerSettings s;
+    for (int i = 0; i < kCleanerOptionCount; ++i)
+        s.ticked[i] = m_checkList->item(i)->checkState() == Qt::Checked;
+    s.inlineTags = m_edit971->text();
+    s.blockTags = m_edit972->text();
+    s.altText = m_edit973->text();
+    s.wrap = m_spinEdit1->value();
+    return s;
+}
+
+QString TForm1::cleanerProgram() const
+{
+    if (!m_settings.cleaner.isEmpty())
+        return m_settings.cleaner;
+    return QDir(m_settings.programDir).filePath(QStringLiteral("scour.open"));
+}
+
+QString TForm1::reportPath() const
+{
+    // The program folder may be a read-only installation; the report then
+    // goes to a folder of the user's.
+    const QFileInfo dir(m_settings.programDir);
+    const QString folder = dir.isDir() && dir.isWritable() ? m_settings.programDir : m_settings.reportFallbackDir;
+    return QDir(folder).filePath(QStringLiteral("raport.html"));
+}
+
+void TForm1::takePage(const QString& path)
+{
+    m_groupBox2->hide();
+    // Absolute at once: nothing later may read it against another folder.
+    m_source = QFileInfo(path).absoluteFilePath();
+    m_speedButton2->setEnabled(true);
+    setStatus(QStringLiteral("Otwarty plik ") + m_source + QStringLiteral(", kliknij SPRZATAJ!"));
+}
+
+void TForm1::SpeedButton1Click()
+{
+    Prompt::FileQuestion q;
+    q.caption = QStringLiteral("Otwórz ...");
+    q.folder = m_source.isEmpty() ? QString() : QFileInfo(m_source).absolutePath();
+    q.filter = fileFilter();
+    const auto answer = Prompt::instance().openFiles(this, q, false);
+    if (answer && !answer->path().isEmpty())
+        takePage(answer->path());
+}
+
+void TForm1::SpeedButton2Click()
+{
+    if (m_running || m_source.isEmpty())
+        return;
+    m_running = true;
+    m_speedButton1->setEnabled(false);
+    m_speedButton2->setEnabled(false);
+    m_groupBox2->hide();
+    setStatus(kWorking);
+
+    CleanerOutcome outcome;
+    {
+        const RunGuard guard{[this] {
+            m_running = false;
+            m_speedButton1->setEnabled(true);
+            m_speedButton2->setEnabled(true);
+            setStatus(kIdle);
+        }};
+        CleanerJob job;
+        job.program = cleanerProgram();
+        job.page = m_source;
+        job.settings = cleanerSettings();
+        job.reportPath = reportPath();
+        job.timeoutMs = m_settings.timeoutMs;
+        job.workRoot = m_settings.workRoot;
+        outcome = runCleaner(job);
+    }
+    if (!m_closed)
+        showOutcome(outcome);
+}
+
+void TForm1::showOutcome(const CleanerOutcome& outcome)
+{
+    using Status = CleanerOutcome::Status;
+    Prompt& prompt = Prompt::instance();
+    const QString program = cleanerProgram();
+    switch (outcome.status) {
+    case Status::Cleaned:
+        m_result = ResultText::fromBytes(outcome.text);
+        m_synEdit1->setPlainText(m_result.text);
+        m_groupBox2->show();
+        break;
+    case Status::Errors: {
+        const QString text = QStringLiteral("Program czyszczący znalazł w stronie błędy (kod wyjścia %1) "
+                                            "i nie wyczyścił jej.")
+                                 .arg(outcome.exitCode);
+        if (outcome.reportWritten) {
+            if (prompt.yesNo(this, kError, text + QStringLiteral("\nCzy otworzyć raport?"), Prompt::Icon::Warning))
+                Shell::open(reportPath());
+        } else {
+            prompt.warning(this, kError, text);
+        }
+        break;
+    }
+    case Status::PageUnreadable:
+        prompt.error(this, kError, QStringLiteral("Nie można odczytać pliku ") + m_source + u'\n' + outcome.detail);
+        break;
+    case Status::WorkFailed:
+        prompt.error(this, kError,
+                     QStringLiteral("Nie można przygotować plików roboczych programu czyszczącego\n") + outcome.detail);
+        break;
+    case Status::FailedToStart:
+        prompt.error(this, kError,
+                     QStringLiteral("Nie można uruchomić programu czyszczącego\n") + program + u'\n' + outcome.detail);
+        break;
+    case Status::TimedOut:
+        prompt.error(this, kError,
+                     QStringLiteral("Program czyszczący nie skończył pracy w ciągu %1 s i został zatrzymany. "
+                                    "Strona nie została wyczyszczona.")
+                         .arg((m_settings.timeoutMs + 999) / 1000));
+        break;
+    case Status::Crashed:
+        prompt.error(this, kError,
+                     QStringLiteral("Program czyszczący przerwał pracę. Strona nie została wyczyszczona.\n")
+                         + outcome.detail);
+        break;
+    case Status::NoResult:
+        prompt.error(this, kError,
+                     QStringLiteral("Program czyszczący nie zostawił wyniku: nie można odczytać kopii strony.\n")
+                         + outcome.detail);
+        break;
+    }
+    if (!outcome.reportError.isEmpty())
+        prompt.warning(this, kError,
+                       QStringLiteral("Nie można zapisać raportu ") + reportPath() + u'\n' + outcome.reportError);
+}
+
+void TForm1::Button2Click()
+{
+    Prompt::FileQuestion q;
+    q.caption = QStringLiteral("Zapisz...");
+    q.folder = QFileInfo(m_source).absolutePath();
+    q.fileName = QFileInfo(m_source).fileName();
+    q.filter = fileFilter();
+    const auto answer = Prompt::instance().saveFile(this, q);
+    if (!answer || answer->path().isEmpty())
+        return;
+    const QString path = cleanedSavePath(answer->path(), answer->filterIndex);
+    // The dialog asked about the name it was given, not about the one with the extension added.
+    if (path != answer->path() && QFileInfo::exists(path)
+        && !Prompt::instance().yesNo(this, QStringLiteral("Pytanie:"),
+                                     QStringLiteral("Plik ") + path + QStringLiteral(" już istnieje. Zastąpić go?")))
+        return;
+    ResultText out = m_result;
+    out.text = m_synEdit1->rawText();
+    QString error;
+    if (!TextFile::writeBytes(path, out.toBytes(), &error))
+        Prompt::instance().error(this, kError, QStringLiteral("Nie można zapisać pliku ") + path + u'\n' + error);
+}
+
+void TForm1::Button1Click()
+{
+    const QString report = reportPath();
+    if (!QFileInfo::exists(report)) {
+        Prompt::instance().info(this, QStringLiteral("Brak pliku:"), QStringLiteral("Nie ma raportu ") + report);
+        return;
+    }
+    Shell::open(report);
+}
+
+void TForm1::SpeedButton3Click() { Shell::open(homePage()); }
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    runGuarded([this] { restoreSettings(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Closing is allowed in every state; a run still going finishes or times
+    // out on its own and shows nothing.
+    m_closed = true;
+    runGuarded([this] { storeSettings(); });
+    event->accept();
+}
+
+void TForm1::restoreSettings()
+{
+    IniFile ini(m_settings.iniPath);
+    if (ini.valueExists(kSection, QStringLiteral("Edit971.Text")))
+        m_edit971->setText(ini.readString(kSection, QStringLiteral("Edit971.Text")));
+    if (ini.valueExists(kSection, QStringLiteral("Edit972.Text")))
+        m_edit972->setText(ini.readString(kSection, QStringLiteral("Edit972.Text")));
+    if (ini.valueExists(kSection, QStringLiteral("Edit973.Text")))
+        m_edit973->setText(ini.readString(kSection, QStringLiteral("Edit973.Text")));
+    m_spinEdit1->setValue(ini.readInteger(kSection, QStringLiteral("SpinEdit1.Value"), m_spinEdit1->value()));
+
+    adjustSize();
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
+    QPoint pos = screenArea.center() - QPoint(width() / 2, height() / 2);
+    if (ini.valueExists(kSection, QStringLiteral("Left")) && ini.valueExists(kSection, QStringLiteral("Top"))) {
+        const QPoint stored(ini.readInteger(kSection, QStringLiteral("Left")),
+                            ini.readInteger(kSection, QStringLiteral("Top")));
+        // A position from a screen no longer there would hide the window.
+        for (const QScreen* s : QGuiApplication::screens())
+            if (s->availableGeometry().contains(stored))
+                pos = stored;
+    }
+    move(pos);
+}
+
+void TForm1::storeSettings()
+{
+    IniFile ini(m_settings.iniPath);
+    ini.writeString(kSection, QStringLiteral("Edit971.Text"), m_edit971->text());
+    ini.writeString(kSection, QStringLiteral("Edit972.Text"), m_edit972->text());
+    ini.writeString(kSection, QStringLiteral("Edit973.Text"), m_edit973->text());
+    ini.writeInteger(kSection, QStringLiteral("SpinEdit1.Value"), m_spinEdit1->value());
+    ini.writeInteger(kSection, QStringLiteral("Left"), pos().x());
+    ini.writeInteger(kSection, QStringLiteral("Top"), pos().y());
+    QDir().mkpath(QFileInfo(m_settings.iniPath).absolutePath());
+    QString error;
+    if (!ini.save(&error))
+        Prompt::instance().warning(this, kError,
+                                   QStringLiteral("Nie można zapisać ustawień do pliku ") + m_settings.iniPath + u'\n'
+                                       + error);
 }

@@ -1,0 +1,110 @@
+#include "sprucel/cleanerrun.h"
+
+#include "platform/launcher.h"
+#include "platform/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+const QString kConfigName = QStringLiteral("config.txt");
+const QString kReportName = QStringLiteral("raport.html");
+
+CleanerOutcome failed(CleanerOutcome::Status status, const QString& detail)
+{
+    CleanerOutcome out;
+    out.status = status;
+    out.detail = detail;
+    return out;
+}
+
+// Moves the cleaner's report to where "&Raport" looks for it.
+void keepReport(const QString& written, const QString& target, CleanerOutcome& out)
+{
+    if (!QFileInfo::exists(written))
+        return;
+    QString error;
+    const auto bytes = TextFile::readBytes(written, &error);
+    if (bytes) {
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (TextFile::writeBytes(target, reportAsHtml(*bytes), &error)) {
+            out.reportWritten = true;
+            return;
+        }
+    }
+    out.reportError = error;
+}
+} // namespace
+
+QByteArray reportAsHtml(const QByteArray& report)
+{
+    if (report.trimmed().startsWith('<'))
+        return report;
+    QByteArray escaped;
+    escaped.reserve(report.size() + report.size() / 8);
+    for (char c : report) {
+        switch (c) {
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '&': escaped += "&amp;"; break;
+        default: escaped += c;
+        }
+    }
+    return QByteArrayLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>raport</title>\n"
+                             "</head>\n<body>\n<pre>\n")
+        + escaped + QByteArrayLiteral("</pre>\n</body>\n</html>\n");
+}
+
+CleanerOutcome runCleaner(const CleanerJob& job)
+{
+    // A report left by an earlier run must not pass for this run's.
+    QFile::remove(job.reportPath);
+
+    const QString root = job.workRoot.isEmpty() ? QDir::tempPath() : job.workRoot;
+    QTemporaryDir work(root + QStringLiteral("/sprucel-XXXXXX"));
+    if (!work.isValid())
+        return failed(CleanerOutcome::Status::WorkFailed, work.errorString());
+
+    const QString copy = work.filePath(QFileInfo(job.page).fileName() + QLatin1Char('a'));
+    {
+        QFile page(job.page);
+        if (!page.copy(copy))
+            return failed(CleanerOutcome::Status::PageUnreadable, page.errorString());
+    }
+    // The cleaner rewrites the copy in place, also when the page is read-only.
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    const QString config = work.filePath(kConfigName);
+    const QString report = work.filePath(kReportName);
+    QString error;
+    if (!TextFile::writeBytes(config, cleanerConfigBytes(job.settings, report), &error))
+        return failed(CleanerOutcome::Status::WorkFailed, error);
+
+    const Launcher::Result run = Launcher::run(
+        {job.program, {QStringLiteral("-m"), QStringLiteral("-config"), config, copy}, work.path()}, job.timeoutMs);
+
+    CleanerOutcome out;
+    out.exitCode = run.exitCode;
+    keepReport(report, job.reportPath, out);
+    if (!run.started) {
+        out.status = CleanerOutcome::Status::FailedToStart;
+        out.detail = run.error;
+    } else if (run.timedOut) {
+        out.status = CleanerOutcome::Status::TimedOut;
+        out.detail = run.error;
+    } else if (run.crashed) {
+        out.status = CleanerOutcome::Status::Crashed;
+        out.detail = run.error;
+    } else if (run.exitCode >= 2) {
+        out.status = CleanerOutcome::Status::Errors;
+    } else if (auto text = TextFile::readBytes(copy, &error)) {
+        out.status = CleanerOutcome::Status::Cleaned;
+        out.text = *text;
+    } else {
+        out.status = CleanerOutcome::Status::NoResult;
+        out.detail = error;
+    }
+    return out;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/textfile.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The cleaned page as text and back. Pages are code page 1250 (or
+// ISO-8859-2 bytes read as such); every byte survives the round trip. A page
+// in UTF-8 stays UTF-8.
+struct ResultText {
+    QString text; // lines joined with LF
+    TextFile::Encoding encoding = TextFile::Encoding::Cp1250;
+    bool utf8Mark = false; // the UTF-8 page began with the byte order mark
+
+    static ResultText fromBytes(const QByteArray& bytes);
+    // CR LF after every line. A character the code page cannot hold becomes
+    // a numeric character reference rather than a question mark.
+    QByteArray toBytes() const;
+};
