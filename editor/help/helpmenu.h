@@ -1,0 +1,60 @@
+#pragma once
+
+#include "editor/help/addresses.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <span>
+
+class Thelp;
+class QWidget;
+
+// The commands of the help menu ("Pomo&c") and "&Dodatkowe ...": local
+// manuals through the shell, web pages, the help window, the additional
+// tools and the author box.
+class HelpMenu : public QObject {
+    Q_OBJECT
+public:
+    struct Row {
+        const char* name;     // objectName of the menu item
+        const char* menu;     // menu path of captions
+        const char* caption;  // nullptr: made from the addresses (the hosting item)
+        const char* shortcut;
+        const char* handler;
+    };
+    // In menu order.
+    static std::span<const Row> rows();
+    static QString hostingCaption(const HelpAddresses& addresses);
+
+    // showHelp: the main window's ShowHelp; parent: where dialogs belong.
+    HelpMenu(Thelp* help, std::function<void(const QString&)> showHelp, QWidget* parent = nullptr,
+             HelpAddresses addresses = {});
+
+    // Every handler of rows() by name, for the main window's command table.
+    void registerHandlers(const std::function<void(const QString& handler, std::function<void()> fn)>& set);
+
+public slots:
+    void Pomoc2Click();
+    void SamouczekprogramuKestrune1Click();
+    void KursHTML1Click();
+    void KursHTMLVerdany1Click();
+    void ManualPHPeng1Click();
+    void Kursyiprzewodniki1Click();
+    void HostingdlaCiebie1Click();
+    void StronaWWWprogramu1Click();
+    void PomocOnLine1Click();
+    void Forumuytkownikw1Click();
+    void Uaktualnieniaitp1Click();
+    void MagazynNullpress1Click();
+    void Licencja1Click();
+    void Oautorze1Click();
+    void Dodatkowe1Click();
+
+private:
+    QPointer<Thelp> m_help;
+    std::function<void(const QString&)> m_showHelp;
+    QPointer<QWidget> m_parent;
+    HelpAddresses m_addresses;
+};

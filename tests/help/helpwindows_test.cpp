@@ -1,0 +1,127 @@
+#include "editor/help/about.h"
+#include "editor/help/dodatkisy.h"
+#include "editor/help/helpmenu.h"
+#include "platform/datapaths.h"
+#include "platform/modal.h"
+#include "platform/shell.h"
+#include "platform/textfile.h"
+#include "tests/help/qtprint.h"
+#include "tests/support/kit.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QStringList listed(QDialog* d)
+{
+    QStringList out;
+    auto* list = d->findChild<QListWidget*>("ListBox1");
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+TEST(AdditionalTools, ListsTheToolPagesByNameWithoutTheirExtension)
+{
+    Kit::freshProgramDir();
+    QDir dir(DataPaths::data("dodatkowe"));
+    dir.mkpath(".");
+    for (const char* f : {"zmienne php.ttml", "Kolory.ttml", "a.b.ttml", "notatka.txt", "x.TTML"})
+        ASSERT_TRUE(TextFile::writeBytes(dir.filePath(QString::fromUtf8(f)), "<html></html>"));
+    Taddform tools(nullptr);
+    EXPECT_EQ(tools.objectName(), "addform");
+    EXPECT_EQ(tools.windowTitle(), "Dodatkowe narzędzia:");
+    EXPECT_EQ(listed(&tools), QStringList({"Kolory", "a.b", "x", "zmienne php"}));
+}
+
+TEST(AdditionalTools, RunWithNothingSelectedJustClosesAndTheLabelOpensTheToolsPage)
+{
+    Kit::freshProgramDir();
+    QDir(DataPaths::data("dodatkowe")).removeRecursively();
+    HelpAddresses addresses;
+    addresses.updates = "https://narzedzia.example.org/";
+    Taddform tools(nullptr, addresses);
+    EXPECT_TRUE(listed(&tools).isEmpty());
+    Modal::queue("addform", [](QDialog* d) {
+        QTest::mouseClick(d->findChild<QLabel*>("Label1"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    });
+    EXPECT_EQ(Modal::exec(&tools), QDialog::Accepted);
+    EXPECT_EQ(Shell::recorded(), QStringList({"https://narzedzia.example.org/"}));
+}
+
+TEST(AuthorBox, ButtonsOpenMailAndPagesAndEscCloses)
+{
+    HelpAddresses a;
+    Tautor box(a);
+    EXPECT_EQ(box.windowTitle(), "O autorze:");
+    auto* logo = box.findChild<QLabel*>("Image3");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->toolTip(), "seria programów Tervion Software");
+    Modal::queue("autor", [&](QDialog* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>("Mail1"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("Www1"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("MailMaker"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QLabel*>("Image3"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QLabel*>("Image1"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QLabel*>("IconCredit"), Qt::LeftButton);
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    Modal::exec(&box);
+    EXPECT_EQ(Shell::recorded(),
+              QStringList({"mailto:" + a.credits[0].mail, a.credits[0].page,
+                           "mailto:" + a.makerMail + "?subject=Kestrune", a.maker, a.iconMaker}));
+    EXPECT_EQ(box.findChild<QPushButton*>("Mail1")->text(), "Skontaktuj się ...");
+    EXPECT_EQ(box.findChild<QPushButton*>("Mail2")->text(), "napisz ...");
+}
+
+TEST(HelpMenuCommands, EveryItemReachesItsTarget)
+{
+    QStringList shown;
+    HelpAddresses a;
+    HelpMenu menu(nullptr, [&](const QString& page) { shown << page; }, nullptr, a);
+    QHash<QString, std::function<void()>> handlers;
+    menu.registerHandlers([&](const QString& name, std::function<void()> fn) { handlers.insert(name, fn); });
+    for (const HelpMenu::Row& row : HelpMenu::rows())
+        EXPECT_TRUE(handlers.contains(QString::fromLatin1(row.handler))) << row.handler;
+
+    const QString pomoc = DataPaths::data("pomoc/");
+    const struct {
+        const char* handler;
+        QString shell;
+        QString help;
+    } cases[] = {
+        {"Pomoc2Click", {}, "pomoc.html"},
+        {"SamouczekprogramuKestrune1Click", pomoc + "kestrune.pdf", {}},
+        {"KursHTML1Click", pomoc + "html/index.htm", {}},
+        {"KursHTMLVerdany1Click", pomoc + "kurshtml/index.htm", {}},
+        {"ManualPHPeng1Click", pomoc + "php/index.html", {}},
+        {"Kursyiprzewodniki1Click", {}, "kursy.html"},
+        {"HostingdlaCiebie1Click", a.hosting, {}},
+        {"StronaWWWprogramu1Click", a.home, {}},
+        {"PomocOnLine1Click", a.onlineHelp, {}},
+        {"Forumuytkownikw1Click", a.forum, {}},
+        {"Uaktualnieniaitp1Click", a.updates, {}},
+        {"MagazynNullpress1Click", a.magazine, {}},
+        {"Licencja1Click", {}, "licencja.html"},
+    };
+    for (const auto& c : cases) {
+        Shell::clearRecorded();
+        shown.clear();
+        handlers.value(QString::fromLatin1(c.handler))();
+        EXPECT_EQ(Shell::recorded(), c.shell.isEmpty() ? QStringList() : QStringList({c.shell})) << c.handler;
+        EXPECT_EQ(shown, c.help.isEmpty() ? QStringList() : QStringList({c.help})) << c.handler;
+    }
+
+    Modal::queue("autor", [](QDialog* d) { d->accept(); });
+    handlers.value("Oautorze1Click")();
+    Modal::queue("addform", [](QDialog* d) { d->reject(); });
+    handlers.value("Dodatkowe1Click")();
+    EXPECT_EQ(HelpMenu::hostingCaption(a), "Vuzivad idu Ruduro - hosting.example.org");
+}
+
+} // namespace
