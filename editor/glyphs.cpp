@@ -439,12 +439,16 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("ok"), [](QPainter& p) { check(p); }},
         {QStringLiteral("cancel"), [](QPainter& p) { cross(p); }},
         {QStringLiteral("attributes"), [](QPainter& p) {
-             QFont f(QStringLiteral("DejaVu Sans Mono"));
+             // A tag with a name=value pair inside.
+             p.setPen(pen(kBlue, 1.2));
+             p.drawPolyline(QPolygonF({QPointF(4, 3), QPointF(0.8, 8), QPointF(4, 13)}));
+             p.drawPolyline(QPolygonF({QPointF(12, 3), QPointF(15.2, 8), QPointF(12, 13)}));
+             QFont f(QStringLiteral("DejaVu Sans"));
              f.setPixelSize(8);
              f.setBold(true);
              p.setFont(f);
-             p.setPen(kBlue);
-             p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("a=\"\""));
+             p.setPen(kInk);
+             p.drawText(QRectF(3, 2, 10, 12), Qt::AlignCenter, QStringLiteral("a="));
          }},
         {QStringLiteral("help"), [](QPainter& p) {
              p.setPen(pen(kBlue.darker(140), 0.8));

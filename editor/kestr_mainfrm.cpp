@@ -1,6 +1,7 @@
 #include "editor/kestr_mainfrm.h"
 
 #include "editor/commandtable.h"
+#include "editor/dockhost.h"
 #include "editor/glyphs.h"
 #include "editor/recentfiles.h"
 #include "editor/splash.h"
@@ -271,6 +272,7 @@ void Tfrm_mainfrm::buildLeftPanel()
     pgcntrl_left->setObjectName(QStringLiteral("pgcntrl_left"));
     pgcntrl_left->setMinimumWidth(215);
     pgcntrl_left->installEventFilter(this);
+    m_leftDock = new DockHost(pgcntrl_left);
     splitter_main->addWidget(pgcntrl_left);
 
     // "&Mój komputer": folders above, their files below.
@@ -395,10 +397,7 @@ void Tfrm_mainfrm::buildMainPages()
     // The link checker's dock: as tall as what it holds.
     Panel6 = new QWidget(right);
     Panel6->setObjectName(QStringLiteral("Panel6"));
-    auto* p6Layout = new QVBoxLayout(Panel6);
-    p6Layout->setContentsMargins(0, 0, 0, 0);
-    Panel6->setFixedHeight(0);
-    Panel6->installEventFilter(this);
+    m_panel6Dock = new DockHost(Panel6);
     layout->addWidget(Panel6);
 
     connect(pgcntrl_main, &QTabWidget::currentChanged, this, &Tfrm_mainfrm::pgcntrl_mainChange);
@@ -752,42 +751,21 @@ bool Tfrm_mainfrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == pgcntrl_left && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         updateTicks();
-    // Panel6 is as tall as what it holds: nothing left, no height.
-    if (watched == Panel6 && event->type() == QEvent::ChildRemoved) {
-        const auto left = Panel6->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        if (left.isEmpty())
-            Panel6->setFixedHeight(0);
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- docking
 
-bool Tfrm_mainfrm::projectsDocked() const
-{
-    QWidget* w = m_projects ? m_projects->widget() : nullptr;
-    return w && pgcntrl_left->indexOf(w) >= 0;
-}
+bool Tfrm_mainfrm::projectsDocked() const { return m_projects && m_leftDock->holds(m_projects->widget()); }
 
 void Tfrm_mainfrm::dockProjects()
 {
     QWidget* w = m_projects->widget();
-    if (!w || projectsDocked())
-        return;
-    const QString caption = w->windowTitle().isEmpty() ? QStringLiteral("Projekty") : w->windowTitle();
-    pgcntrl_left->addTab(w, caption);
-    w->show();
+    if (w)
+        m_leftDock->dock(w, w->windowTitle().isEmpty() ? QStringLiteral("Projekty") : w->windowTitle());
 }
 
-void Tfrm_mainfrm::undockProjects()
-{
-    QWidget* w = m_projects->widget();
-    if (!w || !projectsDocked())
-        return;
-    pgcntrl_left->removeTab(pgcntrl_left->indexOf(w));
-    w->setParent(nullptr, Qt::Window);
-    w->show();
-}
+void Tfrm_mainfrm::undockProjects() { m_leftDock->undock(m_projects->widget()); }
 
 void Tfrm_mainfrm::createLinkChecker(bool docked)
 {
@@ -799,15 +777,14 @@ void Tfrm_mainfrm::createLinkChecker(bool docked)
     QWidget* w = m_verify ? m_verify->widget() : nullptr;
     if (!w)
         return;
-    if (docked) {
-        Panel6->setFixedHeight(100);
-        Panel6->layout()->addWidget(w);
-    }
     w->setEnabled(m_documentControls);
-    w->show();
+    if (docked)
+        m_panel6Dock->dock(w, {}, 100);
+    else
+        w->show();
 }
 
-int Tfrm_mainfrm::panel6Height() const { return Panel6->maximumHeight(); }
+int Tfrm_mainfrm::panel6Height() const { return m_panel6Dock->extent(); }
 
 // ---------------------------------------------------------------- commands
 

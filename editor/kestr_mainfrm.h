@@ -14,6 +14,7 @@
 
 class Actions;
 class CommandTable;
+class DockHost;
 class Highlighters;
 class QCheckBox;
 class QComboBox;
@@ -137,6 +138,8 @@ public:
     void undockProjects();
     void createLinkChecker(bool docked);
     int panel6Height() const;
+    DockHost& leftDock() { return *m_leftDock; }
+    DockHost& Panel6Dock() { return *m_panel6Dock; }
 
     // Documents. These become the document tabs; until then a page of
     // pgcntrl_docs stands for a document.
@@ -226,6 +229,8 @@ private:
     std::unique_ptr<CommandTable> m_commands;
     Actions* m_actions = nullptr;
     Highlighters* m_highlighters = nullptr;
+    DockHost* m_leftDock = nullptr;
+    DockHost* m_panel6Dock = nullptr;
     std::unique_ptr<HelpWindow> m_help;
     std::unique_ptr<ProjectsWindow> m_projects;
     std::unique_ptr<LinkChecker> m_verify;
