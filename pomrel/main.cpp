@@ -1,4 +1,5 @@
-#include "pomrel/pomrel_main.h"
+#include "pomrel/unit1.h"
+
 #include "platform/datapaths.h"
 #include "platform/errorbox.h"
 

@@ -1,0 +1,62 @@
+#include "pomrel/fontdialog.h"
+
+#include "platform/errorbox.h"
+#include "platform/prompt.h"
+
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FontColorDialog::FontColorDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FontDialog1"));
+    setWindowTitle(QStringLiteral("Czcionka"));
+
+    m_fonts = new QFontDialog(this);
+    m_fonts->setObjectName(QStringLiteral("fonts"));
+    m_fonts->setWindowFlags(Qt::Widget);
+    m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+
+    auto* colorLabel = new QLabel(QStringLiteral("&Kolor:"));
+    m_colorButton = new QPushButton;
+    m_colorButton->setObjectName(QStringLiteral("colorbutton"));
+    m_colorButton->setMinimumWidth(80);
+    colorLabel->setBuddy(m_colorButton);
+    connectGuarded(m_colorButton, &QPushButton::clicked, this, [this](bool) { chooseColor(); });
+
+    auto* colorRow = new QHBoxLayout;
+    colorRow->addWidget(colorLabel);
+    colorRow->addWidget(m_colorButton);
+    colorRow->addStretch();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_fonts);
+    layout->addLayout(colorRow);
+    layout->addWidget(buttons);
+    setColor(m_color);
+}
+
+QFont FontColorDialog::currentFont() const { return m_fonts->currentFont(); }
+
+void FontColorDialog::setCurrentFont(const QFont& font) { m_fonts->setCurrentFont(font); }
+
+void FontColorDialog::setColor(const QColor& color)
+{
+    m_color = color;
+    m_colorButton->setStyleSheet(QStringLiteral("background-color: %1").arg(color.name()));
+    m_colorButton->setToolTip(color.name().toUpper());
+}
+
+void FontColorDialog::chooseColor()
+{
+    if (const auto c = Prompt::instance().color(this, QStringLiteral("Kolor"), m_color))
+        setColor(*c);
+}
