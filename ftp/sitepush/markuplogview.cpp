@@ -1,0 +1,87 @@
+#include "ftp/sitepush/markuplogview.h"
+
+#include "ftp/common/ftplog.h"
+
+#include <QApplication>
+#include <QPainter>
+
+MarkupLogView::MarkupLogView(QWidget* parent)
+    : QListWidget(parent)
+{
+    setItemDelegate(new MarkupDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(false);
+}
+
+void MarkupLogView::addLine(const QString& markup)
+{
+    auto* item = new QListWidgetItem(LogMarkup::plainText(markup));
+    item->setData(MarkupRole, markup);
+    addItem(item);
+    setCurrentItem(item);
+    scrollToItem(item);
+}
+
+QString MarkupLogView::markup(int row) const
+{
+    const QListWidgetItem* i = item(row);
+    return i ? i->data(MarkupRole).toString() : QString();
+}
+
+QStringList MarkupLogView::lines() const
+{
+    QStringList out;
+    for (int r = 0; r < count(); ++r)
+        out << markup(r);
+    return out;
+}
+
+void MarkupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text.clear();
+    const QWidget* w = opt.widget;
+    QStyle* style = w ? w->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+
+    const bool selected = opt.state & QStyle::State_Selected;
+    const QColor normal = opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QRect r = opt.rect.adjusted(3, 1, -3, -1);
+    int x = r.left();
+    int y = r.top();
+    const int lineHeight = QFontMetrics(opt.font).height();
+    painter->save();
+    painter->setClipRect(opt.rect);
+    for (const LogMarkup::Run& run : LogMarkup::parse(index.data(MarkupLogView::MarkupRole).toString())) {
+        if (run.lineBreak) {
+            x = r.left();
+            y += lineHeight;
+        }
+        QFont f = opt.font;
+        f.setBold(run.bold);
+        painter->setFont(f);
+        painter->setPen(run.red ? QColor(Qt::red) : normal);
+        const QFontMetrics fm(f);
+        painter->drawText(QPoint(x, y + fm.ascent()), run.text);
+        x += fm.horizontalAdvance(run.text);
+    }
+    painter->restore();
+}
+
+QSize MarkupDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    int lines = 1;
+    int width = 0, widest = 0;
+    QFont bold = option.font;
+    bold.setBold(true);
+    for (const LogMarkup::Run& run : LogMarkup::parse(index.data(MarkupLogView::MarkupRole).toString())) {
+        if (run.lineBreak) {
+            ++lines;
+            width = 0;
+        }
+        width += QFontMetrics(run.bold ? bold : option.font).horizontalAdvance(run.text);
+        widest = qMax(widest, width);
+    }
+    return QSize(widest + 6, lines * QFontMetrics(option.font).height() + 2);
+}

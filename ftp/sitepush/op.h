@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// "Postęp operacji:": shown without being modal while a transfer runs. It
+// has no parent, so disabling sitepush's main window leaves "&Anuluj" usable.
+class Tprogres : public QDialog {
+    Q_OBJECT
+public:
+    Tprogres();
+
+    // The marked-up line naming the current file or folder.
+    void setLine(const QString& markup);
+    QString line() const { return m_markup; }
+    // Sizes are 64-bit; the bars are scaled when they pass what an int holds.
+    void setFileMaximum(qint64 maximum);
+    void setFilePosition(qint64 position);
+    void setOverallMaximum(qint64 maximum);
+    void setOverallPosition(qint64 position);
+
+    QLabel* Label1;
+    QLabel* label2;
+    QProgressBar* ProgressBar2;
+    QProgressBar* ProgressBar1;
+    QPushButton* Button1;
+
+signals:
+    void cancelRequested();
+    void closed();
+
+public slots:
+    void Button1Click();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QString m_markup;
+    qint64 m_fileScale = 1;
+    qint64 m_overallScale = 1;
+};

@@ -1,0 +1,436 @@
+#include "ftp/common/connectionbook.h"
+#include "ftp/common/ftplog.h"
+#include "ftp/sitepush/ab.h"
+#include "ftp/sitepush/add_connection.h"
+#include "ftp/sitepush/conn_form.h"
+#include "ftp/sitepush/ftp1.h"
+#include "ftp/sitepush/markuplogview.h"
+#include "ftp/sitepush/op.h"
+#include "platform/datapaths.h"
+#include "platform/inifile.h"
+#include "platform/modal.h"
+#include "platform/registrystore.h"
+#include "platform/secretbox.h"
+#include "platform/shell.h"
+#include "platform/textfile.h"
+#include "tests/ftp/fakeftpserver.h"
+#include "tests/ftp/pyftpserver.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class Sitepush : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kit::freshProgramDir();
+        settings.registryPath = Kit::registryPath();
+        settings.keyPath = Kit::tempDir() + QStringLiteral("/config/secret.key");
+        settings.timeouts.connectMs = 5000;
+        settings.timeouts.replyMs = 10000;
+        settings.timeouts.abortMs = 2000;
+    }
+    QString bookPath() const { return DataPaths::under(QStringLiteral("dane\\ftp_config.ini")); }
+    // Stores a connection before the window opens (its book lists at creation).
+    void store(const QString& name, const QString& host, int port, const QString& user, const QString& password,
+               const QString& dir, bool passive = true)
+    {
+        SecretBox secrets(QStringLiteral("sitepush"), settings.keyPath);
+        ConnectionBook book(bookPath(), secrets);
+        ConnectionEntry e{name, host, port, user, password, dir, passive};
+        ASSERT_TRUE(book.save(e, QString::number(port)));
+    }
+    Tfrm_mainfrm& open()
+    {
+        window = std::make_unique<Tfrm_mainfrm>(settings);
+        window->show();
+        return *window;
+    }
+    // The connection book's answer: pick this entry and connect.
+    static void pick(const QString& name)
+    {
+        Modal::queue(QStringLiteral("connections"), [name](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>(QStringLiteral("JvListBox1"));
+            const auto found = list->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << name.toStdString();
+            list->setCurrentItem(found.first());
+            d->findChild<QToolButton*>(QStringLiteral("SpeedButton4"))->click();
+        });
+    }
+    static void cancelBook()
+    {
+        Modal::queue(QStringLiteral("connections"),
+                     [](QDialog* d) { d->findChild<QToolButton*>(QStringLiteral("SpeedButton5"))->click(); });
+    }
+    QStringList logLines() const { return window->logView()->lines(); }
+    bool connectedState() const
+    {
+        return window->findChild<QAction*>(QStringLiteral("SpeedButton14"))->isEnabled();
+    }
+    QTreeWidget* remoteList() const { return window->findChild<QTreeWidget*>(QStringLiteral("ftp_list")); }
+
+    SitepushSettings settings;
+    std::unique_ptr<Tfrm_mainfrm> window;
+};
+
+// ---------------------------------------------------------------- scripted server
+
+class SitepushScripted : public Sitepush, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SitepushScripted, connectingEntersTheStoredFolderComponentByComponent)
+{
+    FakeFtpServer server;
+    server.listing = "drwxr-xr-x 2 u g 4096 Mar 10 2003 images\r\n-rw-r--r-- 1 u g 1234 Jan 5 12:34 index.html\r\n";
+    store(QStringLiteral("serwer"), QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("joe"),
+          QStringLiteral("secret"), QString::fromUtf8(GetParam()));
+    Tfrm_mainfrm& w = open();
+    pick(QStringLiteral("serwer"));
+    w.Po2Click();
+
+    EXPECT_EQ(server.receivedText().toStdString(), "USER joe\nPASS secret\nSYST\nCWD /\nCWD www\nPASV\nLIST\n");
+    const QString at = QStringLiteral("127.0.0.1:") + QString::number(server.port());
+    EXPECT_EQ(logLines(), QStringList({"Próba połączenia z <b>" + at, "Nawiązano połączenie z <b>" + at,
+                                       "Zmieniono katalog na: <b>/www/", "Pobieranie listy katalogu <b>"}));
+    EXPECT_TRUE(connectedState());
+    QTreeWidget* list = remoteList();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral(".."));
+    EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("index.html"));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("5 Sty 12:34"));
+    EXPECT_EQ(list->topLevelItem(2)->text(3), QStringLiteral("folder"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SitepushScripted, testing::Values("/www", "/www/"));
+
+TEST_F(Sitepush, aFolderThatCannotBeEnteredIsPassedOverAndTheLogLineWrittenAllTheSame)
+{
+    FakeFtpServer server;
+    server.refusedFolders = {"a", "b"};
+    store(QStringLiteral("s"), QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("joe"),
+          QStringLiteral("secret"), QStringLiteral("a\\b/c/"));
+    Tfrm_mainfrm& w = open();
+    pick(QStringLiteral("s"));
+    w.Po2Click();
+    EXPECT_EQ(server.received.mid(3, 3), QList<QByteArray>({"CWD a", "CWD b", "CWD c"}));
+    EXPECT_TRUE(logLines().contains(QStringLiteral("Zmieniono katalog na: <b>a\\b/c/")));
+}
+
+TEST_F(Sitepush, anEmptyStoredPasswordIsAskedForAndCancelSendsNothing)
+{
+    FakeFtpServer server;
+    store(QStringLiteral("s"), QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("joe"), QString(), QString());
+    Tfrm_mainfrm& w = open();
+    // OK uses the typed text.
+    pick(QStringLiteral("s"));
+    Kit::prompt().expect(QStringLiteral("Wpisz hasło:"), QStringLiteral("secret"));
+    w.Po2Click();
+    EXPECT_TRUE(connectedState());
+    EXPECT_TRUE(server.received.contains("PASS secret"));
+    EXPECT_TRUE(w.TypedPassword.isEmpty());
+    w.Roz1Click();
+    EXPECT_FALSE(connectedState());
+
+    // Cancel gives the attempt up: the book again, and no password sent anywhere.
+    server.received.clear();
+    pick(QStringLiteral("s"));
+    Kit::prompt().expect(QStringLiteral("Wpisz hasło:"), ScriptedPrompt::NoAnswer{});
+    cancelBook();
+    w.Po2Click();
+    QTest::qWait(50);
+    EXPECT_TRUE(server.received.isEmpty()) << server.receivedText().toStdString();
+    EXPECT_FALSE(connectedState());
+    EXPECT_EQ(Kit::prompt().records().last().text, QStringLiteral("&Hasło:"));
+}
+
+TEST_F(Sitepush, theStateOfEveryCommandFollowsTheConnection)
+{
+    FakeFtpServer server;
+    store(QStringLiteral("s"), QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("joe"),
+          QStringLiteral("secret"), QString());
+    Tfrm_mainfrm& w = open();
+    auto enabled = [&](const QString& name) {
+        if (auto* widget = w.findChild<QWidget*>(name))
+            return widget->isEnabled();
+        auto* action = w.findChild<QAction*>(name);
+        EXPECT_TRUE(action) << name.toStdString();
+        return action && action->isEnabled();
+    };
+    auto expectState = [&](bool connected) {
+        for (const QString& name : Tfrm_mainfrm::connectedOnly())
+            EXPECT_EQ(enabled(name), connected) << name.toStdString();
+        EXPECT_EQ(enabled(QStringLiteral("Po2")), !connected);
+        for (const char* always : {"SpeedButton13", "SpeedButton15", "ComboBox1", "local_dirs", "local_list", "kolejka"})
+            EXPECT_TRUE(enabled(QString::fromUtf8(always))) << always;
+    };
+    expectState(false);
+
+    // "Rozłącz" while not connected does nothing.
+    w.Roz1Click();
+    EXPECT_TRUE(logLines().isEmpty());
+
+    pick(QStringLiteral("s"));
+    w.Po2Click();
+    expectState(true);
+    EXPECT_EQ(remoteList()->topLevelItemCount(), 1);
+    w.findChild<QAction*>(QStringLiteral("SpeedButton14"))->trigger();
+    expectState(false);
+    EXPECT_EQ(remoteList()->topLevelItemCount(), 0);
+    EXPECT_EQ(logLines().last(), QStringLiteral("Rozłączono"));
+    EXPECT_TRUE(server.received.contains("QUIT"));
+
+    // A connection the server drops puts the window back too.
+    pick(QStringLiteral("s"));
+    w.Po2Click();
+    expectState(true);
+    server.replies["NOOP"] = "421 bye\r\n";
+    w.session().command(QStringLiteral("NOOP"));
+    expectState(false);
+}
+
+TEST_F(Sitepush, whileAListingArrivesOnlyDisconnectGetsThrough)
+{
+    FakeFtpServer server;
+    for (int i = 0; i < 60; ++i)
+        server.listing += "-rw-r--r-- 1 u g 1 Jan 1 2000 file" + QByteArray::number(i) + ".txt\r\n";
+    server.trickleBytes = 100;
+    store(QStringLiteral("s"), QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("joe"),
+          QStringLiteral("secret"), QString());
+    Tfrm_mainfrm& w = open();
+    bool aboutShown = false;
+    QObject::connect(w.about(), &QDialog::finished, [&] { aboutShown = true; });
+    QTimer::singleShot(150, [&] {
+        EXPECT_TRUE(w.session().busy());
+        QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton15Button")), Qt::LeftButton);
+    });
+    QTimer::singleShot(300, [&] {
+        QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton14Button")), Qt::LeftButton);
+    });
+    pick(QStringLiteral("s"));
+    w.Po2Click();
+    EXPECT_FALSE(aboutShown);
+    EXPECT_FALSE(connectedState());
+    EXPECT_FALSE(w.session().connected());
+    EXPECT_EQ(logLines().last(), QStringLiteral("Rozłączono"));
+    EXPECT_EQ(remoteList()->topLevelItemCount(), 0);
+}
+
+// ---------------------------------------------------------------- real server
+
+TEST_F(Sitepush, aWrongPasswordOrARefusedConnectionIsReportedAndTheBookShownAgain)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const int refusedPort = closed.serverPort();
+    closed.close();
+    store(QStringLiteral("zle haslo"), QStringLiteral("127.0.0.1"), server.port(), server.user(),
+          QStringLiteral("not the password"), QString());
+    store(QStringLiteral("nikt"), QStringLiteral("127.0.0.1"), refusedPort, server.user(), QStringLiteral("x"), QString());
+    Tfrm_mainfrm& w = open();
+
+    const QString problem = QStringLiteral("Nie mogę połączyć się z komputerem hostem. Sprawdź swoje połączenie z "
+                                           "Internetem. Być może zła nazwa użytkownika, lub hasło");
+    pick(QStringLiteral("zle haslo"));
+    Kit::prompt().expect(QStringLiteral("Problem: "), QMessageBox::Ok, problem);
+    pick(QStringLiteral("nikt"));
+    Kit::prompt().expect(QStringLiteral("Problem: "), QMessageBox::Ok, problem);
+    cancelBook();
+    w.Po2Click();
+
+    const QString bad = QStringLiteral("127.0.0.1:") + QString::number(server.port());
+    const QString none = QStringLiteral("127.0.0.1:") + QString::number(refusedPort);
+    EXPECT_EQ(logLines(), QStringList({"Próba połączenia z <b>" + bad, "<c:red>Błąd podczas łączenia z <b>" + bad,
+                                       "Próba połączenia z <b>" + none, "<c:red>Błąd podczas łączenia z <b>" + none}));
+    EXPECT_FALSE(connectedState());
+    EXPECT_FALSE(w.session().connected());
+    EXPECT_EQ(Kit::prompt().records().size(), 2);
+    EXPECT_EQ(Kit::prompt().records().first().icon, Prompt::Icon::Critical);
+}
+
+TEST_F(Sitepush, cancelDuringATransferDropsTheConnectionAndFreesTheWindow)
+{
+    PyFtpServer server(20000);
+    START_FTP_SERVER(server);
+    QDir(server.root()).mkdir(QStringLiteral("www"));
+    QFile f(server.root() + QStringLiteral("/www/slow.bin"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(300000, 'x'));
+    f.close();
+    // A plain password stored by an earlier version still logs in.
+    ASSERT_TRUE(TextFile::writeBytes(bookPath(), "[moj serwer]\r\nhost=127.0.0.1\r\nport=" + QByteArray::number(server.port())
+                                                     + "\r\nuser=" + server.user().toUtf8() + "\r\npass="
+                                                     + server.password().toUtf8() + "\r\ndir=/www\r\npasv=1\r\n"));
+    Tfrm_mainfrm& w = open();
+    pick(QStringLiteral("moj serwer"));
+    w.Po2Click();
+    ASSERT_TRUE(connectedState());
+    EXPECT_EQ(w.session().pwd(), QStringLiteral("/www"));
+    ASSERT_EQ(remoteList()->topLevelItemCount(), 2);
+    EXPECT_EQ(remoteList()->topLevelItem(1)->text(0), QStringLiteral("slow.bin"));
+
+    Tprogres* progress = w.progres();
+    const QString hostile = QStringLiteral("<img src=x><c:red>");
+    QTimer::singleShot(300, [&] { QTest::mouseClick(progress->Button1, Qt::LeftButton); });
+    w.ShowProgress(QStringLiteral("Pobieranie pliku: <b>") + LogMarkup::escape(hostile), 300000);
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_TRUE(progress->label2->text().contains(QStringLiteral("&lt;img src=x&gt;&lt;c:red&gt;")));
+    w.session().setTransferType(FtpTransferType::Binary);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    EXPECT_THROW(w.session().retrieve(QStringLiteral("slow.bin"), out, 300000), FtpNotConnected);
+    w.CloseProgress();
+
+    EXPECT_TRUE(w.Cancelled);
+    EXPECT_FALSE(connectedState());
+    EXPECT_EQ(remoteList()->topLevelItemCount(), 0);
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_FALSE(progress->ProgressBar2->isVisible());
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_GT(progress->ProgressBar1->value(), 0);
+    EXPECT_LT(out.data().size(), 300000);
+}
+
+// ---------------------------------------------------------------- the book's dialogs
+
+TEST_F(Sitepush, theBookMakesTheRoundTripThroughItsDialogs)
+{
+    store(QStringLiteral("first"), QStringLiteral("a.example"), 21, QStringLiteral("joe"), QStringLiteral("pw"),
+          QStringLiteral("/www"));
+    ASSERT_TRUE(TextFile::writeBytes(bookPath(), *TextFile::readBytes(bookPath()) + "[konfiguracja]\r\nx=1\r\n"));
+    Tfrm_mainfrm& w = open();
+    Tconnections* book = w.connections();
+    EXPECT_EQ(book->JvListBox1->count(), 1);
+    EXPECT_EQ(book->selectedName(), QStringLiteral("first"));
+
+    // Editing "first" fills the editor; "Nowe połączenie" keeps its fields
+    // then, except the other entry's password.
+    Modal::queue(QStringLiteral("addconnection"), [](QDialog* d) {
+        d->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
+    });
+    book->SpeedButton3Click();
+    Modal::queue(QStringLiteral("addconnection"), [](QDialog* d) {
+        auto* e = static_cast<Taddconnection*>(d);
+        EXPECT_EQ(e->Edit972->text(), QStringLiteral("a.example"));
+        EXPECT_EQ(e->Edit974->text(), QString());
+        e->Edit971->setText(QStringLiteral("second"));
+        e->Edit974->setText(QStringLiteral("pw2"));
+        e->Edit976->setText(QStringLiteral("port?"));
+        e->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
+    });
+    Kit::prompt().expect(QStringLiteral("sitepush 2.0"), QMessageBox::Ok, QStringLiteral("Podany nr. portu nie jest liczbą!"));
+    book->SpeedButton1Click();
+    EXPECT_EQ(book->JvListBox1->count(), 2);
+    EXPECT_EQ(IniFile(bookPath()).readString(QStringLiteral("second"), QStringLiteral("port"), QStringLiteral("none")),
+              QStringLiteral("none"));
+
+    // Edit: rename "second" to "third", a refused name first.
+    book->JvListBox1->setCurrentRow(1);
+    Modal::queue(QStringLiteral("addconnection"), [](QDialog* d) {
+        auto* e = static_cast<Taddconnection*>(d);
+        EXPECT_EQ(e->Edit971->text(), QStringLiteral("second"));
+        EXPECT_EQ(e->Edit974->text(), QStringLiteral("pw2"));
+        EXPECT_EQ(e->Edit976->text(), QStringLiteral("21"));
+        e->Edit971->setText(QStringLiteral("[x]"));
+        e->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
+        EXPECT_TRUE(d->isVisible()) << "a refused name keeps the editor open";
+        e->Edit971->setText(QStringLiteral("third"));
+        e->Edit976->setText(QStringLiteral("2121"));
+        e->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
+    });
+    Kit::prompt().expect(QStringLiteral("sitepush 2.0"), QMessageBox::Ok, QStringLiteral("["));
+    book->SpeedButton3Click();
+    EXPECT_EQ(w.connectionBook().names(), QStringList({"first", "third"}));
+    EXPECT_EQ(w.connectionBook().read(QStringLiteral("third")).port, 2121);
+    EXPECT_TRUE(IniFile(bookPath()).readString(QStringLiteral("third"), QStringLiteral("pass")).startsWith(QStringLiteral("p1:")));
+
+    // Delete "first" after the question.
+    book->JvListBox1->setCurrentRow(0);
+    Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::Yes, QStringLiteral("Czy mam usunąć wybrane połączenie?"));
+    book->SpeedButton2Click();
+    EXPECT_EQ(book->JvListBox1->count(), 1);
+
+    // Reopen: a new window reads what the file holds.
+    window.reset();
+    Tfrm_mainfrm& again = open();
+    ASSERT_EQ(again.connections()->JvListBox1->count(), 1);
+    EXPECT_EQ(again.connections()->JvListBox1->item(0)->text(), QStringLiteral("third"));
+    EXPECT_EQ(again.connectionBook().read(QStringLiteral("third")).password, QStringLiteral("pw2"));
+}
+
+TEST_F(Sitepush, enterAndEscapeWorkWhereverTheFocusIs)
+{
+    store(QStringLiteral("one"), QStringLiteral("h"), 21, QStringLiteral("u"), QString(), QString());
+    Tfrm_mainfrm& w = open();
+    Tconnections* book = w.connections();
+    w.addConnection()->Edit971->setText(QStringLiteral("x"));
+    const struct {
+        QDialog* dialog;
+        QWidget* focus;
+        Qt::Key key;
+        int result;
+    } cases[] = {
+        {book, book->JvListBox1, Qt::Key_Return, QDialog::Accepted},
+        {book, book->JvListBox1, Qt::Key_Escape, QDialog::Rejected},
+        {book, book->findChild<QToolButton*>(QStringLiteral("SpeedButton1")), Qt::Key_Enter, QDialog::Accepted},
+        {w.addConnection(), w.addConnection()->Edit973, Qt::Key_Return, QDialog::Accepted},
+        {w.addConnection(), w.addConnection()->Edit975, Qt::Key_Escape, QDialog::Rejected},
+        {w.addConnection(), w.addConnection()->CheckBox1, Qt::Key_Enter, QDialog::Accepted},
+    };
+    for (const auto& c : cases) {
+        c.dialog->setResult(-1);
+        c.dialog->show();
+        QApplication::setActiveWindow(c.dialog);
+        c.focus->setFocus();
+        QTest::keyClick(c.focus, c.key);
+        EXPECT_EQ(c.dialog->result(), c.result) << c.focus->objectName().toStdString() << " " << c.key;
+        c.dialog->hide();
+    }
+
+    // "&Połącz" with nothing to pick closes as Cancel.
+    book->JvListBox1->clear();
+    book->show();
+    book->findChild<QToolButton*>(QStringLiteral("SpeedButton4"))->click();
+    EXPECT_EQ(book->result(), QDialog::Rejected);
+}
+
+TEST_F(Sitepush, theAboutBoxOpensTheMakersAddressAndThePlacementIsKept)
+{
+    Tfrm_mainfrm& w = open();
+    Modal::queue(QStringLiteral("about"), [](QDialog* d) {
+        QLabel* link = d->findChild<QLabel*>(QStringLiteral("Label4"));
+        emit link->linkActivated(QStringLiteral("#"));
+        EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("sitepush 1.0"));
+        d->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    });
+    w.findChild<QAction*>(QStringLiteral("SpeedButton15"))->trigger();
+    EXPECT_EQ(Shell::recorded(), QStringList({"https://www.tervion.example/"}));
+
+    w.move(40, 50);
+    w.close();
+    const RegistryStore store(QStringLiteral("sitepush"), settings.registryPath);
+    EXPECT_FALSE(store.readString(QStringLiteral("Software\\Tervion Software\\sitepush\\frm_mainfrm"), QStringLiteral("geometry"))
+                     .isEmpty());
+}
+
+} // namespace
