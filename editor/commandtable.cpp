@@ -23,6 +23,9 @@ namespace {
 // Rows in menu order; a caption "-" is a separator. Toolbar buttons are
 // listed left to right. Rows whose handler is not built yet do nothing.
 const Command kRows[] = {
+    // &Plik
+    {.name = "Otwrzponownie1", .menu = "&Plik", .caption = "Otwórz po&nownie"},
+
     // &Widok
     {.name = "Paskinarzdzi1", .menu = "&Widok", .caption = "&Paski narzędzi"},
     {.name = "tlbmain_ch", .menu = "&Widok/&Paski narzędzi", .caption = "Podstawowe n&arzędzia",
@@ -203,7 +206,7 @@ CommandTable::CommandTable(QMainWindow* window, QMenuBar* bar, const QHash<QStri
                 parent->addSeparator()->setObjectName(str(row.name));
             } else if (!row.handler && !row.checkable) {
                 // A row without a handler names a submenu.
-                menu(str(row.menu) + QLatin1Char('/') + str(row.caption));
+                menu(str(row.menu) + QLatin1Char('/') + str(row.caption))->setObjectName(str(row.name));
             } else {
                 QAction* a = make(row, false);
                 parent->addAction(a);

@@ -520,6 +520,8 @@ TEST_F(MainWindow, recentFilesAreReadAtStartAndWrittenAtClosing)
         ASSERT_TRUE(ini.save());
     }
     auto w = make();
+    EXPECT_TRUE(w->commands().menu(QStringLiteral("&Plik"))->actions().contains(w->mruMenu->menuAction()));
+    EXPECT_EQ(w->mruMenu->title(), QStringLiteral("Otwórz po&nownie"));
     EXPECT_EQ(w->MRUManager1().items(),
               (QStringList{QStringLiteral("/strony/index.html"), QStringLiteral("/strony/kontakt.php")}));
     QStringList texts;
