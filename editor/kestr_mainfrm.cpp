@@ -271,6 +271,10 @@ void Tfrm_mainfrm::buildLeftPanel()
     pgcntrl_left = new QTabWidget(splitter_main);
     pgcntrl_left->setObjectName(QStringLiteral("pgcntrl_left"));
     pgcntrl_left->setMinimumWidth(215);
+    // Four captions do not fit side by side in the panel's width.
+    pgcntrl_left->setTabPosition(QTabWidget::West);
+    pgcntrl_left->setUsesScrollButtons(false);
+    pgcntrl_left->setElideMode(Qt::ElideRight);
     pgcntrl_left->installEventFilter(this);
     m_leftDock = new DockHost(pgcntrl_left);
     splitter_main->addWidget(pgcntrl_left);
