@@ -107,6 +107,8 @@ public:
     bool lastOverwrite = false;
     bool lineNumbers = false;
     bool charIndex = false;
+    bool loading = false;
+    TextPos lastCaret;
     QString extraWordChars;
     QStringList completionRows;
     std::array<int, 10> bookmarkHandle{};
@@ -199,9 +201,11 @@ void SciView::keyPressEvent(QKeyEvent* e)
                        ushort(e->count()));
         QsciScintilla::keyPressEvent(&rect);
         e->setAccepted(rect.isAccepted());
+        m_owner->checkCaret();
         return;
     }
     QsciScintilla::keyPressEvent(e);
+    m_owner->checkCaret();
     const bool overwrite = overwriteMode();
     if (overwrite != m_owner->d->lastOverwrite) {
         m_owner->d->lastOverwrite = overwrite;
@@ -223,6 +227,7 @@ void SciView::mousePressEvent(QMouseEvent* e)
 void SciView::mouseReleaseEvent(QMouseEvent* e)
 {
     QsciScintilla::mouseReleaseEvent(e);
+    m_owner->checkCaret();
     if (e->button() == Qt::LeftButton)
         emit m_owner->clicked();
 }
@@ -259,6 +264,9 @@ DocumentEditor::DocumentEditor(QWidget* parent) : QWidget(parent), d(std::make_u
     view->setTabWidth(8);
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     d->send(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONMODIFIER, QsciScintillaBase::SCMOD_ALT);
+    // The horizontal scroll bar follows the longest line shown.
+    d->send(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
+    d->send(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
 
     // Keys the menus own (Ctrl+letters, F-keys, Ctrl+Del ...) go to the menus.
     for (QsciCommand* cmd : view->standardCommands()->commands()) {
@@ -288,13 +296,15 @@ DocumentEditor::DocumentEditor(QWidget* parent) : QWidget(parent), d(std::make_u
     d->send(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1);
 
     connect(view, &QsciScintilla::modificationChanged, this, [this](bool) {
+        if (d->loading)
+            return;
         const bool now = isModified();
         if (now != d->lastModified) {
             d->lastModified = now;
             emit modificationChanged(now);
         }
     });
-    connect(view, &QsciScintilla::cursorPositionChanged, this, [this](int, int) { emit caretMoved(caret()); });
+    connect(view, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { checkCaret(); });
     connect(view, &QsciScintilla::selectionChanged, this, &DocumentEditor::selectionChanged);
     connect(view, &QsciScintilla::textChanged, this, &DocumentEditor::textChanged);
     connect(view, &QsciScintilla::linesChanged, this, [this] { d->updateLineNumberWidth(); });
@@ -346,14 +356,27 @@ QString DocumentEditor::text() const { return m_sci->text(); }
 
 void DocumentEditor::loadText(const QString& text)
 {
+    d->loading = true;
     m_sci->setText(normaliseLineEnds(text));
     m_sci->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     d->forcedModified = false;
     m_sci->setModified(false);
     m_sci->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+    d->loading = false;
     if (d->lastModified) {
         d->lastModified = false;
         emit modificationChanged(false);
+    }
+    checkCaret();
+}
+
+// Scintilla tells of caret moves only when it paints; the status bar wants them at once.
+void DocumentEditor::checkCaret()
+{
+    const TextPos now = caret();
+    if (now != d->lastCaret) {
+        d->lastCaret = now;
+        emit caretMoved(now);
     }
 }
 
@@ -365,6 +388,7 @@ void DocumentEditor::setText(const QString& text)
     m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, bytes.size(), bytes.constData());
     d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
     d->send(QsciScintillaBase::SCI_GOTOPOS, 0);
+    checkCaret();
 }
 
 int DocumentEditor::lineCount() const { return d->lineCount(); }
@@ -394,7 +418,11 @@ bool DocumentEditor::isEmpty() const { return m_sci->length() == 0; }
 
 TextPos DocumentEditor::caret() const { return d->textPos(d->send(QsciScintillaBase::SCI_GETCURRENTPOS)); }
 
-void DocumentEditor::setCaret(TextPos pos) { d->send(QsciScintillaBase::SCI_GOTOPOS, d->bytePos(pos)); }
+void DocumentEditor::setCaret(TextPos pos)
+{
+    d->send(QsciScintillaBase::SCI_GOTOPOS, d->bytePos(pos));
+    checkCaret();
+}
 
 int DocumentEditor::caretOffset() const { return offsetOf(caret()); }
 
@@ -425,6 +453,7 @@ TextPos DocumentEditor::clamped(TextPos pos) const { return d->clamp(pos); }
 void DocumentEditor::setSelection(TextPos anchor, TextPos caret)
 {
     d->send(QsciScintillaBase::SCI_SETSEL, d->bytePos(anchor), d->bytePos(caret));
+    checkCaret();
 }
 
 TextPos DocumentEditor::selectionStart() const
@@ -438,9 +467,20 @@ TextPos DocumentEditor::anchor() const { return d->textPos(d->send(QsciScintilla
 
 bool DocumentEditor::hasSelection() const { return m_sci->hasSelectedText(); }
 
-QString DocumentEditor::selectedText() const { return normaliseLineEnds(m_sci->selectedText()); }
+QString DocumentEditor::selectedText() const
+{
+    QString text = normaliseLineEnds(m_sci->selectedText());
+    // A block comes back with a line end after each of its lines.
+    if (d->rectangular() && text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
 
-void DocumentEditor::selectAll() { m_sci->selectAll(true); }
+void DocumentEditor::selectAll()
+{
+    m_sci->selectAll(true);
+    checkCaret();
+}
 
 QString DocumentEditor::textRange(TextPos from, TextPos to) const
 {
@@ -458,6 +498,7 @@ void DocumentEditor::replaceSelection(const QString& text)
     d->streamSelection();
     m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, bytes.constData());
     d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
+    checkCaret();
 }
 
 void DocumentEditor::beginUndoStep() { d->send(QsciScintillaBase::SCI_BEGINUNDOACTION); }
@@ -493,11 +534,24 @@ QString DocumentEditor::wordAt(TextPos pos) const
 
 void DocumentEditor::ensureCaretVisible() { m_sci->ensureCursorVisible(); }
 
-void DocumentEditor::undo() { m_sci->undo(); }
-void DocumentEditor::redo() { m_sci->redo(); }
+void DocumentEditor::undo()
+{
+    m_sci->undo();
+    checkCaret();
+}
+
+void DocumentEditor::redo()
+{
+    m_sci->redo();
+    checkCaret();
+}
 bool DocumentEditor::canUndo() const { return m_sci->isUndoAvailable(); }
 bool DocumentEditor::canRedo() const { return m_sci->isRedoAvailable(); }
-void DocumentEditor::cut() { m_sci->cut(); }
+void DocumentEditor::cut()
+{
+    m_sci->cut();
+    checkCaret();
+}
 void DocumentEditor::copy() { m_sci->copy(); }
 
 void DocumentEditor::paste()
@@ -506,6 +560,7 @@ void DocumentEditor::paste()
     d->streamSelection();
     m_sci->paste();
     d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
+    checkCaret();
 }
 
 bool DocumentEditor::canPaste() const { return !isReadOnly() && d->send(QsciScintillaBase::SCI_CANPASTE) != 0; }
@@ -605,7 +660,7 @@ bool DocumentEditor::find(const QString& what, SearchFlags flags)
 {
     TextPos lo{1, 1};
     TextPos hi{lineCount(), lineLength(lineCount()) + 1};
-    TextPos from = caret();
+    TextPos from = (flags & Backward) ? selectionStart() : caret();
     if (flags & SelectionOnly) {
         lo = selectionStart();
         hi = selectionEnd();
@@ -626,7 +681,7 @@ bool DocumentEditor::replaceNext(const QString& what, const QString& with, Searc
 {
     TextPos lo{1, 1};
     TextPos hi{lineCount(), lineLength(lineCount()) + 1};
-    TextPos from = caret();
+    TextPos from = (flags & Backward) ? selectionStart() : caret();
     if (flags & SelectionOnly) {
         lo = selectionStart();
         hi = selectionEnd();
@@ -647,7 +702,7 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
 {
     TextPos lo{1, 1};
     TextPos hi{lineCount(), lineLength(lineCount()) + 1};
-    TextPos from = caret();
+    TextPos from = (flags & Backward) ? selectionStart() : caret();
     const bool inSelection = flags & SelectionOnly;
     if (inSelection) {
         lo = selectionStart();

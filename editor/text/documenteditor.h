@@ -190,6 +190,7 @@ private:
     friend class SciView;
     QsciScintilla* scintilla() const { return m_sci; }
     void setLexer(QsciLexer* lexer);
+    void checkCaret();
 
     class Private;
     friend class Private;

@@ -3,6 +3,7 @@
 #include "editor/text/documenteditor.h"
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -122,6 +123,20 @@ public:
     };
     std::optional<AttributeRef> attributeAt(DocumentEditor* editor, TextPos pos);
 
+    // How the character at a place is drawn: the lexer's colours with the
+    // web highlighter's markers and style regions over them.
+    struct Look {
+        QColor foreground;
+        QColor background;
+        bool bold = false;
+        bool italic = false;
+    };
+    Look lookAt(DocumentEditor* editor, TextPos pos);
+
+    // The font of every highlighted editor (a fixed-pitch 10 pt at first).
+    QFont font() const { return m_font; }
+    void setFont(const QFont& font);
+
     // Loads the five highlighters (or one) from the store; missing values
     // keep the designed colours. PHP reads "php\" and, when that key holds
     // nothing, the older shared "css\".
@@ -137,12 +152,14 @@ private:
     friend class Highlighter;
     void attributeChanged(Highlighter* highlighter);
     void restyle(DocumentEditor* editor);
+    const HighlightAttribute* attributeFor(HighlighterKind kind, int style, AttributeRef* ref);
 
     Highlighter* m_html;
     Highlighter* m_php;
     Highlighter* m_js;
     Highlighter* m_xml;
     Highlighter* m_css;
+    QFont m_font;
     struct Use {
         QPointer<DocumentEditor> editor;
         HighlighterKind kind;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "editor/text/cssscanner.h"
+#include "editor/text/webschemes.h"
+
+#include <QColor>
+#include <QObject>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class DocumentEditor;
+class QsciScintilla;
+
+// The web highlighter's second layer over QsciLexerHTML: finds the regions
+// of the scheme table, draws their start and end markers red on #FFF3D7 and
+// colours the inside of style regions as CSS, all with indicators, so the
+// lexer's own styling is left alone. Only the part of the page an edit can
+// change is searched again, and regions are coloured when they come into view.
+class WebSchemePass : public QObject {
+    Q_OBJECT
+public:
+    // Colours of one CSS token kind; invalid colours draw nothing.
+    struct Colours {
+        QColor foreground;
+        QColor background;
+    };
+
+    explicit WebSchemePass(DocumentEditor* editor);
+    ~WebSchemePass() override;
+
+    void setCssColours(const std::array<Colours, CssScanner::TokenCount>& colours);
+
+    const std::vector<WebSchemes::Region>& regions() const { return m_regions; }
+    // The region holding a byte position, if any.
+    const WebSchemes::Region* regionAt(std::int64_t byte) const;
+    // The CSS token at a byte position inside a style region.
+    std::optional<CssScanner::Token> cssTokenAt(std::int64_t byte) const;
+    // Colours pending changes and the region at `byte` now (tests, lookups).
+    void ensurePainted(std::int64_t byte);
+    // Removes every indicator of ours (the editor changes highlighter).
+    void detach();
+
+    static constexpr int MarkerForeIndicator = 8;
+    static constexpr int MarkerBackIndicator = 9;
+    static constexpr int FirstCssIndicator = 10; // fore 10+2k, back 11+2k
+    static constexpr int LastIndicator = FirstCssIndicator + 2 * CssScanner::TokenCount - 1;
+
+private:
+    void modified(int position, int type, int length);
+    void rescan(std::int64_t editStart, std::int64_t editEnd);
+    void schedulePaint();
+    void paintPending();
+    void paintVisible();
+    void paint(std::size_t index);
+    void clear(std::int64_t from, std::int64_t to);
+    void defineIndicators();
+    std::int64_t length() const;
+    const char* bytesAt(std::int64_t from, std::int64_t length) const;
+    long send(unsigned int msg, unsigned long w = 0, long l = 0) const;
+
+    DocumentEditor* m_editor;
+    QsciScintilla* m_sci;
+    std::vector<WebSchemes::Region> m_regions;
+    std::vector<bool> m_painted;
+    // Byte ranges whose indicators are out of date (shifted with edits).
+    std::vector<std::pair<std::int64_t, std::int64_t>> m_stale;
+    std::array<Colours, CssScanner::TokenCount> m_colours;
+    bool m_paintQueued = false;
+    bool m_detached = false;
+};

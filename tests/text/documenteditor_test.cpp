@@ -1,0 +1,509 @@
+#include "editor/text/documenteditor.h"
+
+#include "tests/support/kit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTest>
+
+void PrintTo(const TextPos& p, std::ostream* os) { *os << "(" << p.line << "," << p.column << ")"; }
+
+namespace {
+
+struct CaretCase {
+    const char* name;
+    TextPos set;
+    TextPos expected;
+    const char* word;
+};
+
+// "zażółć gęślą" / "jaźń" / "": Polish letters are one column each.
+// QTest::keyClicks takes ASCII only.
+void typeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+const QString PolishText = QStringLiteral("zażółć gęślą\njaźń\n");
+
+class CaretTest : public ::testing::TestWithParam<CaretCase> {};
+
+TEST_P(CaretTest, CountsPolishLettersAsOneColumn)
+{
+    const CaretCase& c = GetParam();
+    DocumentEditor e;
+    e.loadText(PolishText);
+    e.setCaret(c.set);
+    EXPECT_EQ(e.caret(), c.expected);
+    EXPECT_EQ(e.wordAtCaret(), QString::fromUtf8(c.word));
+    EXPECT_EQ(e.positionOf(e.offsetOf(e.caret())), e.caret());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaretTest,
+    ::testing::Values(CaretCase{"start", {1, 1}, {1, 1}, "zażółć"},
+                      CaretCase{"insideWord", {1, 4}, {1, 4}, "zażółć"},
+                      CaretCase{"rightAfterWord", {1, 7}, {1, 7}, "zażółć"},
+                      CaretCase{"secondWord", {1, 10}, {1, 10}, "gęślą"},
+                      CaretCase{"endOfLine", {1, 13}, {1, 13}, "gęślą"},
+                      CaretCase{"pastEndOfLineIsClamped", {1, 40}, {1, 13}, "gęślą"},
+                      CaretCase{"secondLine", {2, 3}, {2, 3}, "jaźń"},
+                      CaretCase{"emptyLastLine", {3, 1}, {3, 1}, ""},
+                      CaretCase{"pastLastLineIsClamped", {9, 2}, {3, 1}, ""},
+                      CaretCase{"lineZeroIsClamped", {0, 1}, {1, 1}, "zażółć"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocumentEditor, SelectionAndOffsetsCountCharactersNotBytes)
+{
+    DocumentEditor e;
+    e.loadText(PolishText);
+    e.setSelection(TextPos{1, 3}, TextPos{2, 3});
+    EXPECT_EQ(e.selectedText(), QStringLiteral("żółć gęślą\nja"));
+    EXPECT_EQ(e.selectionStart(), (TextPos{1, 3}));
+    EXPECT_EQ(e.selectionEnd(), (TextPos{2, 3}));
+    EXPECT_EQ(e.caret(), (TextPos{2, 3}));
+    EXPECT_EQ(e.anchor(), (TextPos{1, 3}));
+    // Offsets are indices into text().
+    EXPECT_EQ(e.offsetOf(TextPos{2, 3}), e.text().indexOf(u"źń"));
+    EXPECT_EQ(e.positionOf(e.text().indexOf(u"ślą")), (TextPos{1, 10}));
+    EXPECT_EQ(e.textRange(TextPos{1, 8}, TextPos{1, 13}), QStringLiteral("gęślą"));
+    EXPECT_EQ(e.lineCount(), 3);
+    EXPECT_EQ(e.line(2), QStringLiteral("jaźń"));
+    EXPECT_EQ(e.lineLength(1), 12);
+    EXPECT_EQ(e.lines(), (QStringList{QStringLiteral("zażółć gęślą"), QStringLiteral("jaźń"), QString()}));
+}
+
+TEST(DocumentEditor, ReplacingTheSelectionIsOneUndoStep)
+{
+    DocumentEditor e;
+    e.loadText(QStringLiteral("<p>stary tekst</p>"));
+    e.setSelection(TextPos{1, 4}, TextPos{1, 15});
+    e.replaceSelection(QStringLiteral("nowy\rwiersz\r\nźdźbło"));
+    EXPECT_EQ(e.text(), QStringLiteral("<p>nowy\nwiersz\nźdźbło</p>"));
+    EXPECT_EQ(e.caret(), (TextPos{3, 7}));
+    EXPECT_TRUE(e.isModified());
+    ASSERT_TRUE(e.canUndo());
+    e.undo();
+    EXPECT_EQ(e.text(), QStringLiteral("<p>stary tekst</p>"));
+    EXPECT_FALSE(e.canUndo()) << "the replacement took more than one undo step";
+    EXPECT_FALSE(e.isModified());
+    e.redo();
+    EXPECT_EQ(e.text(), QStringLiteral("<p>nowy\nwiersz\nźdźbło</p>"));
+}
+
+TEST(DocumentEditor, SeveralEditsInOneUndoStep)
+{
+    DocumentEditor e;
+    e.loadText(QStringLiteral("abc"));
+    e.beginUndoStep();
+    e.setCaret(1, 2);
+    e.replaceSelection(QStringLiteral("X"));
+    e.setCaret(1, 5);
+    e.replaceSelection(QStringLiteral("Y"));
+    e.endUndoStep();
+    EXPECT_EQ(e.text(), QStringLiteral("aXbcY"));
+    e.undo();
+    EXPECT_EQ(e.text(), QStringLiteral("abc"));
+}
+
+struct EolCase {
+    const char* name;
+    const char* input;
+    const char* expected;
+};
+
+class LineEndTest : public ::testing::TestWithParam<EolCase> {};
+
+TEST_P(LineEndTest, LoadedAndInsertedTextKeepsLfOnly)
+{
+    const EolCase& c = GetParam();
+    const QString input = QString::fromUtf8(c.input);
+    const QString expected = QString::fromUtf8(c.expected);
+    EXPECT_EQ(DocumentEditor::normaliseLineEnds(input), expected);
+
+    DocumentEditor loaded;
+    loaded.loadText(input);
+    EXPECT_EQ(loaded.text(), expected);
+    EXPECT_EQ(loaded.lineCount(), expected.count(u'\n') + 1);
+
+    DocumentEditor inserted;
+    inserted.loadText(QStringLiteral("[]"));
+    inserted.setCaret(1, 2);
+    inserted.replaceSelection(input);
+    EXPECT_EQ(inserted.text(), u'[' + expected + u']');
+    EXPECT_EQ(inserted.caret(), DocumentEditor::advanced(TextPos{1, 2}, input));
+
+    DocumentEditor replaced;
+    replaced.loadText(QStringLiteral("x"));
+    replaced.setText(input);
+    EXPECT_EQ(replaced.text(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest,
+                         ::testing::Values(EolCase{"loneCr", "a\rb", "a\nb"}, EolCase{"crLf", "a\r\nb", "a\nb"},
+                                           EolCase{"loneLf", "a\nb", "a\nb"},
+                                           EolCase{"crThenCrLf", "a\r\r\nb", "a\n\nb"},
+                                           EolCase{"lfCr", "a\n\rb", "a\n\nb"},
+                                           EolCase{"trailingCrLf", "ś\r\n", "ś\n"},
+                                           EolCase{"mixedBuilderOutput", "<TR>\r<TD>\r\n</TD>\n</TR>",
+                                                   "<TR>\n<TD>\n</TD>\n</TR>"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocumentEditor, ARectangularSelectionIsReplacedAsTheStreamBetweenItsCorners)
+{
+    QWidget window;
+    auto* e = new DocumentEditor(&window);
+    window.resize(400, 300);
+    window.show();
+    e->loadText(QStringLiteral("abcd\nefgh\nijkl"));
+    e->setColumnSelectionMode(true);
+    e->setFocus();
+    e->setCaret(1, 2);
+    QTest::keyClick(e->focusProxy(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(e->focusProxy(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(e->selectedText(), QStringLiteral("b\nf")) << "the column mode did not select a block";
+    e->replaceSelection(QStringLiteral("X"));
+    // The stream from (1,2) to (2,3) gives way to the text, once.
+    EXPECT_EQ(e->text(), QStringLiteral("aXgh\nijkl"));
+    e->undo();
+    EXPECT_EQ(e->text(), QStringLiteral("abcd\nefgh\nijkl"));
+}
+
+struct WordCase {
+    const char* line;
+    int column;
+    const char* word;
+};
+
+class WordAtCaretTest : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(WordAtCaretTest, FindsTheRunOfWordCharacters)
+{
+    DocumentEditor e;
+    e.loadText(QString::fromUtf8(GetParam().line));
+    EXPECT_EQ(e.wordAt(TextPos{1, GetParam().column}), QString::fromUtf8(GetParam().word));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordAtCaretTest,
+                         ::testing::Values(WordCase{"include(\"inc\");", 11, "inc"},
+                                           WordCase{"str_replace($a);", 1, "str_replace"},
+                                           WordCase{"str_replace($a);", 12, "str_replace"},
+                                           WordCase{"$zmienna = 1;", 1, ""},
+                                           WordCase{"$zmienna = 1;", 2, "zmienna"},
+                                           WordCase{"a  b", 3, ""},
+                                           WordCase{"źdźbło trawy", 4, "źdźbło"},
+                                           WordCase{"<table border=1>", 4, "table"},
+                                           WordCase{"", 1, ""}));
+
+TEST(DocumentEditor, ExtraWordCharactersJoinWords)
+{
+    DocumentEditor e;
+    e.loadText(QStringLiteral("font-size"));
+    EXPECT_EQ(e.wordAt(TextPos{1, 2}), QStringLiteral("font"));
+    e.setExtraWordCharacters(QStringLiteral("-"));
+    EXPECT_EQ(e.wordAt(TextPos{1, 2}), QStringLiteral("font-size"));
+}
+
+// --- Search ---
+
+struct FindCase {
+    const char* name;
+    const char* text;
+    TextPos caret;
+    const char* what;
+    int flags;
+    bool found;
+    TextPos start; // of the selection found
+    TextPos end;
+};
+
+class FindTest : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindTest, SelectsTheOccurrence)
+{
+    const FindCase& c = GetParam();
+    DocumentEditor e;
+    e.loadText(QString::fromUtf8(c.text));
+    e.setCaret(c.caret);
+    const bool found = e.find(QString::fromUtf8(c.what), DocumentEditor::SearchFlags(c.flags));
+    ASSERT_EQ(found, c.found);
+    if (!found) {
+        EXPECT_EQ(e.caret(), c.caret) << "a failed search moved the caret";
+        return;
+    }
+    EXPECT_EQ(e.selectionStart(), c.start);
+    EXPECT_EQ(e.selectionEnd(), c.end);
+    const bool backward = c.flags & DocumentEditor::Backward;
+    EXPECT_EQ(e.caret(), backward ? c.start : c.end);
+}
+
+constexpr int MC = DocumentEditor::MatchCase;
+constexpr int WW = DocumentEditor::WholeWord;
+constexpr int BW = DocumentEditor::Backward;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindTest,
+    ::testing::Values(FindCase{"forwardFromCaret", "Ala ala ala", {1, 2}, "ala", 0, true, {1, 5}, {1, 8}},
+                      FindCase{"ignoresCaseOfPolishLetters", "x ŻÓŁW", {1, 1}, "żółw", 0, true, {1, 3}, {1, 7}},
+                      FindCase{"matchCase", "ALA ala", {1, 1}, "ala", MC, true, {1, 5}, {1, 8}},
+                      FindCase{"matchCaseMisses", "ALA", {1, 1}, "ala", MC, false, {}, {}},
+                      FindCase{"wholeWord", "alarm ala", {1, 1}, "ala", WW, true, {1, 7}, {1, 10}},
+                      FindCase{"wholeWordNextToPolishLetter", "alaś ala", {1, 1}, "ala", WW, true, {1, 6}, {1, 9}},
+                      FindCase{"nextLine", "abc\nxabc", {1, 2}, "abc", 0, true, {2, 2}, {2, 5}},
+                      FindCase{"nothingAfterCaret", "abc def", {1, 3}, "abc", 0, false, {}, {}},
+                      FindCase{"backward", "ala ala ala", {1, 8}, "ala", BW, true, {1, 5}, {1, 8}},
+                      FindCase{"backwardPreviousLine", "ala\nxyz", {2, 2}, "ala", BW, true, {1, 1}, {1, 4}},
+                      FindCase{"backwardNothingBefore", "x ala", {1, 3}, "ala", BW, false, {}, {}},
+                      FindCase{"emptyPattern", "abc", {1, 1}, "", 0, false, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocumentEditor, FindAgainWalksThroughTheOccurrences)
+{
+    DocumentEditor e;
+    e.loadText(QStringLiteral("ab ab\nab"));
+    QList<TextPos> seen;
+    while (e.find(QStringLiteral("ab"), {}))
+        seen.append(e.selectionStart());
+    EXPECT_EQ(seen, (QList<TextPos>{{1, 1}, {1, 4}, {2, 1}}));
+    seen.clear();
+    while (e.find(QStringLiteral("ab"), DocumentEditor::Backward))
+        seen.append(e.selectionStart());
+    EXPECT_EQ(seen, (QList<TextPos>{{1, 4}, {1, 1}}));
+}
+
+TEST(DocumentEditor, SelectionOnlySearchesInsideTheSelection)
+{
+    DocumentEditor e;
+    e.loadText(QStringLiteral("kot kot kot"));
+    e.setSelection(TextPos{1, 5}, TextPos{1, 12});
+    ASSERT_TRUE(e.find(QStringLiteral("kot"), DocumentEditor::SelectionOnly));
+    EXPECT_EQ(e.selectionStart(), (TextPos{1, 5}));
+    e.setSelection(TextPos{1, 2}, TextPos{1, 7});
+    EXPECT_FALSE(e.find(QStringLiteral("kot"), DocumentEditor::SelectionOnly));
+}
+
+struct ReplaceAllCase {
+    const char* name;
+    const char* text;
+    TextPos caret;
+    const char* what;
+    const char* with;
+    int flags;
+    int count;
+    const char* result;
+};
+
+class ReplaceAllTest : public ::testing::TestWithParam<ReplaceAllCase> {};
+
+TEST_P(ReplaceAllTest, ReplacesFromTheCaretAndEnds)
+{
+    const ReplaceAllCase& c = GetParam();
+    DocumentEditor e;
+    e.loadText(QString::fromUtf8(c.text));
+    e.setCaret(c.caret);
+    const int count = e.replaceAll(QString::fromUtf8(c.what), QString::fromUtf8(c.with),
+                                   DocumentEditor::SearchFlags(c.flags));
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(e.text(), QString::fromUtf8(c.result));
+    if (count > 0) {
+        e.undo();
+        EXPECT_EQ(e.text(), QString::fromUtf8(c.text)) << "replace all took more than one undo step";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceAllTest,
+    ::testing::Values(
+        ReplaceAllCase{"growingReplacementEnds", "a a\na", {1, 1}, "a", "aa", 0, 3, "aa aa\naa"},
+        ReplaceAllCase{"replacementHoldsThePattern", "xax", {1, 1}, "a", "bab", 0, 1, "xbabx"},
+        ReplaceAllCase{"onlyAfterTheCaret", "a b a b a", {1, 4}, "a", "c", 0, 2, "a b c b c"},
+        ReplaceAllCase{"backwardOnlyBeforeTheCaret", "a b a b a", {1, 6}, "a", "aa", BW, 2, "aa b aa b a"},
+        ReplaceAllCase{"ignoringCase", "Żaba ŻABA żaba", {1, 1}, "żaba", "ropucha", 0, 3, "ropucha ropucha ropucha"},
+        ReplaceAllCase{"wholeWords", "ala alarm ala", {1, 1}, "ala", "Ola", WW, 2, "Ola alarm Ola"},
+        ReplaceAllCase{"byNothing", "a-b-c", {1, 1}, "-", "", 0, 2, "abc"},
+        ReplaceAllCase{"multiLineReplacement", "a;b", {1, 1}, ";", ";\r\n", 0, 1, "a;\nb"},
+        ReplaceAllCase{"noOccurrence", "abc", {1, 1}, "x", "y", 0, 0, "abc"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocumentEditor, ReplaceAllInsideTheSelectionFollowsItsGrowingEnd)
+{
+    DocumentEditor e;
+    e.loadText(QStringLiteral("a a a a"));
+    e.setSelection(TextPos{1, 3}, TextPos{1, 6});
+    EXPECT_EQ(e.replaceAll(QStringLiteral("a"), QStringLiteral("aaa"), DocumentEditor::SelectionOnly), 2);
+    EXPECT_EQ(e.text(), QStringLiteral("a aaa aaa a"));
+}
+
+TEST(DocumentEditor, ReplaceNextReplacesTheOccurrenceAfterTheCaret)
+{
+    DocumentEditor e;
+    e.loadText(QStringLiteral("kot kot"));
+    e.setCaret(1, 2);
+    ASSERT_TRUE(e.replaceNext(QStringLiteral("kot"), QStringLiteral("pies"), {}));
+    EXPECT_EQ(e.text(), QStringLiteral("kot pies"));
+    EXPECT_EQ(e.caret(), (TextPos{1, 9}));
+    EXPECT_FALSE(e.replaceNext(QStringLiteral("kot"), QStringLiteral("pies"), {}));
+}
+
+// --- State and signals ---
+
+TEST(DocumentEditor, ModifiedFlagFollowsEditsAndSavePoints)
+{
+    DocumentEditor e;
+    QSignalSpy spy(&e, &DocumentEditor::modificationChanged);
+    e.loadText(QStringLiteral("abc"));
+    EXPECT_FALSE(e.isModified());
+    EXPECT_EQ(spy.count(), 0);
+    e.replaceSelection(QStringLiteral("x"));
+    EXPECT_TRUE(e.isModified());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_TRUE(spy.at(0).at(0).toBool());
+    e.setModified(false);
+    EXPECT_FALSE(e.isModified());
+    ASSERT_EQ(spy.count(), 2);
+    e.setModified(true);
+    EXPECT_TRUE(e.isModified());
+    EXPECT_EQ(spy.count(), 3);
+    e.loadText(QStringLiteral("nowy"));
+    EXPECT_FALSE(e.isModified());
+    EXPECT_FALSE(e.canUndo());
+    EXPECT_EQ(spy.count(), 4);
+}
+
+TEST(DocumentEditor, StatusSignalsForCaretAndInsertMode)
+{
+    QWidget window;
+    auto* e = new DocumentEditor(&window);
+    window.show();
+    e->loadText(QStringLiteral("ąę\nx"));
+    e->setFocus();
+    QSignalSpy caret(e, &DocumentEditor::caretMoved);
+    QSignalSpy overwrite(e, &DocumentEditor::overwriteModeChanged);
+    QTest::keyClick(e->focusProxy(), Qt::Key_Right);
+    QTest::keyClick(e->focusProxy(), Qt::Key_Right);
+    ASSERT_FALSE(caret.isEmpty());
+    EXPECT_EQ(caret.last().at(0).value<TextPos>(), (TextPos{1, 3}));
+    QTest::keyClick(e->focusProxy(), Qt::Key_Insert);
+    ASSERT_EQ(overwrite.count(), 1);
+    EXPECT_TRUE(overwrite.at(0).at(0).toBool());
+    EXPECT_TRUE(e->overwriteMode());
+    QTest::keyClick(e->focusProxy(), Qt::Key_Insert);
+    EXPECT_EQ(overwrite.count(), 2);
+    EXPECT_FALSE(e->overwriteMode());
+}
+
+TEST(DocumentEditor, TypedCharacterLandsAfterWhatTheHandlerInserted)
+{
+    QWidget window;
+    auto* e = new DocumentEditor(&window);
+    window.show();
+    e->setFocus();
+    // A closing-tag helper: on '>' put "</b>" after the caret.
+    QObject::connect(e, &DocumentEditor::characterTyped, e, [e](QChar c) {
+        if (c != u'>')
+            return;
+        const TextPos at = e->caret();
+        e->replaceSelection(QStringLiteral("</b>"));
+        e->setCaret(at);
+    });
+    typeText(e->focusProxy(), QStringLiteral("<b>ż"));
+    EXPECT_EQ(e->text(), QStringLiteral("<b>ż</b>"));
+    EXPECT_EQ(e->caret(), (TextPos{1, 5}));
+}
+
+TEST(DocumentEditor, MenuShortcutsReachTheirCommands)
+{
+    QMainWindow window;
+    auto* e = new DocumentEditor(&window);
+    window.setCentralWidget(e);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    e->setFocus();
+    e->loadText(QStringLiteral("pierwsza\ndruga"));
+    // Scintilla binds these to line cut, transpose, duplicate, lower case, word deletion...
+    const QList<QKeySequence> keys = {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::CTRL | Qt::Key_T),
+                                      QKeySequence(Qt::CTRL | Qt::Key_D), QKeySequence(Qt::CTRL | Qt::Key_U),
+                                      QKeySequence(Qt::CTRL | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_A),
+                                      QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    for (const QKeySequence& key : keys) {
+        QAction action(&window);
+        action.setShortcut(key);
+        window.addAction(&action);
+        QSignalSpy triggered(&action, &QAction::triggered);
+        QTest::keySequence(e->focusProxy(), key);
+        EXPECT_EQ(triggered.count(), 1) << key.toString().toStdString() << " stayed in the editor";
+        window.removeAction(&action);
+    }
+    EXPECT_EQ(e->text(), QStringLiteral("pierwsza\ndruga"));
+    // Caret movement with Ctrl stays the editor's.
+    e->setCaret(1, 1);
+    QTest::keyClick(e->focusProxy(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(e->caret(), (TextPos{2, 6}));
+}
+
+TEST(DocumentEditor, BookmarksFollowTheirLines)
+{
+    DocumentEditor e;
+    e.loadText(QStringLiteral("jeden\ndwa\ntrzy"));
+    e.setCaret(2, 3);
+    e.setBookmark(1);
+    e.setBookmark(9, TextPos{3, 2});
+    EXPECT_EQ(e.bookmark(1), (TextPos{2, 3}));
+    EXPECT_FALSE(e.bookmark(2).has_value());
+    EXPECT_FALSE(e.gotoBookmark(2));
+    e.setCaret(1, 1);
+    e.replaceSelection(QStringLiteral("nowa\n"));
+    EXPECT_EQ(e.bookmark(1), (TextPos{3, 3}));
+    ASSERT_TRUE(e.gotoBookmark(9));
+    EXPECT_EQ(e.caret(), (TextPos{4, 2}));
+    e.setBookmark(1, TextPos{1, 1}); // setting again moves it
+    EXPECT_EQ(e.bookmark(1), (TextPos{1, 1}));
+    e.clearBookmark(1);
+    EXPECT_FALSE(e.bookmark(1).has_value());
+    EXPECT_FALSE(e.bookmark(0).has_value());
+    EXPECT_FALSE(e.bookmark(10).has_value());
+}
+
+TEST(DocumentEditor, CompletionRowChosenByTheUser)
+{
+    QWidget window;
+    auto* e = new DocumentEditor(&window);
+    window.resize(400, 300);
+    window.show();
+    e->setFocus();
+    QSignalSpy chosen(e, &DocumentEditor::completionChosen);
+    const QStringList rows = {QStringLiteral("pomoc\t[pomoc kontekstowa]"), QStringLiteral("parametr\tborder\t")};
+    e->showCompletion(rows);
+    ASSERT_TRUE(e->completionVisible());
+    QTest::keyClick(e->focusProxy(), Qt::Key_Down);
+    QTest::keyClick(e->focusProxy(), Qt::Key_Return);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(chosen.at(0).at(1).toString(), rows.at(1));
+    EXPECT_TRUE(e->text().isEmpty()) << "the pop-up inserted text of its own";
+}
+
+TEST(DocumentEditor, PrintsToAFile)
+{
+    DocumentEditor e;
+    e.loadText(QStringLiteral("<p>zażółć</p>\n"));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = Kit::tempDir() + QStringLiteral("/druk.pdf");
+    printer.setOutputFileName(path);
+    EXPECT_TRUE(e.print(printer, QStringLiteral("[bez_nazwy]")));
+    EXPECT_GT(QFileInfo(path).size(), 0);
+}
+
+} // namespace

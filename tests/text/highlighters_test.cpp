@@ -1,0 +1,458 @@
+#include "editor/text/highlighters.h"
+
+#include "editor/text/cssscanner.h"
+#include "editor/text/webschemepass.h"
+#include "editor/text/webschemes.h"
+
+#include "platform/registrystore.h"
+#include "tests/support/kit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QRandomGenerator>
+
+namespace {
+
+const QString SamplePage = QStringLiteral(
+    "<html>\n"                                        // 1
+    "<!-- komentarz -->\n"                            // 2
+    "<p class=\"wstęp\">A&amp;B</p>\n"                // 3
+    "<STYLE>\n"                                       // 4
+    "/* styl */\n"                                    // 5
+    "p { margin: 12px; font-family: \"Arial\"; }\n"   // 6
+    "</STYLE>\n"                                      // 7
+    "<script>\n"                                      // 8
+    "var licznik = 42; // liczba\n"                   // 9
+    "</script>\n"                                     // 10
+    "<?php $zmienna = \"tekst\"; ?>\n"                // 11
+    "<style media=\"print\">p { margin: 3px; }</style>\n" // 12
+    "</html>\n");
+
+QColor rgb(unsigned v) { return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF); }
+
+struct LookCase {
+    const char* name;
+    TextPos pos;
+    unsigned fg;
+    unsigned bg;
+    bool bold;
+    bool italic;
+};
+
+class WebLookTest : public ::testing::TestWithParam<LookCase> {};
+
+// The designed colours of the web highlighter's parts, as drawn.
+TEST_P(WebLookTest, DrawsTheDesignedColours)
+{
+    const LookCase& c = GetParam();
+    Highlighters highlighters;
+    DocumentEditor e;
+    highlighters.apply(&e, HighlighterKind::Web);
+    e.loadText(SamplePage);
+    const Highlighters::Look look = highlighters.lookAt(&e, c.pos);
+    EXPECT_EQ(look.foreground, rgb(c.fg)) << look.foreground.name().toStdString();
+    EXPECT_EQ(look.background, rgb(c.bg)) << look.background.name().toStdString();
+    EXPECT_EQ(look.bold, c.bold);
+    EXPECT_EQ(look.italic, c.italic);
+}
+
+constexpr unsigned White = 0xFFFFFF;
+constexpr unsigned Marker = 0xFFF3D7;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sample, WebLookTest,
+    ::testing::Values(LookCase{"htmlComment", {2, 6}, 0x008000, 0xFFF2E6, false, true},
+                      LookCase{"tag", {3, 2}, 0x0000A0, White, false, false},
+                      LookCase{"attributeName", {3, 5}, 0x000077, White, false, false},
+                      LookCase{"attributeValue", {3, 12}, 0x408080, 0xF4FAFF, false, false},
+                      LookCase{"entity", {3, 20}, 0x808040, White, false, false},
+                      LookCase{"styleStartMarkerAnyCase", {4, 3}, 0xFF0000, Marker, false, false},
+                      LookCase{"styleEndMarker", {7, 4}, 0xFF0000, Marker, false, false},
+                      LookCase{"cssComment", {5, 4}, 0x008000, 0xF0CAA6, false, false},
+                      LookCase{"cssNumber", {6, 14}, 0x0000FF, White, false, false},
+                      LookCase{"cssString", {6, 33}, 0x408080, 0xF4FAFF, false, false},
+                      LookCase{"scriptStartMarker", {8, 2}, 0xFF0000, Marker, false, false},
+                      LookCase{"jsIdentifier", {9, 6}, 0x408080, White, true, false},
+                      LookCase{"jsNumber", {9, 15}, 0x0000FF, White, false, false},
+                      LookCase{"jsComment", {9, 22}, 0x008000, 0xFFF2E6, false, false},
+                      LookCase{"scriptEndMarker", {10, 3}, 0xFF0000, Marker, false, false},
+                      LookCase{"phpVariable", {11, 8}, 0x0000A0, White, true, false},
+                      LookCase{"phpString", {11, 20}, 0x408080, 0xF4FAFF, false, false},
+                      // Not a marker of the table: plain HTML, no CSS colours inside.
+                      LookCase{"otherStyleTagIsHtml", {12, 2}, 0x0000A0, White, false, false},
+                      LookCase{"otherStyleTagContent", {12, 35}, 0x000000, White, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Highlighters, AttributeUnderTheCaretNamesItsHighlighter)
+{
+    Highlighters highlighters;
+    DocumentEditor e;
+    highlighters.apply(&e, HighlighterKind::Web);
+    e.loadText(SamplePage);
+    struct Case {
+        TextPos pos;
+        const char* highlighter;
+        const char* attribute;
+    };
+    for (const Case& c : {Case{{3, 2}, "SynHTMLSyn1", "Reserved word"}, Case{{6, 14}, "SynCssSyn1", "Number"},
+                          Case{{6, 6}, "SynCssSyn1", "Property"}, Case{{9, 6}, "SynJScriptSyn1", "Identifier"},
+                          Case{{11, 8}, "SynPHPSyn1", "Variable"}}) {
+        const auto ref = highlighters.attributeAt(&e, c.pos);
+        ASSERT_TRUE(ref.has_value()) << c.attribute;
+        EXPECT_EQ(ref->highlighter->name(), QString::fromLatin1(c.highlighter));
+        EXPECT_EQ(ref->highlighter->attribute(ref->index).name, QString::fromLatin1(c.attribute));
+    }
+}
+
+struct SingleCase {
+    const char* name;
+    HighlighterKind kind;
+    const char* text;
+    TextPos pos;
+    unsigned fg;
+    unsigned bg;
+    bool bold;
+};
+
+class SingleLookTest : public ::testing::TestWithParam<SingleCase> {};
+
+TEST_P(SingleLookTest, DrawsTheDesignedColours)
+{
+    const SingleCase& c = GetParam();
+    Highlighters highlighters;
+    DocumentEditor e;
+    highlighters.apply(&e, c.kind);
+    EXPECT_EQ(highlighters.kindOf(&e), c.kind);
+    e.loadText(QString::fromUtf8(c.text));
+    const Highlighters::Look look = highlighters.lookAt(&e, c.pos);
+    EXPECT_EQ(look.foreground, rgb(c.fg)) << look.foreground.name().toStdString();
+    EXPECT_EQ(look.background, rgb(c.bg)) << look.background.name().toStdString();
+    EXPECT_EQ(look.bold, c.bold);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SingleLookTest,
+    ::testing::Values(
+        SingleCase{"phpComment", HighlighterKind::Php, "$a = 1; // uwaga", {1, 12}, 0x408080, 0xFFF2E6, false},
+        SingleCase{"phpIdentifier", HighlighterKind::Php, "strlen($a);", {1, 2}, 0x01828F, White, false},
+        SingleCase{"phpNumber", HighlighterKind::Php, "$a = 15;", {1, 6}, 0x0000FF, White, false},
+        SingleCase{"phpSymbol", HighlighterKind::Php, "$a = 15;", {1, 4}, 0x000000, White, true},
+        SingleCase{"phpVariable", HighlighterKind::Php, "$a = 15;", {1, 1}, 0x0000A0, White, true},
+        SingleCase{"jsString", HighlighterKind::JavaScript, "var s = 'ab';", {1, 10}, 0x408080, 0xF4FAFF, false},
+        SingleCase{"jsComment", HighlighterKind::JavaScript, "/* k */", {1, 3}, 0x008000, 0xFFF2E6, false},
+        SingleCase{"jsIdentifier", HighlighterKind::JavaScript, "var licznik;", {1, 6}, 0x408080, White, true},
+        SingleCase{"jsSymbol", HighlighterKind::JavaScript, "a(b);", {1, 2}, 0x000000, White, true},
+        SingleCase{"xmlComment", HighlighterKind::Xml, "<a><!-- k --></a>", {1, 7}, 0x008000, 0xFFF2E6, false},
+        SingleCase{"cssComment", HighlighterKind::Css, "/* k */ p {}", {1, 4}, 0x008000, 0xF0CAA6, false},
+        SingleCase{"cssNumber", HighlighterKind::Css, "p { width: 80%; }", {1, 13}, 0x0000FF, White, false},
+        SingleCase{"cssString", HighlighterKind::Css, "p { font: \"x\"; }", {1, 12}, 0x408080, 0xF4FAFF, false},
+        SingleCase{"htmlAloneTag", HighlighterKind::Html, "<p>x</p>", {1, 2}, 0x0000A0, White, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Highlighters, ExtensionChoosesTheHighlighter)
+{
+    struct Case {
+        const char* ext;
+        std::optional<HighlighterKind> kind;
+    };
+    for (const Case& c : {Case{".xml", HighlighterKind::Xml}, Case{".XML", HighlighterKind::Xml},
+                          Case{".js", HighlighterKind::JavaScript}, Case{".css", HighlighterKind::Css},
+                          Case{".php", HighlighterKind::Php}, Case{".PHP4", HighlighterKind::Php},
+                          Case{".php3", HighlighterKind::Php}, Case{".phtml", std::nullopt},
+                          Case{".html", std::nullopt}, Case{".htm", std::nullopt}, Case{"", std::nullopt},
+                          Case{".xsl", std::nullopt}}) {
+        EXPECT_EQ(Highlighters::kindForExtension(QString::fromLatin1(c.ext)), c.kind) << c.ext;
+    }
+}
+
+TEST(Highlighters, NamesAndSchemeTable)
+{
+    Highlighters h;
+    QStringList names;
+    for (Highlighter* one : h.all())
+        names.append(one->name());
+    EXPECT_EQ(names, (QStringList{"SynHTMLSyn1", "SynPHPSyn1", "SynJScriptSyn1", "kolorowanieXML", "SynCssSyn1"}));
+    EXPECT_EQ(h.byName("SynCssSyn1"), &h.css());
+    EXPECT_EQ(h.byName("nic"), nullptr);
+    EXPECT_EQ(h.forKind(HighlighterKind::Web), nullptr);
+    EXPECT_EQ(Highlighters::kindNamed("kolorowanieWEB"), HighlighterKind::Web);
+    const auto& schemes = Highlighters::webSchemes();
+    ASSERT_EQ(schemes.size(), 5);
+    EXPECT_EQ(schemes[3].name, QStringLiteral("s4"));
+    EXPECT_EQ(schemes[3].start, QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">"));
+    EXPECT_EQ(schemes[0].region, HighlighterKind::Css);
+    EXPECT_EQ(schemes[4].end, QStringLiteral("</script>"));
+}
+
+// --- Regions of the web highlighter ---
+
+TEST(WebSchemes, FindsTheRegionsOfTheTableWithoutCase)
+{
+    const std::string page = "a<STYLE>x</style>b<Script Language=\"javascript\">y</SCRIPT>"
+                             "<style media=\"all\">z</style><script>w";
+    const auto scan = WebSchemes::scan(page, 100, true);
+    ASSERT_EQ(scan.regions.size(), 3u);
+    EXPECT_EQ(scan.regions[0], (WebSchemes::Region{101, 108, 109, 117, 0}));
+    EXPECT_EQ(scan.regions[1].scheme, 4);
+    // Left open at the end of the page: it runs to the end.
+    EXPECT_EQ(scan.regions[2].scheme, 1);
+    EXPECT_EQ(scan.regions[2].end, 100 + std::int64_t(page.size()));
+    EXPECT_FALSE(scan.open);
+    EXPECT_TRUE(WebSchemes::scan("<style>abc</sty", 0, false).open);
+}
+
+// After any series of edits the regions equal those of a fresh search.
+TEST(WebSchemePass, IncrementalRegionsMatchAFullSearch)
+{
+    Highlighters highlighters;
+    DocumentEditor e;
+    highlighters.apply(&e, HighlighterKind::Web);
+    auto* pass = e.findChild<WebSchemePass*>();
+    ASSERT_NE(pass, nullptr);
+    const QStringList pieces = {"<style>", "</style>", "<script>", "</script>", "<STYLE type=\"text/css\">",
+                                "<p>", "ż", "x", "\n", "<", ">", "/", "s", "{a:1}",
+                                "<script language=\"JavaScript\">"};
+    QRandomGenerator rng(20240611);
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += pieces.at(int(rng.bounded(pieces.size())));
+    e.loadText(text);
+    for (int step = 0; step < 400; ++step) {
+        const int length = int(e.text().size());
+        const int at = int(rng.bounded(length + 1));
+        if (rng.bounded(3) == 0 && length > 0) {
+            const int n = std::min(int(rng.bounded(12)) + 1, length - at);
+            e.setSelection(e.positionOf(at), e.positionOf(at + n));
+            e.replaceSelection(QString());
+        } else {
+            e.setCaret(e.positionOf(at));
+            e.replaceSelection(pieces.at(int(rng.bounded(pieces.size()))));
+        }
+        const QByteArray bytes = e.text().toUtf8();
+        const auto fresh = WebSchemes::scan(std::string_view(bytes.constData(), std::size_t(bytes.size())), 0, true);
+        ASSERT_EQ(pass->regions(), fresh.regions) << "after step " << step;
+    }
+    // Undo runs the same way.
+    for (int i = 0; i < 50 && e.canUndo(); ++i) {
+        e.undo();
+        const QByteArray bytes = e.text().toUtf8();
+        ASSERT_EQ(pass->regions(),
+                  WebSchemes::scan(std::string_view(bytes.constData(), std::size_t(bytes.size())), 0, true).regions);
+    }
+}
+
+TEST(WebSchemePass, TypingAfterAnEndMarkerLeavesTheNewTextUncoloured)
+{
+    Highlighters highlighters;
+    DocumentEditor e;
+    highlighters.apply(&e, HighlighterKind::Web);
+    e.loadText(QStringLiteral("<style>p{}</style>"));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 12}).foreground, QColor(Qt::red));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 8}).foreground, QColor(0x80, 0, 0)); // selector
+    e.setCaret(1, 19);
+    e.replaceSelection(QStringLiteral("tekst"));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 18}).foreground, QColor(Qt::red));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 20}).foreground, QColor(Qt::black));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 20}).background, QColor(Qt::white));
+    // Breaking the start marker ends the region and its colours.
+    e.setSelection(TextPos{1, 2}, TextPos{1, 3});
+    e.replaceSelection(QStringLiteral("x"));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 2}).background, QColor(Qt::white));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 12}).background, QColor(Qt::white));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 8}).foreground, QColor(Qt::black)) << "CSS colours stayed";
+}
+
+TEST(WebSchemePass, ChangingTheHighlighterRemovesTheMarkers)
+{
+    Highlighters highlighters;
+    DocumentEditor e;
+    highlighters.apply(&e, HighlighterKind::Web);
+    e.loadText(QStringLiteral("<style>/* k */</style>"));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 2}).background, rgb(Marker));
+    highlighters.apply(&e, HighlighterKind::Php);
+    EXPECT_EQ(e.findChild<WebSchemePass*>(), nullptr);
+    EXPECT_NE(highlighters.lookAt(&e, TextPos{1, 2}).background, rgb(Marker));
+    EXPECT_EQ(highlighters.kindOf(&e), HighlighterKind::Php);
+}
+
+// --- The CSS scanner ---
+
+TEST(CssScanner, SplitsASheetIntoTokens)
+{
+    const std::string css = "@media print { a.b:hover, #c { color: #fff; width: -1.5em; "
+                            "font: 'x y' !important; } } /* k */";
+    std::string kinds;
+    CssScanner::scan(css, CssScanner::Initial, [&](std::size_t at, std::size_t n, CssScanner::Token t) {
+        if (t == CssScanner::Text)
+            return;
+        static const char* letters = "CSPVNsyT";
+        kinds += letters[t];
+        kinds += ':';
+        kinds += css.substr(at, n);
+        kinds += ' ';
+    });
+    EXPECT_EQ(kinds, "S:@media S:print y:{ S:a.b:hover y:, S:#c y:{ P:color y:: V:#fff y:; P:width y:: "
+                     "N:-1.5em y:; P:font y:: s:'x y' V:!important y:; y:} y:} C:/* k */ ");
+}
+
+TEST(CssScanner, StateCarriesAcrossAnySplit)
+{
+    const std::string css = "p /* a\nb */ { margin: 1px; /* x */ color: \"r\" }\nq{a:2}";
+    std::vector<std::pair<std::size_t, CssScanner::Token>> whole;
+    CssScanner::scan(css, CssScanner::Initial, [&](std::size_t at, std::size_t n, CssScanner::Token t) {
+        for (std::size_t k = 0; k < n; ++k)
+            whole.emplace_back(at + k, t);
+    });
+    ASSERT_EQ(whole.size(), css.size());
+    // Splitting at line ends (as the lexer does) gives the same tokens.
+    std::vector<std::pair<std::size_t, CssScanner::Token>> split;
+    int state = CssScanner::Initial;
+    std::size_t from = 0;
+    while (from < css.size()) {
+        std::size_t to = css.find('\n', from);
+        to = to == std::string::npos ? css.size() : to + 1;
+        state = CssScanner::scan(std::string_view(css).substr(from, to - from), state,
+                                 [&](std::size_t at, std::size_t n, CssScanner::Token t) {
+                                     for (std::size_t k = 0; k < n; ++k)
+                                         split.emplace_back(from + at + k, t);
+                                 });
+        from = to;
+    }
+    EXPECT_EQ(split, whole);
+}
+
+// --- Colours through the store ---
+
+TEST(Highlighters, ColoursSavedAreReadBackInANewEditor)
+{
+    const QString path = Kit::registryPath();
+    {
+        Highlighters highlighters;
+        Highlighter& css = highlighters.css();
+        css.setForeground(css.indexOf("Number"), QColor(0x12, 0x34, 0x56));
+        Highlighter& php = highlighters.php();
+        php.setAttribute(php.indexOf("Comment"),
+                         HighlightAttribute{QString(), QColor(0xAA, 0, 0), QColor(), HighlightAttribute::Underline});
+        Highlighter& html = highlighters.html();
+        html.setStyle(html.indexOf("Reserved word"), HighlightAttribute::Bold | HighlightAttribute::Italic);
+        RegistryStore store(QStringLiteral("kestrune"), path);
+        QString error;
+        ASSERT_TRUE(highlighters.save(store, &error)) << error.toStdString();
+    }
+    RegistryStore store(QStringLiteral("kestrune"), path);
+    EXPECT_TRUE(store.keyExists("Software\\Kestrune\\higlighter\\php\\Comment\\"));
+    Highlighters highlighters;
+    highlighters.load(store);
+    DocumentEditor e;
+    highlighters.apply(&e, HighlighterKind::Web);
+    e.loadText(QStringLiteral("<b>x</b><style>p{a:7}</style><?php /* k */ ?>"));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 20}).foreground, QColor(0x12, 0x34, 0x56));
+    const Highlighters::Look tag = highlighters.lookAt(&e, TextPos{1, 2});
+    EXPECT_TRUE(tag.bold);
+    EXPECT_TRUE(tag.italic);
+    EXPECT_EQ(tag.foreground, QColor(0x00, 0x00, 0xA0));
+    // PHP kept its own comment colour; CSS kept its own.
+    const Highlighters::Look phpComment = highlighters.lookAt(&e, TextPos{1, 38});
+    EXPECT_EQ(phpComment.foreground, QColor(0xAA, 0, 0));
+    EXPECT_EQ(phpComment.background, QColor(Qt::white)) << "'none' did not come back as none";
+    const HighlightAttribute cssComment = highlighters.css().attribute(highlighters.css().indexOf("Comment"));
+    EXPECT_EQ(cssComment.foreground, QColor(0x00, 0x80, 0x00));
+    EXPECT_EQ(cssComment.background, QColor(0xF0, 0xCA, 0xA6));
+    const HighlightAttribute phpAttr = highlighters.php().attribute(highlighters.php().indexOf("Comment"));
+    EXPECT_EQ(phpAttr.style, HighlightAttribute::Underline);
+}
+
+TEST(Highlighters, PhpFallsBackToTheOlderSharedCssKey)
+{
+    const QString path = Kit::registryPath();
+    {
+        RegistryStore store(QStringLiteral("kestrune"), path);
+        store.writeInteger("Software\\Kestrune\\higlighter\\css\\Number\\", "Foreground", 0x0000FF); // red
+        store.writeInteger("Software\\Kestrune\\higlighter\\css\\Number\\", "Style", 1);
+        ASSERT_TRUE(store.flush());
+    }
+    RegistryStore store(QStringLiteral("kestrune"), path);
+    Highlighters highlighters;
+    highlighters.load(store);
+    const Highlighter& php = highlighters.php();
+    EXPECT_EQ(php.attribute(php.indexOf("Number")).foreground, QColor(0xFF, 0, 0));
+    EXPECT_EQ(php.attribute(php.indexOf("Number")).style, HighlightAttribute::Bold);
+    // Attributes the older key does not name keep their designed colours.
+    EXPECT_EQ(php.attribute(php.indexOf("Variable")).foreground, QColor(0x00, 0x00, 0xA0));
+
+    // Once PHP has a key of its own, the shared one no longer speaks for it.
+    store.writeInteger("Software\\Kestrune\\higlighter\\php\\Number\\", "Foreground", 0x00FF00);
+    Highlighters later;
+    later.load(store);
+    EXPECT_EQ(later.php().attribute(later.php().indexOf("Number")).foreground, QColor(0, 0xFF, 0));
+    EXPECT_EQ(later.css().attribute(later.css().indexOf("Number")).foreground, QColor(0xFF, 0, 0));
+}
+
+TEST(Highlighters, AnEmptyStoreKeepsTheDesignedColours)
+{
+    RegistryStore store(QStringLiteral("kestrune"), Kit::registryPath());
+    Highlighters loaded;
+    loaded.load(store);
+    Highlighters designed;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(loaded.all().at(i)->attributes(), designed.all().at(i)->attributes());
+}
+
+TEST(Highlighters, ChangesShowAtOnceInOpenEditors)
+{
+    Highlighters highlighters;
+    DocumentEditor web;
+    DocumentEditor js;
+    DocumentEditor xml;
+    highlighters.apply(&web, HighlighterKind::Web);
+    highlighters.apply(&js, HighlighterKind::JavaScript);
+    highlighters.apply(&xml, HighlighterKind::Xml);
+    web.loadText(QStringLiteral("<script>var a = 1;</script><style>p{a:2}</style>"));
+    js.loadText(QStringLiteral("var a = 1;"));
+    xml.loadText(QStringLiteral("<!-- k -->"));
+    Highlighter& h = highlighters.javaScript();
+    h.setForeground(h.indexOf("Number"), QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(highlighters.lookAt(&web, TextPos{1, 17}).foreground, QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(highlighters.lookAt(&js, TextPos{1, 9}).foreground, QColor(0x11, 0x22, 0x33));
+    Highlighter& css = highlighters.css();
+    css.setBackground(css.indexOf("Number"), QColor(0x44, 0x55, 0x66));
+    EXPECT_EQ(highlighters.lookAt(&web, TextPos{1, 39}).background, QColor(0x44, 0x55, 0x66));
+    Highlighter& x = highlighters.xml();
+    x.reset();
+    x.setForeground(x.indexOf("Comment"), QColor());
+    EXPECT_EQ(highlighters.lookAt(&xml, TextPos{1, 6}).foreground, QColor(Qt::black));
+}
+
+// A screenshot of the sample page under the display the test runs on.
+TEST(Highlighters, ScreenshotOfASamplePage)
+{
+    Highlighters highlighters;
+    DocumentEditor e;
+    highlighters.apply(&e, HighlighterKind::Web);
+    e.setLineNumbersVisible(true);
+    e.resize(640, 360);
+    e.loadText(SamplePage);
+    e.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QImage shot = e.grab().toImage();
+    const QString dir = qEnvironmentVariable("SUITE_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/text_web_highlighter.png");
+    ASSERT_TRUE(shot.save(path)) << path.toStdString();
+    // The colours of the tables reach the screen.
+    auto has = [&shot](const QColor& c) {
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == c)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(has(rgb(Marker))) << "no marker background";
+    EXPECT_TRUE(has(QColor(0xF0, 0xCA, 0xA6))) << "no CSS comment background";
+    EXPECT_TRUE(has(QColor(0xFF, 0xF2, 0xE6))) << "no HTML or JavaScript comment background";
+    EXPECT_TRUE(has(QColor(0xF4, 0xFA, 0xFF))) << "no string background";
+}
+
+} // namespace
