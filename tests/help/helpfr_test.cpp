@@ -263,6 +263,50 @@ TEST_F(HelpBrowser, MissingToolPageGetsTheBrowsersOwnError)
     EXPECT_FALSE(loaded->first().first().toBool());
 }
 
+// The shipped pages: every insert link gives the text its author wrote,
+// whatever the browser encodes in the address on the way.
+class ShippedPages : public HelpBrowser {
+protected:
+    void SetUp() override
+    {
+        help = std::make_unique<Thelp>();
+        help->setInsertText([this](const QString& t) { inserted << t; });
+        loaded = std::make_unique<QSignalSpy>(help.get(), &Thelp::pageLoaded);
+    }
+    void checkAllInsertLinks()
+    {
+        const QStringList expected = js("Array.from(document.querySelectorAll('a.wstaw'))"
+                                        ".map(a => decodeURIComponent(a.getAttribute('href').substring(9)))")
+                                         .toStringList();
+        ASSERT_FALSE(expected.isEmpty());
+        inserted.clear();
+        for (int i = 0; i < expected.size(); ++i) {
+            js(QStringLiteral("document.querySelectorAll('a.wstaw')[%1].click()").arg(i));
+            QElapsedTimer t;
+            t.start();
+            while (inserted.size() <= i && t.elapsed() < 5000)
+                QTest::qWait(10);
+        }
+        EXPECT_EQ(inserted, expected);
+    }
+};
+
+TEST_F(ShippedPages, InsertLinksOfTheContentsAndTheToolsGiveTheirText)
+{
+    help->load("pomoc.html");
+    waitFor("Pomoc programu Kestrune");
+    checkAllInsertLinks();
+    EXPECT_TRUE(inserted.contains("<BR>|"));
+    help->showTool(DataPaths::data("dodatkowe/Wstawki PHP.ttml"));
+    waitFor("Wstawki PHP");
+    checkAllInsertLinks();
+    EXPECT_TRUE(inserted.contains("<?php echo date('d.m.Y'); ?>|"));
+    help->showTool(DataPaths::data("dodatkowe/Kolory HTML.ttml"));
+    waitFor("Kolory HTML");
+    checkAllInsertLinks();
+    EXPECT_TRUE(inserted.contains("#FF0000"));
+}
+
 TEST(HelpEntryPoint, ServesTheMainWindowsInterface)
 {
     Kit::freshProgramDir();

@@ -1,0 +1,182 @@
+// Reads every shipped data file of the help, tag definitions and palettes
+// with the program's own readers, so data that would silently break a
+// feature fails here.
+#include "editor/dialogs/palettefile.h"
+#include "editor/dialogs/tagdefinition.h"
+#include "editor/help/helplinks.h"
+#include "platform/codec.h"
+#include "platform/datapaths.h"
+#include "platform/textfile.h"
+#include "tests/help/qtprint.h"
+#include "tests/support/kit.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+QStringList files(const QString& folder, const QString& pattern)
+{
+    return QDir(DataPaths::data(folder)).entryList({pattern}, QDir::Files, QDir::Name);
+}
+
+QString nohelp() { return DataPaths::data("pomoc/nohelp.htm"); }
+
+void expectHelpPage(const QString& page)
+{
+    EXPECT_NE(HelpLinks::resolvePage(page), nohelp()) << "missing help page " << page.toStdString();
+}
+
+TEST(DataLint, TagDefinitionsKeepTheAuthoringRules)
+{
+    const QStringList tdfa = files("definicje", "*.tdfa");
+    // Every tag a dialog, a button or the tag editor passes.
+    for (const char* needed : {"a", "applet", "body", "caption", "dl", "font", "form", "frame", "hr", "iframe",
+                               "img", "marquee", "ol", "script", "select", "table", "td", "textarea", "tr",
+                               "div", "span", "p", "input", "meta", "link", "ul", "li", "option", "th",
+                               "frameset", "embed", "object", "param", "bgsound"})
+        EXPECT_TRUE(tdfa.contains(QString::fromLatin1(needed) + ".tdfa")) << needed;
+
+    for (const QString& file : tdfa) {
+        SCOPED_TRACE(file.toStdString());
+        const QString tag = file.chopped(5);
+        EXPECT_EQ(file, file.toLower()) << "file names are lower case";
+        const auto bytes = TextFile::readBytes(DataPaths::data("definicje/" + file));
+        ASSERT_TRUE(bytes);
+        EXPECT_TRUE(bytes->endsWith("\r\n")) << "lines end with CR LF";
+        EXPECT_FALSE(bytes->endsWith("\r\n\r\n")) << "an empty last line would be an event without a name";
+        EXPECT_EQ(bytes->count('\n'), bytes->count("\r\n"));
+        QStringList lines;
+        ASSERT_EQ(TagDefinitionFile::readLines(tag, &lines), TagDefinitionFile::Status::Loaded);
+        ASSERT_TRUE(lines.contains("ZDARZENIA"));
+        const qsizetype separator = lines.indexOf("ZDARZENIA");
+        EXPECT_EQ((separator - 1) % 3, 0) << "attribute records of three lines";
+        const TagDefinition def = TagDefinitionFile::parse(lines);
+        EXPECT_FALSE(def.attributes.isEmpty() && def.events.isEmpty());
+
+        QSet<QString> names;
+        for (const TagAttributeRecord& a : def.attributes) {
+            EXPECT_FALSE(a.name.isEmpty());
+            EXPECT_FALSE(names.contains(a.name)) << a.name.toStdString() << " twice";
+            names.insert(a.name);
+            EXPECT_FALSE(a.description.isEmpty()) << a.name.toStdString();
+            // The tag editor takes default values from "np." up to ")".
+            EXPECT_FALSE(a.description.contains("np.") || a.description.contains(')')) << a.name.toStdString();
+            for (const QString& v : TagDefinitionFile::splitValues(a.values)) {
+                EXPECT_FALSE(v.isEmpty() || v.contains(' ') || v.contains(')') || v.contains(", "))
+                    << a.name.toStdString() << ": " << v.toStdString();
+            }
+            // The value lookup scans from the first line: nothing above may equal the name.
+            EXPECT_EQ(TagDefinitionFile::lookupValues(lines, a.name), a.values) << a.name.toStdString();
+        }
+        for (const TagEventRecord& e : def.events) {
+            EXPECT_TRUE(e.name.startsWith("on")) << e.name.toStdString();
+            EXPECT_FALSE(e.description.isEmpty() || e.description.contains("np.") || e.description.contains(')'))
+                << e.name.toStdString();
+        }
+        // Completion rows stay aligned.
+        QString items, inserts;
+        TagDefinitionFile::tagLists(def, items, inserts);
+        EXPECT_EQ(items.count(u'\r'), def.attributes.size() + def.events.size());
+        EXPECT_EQ(inserts.count(u'\r'), items.count(u'\r'));
+    }
+}
+
+TEST(DataLint, PalettesLoadWholeAndTheDefaultHas250Colours)
+{
+    const QStringList rgb = files("palety", "*.rgb");
+    EXPECT_GE(rgb.size(), 3);
+    for (const QString& file : rgb) {
+        SCOPED_TRACE(file.toStdString());
+        const auto bytes = TextFile::readBytes(DataPaths::data("palety/" + file));
+        ASSERT_TRUE(bytes);
+        EXPECT_FALSE(bytes->contains("\r\n\r\n")) << "no empty lines";
+        const Palette p = PaletteFile::load(DataPaths::data("palety/" + file));
+        EXPECT_TRUE(p.ok()) << p.error.toStdString();
+        EXPECT_FALSE(p.name.isEmpty());
+        EXPECT_GT(p.loaded, 0);
+    }
+    const Palette ie = PaletteFile::load(PaletteFile::path(PaletteFile::kDefaultName));
+    EXPECT_TRUE(ie.ok());
+    EXPECT_EQ(ie.loaded, 250);
+    QSet<quint32> distinct(ie.colors.begin(), ie.colors.begin() + 250);
+    EXPECT_GE(distinct.size(), 230) << "the default palette is no run of one colour";
+}
+
+TEST(DataLint, HelpPagesNamedByTheCommandsExist)
+{
+    for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html",
+                             "html/index.htm", "kurshtml/index.htm", "php/index.html"})
+        expectHelpPage(QString::fromLatin1(page));
+    EXPECT_TRUE(QFileInfo(nohelp()).isFile());
+    EXPECT_TRUE(QFileInfo(DataPaths::data("pomoc/kestrune.pdf")).isFile());
+
+    // The tag editor's and completion's context help for every defined tag,
+    // attribute and event, named as the definitions write them.
+    for (const QString& file : files("definicje", "*.tdfa")) {
+        const QString tag = file.chopped(5);
+        expectHelpPage("html\\e\\" + tag + ".htm");
+        expectHelpPage("html\\e\\" + tag.toUpper() + ".htm");
+        QStringList lines;
+        TagDefinitionFile::readLines(tag, &lines);
+        const TagDefinition def = TagDefinitionFile::parse(lines);
+        for (const TagAttributeRecord& a : def.attributes)
+            expectHelpPage("html\\a\\" + a.name + ".htm");
+        for (const TagEventRecord& e : def.events)
+            expectHelpPage("html\\a\\" + e.name + ".htm");
+    }
+
+    // The PHP manual page of every function the editor's hints know.
+    const auto php = TextFile::loadText(DataPaths::data("fwskrypty/php3.dat"), TextFile::Encoding::Cp1250);
+    ASSERT_TRUE(php);
+    static const QRegularExpression signature(QStringLiteral("^\\S+ ([A-Za-z_][A-Za-z0-9_]*)\\("));
+    int functions = 0;
+    for (const QString& line : TextFile::splitLines(*php)) {
+        const auto m = signature.match(line);
+        if (!m.hasMatch())
+            continue;
+        ++functions;
+        expectHelpPage("php\\function." + m.captured(1).replace('_', '-') + ".html");
+    }
+    EXPECT_GT(functions, 10);
+}
+
+TEST(DataLint, LinksOfTheHelpAndToolPagesLeadSomewhere)
+{
+    static const QRegularExpression href(QStringLiteral("HREF=\"([^\"]*)\""), QRegularExpression::CaseInsensitiveOption);
+    int pages = 0, inserts = 0;
+    for (const QString& folder : {QStringLiteral("pomoc"), QStringLiteral("dodatkowe")}) {
+        QDirIterator it(DataPaths::data(folder), {"*.htm", "*.html", "*.ttml"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            SCOPED_TRACE(path.toStdString());
+            ++pages;
+            const auto bytes = TextFile::readBytes(path);
+            ASSERT_TRUE(bytes);
+            EXPECT_TRUE(bytes->contains("charset=windows-1250")) << "the pages say their code page";
+            EXPECT_EQ(bytes->count('\n'), bytes->count("\r\n")) << "CR LF line ends";
+            const QString text = Codec::decode1250(*bytes);
+            for (auto m = href.globalMatch(text); m.hasNext();) {
+                const QString target = m.next().captured(1);
+                if (target.startsWith("!doc_ins:")) {
+                    ++inserts;
+                    EXPECT_FALSE(target.contains('\\')) << "a backslash would become a slash in the address";
+                    continue;
+                }
+                if (target.startsWith("http:") || target.startsWith("https:") || target.startsWith("mailto:")
+                    || target.startsWith('#'))
+                    continue;
+                const QString local = QFileInfo(path).absolutePath() + '/' + target.section('#', 0, 0);
+                EXPECT_TRUE(QFileInfo(local).isFile()) << "broken link " << target.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(pages, 100);
+    EXPECT_GT(inserts, 20);
+    EXPECT_GE(files("dodatkowe", "*.ttml").size(), 2);
+}
+
+} // namespace
