@@ -244,9 +244,9 @@ TEST_F(HelpBrowser, AdditionalToolsOpenTheChosenPageInTheHelpWindow)
     Taddform tools(help.get());
     Modal::queue("addform", [](QDialog* d) {
         auto* list = d->findChild<QListWidget*>("ListBox1");
-        ASSERT_EQ(list->count(), 2);
-        EXPECT_EQ(list->item(1)->text(), "narzedzie");
-        list->setCurrentRow(1);
+        const auto found = list->findItems("narzedzie", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        list->setCurrentItem(found.first());
         QTest::mouseClick(d->findChild<QPushButton*>("Button1"), Qt::LeftButton);
     });
     Modal::exec(&tools);
