@@ -29,6 +29,7 @@ TEST(AdditionalTools, ListsTheToolPagesByNameWithoutTheirExtension)
 {
     Kit::freshProgramDir();
     QDir dir(DataPaths::data("dodatkowe"));
+    dir.removeRecursively();
     dir.mkpath(".");
     for (const char* f : {"zmienne php.ttml", "Kolory.ttml", "a.b.ttml", "notatka.txt", "x.TTML"})
         ASSERT_TRUE(TextFile::writeBytes(dir.filePath(QString::fromUtf8(f)), "<html></html>"));
