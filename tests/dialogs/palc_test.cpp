@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         Kit::freshProgramDir();
+        QDir(DataPaths::data("palety")).removeRecursively();
         QDir().mkpath(DataPaths::data("palety"));
         QStringList lines{"Paleta kolorów", "RUDEDU1", "Testowa"};
         for (int i = 0; i < 250; ++i)
