@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -61,6 +63,53 @@ QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 QString programBaseName()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+// A glyph of our own where the desktop has no icon theme.
+QIcon glyph(const char* themeName)
+{
+    const QString name = QString::fromLatin1(themeName);
+    if (QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+    const auto letter = [&](const QString& text, bool bold, bool italic, bool underline) {
+        QFont f(QStringLiteral("Serif"));
+        f.setPixelSize(26);
+        f.setBold(bold);
+        f.setItalic(italic);
+        f.setUnderline(underline);
+        p.setFont(f);
+        p.drawText(pixmap.rect(), Qt::AlignCenter, text);
+    };
+    const auto lines = [&](Qt::Alignment align) {
+        for (int i = 0; i < 4; ++i) {
+            const int width = i % 2 ? 18 : 26;
+            const int x = align == Qt::AlignLeft ? 3 : align == Qt::AlignRight ? 29 - width : (32 - width) / 2;
+            p.drawLine(x, 5 + i * 7, x + width, 5 + i * 7);
+        }
+    };
+    if (name == QLatin1String("format-text-bold"))
+        letter(QStringLiteral("B"), true, false, false);
+    else if (name == QLatin1String("format-text-italic"))
+        letter(QStringLiteral("I"), false, true, false);
+    else if (name == QLatin1String("format-text-underline"))
+        letter(QStringLiteral("U"), false, false, true);
+    else if (name == QLatin1String("format-justify-left"))
+        lines(Qt::AlignLeft);
+    else if (name == QLatin1String("format-justify-center"))
+        lines(Qt::AlignHCenter);
+    else if (name == QLatin1String("format-justify-right"))
+        lines(Qt::AlignRight);
+    else if (name == QLatin1String("format-list-unordered"))
+        for (int i = 0; i < 3; ++i) {
+            p.drawEllipse(QPointF(6, 7 + i * 9), 1.5, 1.5);
+            p.drawLine(12, 7 + i * 9, 29, 7 + i * 9);
+        }
+    return QIcon(pixmap);
 }
 
 // The documented rule: an extension is added only to a path with no dot at all.
@@ -146,7 +195,7 @@ void TForm1::buildToolbar()
     fontname->setEditable(true);
     fontname->setInsertPolicy(QComboBox::NoInsert);
     fontname->setMaxVisibleItems(10);
-    fontname->setMinimumContentsLength(14);
+    fontname->setMinimumContentsLength(10);
     fontname->addItems(QFontDatabase::families());
     fontname->setToolTip(QStringLiteral("Font Name"));
     fontname->setStatusTip(QStringLiteral("Select font name"));
@@ -166,7 +215,7 @@ void TForm1::buildToolbar()
     connectGuarded(fontsize, &QSpinBox::valueChanged, this, [this](int) { fontsizeChange(); });
 
     const auto button = [this](const char* name, const char* caption, const char* icon, const char* hint) {
-        auto* a = new QAction(QIcon::fromTheme(QString::fromLatin1(icon)), QString::fromLatin1(caption), this);
+        auto* a = new QAction(glyph(icon), QString::fromLatin1(caption), this);
         a->setObjectName(QString::fromLatin1(name));
         a->setCheckable(true);
         const QStringList parts = QString::fromLatin1(hint ? hint : caption).split(u'|');
@@ -204,7 +253,7 @@ void TForm1::buildToolbar()
     ToolBar1->addSeparator();
     Edit971 = new QLineEdit(S("tytuł dokumentu"), ToolBar1);
     Edit971->setObjectName(QStringLiteral("Edit971"));
-    Edit971->setMinimumWidth(140);
+    Edit971->setMinimumWidth(110);
     ToolBar1->addWidget(Edit971);
 }
 
@@ -292,8 +341,9 @@ void TForm1::editorSelectionChange()
 {
     const QTextCursor cursor = editor->textCursor();
     const Rtf::CharFormat f = Rtf::effectiveFormat(editor->currentCharFormat(), editor->document()->defaultFont(), {});
-    const QSignalBlocker b1(boldbutton), b2(italicbutton), b3(underlinebutton), b4(bulletsbutton), b5(fontsize),
-        b6(fontname), b7(leftalign), b8(centeralign), b9(rightalign);
+    // The boxes would write back what they are shown; the buttons act on
+    // triggered only, and their group needs their signals to stay exclusive.
+    const QSignalBlocker b1(fontsize), b2(fontname);
     boldbutton->setChecked(f.bold);
     italicbutton->setChecked(f.italic);
     underlinebutton->setChecked(f.underline);

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <climits>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -116,36 +117,24 @@ int codepageOfCharset(int charset, int ansiCodepage)
     }
 }
 
-QString decodeBytes(const QByteArray& bytes, int codepage)
+// ICU's name of a code page; nullptr for those read as Latin-1.
+QByteArray decoderName(int codepage)
 {
-    if (codepage == 1250)
-        return Codec::decode1250(bytes);
-    const char* name = nullptr;
-    QByteArray owned;
     switch (codepage) {
-    case 437: name = "IBM437"; break;
-    case 850: name = "IBM850"; break;
-    case 874: name = "windows-874"; break;
-    case 932: name = "Shift_JIS"; break;
-    case 936: name = "GBK"; break;
-    case 949: name = "windows-949"; break;
-    case 950: name = "Big5"; break;
-    case 10000: name = "macintosh"; break;
-    case 65001: name = "UTF-8"; break;
+    case 437: return "IBM437";
+    case 850: return "IBM850";
+    case 874: return "windows-874";
+    case 932: return "Shift_JIS";
+    case 936: return "GBK";
+    case 949: return "windows-949";
+    case 950: return "Big5";
+    case 10000: return "macintosh";
+    case 65001: return "UTF-8";
     default:
-        if (codepage >= 1251 && codepage <= 1258) {
-            owned = "windows-" + QByteArray::number(codepage);
-            name = owned.constData();
-        }
-        break;
+        if (codepage >= 1251 && codepage <= 1258)
+            return "windows-" + QByteArray::number(codepage);
+        return {};
     }
-    if (name) {
-        // Stateless: a broken sequence becomes U+FFFD instead of waiting for more.
-        QStringDecoder decoder(name, QStringConverter::Flag::Stateless);
-        if (decoder.isValid())
-            return decoder.decode(bytes);
-    }
-    return QString::fromLatin1(bytes);
 }
 
 bool isHex(char c)
@@ -238,6 +227,7 @@ private:
     void textByte(char byte, bool literal);
     void textChars(const QString& text);
     void flushBytes();
+    QString decode(const QByteArray& bytes, int codepage);
     void endParagraph();
     void finishFont();
     void finishColor();
@@ -284,6 +274,8 @@ private:
 
     QByteArray m_bytes;
     int m_bytesCodepage = 1252;
+    // Stateless, so one per code page serves the whole read.
+    std::unordered_map<int, std::unique_ptr<QStringDecoder>> m_decoders;
 
     Paragraph m_para;
     Document m_doc;
@@ -353,8 +345,11 @@ void Reader::openGroup()
 {
     flushBytes();
     m_skip = 0;
-    if (m_star)
+    if (m_star) {
+        // "{\*" followed by a group: an ignorable destination all the same.
         m_star = false;
+        m_cur.dest = Dest::Skip;
+    }
     if (m_overflow > 0 || int(m_stack.size()) >= kMaxGroupDepth) {
         ++m_overflow;
         return;
@@ -464,19 +459,21 @@ void Reader::handleSymbol(char c)
 
 void Reader::handleWord(std::string_view word, bool hasParam, int param)
 {
-    if (m_overflow > 0)
-        return;
     const auto it = keywords().find(word);
     const KwInfo info = it == keywords().end() ? KwInfo{Kw::Unknown} : it->second;
 
     if (info.kw == Kw::Bin) {
-        // Binary data is never text; its length is bounded by what is left.
+        // Binary data is never text, wherever it stands; its length is
+        // bounded by what is left.
         flushBytes();
         const qint64 n = hasParam && param > 0 ? param : 0;
         m_p += qMin<qint64>(n, m_end - m_p);
-        skipFallback();
+        if (m_overflow == 0)
+            skipFallback();
         return;
     }
+    if (m_overflow > 0)
+        return;
     if (m_star) {
         m_star = false;
         if (info.kw == Kw::Pn && m_cur.dest == Dest::Body) {
@@ -684,8 +681,25 @@ void Reader::flushBytes()
         return;
     const QByteArray bytes = m_bytes;
     m_bytes.clear();
-    const QString text = decodeBytes(bytes, m_bytesCodepage);
-    textChars(text);
+    textChars(decode(bytes, m_bytesCodepage));
+}
+
+QString Reader::decode(const QByteArray& bytes, int codepage)
+{
+    if (codepage == 1250)
+        return Codec::decode1250(bytes);
+    auto it = m_decoders.find(codepage);
+    if (it == m_decoders.end()) {
+        const QByteArray name = decoderName(codepage);
+        // A broken sequence becomes U+FFFD instead of waiting for more bytes.
+        auto decoder = name.isEmpty() ? nullptr
+                                      : std::make_unique<QStringDecoder>(name.constData(),
+                                                                         QStringConverter::Flag::Stateless);
+        if (decoder && !decoder->isValid())
+            decoder.reset();
+        it = m_decoders.emplace(codepage, std::move(decoder)).first;
+    }
+    return it->second ? it->second->decode(bytes) : QString::fromLatin1(bytes);
 }
 
 void Reader::endParagraph()

@@ -239,6 +239,9 @@ TEST(RtfReader, survivesHostileInput)
     const int deep = 200000;
     QByteArray nested = "{\\rtf1 a" + QByteArray(deep, '{') + "b" + QByteArray(deep, '}') + " c}";
     EXPECT_EQ(readOk(nested).plainText(), QStringLiteral("a c"));
+    // Binary data down there may hold braces; they do not count.
+    EXPECT_EQ(readOk("{\\rtf1 a" + QByteArray(600, '{') + "\\bin2 }}" + QByteArray(600, '}') + " c}").plainText(),
+              QStringLiteral("a c"));
     // Depth just under the limit is still text.
     const int ok = kMaxGroupDepth - 2;
     EXPECT_EQ(readOk("{\\rtf1 " + QByteArray(ok, '{') + "x" + QByteArray(ok, '}') + "}").plainText(),
@@ -262,6 +265,7 @@ TEST(RtfReader, survivesHostileInput)
         {"broken hex", "{\\rtf1 a\\'zz\\'4 b}", QStringLiteral("azz b")},
         {"lone surrogate", "{\\rtf1 a\\u-10179?b}", QString::fromUtf8("a\uFFFDb")},
         {"control characters", "{\\rtf1 a\\u0?\\u8233?\\u65532?\\u10?b\x01}", QStringLiteral("ab")},
+        {"ignorable group without a word", "{\\rtf1 {\\*{x}z}y}", QStringLiteral("y")},
         {"very long control word", "{\\rtf1 a\\" + QByteArray(100000, 'x') + " b}", QStringLiteral("ab")},
     };
     for (const Case& c : cases)

@@ -381,6 +381,7 @@ TEST_F(PomrelWindow, toolbarFollowsTheSelectionWithoutWritingBack)
     EXPECT_FALSE(action("boldbutton")->isChecked());
     caretAt(10);
     EXPECT_TRUE(action("centeralign")->isChecked());
+    EXPECT_FALSE(action("leftalign")->isChecked());
     // Following the caret changed no format.
     EXPECT_EQ(edit()->document()->defaultFont().pointSize(), 10);
     EXPECT_FALSE(edit()->document()->isModified());
