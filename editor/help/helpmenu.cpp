@@ -44,7 +44,6 @@ HelpMenu::HelpMenu(Thelp* help, std::function<void(const QString&)> showHelp, QW
     : QObject(parent)
     , m_help(help)
     , m_showHelp(std::move(showHelp))
-    , m_parent(parent)
     , m_addresses(std::move(addresses))
 {
 }

@@ -28,7 +28,8 @@ public:
     static std::span<const Row> rows();
     static QString hostingCaption(const HelpAddresses& addresses);
 
-    // showHelp: the main window's ShowHelp; parent: where dialogs belong.
+    // showHelp: the main window's ShowHelp; the dialogs are made without an
+    // owner, the parent only keeps this object.
     HelpMenu(Thelp* help, std::function<void(const QString&)> showHelp, QWidget* parent = nullptr,
              HelpAddresses addresses = {});
 
@@ -55,6 +56,5 @@ public slots:
 private:
     QPointer<Thelp> m_help;
     std::function<void(const QString&)> m_showHelp;
-    QPointer<QWidget> m_parent;
     HelpAddresses m_addresses;
 };
