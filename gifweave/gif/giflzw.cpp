@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -39,7 +40,7 @@ public:
     qsizetype consumed(const uchar *begin) const { return m_pos - begin; }
 
 private:
-    bool refill(int size)
+    [[gnu::noinline]] bool refill(int size)
     {
         while (m_bits < size) {
             if (m_blockLeft == 0) {
@@ -66,63 +67,56 @@ private:
     int m_blockLeft = 0;
 };
 
+struct DecodeEntry
+{
+    uint32_t start;  // where the string lies in the output
+    uint16_t length; // 0: not known as output, take the walk
+    uint16_t prefix;
+};
+
 struct DecodeTables
 {
-    std::array<uint16_t, MaxCodes> prefix{};
+    std::array<DecodeEntry, MaxCodes> entry{};
+    // The classic suffix chain beside the prefixes, walked only for strings
+    // that pass through codes not defined when they were used (damaged data).
     std::array<uint8_t, MaxCodes> suffix{};
-    std::array<uint8_t, MaxCodes> first{};
-    // Length of each string built since the last clear; 0 for strings whose
-    // chain passes through a code that was not yet defined (damaged data),
-    // which take the bounded walk instead.
-    std::array<uint16_t, MaxCodes> length{};
     std::array<uint8_t, StackLimit + 1> stack{};
 };
 
-class PixelWriter
+// Copies a string of earlier output. Where the buffer has room after the
+// string, whole words are moved: the source ends at or before the
+// destination, so the bytes it needs are never overwritten.
+inline void copyString(uint8_t *to, const uint8_t *from, uint32_t n, uint32_t slack)
 {
-public:
-    PixelWriter(const LzwTarget &t, bool interlaced) : m_t(t), m_interlaced(interlaced)
-    {
-        if (m_t.width <= 0 || m_t.height <= 0)
-            m_row = m_t.height > 0 ? m_t.height : 0;
-        m_row_ptr = m_row < m_t.height ? m_t.bits : nullptr;
+    if (n <= 8 && slack >= 8) {
+        uint64_t w;
+        std::memcpy(&w, from, 8);
+        std::memcpy(to, &w, 8);
+    } else if (n <= 16 && slack >= 16) {
+        uint64_t w0, w1;
+        std::memcpy(&w0, from, 8);
+        std::memcpy(&w1, from + 8, 8);
+        std::memcpy(to, &w0, 8);
+        std::memcpy(to + 8, &w1, 8);
+    } else if (n > 16) {
+        std::memcpy(to, from, n);
+    } else {
+        for (uint32_t i = 0; i < n; ++i)
+            to[i] = from[i];
     }
+}
 
-    bool done() const { return m_row >= m_t.height || m_t.width <= 0; }
-    // Room left in the current row.
-    int room() const { return m_t.width - m_col; }
-    uchar *here() { return m_row_ptr + m_col; }
-
-    void advance(int n)
-    {
-        m_col += n;
-        if (m_col >= m_t.width)
-            nextRow();
+// Rows of the output in the order they arrive: the frame's rows one after
+// another, or in interlace order.
+void scatterRows(const uint8_t *linear, const LzwTarget &t, bool interlaced)
+{
+    int row = 0;
+    int pass = 0;
+    for (int i = 0; i < t.height && row < t.height; ++i) {
+        std::memcpy(t.bits + qsizetype(row) * t.stride, linear + qsizetype(i) * t.width, size_t(t.width));
+        row = interlaced ? NextInterlacedRow(row, t.height, pass) : row + 1;
     }
-
-    void put(uint8_t v)
-    {
-        if (done())
-            return;
-        m_row_ptr[m_col] = v;
-        advance(1);
-    }
-
-private:
-    void nextRow()
-    {
-        m_col = 0;
-        m_row = m_interlaced ? NextInterlacedRow(m_row, m_t.height, m_pass) : m_row + 1;
-        m_row_ptr = m_row < m_t.height ? m_t.bits + qsizetype(m_row) * m_t.stride : nullptr;
-    }
-
-    const LzwTarget &m_t;
-    bool m_interlaced;
-    int m_row = 0;
-    int m_col = 0;
-    int m_pass = 0;
-    uchar *m_row_ptr = nullptr;
-};
+}
 
 } // namespace
 
@@ -141,6 +135,30 @@ int NextInterlacedRow(int row, int height, int &pass)
 bool DecodeLZW(QByteArrayView data, const LzwTarget &target, bool interlaced, int pixelBits,
                bool tolerant, const GifProgress &progress)
 {
+    const bool empty = target.width <= 0 || target.height <= 0;
+    const uint32_t total = empty ? 0 : uint32_t(target.width) * uint32_t(target.height);
+    // Strings are copied from earlier output, so the output must be one run
+    // of pixels: the target itself when its rows follow each other in
+    // order, else a scratch buffer spread into the rows at the end.
+    const bool direct = !interlaced && target.stride == target.width;
+    constexpr uint32_t Slack = 16;
+    std::vector<uint8_t> scratch;
+    if (!direct && !empty)
+        scratch.assign(total + Slack, 0);
+    uint8_t *const out = direct ? target.bits : scratch.data();
+    const uint32_t limit = direct ? total : total + Slack; // end of the buffer
+    struct Flush
+    {
+        const std::vector<uint8_t> &scratch;
+        const LzwTarget &target;
+        bool interlaced;
+        ~Flush()
+        {
+            if (!scratch.empty())
+                scatterRows(scratch.data(), target, interlaced);
+        }
+    } flush{scratch, target, interlaced};
+
     try {
         if (progress)
             progress(0, 0, QString());
@@ -160,13 +178,38 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget &target, bool interlaced, in
         const unsigned clear = 1u << m;
         const unsigned eoi = clear + 1;
         const uint8_t mask = uint8_t((1u << std::clamp(pixelBits, 1, 8)) - 1);
+        const bool report = bool(progress);
+        const qsizetype size = data.size();
+        CodeReader reader(begin + 1, end);
+
+        if (damaged) {
+            // A wrong code size: only the first pixel after a clear code is taken.
+            bool written = false;
+            uint32_t pos = 0;
+            unsigned c;
+            while (pos < total) {
+                if (!reader.read(m + 1, c))
+                    throw GifError(GifMessage::StreamRead);
+                if (c == eoi)
+                    break;
+                if (c == clear) {
+                    written = false;
+                    continue;
+                }
+                if (written)
+                    break;
+                out[pos++] = uint8_t(c) & mask;
+                written = true;
+            }
+            if (report)
+                progress(2, 100, QString());
+            return true;
+        }
 
         auto tables = std::make_unique<DecodeTables>();
-        auto &prefix = tables->prefix;
-        auto &suffix = tables->suffix;
-        auto &first = tables->first;
-        auto &length = tables->length;
-        auto &stack = tables->stack;
+        DecodeEntry *const entry = tables->entry.data();
+        uint8_t *const suffix = tables->suffix.data();
+        uint8_t *const stack = tables->stack.data();
 
         int codeSize = m + 1;
         unsigned capacity = 1u << codeSize;
@@ -176,48 +219,18 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget &target, bool interlaced, in
         // A stream that does not begin with a clear code decodes too.
         bool havePrev = false;
         unsigned prev = 0;
-        uint8_t prevFirst = 0;
-
-        CodeReader reader(begin + 1, end);
-        PixelWriter out(target, interlaced);
-        const qsizetype size = data.size();
+        unsigned prevLen = 0; // 0: the previous code's string is not a table string
+        uint32_t prevStart = 0;
         int lastPercent = 0;
+        uint32_t pos = 0;
 
-        auto lengthOf = [&](unsigned code) -> unsigned {
-            if (code < clear)
-                return 1;
-            return code < nextFree ? length[code] : 0;
-        };
-        // Writes the string of a code whose length is known, straight into
-        // the row when it fits there.
-        auto emitKnown = [&](unsigned code, unsigned len) {
-            if (int(len) <= out.room()) {
-                uchar *p = out.here() + len - 1;
-                while (code >= clear) {
-                    *p-- = suffix[code];
-                    code = prefix[code];
-                }
-                *p = uint8_t(code) & mask;
-                out.advance(int(len));
-                return;
-            }
-            unsigned sp = 0;
-            while (code >= clear) {
-                stack[sp++] = suffix[code];
-                code = prefix[code];
-            }
-            stack[sp++] = uint8_t(code) & mask;
-            while (sp > 0)
-                out.put(stack[--sp]);
-        };
-
-        while (!out.done()) {
+        while (pos < total) {
             unsigned c;
             if (!reader.read(codeSize, c))
                 throw GifError(GifMessage::StreamRead);
-            if (c == eoi)
-                break;
-            if (c == clear) {
+            if (c >= clear && c <= eoi) {
+                if (c == eoi)
+                    break;
                 codeSize = m + 1;
                 capacity = 1u << codeSize;
                 nextFree = clear + 2;
@@ -226,74 +239,69 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget &target, bool interlaced, in
                 continue;
             }
             if (!havePrev) {
-                prevFirst = uint8_t(c) & mask;
-                out.put(prevFirst);
+                out[pos] = uint8_t(c) & mask;
                 prev = c;
+                prevStart = pos;
+                prevLen = c < clear ? 1 : 0;
                 havePrev = true;
+                ++pos;
                 continue;
             }
-            if (damaged)
-                break;
 
-            uint8_t newFirst;
-            const unsigned knownLen = c < nextFree ? lengthOf(c) : 0;
-            const unsigned prevLen = lengthOf(prev);
-            if (knownLen) {
-                newFirst = c < clear ? uint8_t(c) & mask : first[c];
-                if (c < clear)
-                    out.put(newFirst);
-                else
-                    emitKnown(c, knownLen);
+            const uint32_t room = total - pos;
+            unsigned len;   // length of this code's string
+            unsigned known; // its length as a table string, 0 when it is not one
+            if (c < clear) {
+                out[pos] = uint8_t(c) & mask;
+                len = known = 1;
+            } else if (c < nextFree && entry[c].length) {
+                len = known = entry[c].length;
+                copyString(out + pos, out + entry[c].start, std::min<uint32_t>(len, room), limit - pos);
             } else if (c >= nextFree && prevLen) {
-                // KwKwK: the previous string and its own first pixel.
-                newFirst = prevFirst;
-                if (int(prevLen + 1) <= out.room()) {
-                    uchar *at = out.here();
-                    at[prevLen] = prevFirst;
-                    emitKnown(prev, prevLen); // fits, so it advances by prevLen only
-                    out.advance(1);
-                } else {
-                    emitKnown(prev, prevLen);
-                    out.put(prevFirst);
-                }
+                // KwKwK: the previous string and its own first pixel. A code
+                // past the next free one is read the same way but is no
+                // table string afterwards.
+                len = prevLen + 1;
+                known = c == nextFree ? len : 0;
+                const uint8_t first = out[prevStart];
+                copyString(out + pos, out + prevStart, std::min<uint32_t>(prevLen, room), limit - pos);
+                if (len <= room)
+                    out[pos + prevLen] = first;
             } else {
                 // A chain through codes that were never defined: the bounded
                 // walk, which stops prefix cycles of stale entries.
                 unsigned sp = 0;
                 unsigned code = c;
                 if (c >= nextFree) {
-                    stack[sp++] = prevFirst;
+                    stack[sp++] = out[prevStart];
                     code = prev;
                 }
-                while (code >= clear) {
+                for (;;) {
                     if (sp >= StackLimit) {
                         if (!tolerant)
                             throw GifError(GifMessage::CorruptData);
                         damaged = true;
                         break;
                     }
+                    if (code < clear) {
+                        stack[sp++] = uint8_t(code) & mask;
+                        break;
+                    }
                     stack[sp++] = suffix[code];
-                    code = prefix[code];
+                    code = entry[code].prefix;
                 }
                 if (damaged)
                     break;
-                if (sp >= StackLimit) {
-                    if (!tolerant)
-                        throw GifError(GifMessage::CorruptData);
-                    damaged = true;
-                    break;
-                }
-                newFirst = uint8_t(code) & mask;
-                stack[sp++] = newFirst;
-                while (sp > 0)
-                    out.put(stack[--sp]);
+                len = sp;
+                known = 0;
+                const uint32_t n = std::min<uint32_t>(len, room);
+                for (uint32_t i = 0; i < n; ++i)
+                    out[pos + i] = stack[sp - 1 - i];
             }
 
             if (!full) {
-                prefix[nextFree] = uint16_t(prev);
-                suffix[nextFree] = newFirst;
-                first[nextFree] = prevFirst;
-                length[nextFree] = prevLen && prevLen < MaxCodes ? uint16_t(prevLen + 1) : 0;
+                entry[nextFree] = {prevStart, uint16_t(prevLen && prevLen < MaxCodes ? prevLen + 1 : 0), uint16_t(prev)};
+                suffix[nextFree] = out[pos];
                 if (++nextFree == capacity) {
                     if (codeSize < 12) {
                         ++codeSize;
@@ -304,9 +312,11 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget &target, bool interlaced, in
                 }
             }
             prev = c;
-            prevFirst = newFirst;
+            prevStart = pos;
+            prevLen = known;
+            pos += std::min<uint32_t>(len, room);
 
-            if (progress) {
+            if (report) {
                 const int percent = int(reader.consumed(begin) * 100 / size);
                 if (percent != lastPercent) {
                     lastPercent = percent;
@@ -314,7 +324,7 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget &target, bool interlaced, in
                 }
             }
         }
-        if (progress)
+        if (report)
             progress(2, 100, QString());
         return damaged;
     } catch (const std::exception &e) {

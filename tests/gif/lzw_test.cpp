@@ -138,6 +138,30 @@ TEST(Lzw, RoundTripAtEveryDepthAndShape)
     }
 }
 
+TEST(Lzw, DecoderWritesNothingOutsideThePicture)
+{
+    // Rows packed tightly (written in place) and rows with padding (written
+    // through a scratch run): neither touches a byte past a row or the end.
+    for (int pad : {0, 3}) {
+        SCOPED_TRACE(pad);
+        const int w = 64, h = 40;
+        const qsizetype stride = w + pad;
+        std::vector<uint8_t> px(size_t(w) * h);
+        for (size_t i = 0; i < px.size(); ++i)
+            px[i] = uint8_t((i / 7) % 3); // short repeated strings right up to the end
+        std::vector<uint8_t> buffer(size_t(stride) * h + 64, 0xAA);
+        DecodeLZW(lzwData(px, w, h, 8), {buffer.data(), stride, w, h}, false, 8, true, {});
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(buffer[size_t(y * stride + x)], px[size_t(y * w + x)]);
+            for (int x = w; x < stride; ++x)
+                EXPECT_EQ(buffer[size_t(y * stride + x)], 0xAA);
+        }
+        for (size_t i = size_t(stride) * h; i < buffer.size(); ++i)
+            EXPECT_EQ(buffer[i], 0xAA);
+    }
+}
+
 TEST(Lzw, LongRunsOfOneColourRoundTrip)
 {
     // Long strings exercise the direct row writes and the wrap into the next row.
