@@ -112,10 +112,11 @@ QIcon glyph(const char* themeName)
     return QIcon(pixmap);
 }
 
-// The documented rule: an extension is added only to a path with no dot at all.
+// An extension is added to a file name with no dot; a dot in a folder name
+// does not count.
 QString withExtension(const QString& path, const QString& extension)
 {
-    return path.contains(u'.') ? path : path + extension;
+    return QFileInfo(path).fileName().contains(u'.') ? path : path + extension;
 }
 
 } // namespace

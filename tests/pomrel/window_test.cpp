@@ -161,14 +161,14 @@ TEST_F(PomrelWindow, exportAppendsHtmlAndHandsTheFileToKestrune)
     EXPECT_EQ(starts.at(0).arguments, QStringList{path + QStringLiteral(".html")});
 }
 
-TEST_F(PomrelWindow, exportIntoAFolderWithADotAddsNoExtension)
+TEST_F(PomrelWindow, aDotInTheFolderNameDoesNotStopTheExtension)
 {
     QDir(Kit::tempDir()).mkpath(QStringLiteral("site.d"));
     type(QStringLiteral("x"));
     const QString path = exportHtml(QStringLiteral("site.d/strona"));
-    EXPECT_EQ(window->htmlFile(), path);
-    EXPECT_TRUE(QFile::exists(path));
-    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".html")));
+    EXPECT_EQ(window->htmlFile(), path + QStringLiteral(".html"));
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".html")));
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(PomrelWindow, openInKestruneNeedsAnExportSinceTheLastNew)
