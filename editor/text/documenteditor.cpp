@@ -1,11 +1,15 @@
 #include "editor/text/documenteditor.h"
 
+#include "editor/text/sciview.h"
+
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -78,26 +82,18 @@ private:
     QString m_title;
 };
 
+// QScintilla's accessibility bridge counts the characters from the start of
+// the text on every edit and caret move, which makes typing in a large page
+// slow. While no assistive technology listens, our views get Qt's plain
+// widget interface instead.
+QAccessibleInterface* plainAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("SciView") && object && object->isWidgetType() && !QAccessible::isActive())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
 } // namespace
-
-// The Scintilla view: keys and mouse pass through here first.
-class SciView : public QsciScintilla {
-public:
-    explicit SciView(DocumentEditor* owner) : QsciScintilla(owner), m_owner(owner) {}
-
-    bool columnMode = false;
-    QPointer<QMenu> contextMenu;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
-
-private:
-    DocumentEditor* m_owner;
-};
 
 class DocumentEditor::Private {
 public:
@@ -109,6 +105,21 @@ public:
     bool charIndex = false;
     bool loading = false;
     TextPos lastCaret;
+    int lastLineCount = 1;
+    // The edit Scintilla announced last; it has happened once the next
+    // announcement (or the end of the command) comes.
+    struct Edit {
+        qint64 position = 0;
+        qint64 inserted = 0;
+        qint64 deleted = 0;
+    };
+    std::optional<Edit> pending;
+    bool flushQueued = false;
+    struct Watcher {
+        QPointer<QObject> owner;
+        std::function<void(qint64, qint64, qint64)> edited;
+    };
+    std::vector<Watcher> watchers;
     QString extraWordChars;
     QStringList completionRows;
     std::array<int, 10> bookmarkHandle{};
@@ -186,6 +197,16 @@ public:
     }
 };
 
+SciView::SciView(DocumentEditor* owner) : QsciScintilla(owner), m_owner(owner)
+{
+    // Installed after QScintilla's own factory, so it is asked first.
+    static const bool installed = [] {
+        QAccessible::installFactory(plainAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 void SciView::keyPressEvent(QKeyEvent* e)
 {
     const bool ctrlOnly = (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
@@ -201,10 +222,12 @@ void SciView::keyPressEvent(QKeyEvent* e)
                        ushort(e->count()));
         QsciScintilla::keyPressEvent(&rect);
         e->setAccepted(rect.isAccepted());
+        m_owner->flushEdits();
         m_owner->checkCaret();
         return;
     }
     QsciScintilla::keyPressEvent(e);
+    m_owner->flushEdits();
     m_owner->checkCaret();
     const bool overwrite = overwriteMode();
     if (overwrite != m_owner->d->lastOverwrite) {
@@ -306,8 +329,31 @@ DocumentEditor::DocumentEditor(QWidget* parent) : QWidget(parent), d(std::make_u
     });
     connect(view, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { checkCaret(); });
     connect(view, &QsciScintilla::selectionChanged, this, &DocumentEditor::selectionChanged);
-    connect(view, &QsciScintilla::textChanged, this, &DocumentEditor::textChanged);
-    connect(view, &QsciScintilla::linesChanged, this, [this] { d->updateLineNumberWidth(); });
+    // Edits are announced before they happen only: the after-notices would
+    // run QScintilla's accessibility counting (see plainAccessible).
+    d->send(QsciScintillaBase::SCI_SETMODEVENTMASK,
+            QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE);
+    connect(view, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                if (!(type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE))
+                    || length <= 0)
+                    return;
+                flushEdits();
+                Private::Edit edit;
+                edit.position = position;
+                if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT)
+                    edit.inserted = length;
+                else
+                    edit.deleted = length;
+                d->pending = edit;
+                if (!d->flushQueued) {
+                    d->flushQueued = true;
+                    QMetaObject::invokeMethod(this, [this] {
+                        d->flushQueued = false;
+                        flushEdits();
+                    }, Qt::QueuedConnection);
+                }
+            });
     connect(view, qOverload<const char*, int>(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
             [this](const char* selection, int id) {
                 if (id != CompletionListId)
@@ -328,18 +374,20 @@ QString DocumentEditor::normaliseLineEnds(const QString& text)
 {
     if (!text.contains(u'\r'))
         return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
-            out.append(u'\n');
-            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    const QChar* from = text.constData();
+    const QChar* end = from + text.size();
+    while (from < end) {
+        if (*from == u'\r') {
+            *to++ = u'\n';
+            if (++from < end && *from == u'\n')
+                ++from;
         } else {
-            out.append(c);
+            *to++ = *from++;
         }
     }
+    out.truncate(to - out.constData());
     return out;
 }
 
@@ -370,9 +418,38 @@ void DocumentEditor::loadText(const QString& text)
     checkCaret();
 }
 
+void DocumentEditor::flushEdits()
+{
+    if (!d->pending)
+        return;
+    const Private::Edit edit = *d->pending;
+    d->pending.reset();
+    std::erase_if(d->watchers, [](const Private::Watcher& w) { return !w.owner; });
+    for (const Private::Watcher& w : std::vector<Private::Watcher>(d->watchers))
+        if (w.owner)
+            w.edited(edit.position, edit.inserted, edit.deleted);
+    const int lines = lineCount();
+    if (lines != d->lastLineCount) {
+        d->lastLineCount = lines;
+        d->updateLineNumberWidth();
+    }
+    emit textChanged();
+}
+
+void DocumentEditor::watchEdits(QObject* owner, std::function<void(qint64, qint64, qint64)> edited)
+{
+    d->watchers.push_back(Private::Watcher{owner, std::move(edited)});
+}
+
+void DocumentEditor::unwatchEdits(QObject* owner)
+{
+    std::erase_if(d->watchers, [owner](const Private::Watcher& w) { return !w.owner || w.owner == owner; });
+}
+
 // Scintilla tells of caret moves only when it paints; the status bar wants them at once.
 void DocumentEditor::checkCaret()
 {
+    flushEdits();
     const TextPos now = caret();
     if (now != d->lastCaret) {
         d->lastCaret = now;

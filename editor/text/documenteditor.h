@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -191,6 +192,11 @@ private:
     QsciScintilla* scintilla() const { return m_sci; }
     void setLexer(QsciLexer* lexer);
     void checkCaret();
+    // Tells the watchers of the last edit Scintilla announced (position and
+    // lengths in bytes), once it has happened.
+    void flushEdits();
+    void watchEdits(QObject* owner, std::function<void(qint64 position, qint64 inserted, qint64 deleted)> edited);
+    void unwatchEdits(QObject* owner);
 
     class Private;
     friend class Private;

@@ -657,6 +657,7 @@ std::optional<Highlighters::AttributeRef> Highlighters::attributeAt(DocumentEdit
 {
     if (!editor)
         return std::nullopt;
+    editor->flushEdits();
     QsciScintilla* sci = editor->scintilla();
     const long byte = bytePos(sci, pos);
     const HighlighterKind kind = kindOf(editor);
@@ -679,6 +680,7 @@ Highlighters::Look Highlighters::lookAt(DocumentEditor* editor, TextPos pos)
     Look look;
     if (!editor)
         return look;
+    editor->flushEdits();
     QsciScintilla* sci = editor->scintilla();
     const long byte = bytePos(sci, pos);
     colourise(sci, byte);

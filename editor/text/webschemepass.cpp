@@ -22,10 +22,9 @@ WebSchemePass::WebSchemePass(DocumentEditor* editor)
 {
     setObjectName(QStringLiteral("webSchemePass"));
     defineIndicators();
-    connect(m_sci, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-                modified(position, type, length);
-            });
+    editor->watchEdits(this, [this](qint64 position, qint64 inserted, qint64 deleted) {
+        modified(position, inserted, deleted);
+    });
     connect(m_sci, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & (Sci::SC_UPDATE_CONTENT | Sci::SC_UPDATE_V_SCROLL))
             schedulePaint();
@@ -72,13 +71,13 @@ void WebSchemePass::setCssColours(const std::array<Colours, CssScanner::TokenCou
     m_sci->viewport()->update();
 }
 
-void WebSchemePass::modified(int position, int type, int len)
+void WebSchemePass::modified(std::int64_t position, std::int64_t inserted, std::int64_t deleted)
 {
-    if (m_detached || !(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)) || len <= 0)
+    if (m_detached || (inserted <= 0 && deleted <= 0))
         return;
     const std::int64_t p = position;
-    const std::int64_t n = len;
-    const bool insert = type & Sci::SC_MOD_INSERTTEXT;
+    const bool insert = inserted > 0;
+    const std::int64_t n = insert ? inserted : deleted;
     // An insertion exactly at a boundary lands inside the region for its
     // inside and its open end, outside for a closed region's end.
     auto shift = [&](std::int64_t& pos, bool staysAtEdit) {
@@ -289,6 +288,7 @@ void WebSchemePass::ensurePainted(std::int64_t byte)
 {
     if (m_detached)
         return;
+    m_editor->flushEdits();
     if (m_paintQueued)
         paintPending();
     for (const auto& [from, to] : m_stale)
@@ -355,4 +355,5 @@ void WebSchemePass::detach()
     m_painted.clear();
     m_stale.clear();
     disconnect(m_sci, nullptr, this, nullptr);
+    m_editor->unwatchEdits(this);
 }

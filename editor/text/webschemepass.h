@@ -48,7 +48,7 @@ public:
     static constexpr int LastIndicator = FirstCssIndicator + 2 * CssScanner::TokenCount - 1;
 
 private:
-    void modified(int position, int type, int length);
+    void modified(std::int64_t position, std::int64_t inserted, std::int64_t deleted);
     void rescan(std::int64_t editStart, std::int64_t editEnd);
     void schedulePaint();
     void paintPending();

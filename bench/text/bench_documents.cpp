@@ -1,0 +1,237 @@
+// Loading a large page into DocumentEditor with the web highlighter, beside
+// a bare QsciScintilla with a plain QsciLexerHTML given the same text, and
+// the time a keystroke in the middle of the page takes.
+//
+//     bench_documents [page.html ...]
+//
+// Without arguments a 20 MB HTML/PHP page is generated. Each load is timed
+// from handing over the text to the first screen painted; both editors are
+// shown at the same size.
+
+#include "editor/text/documenteditor.h"
+#include "editor/text/highlighters.h"
+
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class Random {
+public:
+    std::uint32_t next()
+    {
+        m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return std::uint32_t(m_state >> 33);
+    }
+    int below(int n) { return int(next() % std::uint32_t(n)); }
+
+private:
+    std::uint64_t m_state = 0x5eed;
+};
+
+// A page of the kind the editor's users write: markup with Polish text,
+// tables, comments, style and script blocks and PHP, CR LF line ends.
+QString generatePage(qsizetype size)
+{
+    static const char* const words[] = {"zażółć", "gęślą", "jaźń", "źdźbło", "strona", "edytor", "tekst",
+                                        "akapit", "obrazek", "łącze", "dokument", "żółty", "w", "na", "i"};
+    Random rng;
+    QString page;
+    page.reserve(size + 4096);
+    page += QStringLiteral("<html>\r\n<head>\r\n<title>Strona</title>\r\n</head>\r\n<body>\r\n");
+    auto sentence = [&](int n) {
+        QString s;
+        for (int i = 0; i < n; ++i) {
+            s += QString::fromUtf8(words[rng.below(int(std::size(words)))]);
+            s += u' ';
+        }
+        return s;
+    };
+    while (page.size() < size) {
+        switch (rng.below(8)) {
+        case 0:
+            page += QStringLiteral("<style type=\"text/css\">\r\n/* wygląd */\r\np.k%1 { margin: %2px; color: #%3; "
+                                   "font-family: \"Arial\"; }\r\ntd { padding: 0.5em; }\r\n</style>\r\n")
+                        .arg(rng.below(1000))
+                        .arg(rng.below(40))
+                        .arg(rng.below(0xFFFFFF), 6, 16, QLatin1Char('0'));
+            break;
+        case 1:
+            page += QStringLiteral("<script>\r\nvar licznik%1 = %2; // liczba\r\nfunction pokaz(a) { return a + "
+                                   "'%3'; }\r\n</script>\r\n")
+                        .arg(rng.below(1000))
+                        .arg(rng.below(100000))
+                        .arg(sentence(2));
+            break;
+        case 2:
+            page += QStringLiteral("<?php\r\n$zmienna%1 = \"%2\";\r\nif ($zmienna%1 != '') { echo strlen($zmienna%1); "
+                                   "}\r\n?>\r\n")
+                        .arg(rng.below(1000))
+                        .arg(sentence(3));
+            break;
+        case 3:
+            page += QStringLiteral("<table border=\"1\" width=\"100%\">\r\n<tr><td class=\"k\">%1</td><td>%2</td></tr>"
+                                   "\r\n</table>\r\n")
+                        .arg(sentence(4), sentence(3));
+            break;
+        case 4: page += QStringLiteral("<!-- %1 -->\r\n").arg(sentence(5)); break;
+        default:
+            page += QStringLiteral("<p align=\"left\">%1&nbsp;<a href=\"strona%2.html\">%3</a></p>\r\n")
+                        .arg(sentence(12))
+                        .arg(rng.below(100))
+                        .arg(sentence(2));
+            break;
+        }
+    }
+    page += QStringLiteral("</body>\r\n</html>\r\n");
+    return page;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, std::size_t(p * double(v.size())));
+    return v[i];
+}
+
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+double loadOurs(const QString& text, Highlighters& highlighters)
+{
+    DocumentEditor editor;
+    highlighters.apply(&editor, HighlighterKind::Web);
+    editor.resize(900, 700);
+    editor.show();
+    settle();
+    QElapsedTimer t;
+    t.start();
+    editor.loadText(text);
+    editor.repaint();
+    settle();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double loadBare(const QString& text)
+{
+    QsciScintilla editor;
+    editor.setUtf8(true);
+    editor.setLexer(new QsciLexerHTML(&editor));
+    editor.resize(900, 700);
+    editor.show();
+    settle();
+    QElapsedTimer t;
+    t.start();
+    editor.setText(text);
+    editor.repaint();
+    settle();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Keys typed at a place: the time from the key to the screen painted again.
+std::vector<double> keystrokes(const QString& text, Highlighters& highlighters, TextPos at)
+{
+    DocumentEditor editor;
+    highlighters.apply(&editor, HighlighterKind::Web);
+    editor.resize(900, 700);
+    editor.show();
+    editor.loadText(text);
+    editor.setCaret(at);
+    editor.ensureCaretVisible();
+    editor.setFocus();
+    settle();
+    QWidget* target = editor.focusProxy();
+    std::vector<double> times;
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(target, char('a' + i % 26));
+        target->repaint();
+        settle();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return times;
+}
+
+void run(const QString& name, const QString& text)
+{
+    Highlighters highlighters;
+    const double megabytes = double(text.toUtf8().size()) / (1024.0 * 1024.0);
+    std::vector<double> ours;
+    std::vector<double> bare;
+    for (int i = 0; i < 5; ++i) {
+        bare.push_back(loadBare(text));
+        ours.push_back(loadOurs(text, highlighters));
+    }
+    const double o = median(ours);
+    const double b = median(bare);
+    std::printf("BENCH documents load %s (%.1f MB): ours %.1f ms; bare QsciScintilla %.1f ms; ratio %.2f\n",
+                qPrintable(name), megabytes, o, b, b / o);
+    std::printf("      goal: ours within 1.3 times the bare load (ratio at least %.2f)\n", 1.0 / 1.3);
+
+    // In the middle of the page, and inside the style block nearest to it.
+    DocumentEditor probe;
+    probe.loadText(text);
+    const int middle = probe.lineCount() / 2;
+    int styleLine = middle;
+    for (int l = middle; l <= probe.lineCount(); ++l) {
+        if (probe.line(l).startsWith(QStringLiteral("p.k"))) {
+            styleLine = l;
+            break;
+        }
+    }
+    struct Place {
+        const char* what;
+        TextPos pos;
+    };
+    for (const Place& place : {Place{"middle", TextPos{middle, 3}}, Place{"in a style block", TextPos{styleLine, 3}}}) {
+        const std::vector<double> times = keystrokes(text, highlighters, place.pos);
+        const double p50 = percentile(times, 0.50);
+        const double p99 = percentile(times, 0.99);
+        std::printf("BENCH documents keystroke %s p99 %s: ours %.2f ms; goal 16 ms; ratio %.2f\n", place.what,
+                    qPrintable(name), p99, 16.0 / p99);
+        std::printf("      keystroke %s p50 %.2f ms, p99 %.2f ms over %zu keys\n", place.what, p50, p99, times.size());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        run(QStringLiteral("generated page"), generatePage(20 * 1024 * 1024));
+        return 0;
+    }
+    for (const QString& path : args) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+            return 1;
+        }
+        run(path, QString::fromUtf8(f.readAll()));
+    }
+    return 0;
+}
