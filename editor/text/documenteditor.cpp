@@ -368,7 +368,14 @@ DocumentEditor::DocumentEditor(QWidget* parent) : QWidget(parent), d(std::make_u
             });
 }
 
-DocumentEditor::~DocumentEditor() = default;
+DocumentEditor::~DocumentEditor()
+{
+    // The view goes first, while everything its notices reach is still here.
+    disconnect(m_sci, nullptr, this, nullptr);
+    delete m_sci;
+    m_sci = nullptr;
+    d->view = nullptr;
+}
 
 QString DocumentEditor::normaliseLineEnds(const QString& text)
 {
@@ -871,8 +878,6 @@ void DocumentEditor::setLineNumbersVisible(bool on)
 void DocumentEditor::setEditorFont(const QFont& font)
 {
     m_sci->setFont(font);
-    if (QsciLexer* lexer = m_sci->lexer())
-        lexer->setFont(font, -1);
     m_sci->setMarginsFont(font);
     d->updateLineNumberWidth();
 }

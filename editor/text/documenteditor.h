@@ -152,6 +152,8 @@ public:
     // --- Gutter, look, menus ---
     bool lineNumbersVisible() const;
     void setLineNumbersVisible(bool on);
+    // The font of an editor without a highlighter (Highlighters::setFont sets
+    // the font of highlighted ones) and of the gutter.
     void setEditorFont(const QFont& font);
     void setContextMenu(QMenu* menu);
     // Takes a key away from the editor so a menu shortcut reaches its command.

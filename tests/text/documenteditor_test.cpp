@@ -388,6 +388,12 @@ TEST(DocumentEditor, StatusSignalsForCaretAndInsertMode)
     e->setFocus();
     QSignalSpy caret(e, &DocumentEditor::caretMoved);
     QSignalSpy overwrite(e, &DocumentEditor::overwriteModeChanged);
+    QSignalSpy changed(e, &DocumentEditor::textChanged);
+    QTest::keyClick(e->focusProxy(), Qt::Key_X);
+    EXPECT_EQ(changed.count(), 1) << "typing did not tell of the change at once";
+    EXPECT_EQ(caret.last().at(0).value<TextPos>(), (TextPos{1, 2}));
+    e->undo();
+    EXPECT_EQ(changed.count(), 2);
     QTest::keyClick(e->focusProxy(), Qt::Key_Right);
     QTest::keyClick(e->focusProxy(), Qt::Key_Right);
     ASSERT_FALSE(caret.isEmpty());
