@@ -1,0 +1,714 @@
+#include "editor/documents.h"
+
+#include "editor/filefolders.h"
+#include "editor/insertion.h"
+#include "editor/kestr_mainfrm.h"
+#include "platform/codec.h"
+#include "platform/datapaths.h"
+#include "platform/errorbox.h"
+#include "platform/prompt.h"
+#include "platform/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace DocumentText {
+
+namespace {
+
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+const QString kIsoLine = QStringLiteral("<!--ISO-->");
+
+// The editor's form of a file's text: LF line ends, the final line break
+// ending the last line rather than starting an empty one.
+QString editorForm(const QString& text)
+{
+    QString out = DocumentEditor::normaliseLineEnds(text);
+    if (out.endsWith(u'\n'))
+        out.chop(1);
+    return out;
+}
+
+bool lastLineIsIsoMark(const QString& text)
+{
+    return text == kIsoLine || text.endsWith(QLatin1Char('\n') + kIsoLine);
+}
+
+} // namespace
+
+Decoded decode(const QByteArray& bytes)
+{
+    Decoded d;
+    if (Codec::looksUtf8(bytes)) {
+        d.utf8Mark = bytes.startsWith(kUtf8Mark);
+        d.text = editorForm(QString::fromUtf8(d.utf8Mark ? bytes.mid(kUtf8Mark.size()) : bytes));
+        d.marker = Utf8;
+        return d;
+    }
+    d.marker = Iso;
+    d.text = editorForm(Codec::decode1250(bytes));
+    // Detected on the raw bytes, before any decoding.
+    if (lastLineIsIsoMark(d.text) || Codec::hasIsoLetters(bytes))
+        d.text = editorForm(Codec::decode1250(Codec::isoToCp1250(bytes)));
+    return d;
+}
+
+QString decodePlain(const QByteArray& bytes) { return editorForm(TextFile::decode(bytes, TextFile::Encoding::Auto)); }
+
+QString fileText(const QString& editorText)
+{
+    if (editorText.isEmpty())
+        return {};
+    QString out;
+    out.reserve(editorText.size() + editorText.count(u'\n') + 2);
+    for (const QChar c : editorText) {
+        if (c == u'\n')
+            out += QLatin1Char('\r');
+        out += c;
+    }
+    out += QStringLiteral("\r\n");
+    return out;
+}
+
+QString withCharacterReferences(const QString& text)
+{
+    if (Codec::firstNot1250(text) < 0)
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (Codec::canEncode1250(c)) {
+            out += c;
+            continue;
+        }
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            ++i;
+        }
+        out += QStringLiteral("&#%1;").arg(quint32(code));
+    }
+    return out;
+}
+
+QByteArray encode(const QString& fileText, const QString& marker, bool utf8Mark)
+{
+    if (marker == Utf8)
+        return utf8Mark ? kUtf8Mark + fileText.toUtf8() : fileText.toUtf8();
+    const QByteArray bytes = Codec::encode1250(fileText);
+    return marker == Iso ? Codec::cp1250ToIso(bytes) : bytes;
+}
+
+bool takesCharacterReferences(HighlighterKind kind)
+{
+    return kind == HighlighterKind::Web || kind == HighlighterKind::Html;
+}
+
+const QList<FileType>& saveTypes()
+{
+    static const QList<FileType> types = {
+        {QStringLiteral("Dokumenty HTML (*.html;*.htm)"), QStringLiteral(".html")},
+        {QStringLiteral("Skrypty PHP (*.php;*.php3;*.php4)"), QStringLiteral(".php")},
+        {QStringLiteral("Skrypty JS (*.js)"), QStringLiteral(".js")},
+        {QStringLiteral("Skrypty VBS (*.vbs)"), QStringLiteral(".vbs")},
+        {QStringLiteral("Strony ASP (*.asp)"), QStringLiteral(".asp")},
+        {QStringLiteral("Arkusze stylów (*.css)"), QStringLiteral(".css")},
+        {QStringLiteral("Pliki tekstowe (*.txt)"), QStringLiteral(".txt")},
+        {QStringLiteral("Szablony Kestrune (*mtp)"), QStringLiteral(".mtp")},
+        {QStringLiteral("Dokumenty XML (*.xml)"), QStringLiteral(".xml")},
+        {QStringLiteral("Wszystkie pliki (*.*)"), QString()},
+    };
+    return types;
+}
+
+QStringList openTypes()
+{
+    return {
+        QStringLiteral("Dokumenty HTML (*.html;*.htm;*.php)"),
+        QStringLiteral("Skrypty PHP (*.php;*.php3;*.php4)"),
+        QStringLiteral("Skrypty JS (*.js)"),
+        QStringLiteral("Skrypty VBS (*.vbs)"),
+        QStringLiteral("Strony ASP (*.asp)"),
+        QStringLiteral("Arkusze stylów (*.css)"),
+        QStringLiteral("Pliki tekstowe (*.txt)"),
+        QStringLiteral("Szablony Kestrune (*mtp)"),
+        QStringLiteral("Dokumenty XML (*.xml;*.x*)"),
+        QStringLiteral("Pliki graficzne (*.gif;*.jpg;*.png;*.jpeg)"),
+        QStringLiteral("Wszystkie pliki (*.*)"),
+    };
+}
+
+QString filterOf(const QStringList& typeTexts)
+{
+    // Qt's dialogs split the patterns at blanks only.
+    QStringList out;
+    for (QString text : typeTexts) {
+        const qsizetype open = text.lastIndexOf(u'(');
+        for (qsizetype i = open + 1; open >= 0 && i < text.size(); ++i)
+            if (text.at(i) == u';')
+                text[i] = u' ';
+        out << text;
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString finalSaveName(const QString& chosen, int typeIndex)
+{
+    const qsizetype cut = std::max(chosen.lastIndexOf(u'/'), chosen.lastIndexOf(u'\\'));
+    const QString name = chosen.mid(cut + 1);
+    for (int back = 3; back <= 5; ++back)
+        if (name.size() >= back && name.at(name.size() - back) == u'.')
+            return chosen;
+    if (typeIndex < 1 || typeIndex > saveTypes().size())
+        return chosen;
+    return chosen + saveTypes().at(typeIndex - 1).extension;
+}
+
+} // namespace DocumentText
+
+// ------------------------------------------------------------------ tab
+
+DocumentTab::DocumentTab(int number, QWidget* parent)
+    : QWidget(parent)
+    , m_editor(new DocumentEditor(this))
+    , m_number(number)
+    , m_hint(Insertion::Untitled)
+{
+    setObjectName(QStringLiteral("doc_%1").arg(number));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_editor);
+    m_editor->setObjectName(QStringLiteral("editor_%1").arg(number));
+    m_editor->setDocumentNumber(number);
+    m_editor->setEncodingMarker(DocumentText::Iso);
+    setFocusProxy(m_editor);
+}
+
+bool DocumentTab::isUntitled() const { return m_hint.startsWith(Insertion::Untitled); }
+
+// ------------------------------------------------------------------ documents
+
+namespace {
+
+const QString kQuestion = QStringLiteral("Pytanie:");
+const QString kSaveCaption = QStringLiteral("Zapisz dokument:");
+
+QString fileNameOf(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(cut + 1);
+}
+
+QString folderOf(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.left(cut + 1);
+}
+
+QPixmap pagePicture(bool modified)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(70, 70, 90), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3.5, 1.5, 9, 13));
+    p.setPen(QPen(QColor(150, 150, 170), 1));
+    for (int y = 5; y <= 11; y += 2)
+        p.drawLine(QPointF(5.5, y + 0.5), QPointF(10.5, y + 0.5));
+    if (modified) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(210, 40, 30));
+        p.drawEllipse(QRectF(9, 9, 6.5, 6.5));
+    }
+    return pm;
+}
+
+} // namespace
+
+const QString Documents::OpeningCaption = QStringLiteral("Otwieranie ...");
+const QStringList Documents::PanelSkippedExtensions = {
+    QStringLiteral(".exe"), QStringLiteral(".dll"), QStringLiteral(".ocx"), QStringLiteral(".ovl"),
+    QStringLiteral(".gif"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".bmp"),
+    QStringLiteral(".png"), QStringLiteral(".zip"), QStringLiteral(".rar"), QStringLiteral(".arj"),
+    QStringLiteral("."),    QStringLiteral(".."),  QStringLiteral(".tiff"),
+};
+
+Documents::Documents(DocumentHost& host, QObject* parent)
+    : QObject(parent)
+    , m_host(host)
+{
+    connect(m_host.documentTabs(), &QTabWidget::currentChanged, this,
+            [this](int) { runGuarded([this] { SelectCurrentEditor(); }); });
+}
+
+int Documents::count() const { return m_host.documentTabs()->count(); }
+
+DocumentTab* Documents::tab(int index) const
+{
+    return qobject_cast<DocumentTab*>(m_host.documentTabs()->widget(index));
+}
+
+DocumentTab* Documents::currentTab() const
+{
+    return qobject_cast<DocumentTab*>(m_host.documentTabs()->currentWidget());
+}
+
+DocumentEditor* Documents::currentEditor() const
+{
+    DocumentTab* t = currentTab();
+    return t ? t->editor() : nullptr;
+}
+
+QString Documents::caption(const DocumentTab* tab) const
+{
+    QTabWidget* tabs = m_host.documentTabs();
+    const int index = tabs->indexOf(const_cast<DocumentTab*>(tab));
+    return index < 0 ? QString() : tabs->tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+QString Documents::currentCaption() const
+{
+    DocumentTab* t = currentTab();
+    return t ? caption(t) : QString();
+}
+
+QString Documents::currentHint() const
+{
+    DocumentTab* t = currentTab();
+    return t ? t->hint() : QString();
+}
+
+QIcon Documents::image(int index)
+{
+    static const QIcon unchanged(pagePicture(false));
+    static const QIcon modified(pagePicture(true));
+    return index == 1 ? modified : unchanged;
+}
+
+void Documents::setCaption(DocumentTab* tab, const QString& caption)
+{
+    QTabWidget* tabs = m_host.documentTabs();
+    // "&" in a file name is a letter, not a mnemonic.
+    tabs->setTabText(tabs->indexOf(tab), QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+void Documents::setImage(DocumentTab* tab, int index)
+{
+    if (!tab || tab->imageIndex() == index)
+        return;
+    tab->setImageIndex(index);
+    QTabWidget* tabs = m_host.documentTabs();
+    tabs->setTabIcon(tabs->indexOf(tab), image(index));
+}
+
+DocumentTab* Documents::AddDocumentTab()
+{
+    m_host.enableDocumentControls();
+    m_host.showEditPage();
+    const int number = m_host.nextDocumentNumber();
+    auto* t = new DocumentTab(number);
+    DocumentEditor* e = t->editor();
+    m_host.highlighters().apply(e, HighlighterKind::Web);
+    connect(e, &DocumentEditor::modificationChanged, this, [this, e](bool) { editorStatusChanged(e); });
+    connect(e, &DocumentEditor::caretMoved, this, [this, e](TextPos) { editorStatusChanged(e); });
+    connect(e, &DocumentEditor::overwriteModeChanged, this, [this, e](bool) { editorStatusChanged(e); });
+    m_host.editorCreated(e);
+    QTabWidget* tabs = m_host.documentTabs();
+    const int index = tabs->addTab(t, image(0), QString());
+    tabs->setCurrentIndex(index);
+    SelectCurrentEditor();
+    m_host.documentStateChanged();
+    return t;
+}
+
+void Documents::SelectCurrentEditor()
+{
+    DocumentTab* t = currentTab();
+    DocumentEditor* e = t ? t->editor() : nullptr;
+    m_host.currentEditorChanged(e);
+    if (!e)
+        return;
+    e->setLineNumbersVisible(m_host.showLineNumbers());
+    const QString marker = e->encodingMarker();
+    m_host.encodingTicks(marker == DocumentText::Iso, marker == DocumentText::Win);
+    e->setFocus();
+    UpdateStatusBar();
+}
+
+void Documents::NewDocument(const QString& templatePath)
+{
+    DocumentTab* t = AddDocumentTab();
+    setCaption(t, Insertion::Untitled);
+    t->setHint(Insertion::Untitled);
+    if (templatePath.isEmpty())
+        return;
+    QString error;
+    const auto bytes = TextFile::readBytes(templatePath, &error);
+    if (!bytes)
+        throw FileError((QStringLiteral("nie można odczytać pliku ") + templatePath + QStringLiteral(": ") + error)
+                            .toStdString());
+    t->editor()->loadText(DocumentText::decodePlain(*bytes));
+}
+
+QString Documents::startFolder()
+{
+    const QString project = m_host.projectPath();
+    return project.isEmpty() ? QDir::homePath() : WithBackslash(project);
+}
+
+void Documents::applyHighlighterFor(DocumentTab* t, const QString& path, bool keepOtherwise)
+{
+    const auto kind = Highlighters::kindForExtension(Tfrm_mainfrm::FileExtension(fileNameOf(path)));
+    if (kind)
+        m_host.highlighters().apply(t->editor(), *kind);
+    else if (!keepOtherwise)
+        m_host.highlighters().apply(t->editor(), HighlighterKind::Web);
+}
+
+void Documents::OpenDocument(const QString& given)
+{
+    QString path = given;
+    if (path.isEmpty()) {
+        Prompt::FileQuestion q;
+        q.caption = QStringLiteral("Otwórz dokument:");
+        q.folder = startFolder();
+        q.filter = DocumentText::filterOf(DocumentText::openTypes());
+        const auto chosen = Prompt::instance().openFile(m_host.dialogParent(), q);
+        if (!chosen || chosen->isEmpty())
+            return;
+        path = *chosen;
+    }
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        Prompt::instance().warning(m_host.dialogParent(), QStringLiteral("Brak pliku:"),
+                                   QStringLiteral("Nie mogę zlokalizować wybranego przez Ciebie pliku. Być może plik "
+                                                  "został usunięty, lub zapisany z inną nazwą."));
+        return;
+    }
+    path = info.absoluteFilePath();
+    DocumentTab* t = AddDocumentTab();
+    m_host.addRecentFile(path);
+    applyHighlighterFor(t, path, false);
+    setCaption(t, OpeningCaption);
+    m_host.documentTabs()->repaint();
+    t->setHint(path);
+    QString error;
+    const auto bytes = TextFile::readBytes(path, &error);
+    setCaption(t, info.fileName());
+    if (!bytes)
+        throw FileError((QStringLiteral("nie można odczytać pliku ") + path + QStringLiteral(": ") + error)
+                            .toStdString());
+    DocumentText::Decoded decoded = DocumentText::decode(*bytes);
+    DocumentEditor* e = t->editor();
+    e->loadText(decoded.text);
+    e->setEncodingMarker(decoded.marker);
+    t->setUtf8Mark(decoded.utf8Mark);
+    if (t == currentTab())
+        m_host.encodingTicks(decoded.marker == DocumentText::Iso, decoded.marker == DocumentText::Win);
+}
+
+bool Documents::writeCurrent(const QString& path)
+{
+    DocumentTab* t = currentTab();
+    if (!t)
+        return false;
+    DocumentEditor* e = t->editor();
+    QString marker = e->encodingMarker();
+    QString text = DocumentText::fileText(e->text());
+    if (marker != DocumentText::Utf8) {
+        const qsizetype bad = Codec::firstNot1250(text);
+        if (bad >= 0) {
+            if (DocumentText::takesCharacterReferences(m_host.highlighters().kindOf(e))) {
+                text = DocumentText::withCharacterReferences(text);
+            } else {
+                const qsizetype width = text.at(bad).isHighSurrogate() ? 2 : 1;
+                const QString sample = text.mid(bad, width);
+                if (!Prompt::instance().yesNo(
+                        m_host.dialogParent(), QStringLiteral("Kodowanie znaków:"),
+                        QStringLiteral("Dokument zawiera znaki, których nie można zapisać w jego stronie kodowej "
+                                       "(na przykład „")
+                            + sample
+                            + QStringLiteral("”). Czy zapisać go w kodowaniu UTF-8?\r\rNIE - nie zapisuj dokumentu")))
+                    return false;
+                marker = DocumentText::Utf8;
+            }
+        }
+    }
+    QString error;
+    if (!TextFile::writeBytes(path, DocumentText::encode(text, marker, t->utf8Mark()), &error)) {
+        ErrorBox::show(QStringLiteral("nie można zapisać pliku ") + path + QStringLiteral(": ") + error);
+        return false;
+    }
+    if (marker != e->encodingMarker()) {
+        e->setEncodingMarker(marker);
+        if (t == currentTab())
+            m_host.encodingTicks(false, false);
+    }
+    return true;
+}
+
+bool Documents::SaveEditorTextTo(const QString& path) { return writeCurrent(path); }
+
+bool Documents::SaveDocument()
+{
+    DocumentTab* t = currentTab();
+    if (!t)
+        return false;
+    if (t->isUntitled())
+        return SaveDocumentAs();
+    // The modified state goes only once the file is there.
+    if (!writeCurrent(t->hint()))
+        return false;
+    setImage(t, 0);
+    t->editor()->setModified(false);
+    m_host.documentStateChanged();
+    templateLinkCheck(t);
+    return true;
+}
+
+void Documents::templateLinkCheck(DocumentTab* t)
+{
+    const QString cap = caption(t);
+    if (!cap.endsWith(QStringLiteral(".mtp")))
+        return;
+    const QString name = cap.left(cap.size() - 4);
+    if (!SafeName(name))
+        return;
+    const QString links = DataPaths::under(QStringLiteral("\\dane\\szablony\\") + name + QStringLiteral(".inf"));
+    if (!QFileInfo(links).isFile())
+        return;
+    if (!Prompt::instance().yesNo(
+            m_host.dialogParent(), QStringLiteral("Aktualizacja powiązań:"),
+            QStringLiteral("Edytowany jest właśnie szablon, który posiada powiązania. Czy chcesz je uaktualnić ?")))
+        return;
+    const QString templatePath = DataPaths::under(QStringLiteral("\\dane\\szablony\\") + name + QStringLiteral(".mtp"));
+    m_host.templateUpdate(templatePath, TextFile::splitLines(LoadTextFile(links)));
+}
+
+bool Documents::SaveDocumentAs()
+{
+    DocumentTab* t = currentTab();
+    if (!t)
+        return false;
+    QStringList types;
+    for (const DocumentText::FileType& type : DocumentText::saveTypes())
+        types << type.text;
+    Prompt::FileQuestion q;
+    q.caption = kSaveCaption;
+    q.folder = startFolder();
+    q.filter = DocumentText::filterOf(types);
+    const auto answer = Prompt::instance().saveFile(m_host.dialogParent(), q);
+    if (!answer || answer->path().isEmpty())
+        return false;
+    const QString chosen = answer->path();
+    const QString name = DocumentText::finalSaveName(chosen, answer->filterIndex);
+    // The dialog asked about the name typed, not about this one.
+    if (name != chosen && QFileInfo::exists(name)
+        && !Prompt::instance().yesNo(m_host.dialogParent(), kSaveCaption,
+                                     QStringLiteral("Plik \"") + name
+                                         + QStringLiteral("\" już istnieje.\rCzy chcesz go zastąpić?")))
+        return false;
+    applyHighlighterFor(t, name, true);
+    t->setHint(name);
+    m_host.addRecentFile(name);
+    setCaption(t, fileNameOf(name));
+    return SaveDocument();
+}
+
+void Documents::SaveAsTemplate()
+{
+    DocumentTab* t = currentTab();
+    if (!t)
+        return;
+    const QString caption = QStringLiteral("Zapisz jako szablon:");
+    const auto name =
+        Prompt::instance().inputText(m_host.dialogParent(), caption, QStringLiteral("Wprowadź nazwę nowego szablonu:"));
+    if (!name || name->isEmpty())
+        return;
+    // The template stays in the template folder.
+    if (!SafeName(*name)) {
+        Prompt::instance().warning(m_host.dialogParent(), caption,
+                                   QStringLiteral("Nazwa szablonu nie może zawierać znaków / ani \\, nie może też być "
+                                                  "nazwą \".\" ani \"..\"."));
+        return;
+    }
+    const QString path = DataPaths::under(QStringLiteral("\\dane\\szablony\\") + *name + QStringLiteral(".mtp"));
+    if (!SaveEditorTextTo(path))
+        return;
+    t->setHint(path);
+    setCaption(t, *name + QStringLiteral(".mtp"));
+}
+
+void Documents::SaveAll()
+{
+    QTabWidget* tabs = m_host.documentTabs();
+    const int keep = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        SelectCurrentEditor();
+        SaveDocument();
+    }
+    if (keep >= 0 && keep < tabs->count()) {
+        tabs->setCurrentIndex(keep);
+        SelectCurrentEditor();
+    }
+}
+
+bool Documents::CloseDocument()
+{
+    m_host.showEditPage();
+    QTabWidget* tabs = m_host.documentTabs();
+    QWidget* page = tabs->currentWidget();
+    if (!page)
+        return false;
+    auto* t = qobject_cast<DocumentTab*>(page);
+    if (t && t->imageIndex() == 1) {
+        const auto answer = Prompt::instance().yesNoCancel(
+            m_host.dialogParent(), kQuestion,
+            QStringLiteral("Dokument: \"") + caption(t)
+                + QStringLiteral("\" był modyfikowany i nie został zapisany. Zapisać?"));
+        if (answer == QMessageBox::Cancel)
+            return false;
+        // A save that did not happen keeps the text open.
+        if (answer == QMessageBox::Yes && !SaveDocument())
+            return false;
+    }
+    if (t && !t->isUntitled()) {
+        const QString preview = folderOf(t->hint()) + QStringLiteral("kestrune_temp.html");
+        if (QFileInfo(preview).isFile())
+            QFile::remove(preview);
+    }
+    if (t)
+        m_host.editorClosing(t->editor());
+    // The next tab becomes active, or the first after the last.
+    const int index = tabs->indexOf(page);
+    tabs->removeTab(index);
+    if (tabs->count() > 0)
+        tabs->setCurrentIndex(index < tabs->count() ? index : 0);
+    delete page;
+    if (tabs->count() > 0) {
+        SelectCurrentEditor();
+    } else {
+        m_host.currentEditorChanged(nullptr);
+        m_host.disableDocumentControls();
+    }
+    m_host.documentStateChanged();
+    return true;
+}
+
+bool Documents::CloseAll()
+{
+    const int open = count();
+    if (open == 0)
+        return true;
+    if (!Prompt::instance().yesNo(m_host.dialogParent(), QStringLiteral("Potrzebna zgoda:"),
+                                  QStringLiteral("Czy chcesz zamknąć wszystkie otwarte dokumenty?")))
+        return false;
+    for (int i = 0; i < open && count() > 0; ++i)
+        if (!CloseDocument())
+            break;
+    return count() == 0;
+}
+
+void Documents::FillTemplateFields()
+{
+    DocumentTab* t = currentTab();
+    if (!t)
+        return;
+    DocumentEditor* e = t->editor();
+    const QString mark = QStringLiteral("%%");
+    while (e->find(mark, {})) {
+        const TextPos start = e->selectionStart();
+        e->find(mark, {});
+        e->setSelection(start, e->selectionEnd());
+        const QString field = e->selectedText();
+        const QString prompt = field.mid(2, field.size() - 4);
+        const auto answer = Prompt::instance().inputText(m_host.dialogParent(), prompt, prompt);
+        // The search goes on after the answer, so "%%" in it is no field.
+        e->replaceSelection(answer.value_or(QString()));
+    }
+    if (e->find(QStringLiteral("<!--CursorPleaseHere-->"), {}))
+        e->deleteSelection();
+    setImage(t, 0);
+}
+
+void Documents::editorStatusChanged(DocumentEditor* e)
+{
+    auto* t = qobject_cast<DocumentTab*>(e->parentWidget());
+    if (!t)
+        return;
+    if (t == currentTab())
+        UpdateStatusBar();
+    else
+        setImage(t, e->isModified() ? 1 : 0);
+}
+
+void Documents::UpdateStatusBar()
+{
+    DocumentTab* t = currentTab();
+    if (!t)
+        return;
+    DocumentEditor* e = t->editor();
+    const TextPos caret = e->caret();
+    const bool modified = e->isModified();
+    if (QLabel* p = m_host.statusPanel(0))
+        p->setText(QStringLiteral("ln %1:zn %2").arg(caret.line).arg(caret.column));
+    if (QLabel* p = m_host.statusPanel(1))
+        p->setText(modified ? QStringLiteral("modyfikowany") : QStringLiteral("bez zmian"));
+    if (QLabel* p = m_host.statusPanel(2))
+        p->setText(e->overwriteMode() ? QStringLiteral("nadpisywanie") : QStringLiteral("wstawianie"));
+    const int before = t->imageIndex();
+    setImage(t, modified ? 1 : 0);
+    if (before != t->imageIndex())
+        m_host.documentStateChanged();
+}
+
+void Documents::convertEncoding(const QString& marker)
+{
+    DocumentEditor* e = currentEditor();
+    if (!e)
+        return;
+    const TextPos caret = e->caret();
+    e->setText(Codec::isoToCp1250(e->text()));
+    e->setCaret(caret);
+    e->setEncodingMarker(marker);
+    m_host.encodingTicks(marker == DocumentText::Iso, marker == DocumentText::Win);
+}
+
+void Documents::naisoExecute() { convertEncoding(DocumentText::Iso); }
+void Documents::nacpExecute() { convertEncoding(DocumentText::Win); }
+
+void Documents::OpenFileUnderCaret()
+{
+    DocumentTab* t = currentTab();
+    if (!t || t->isUntitled())
+        return;
+    const QString word = t->editor()->wordAtCaret();
+    if (word.isEmpty() || !SafeName(word))
+        return;
+    const QString base = folderOf(t->hint()) + word;
+    static const QStringList suffixes = {
+        QString(),           QStringLiteral(".php"), QStringLiteral(".php3"), QStringLiteral(".php4"),
+        QStringLiteral(".inc"), QStringLiteral(".html"), QStringLiteral(".htm"), QStringLiteral(".js"),
+        QStringLiteral(".txt"), QStringLiteral(".sql"),
+    };
+    for (const QString& suffix : suffixes)
+        if (QFileInfo(base + suffix).isFile())
+            OpenDocument(base + suffix);
+}
+
+void Documents::OpenFromFilePanel(const QString& path)
+{
+    const QString extension = Tfrm_mainfrm::FileExtension(path);
+    if (extension.isEmpty() || PanelSkippedExtensions.contains(extension))
+        return;
+    OpenDocument(path);
+}

@@ -1,0 +1,393 @@
+#include "fakehost.h"
+
+#include "editor/filefolders.h"
+#include "platform/datapaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kQuestion = QStringLiteral("Pytanie:");
+const QString kSave = QStringLiteral("Zapisz dokument:");
+const QString kOpen = QStringLiteral("Otwórz dokument:");
+const QString kCloseAll = QStringLiteral("Potrzebna zgoda:");
+const QString kLinks = QStringLiteral("Aktualizacja powiązań:");
+const QString kTemplate = QStringLiteral("Zapisz jako szablon:");
+
+using Documents_ = DocumentsFixture;
+
+void type(DocumentEditor* e, const QString& text) { e->replaceSelection(text); }
+
+} // namespace
+
+TEST_F(Documents_, aNewDocumentIsAnUntitledTabWithTheNextNumber)
+{
+    docs->NewDocument({});
+    docs->NewDocument({});
+    ASSERT_EQ(docs->count(), 2);
+    DocumentTab* t = docs->currentTab();
+    EXPECT_EQ(t, docs->tab(1));
+    EXPECT_EQ(t->number(), 2);
+    EXPECT_EQ(t->editor()->documentNumber(), 2);
+    EXPECT_EQ(host->counter, 3);
+    EXPECT_EQ(docs->currentCaption(), QStringLiteral("[bez_nazwy]"));
+    EXPECT_EQ(docs->currentHint(), QStringLiteral("[bez_nazwy]"));
+    EXPECT_TRUE(t->isUntitled());
+    EXPECT_EQ(t->imageIndex(), 0);
+    EXPECT_EQ(t->editor()->encodingMarker(), QStringLiteral("iso"));
+    EXPECT_EQ(host->hl.kindOf(t->editor()), HighlighterKind::Web);
+    EXPECT_EQ(host->current, t->editor());
+    EXPECT_EQ(host->controlsEnabled, true);
+    EXPECT_GE(host->editPageShown, 2);
+    EXPECT_TRUE(host->isoTick);
+    EXPECT_TRUE(t->editor()->lineNumbersVisible());
+
+    // Switching tabs makes that tab's editor current.
+    host->lineNumbers = false;
+    host->tabs->setCurrentIndex(0);
+    EXPECT_EQ(host->current, docs->tab(0)->editor());
+    EXPECT_FALSE(docs->tab(0)->editor()->lineNumbersVisible());
+}
+
+TEST_F(Documents_, theDefaultTemplateAsksForEachFieldAndLeavesTheCaretAtItsMark)
+{
+    docs->NewDocument(DataPaths::under(QStringLiteral("\\dane\\szablony\\Standard Kestrune.mtp")));
+    Kit::prompt().expect(QStringLiteral("Podaj tytuł strony"), QStringLiteral("Moja %%strona%%"));
+    Kit::prompt().expect(QStringLiteral("Podaj autora strony"), ScriptedPrompt::NoAnswer{});
+    Kit::prompt().expect(QStringLiteral("Podaj słowa kluczowe oddzielone przecinkami"), QStringLiteral("a, b"));
+    Kit::prompt().expect(QStringLiteral("Podaj nagłówek strony"), QStringLiteral("Witaj"));
+    docs->FillTemplateFields();
+    const QString text = editor()->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("<TITLE>Moja %%strona%%</TITLE>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("CONTENT=\"\">")));
+    EXPECT_TRUE(text.contains(QStringLiteral("CONTENT=\"a, b\">")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<H1>Witaj</H1>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("CursorPleaseHere")));
+    EXPECT_EQ(editor()->line(editor()->caret().line), QString());
+    EXPECT_EQ(editor()->line(editor()->caret().line + 2), QStringLiteral("<!--FOOTER-->"));
+    EXPECT_EQ(docs->currentTab()->imageIndex(), 0);
+    // The input box shows the prompt as caption and label, with no default.
+    const auto& r = Kit::prompt().records().first();
+    EXPECT_EQ(r.text, QStringLiteral("Podaj tytuł strony"));
+    EXPECT_EQ(r.value, QString());
+}
+
+TEST_F(Documents_, aFieldRunsToTheNextMarksAndMarksWithoutAPartnerAreAFieldAlone)
+{
+    docs->NewDocument(file(QStringLiteral("t.mtp"), "a %%b\r\nc%% d %%"));
+    Kit::prompt().expect(QStringLiteral("b\nc"), QStringLiteral("1"));
+    Kit::prompt().expect(QString(), QStringLiteral("2"));
+    docs->FillTemplateFields();
+    EXPECT_EQ(editor()->text(), QStringLiteral("a 1 d 2"));
+}
+
+TEST_F(Documents_, aMissingTemplateLeavesAnEmptyUntitledTabAndThrows)
+{
+    EXPECT_THROW(docs->NewDocument(dir + QStringLiteral("/brak.mtp")), FileError);
+    ASSERT_EQ(docs->count(), 1);
+    EXPECT_TRUE(editor()->isEmpty());
+    EXPECT_TRUE(docs->currentTab()->isUntitled());
+}
+
+TEST_F(Documents_, openingShowsTheFileInANewTabNamedAfterIt)
+{
+    host->project = dir + QStringLiteral("/projekt");
+    const QString path = file(QStringLiteral("a&b.html"), "<p>x</p>\r\n");
+    Kit::prompt().expectFile(kOpen, path);
+    docs->OpenDocument({});
+    ASSERT_EQ(docs->count(), 1);
+    EXPECT_EQ(docs->currentCaption(), QStringLiteral("a&b.html"));
+    EXPECT_EQ(host->tabs->tabText(0), QStringLiteral("a&&b.html"));
+    EXPECT_EQ(docs->currentHint(), path);
+    EXPECT_EQ(host->recent, QStringList{path});
+    EXPECT_FALSE(editor()->isModified());
+    EXPECT_EQ(editor()->text(), QStringLiteral("<p>x</p>"));
+    // The dialog starts in the project's folder and lists the documented types.
+    const auto& r = Kit::prompt().records().first();
+    EXPECT_EQ(r.value, dir + QStringLiteral("/projekt/"));
+    EXPECT_TRUE(r.text.startsWith(QStringLiteral("Dokumenty HTML (*.html *.htm *.php);;Skrypty PHP")));
+
+    // Cancel opens nothing; a path that is not there warns and opens nothing.
+    Kit::prompt().expect(kOpen, ScriptedPrompt::NoAnswer{});
+    docs->OpenDocument({});
+    Kit::prompt().expect(QStringLiteral("Brak pliku:"), QMessageBox::Ok, QStringLiteral("Nie mogę zlokalizować"));
+    docs->OpenDocument(dir + QStringLiteral("/nie_ma.html"));
+    Kit::prompt().expect(QStringLiteral("Brak pliku:"), QMessageBox::Ok);
+    docs->OpenDocument(dir);
+    EXPECT_EQ(docs->count(), 1);
+}
+
+TEST_F(Documents_, theExtensionChoosesTheHighlighter)
+{
+    const std::pair<const char*, HighlighterKind> cases[] = {
+        {"a.xml", HighlighterKind::Xml},        {"a.JS", HighlighterKind::JavaScript},
+        {"a.css", HighlighterKind::Css},        {"a.php3", HighlighterKind::Php},
+        {"a.PHP", HighlighterKind::Php},        {"a.html", HighlighterKind::Web},
+        {"a.txt", HighlighterKind::Web},        {"bez", HighlighterKind::Web},
+    };
+    for (const auto& [name, kind] : cases) {
+        docs->OpenDocument(file(QString::fromLatin1(name), "x"));
+        EXPECT_EQ(host->hl.kindOf(editor()), kind) << name;
+    }
+}
+
+TEST_F(Documents_, saveAsAddsTheTypesExtensionUnlessOneWasTyped)
+{
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"/d/strona", 2, "/d/strona.php"},   {"/d/strona.htm", 1, "/d/strona.htm"},
+        {"/d/strona", 10, "/d/strona"},      {"/d/a.html", 2, "/d/a.html"},
+        {"/d/a.js", 1, "/d/a.js"},           {"/d/a.b", 1, "/d/a.b.html"},
+        {"/d/kat.alog/plik", 1, "/d/kat.alog/plik.html"}, {"/d/s", 8, "/d/s.mtp"},
+        {"/d/s", 9, "/d/s.xml"},             {"/d/s", 7, "/d/s.txt"},
+    };
+    for (const auto& [chosen, type, final] : cases)
+        EXPECT_EQ(DocumentText::finalSaveName(QString::fromLatin1(chosen), type), QString::fromLatin1(final))
+            << chosen << " " << type;
+}
+
+TEST_F(Documents_, saveAsWritesUnderTheFinalNameAndTakesItsHighlighter)
+{
+    docs->NewDocument({});
+    type(editor(), QStringLiteral("<?php echo 1; ?>"));
+    Kit::prompt().expectFile(kSave, dir + QStringLiteral("/skrypt"), 2);
+    EXPECT_TRUE(docs->SaveDocument());
+    const QString path = dir + QStringLiteral("/skrypt.php");
+    EXPECT_EQ(bytesOf(path), QByteArray("<?php echo 1; ?>\r\n"));
+    EXPECT_EQ(docs->currentHint(), path);
+    EXPECT_EQ(docs->currentCaption(), QStringLiteral("skrypt.php"));
+    EXPECT_EQ(host->recent, QStringList{path});
+    EXPECT_EQ(host->hl.kindOf(editor()), HighlighterKind::Php);
+    EXPECT_FALSE(editor()->isModified());
+    EXPECT_EQ(docs->currentTab()->imageIndex(), 0);
+    // Start folder without a project: the home folder; the documented types.
+    const auto& r = Kit::prompt().records().first();
+    EXPECT_EQ(r.value, QDir::homePath());
+    EXPECT_TRUE(r.text.startsWith(QStringLiteral("Dokumenty HTML (*.html *.htm);;Skrypty PHP (*.php *.php3 *.php4)")));
+    EXPECT_TRUE(r.text.endsWith(QStringLiteral("Dokumenty XML (*.xml);;Wszystkie pliki (*.*)")));
+
+    // An unknown extension keeps the highlighter.
+    Kit::prompt().expectFile(kSave, dir + QStringLiteral("/kopia"), 10);
+    EXPECT_TRUE(docs->SaveDocumentAs());
+    EXPECT_EQ(host->hl.kindOf(editor()), HighlighterKind::Php);
+}
+
+TEST_F(Documents_, saveAsAsksBeforeReplacingTheFileItsExtensionNames)
+{
+    const QString existing = file(QStringLiteral("strona.html"), "stara\r\n");
+    docs->NewDocument({});
+    type(editor(), QStringLiteral("nowa"));
+
+    Kit::prompt().expectFile(kSave, dir + QStringLiteral("/strona"), 1);
+    Kit::prompt().expect(kSave, QMessageBox::No, QStringLiteral("już istnieje"));
+    EXPECT_FALSE(docs->SaveDocument());
+    EXPECT_EQ(bytesOf(existing), QByteArray("stara\r\n"));
+    EXPECT_TRUE(docs->currentTab()->isUntitled());
+    EXPECT_TRUE(editor()->isModified());
+
+    Kit::prompt().expectFile(kSave, dir + QStringLiteral("/strona"), 1);
+    Kit::prompt().expect(kSave, QMessageBox::Yes, QStringLiteral("już istnieje"));
+    EXPECT_TRUE(docs->SaveDocument());
+    EXPECT_EQ(bytesOf(existing), QByteArray("nowa\r\n"));
+
+    // Cancel in the dialog: nothing changes.
+    Kit::prompt().expect(kSave, ScriptedPrompt::NoAnswer{});
+    EXPECT_FALSE(docs->SaveDocumentAs());
+    EXPECT_EQ(docs->currentHint(), existing);
+}
+
+TEST_F(Documents_, closingAModifiedDocumentAsksAndFollowsTheAnswer)
+{
+    docs->NewDocument({});
+    docs->NewDocument({});
+    type(editor(), QStringLiteral("x"));
+    ASSERT_EQ(docs->currentTab()->imageIndex(), 1);
+    const QString ask = QStringLiteral("Dokument: \"[bez_nazwy]\" był modyfikowany i nie został zapisany. Zapisać?");
+
+    // Cancel: it stays open and active.
+    Kit::prompt().expect(kQuestion, QMessageBox::Cancel, ask);
+    EXPECT_FALSE(docs->CloseDocument());
+    EXPECT_EQ(docs->count(), 2);
+    EXPECT_EQ(host->tabs->currentIndex(), 1);
+
+    // Yes, then the save dialog cancelled: the text is not thrown away.
+    Kit::prompt().expect(kQuestion, QMessageBox::Yes, ask);
+    Kit::prompt().expect(kSave, ScriptedPrompt::NoAnswer{});
+    EXPECT_FALSE(docs->CloseDocument());
+    EXPECT_EQ(docs->count(), 2);
+
+    // No: discarded; the first tab becomes active after the last one went.
+    Kit::prompt().expect(kQuestion, QMessageBox::No, ask);
+    EXPECT_TRUE(docs->CloseDocument());
+    EXPECT_EQ(docs->count(), 1);
+    EXPECT_EQ(host->current, docs->tab(0)->editor());
+
+    // Unmodified: no question; the last one disables the document commands.
+    EXPECT_TRUE(docs->CloseDocument());
+    EXPECT_EQ(docs->count(), 0);
+    EXPECT_EQ(host->current, nullptr);
+    EXPECT_EQ(host->controlsEnabled, false);
+    EXPECT_EQ(docs->currentEditor(), nullptr);
+    EXPECT_FALSE(docs->CloseDocument());
+}
+
+TEST_F(Documents_, closingAMiddleTabActivatesTheNextAndRemovesThePreviewFile)
+{
+    const QString a = file(QStringLiteral("a.html"), "a");
+    const QString preview = file(QStringLiteral("kestrune_temp.html"), "p");
+    docs->OpenDocument(a);
+    docs->NewDocument({});
+    docs->NewDocument({});
+    host->tabs->setCurrentIndex(0);
+    EXPECT_TRUE(docs->CloseDocument());
+    EXPECT_FALSE(QFileInfo::exists(preview));
+    EXPECT_EQ(host->tabs->currentIndex(), 0);
+    EXPECT_EQ(docs->currentTab()->number(), 2);
+}
+
+TEST_F(Documents_, closeAllAsksOnceAndCancelEndsIt)
+{
+    Kit::prompt().clearRecords();
+    EXPECT_TRUE(docs->CloseAll());
+    EXPECT_TRUE(Kit::prompt().records().isEmpty());
+
+    for (int i = 0; i < 3; ++i) {
+        docs->NewDocument({});
+        type(editor(), QStringLiteral("x"));
+    }
+    Kit::prompt().expect(kCloseAll, QMessageBox::No, QStringLiteral("Czy chcesz zamknąć wszystkie otwarte dokumenty?"));
+    EXPECT_FALSE(docs->CloseAll());
+    EXPECT_EQ(docs->count(), 3);
+
+    Kit::prompt().expect(kCloseAll, QMessageBox::Yes);
+    Kit::prompt().expect(kQuestion, QMessageBox::No);
+    Kit::prompt().expect(kQuestion, QMessageBox::Cancel);
+    EXPECT_FALSE(docs->CloseAll());
+    EXPECT_EQ(docs->count(), 2);
+
+    Kit::prompt().expect(kCloseAll, QMessageBox::Yes);
+    Kit::prompt().expect(kQuestion, QMessageBox::No);
+    Kit::prompt().expect(kQuestion, QMessageBox::No);
+    EXPECT_TRUE(docs->CloseAll());
+    EXPECT_EQ(host->controlsEnabled, false);
+}
+
+TEST_F(Documents_, saveAllSavesEveryTabAndComesBackToTheActiveOne)
+{
+    const QString a = file(QStringLiteral("a.html"), "a");
+    docs->OpenDocument(a);
+    type(editor(), QStringLiteral("1"));
+    docs->NewDocument({});
+    type(editor(), QStringLiteral("2"));
+    docs->NewDocument({});
+    host->tabs->setCurrentIndex(1);
+    Kit::prompt().expectFile(kSave, dir + QStringLiteral("/b"), 1);
+    // The third, untitled too, gets its dialog in turn; cancelled here.
+    Kit::prompt().expect(kSave, ScriptedPrompt::NoAnswer{});
+    docs->SaveAll();
+    EXPECT_EQ(bytesOf(a), QByteArray("1a\r\n"));
+    EXPECT_EQ(bytesOf(dir + QStringLiteral("/b.html")), QByteArray("2\r\n"));
+    EXPECT_EQ(host->tabs->currentIndex(), 1);
+    EXPECT_EQ(host->current, docs->tab(1)->editor());
+}
+
+TEST_F(Documents_, saveAsTemplateWritesIntoTheTemplateFolderOnly)
+{
+    docs->NewDocument({});
+    type(editor(), QStringLiteral("<p>ś</p>"));
+    Kit::prompt().expect(kTemplate, QStringLiteral("../../poza"), QStringLiteral("Wprowadź nazwę nowego szablonu:"));
+    Kit::prompt().expect(kTemplate, QMessageBox::Ok, QStringLiteral("nie może"));
+    docs->SaveAsTemplate();
+    EXPECT_TRUE(docs->currentTab()->isUntitled());
+
+    Kit::prompt().expect(kTemplate, QString());
+    docs->SaveAsTemplate();
+    EXPECT_TRUE(docs->currentTab()->isUntitled());
+
+    Kit::prompt().expect(kTemplate, QStringLiteral("Mój"));
+    docs->SaveAsTemplate();
+    const QString path = DataPaths::data(QStringLiteral("szablony/Mój.mtp"));
+    EXPECT_EQ(bytesOf(path), QByteArray("<p>\xB6</p>\r\n"));
+    EXPECT_EQ(docs->currentHint(), path);
+    EXPECT_EQ(docs->currentCaption(), QStringLiteral("Mój.mtp"));
+    // The modified state stays as it was.
+    EXPECT_TRUE(editor()->isModified());
+}
+
+TEST_F(Documents_, savingATemplateWithLinkedDocumentsOffersTheUpdate)
+{
+    const QString tpl = DataPaths::data(QStringLiteral("szablony/Firmowy.mtp"));
+    {
+        QFile f(tpl);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<!--HEADER-->\r\n");
+    }
+    // Edited elsewhere: the template folder is looked up by the caption.
+    const QString copy = file(QStringLiteral("Firmowy.mtp"), "x");
+    docs->OpenDocument(copy);
+    Kit::prompt().clearRecords();
+    EXPECT_TRUE(docs->SaveDocument());
+    EXPECT_TRUE(Kit::prompt().records().isEmpty());
+
+    SaveTextFile(DataPaths::data(QStringLiteral("szablony/Firmowy.inf")), QStringLiteral("/s/a.html\n/s/b.html"));
+    Kit::prompt().expect(kLinks, QMessageBox::No, QStringLiteral("posiada powiązania"));
+    EXPECT_TRUE(docs->SaveDocument());
+    EXPECT_TRUE(host->updates.isEmpty());
+
+    Kit::prompt().expect(kLinks, QMessageBox::Yes);
+    EXPECT_TRUE(docs->SaveDocument());
+    ASSERT_EQ(host->updates.size(), 1);
+    EXPECT_EQ(host->updates[0].templatePath, tpl);
+    EXPECT_EQ(host->updates[0].links, (QStringList{QStringLiteral("/s/a.html"), QStringLiteral("/s/b.html")}));
+
+    // ".MTP" is not ".mtp".
+    docs->OpenDocument(file(QStringLiteral("Firmowy.MTP"), "x"));
+    EXPECT_TRUE(docs->SaveDocument());
+}
+
+TEST_F(Documents_, theWordAtTheCaretOpensEachFileItNamesInTheDocumentsFolder)
+{
+    file(QStringLiteral("inc.php"), "<?php ?>");
+    file(QStringLiteral("inc.html"), "<p>");
+    file(QStringLiteral("inc.css"), "p{}");
+    docs->OpenDocument(file(QStringLiteral("index.php"), "<?php include 'inc.php'; ?>"));
+    editor()->setCaret(1, 17);
+    docs->OpenFileUnderCaret();
+    ASSERT_EQ(docs->count(), 3);
+    EXPECT_EQ(docs->tab(1)->hint(), dir + QStringLiteral("/inc.php"));
+    EXPECT_EQ(docs->tab(2)->hint(), dir + QStringLiteral("/inc.html"));
+
+    // Untitled: nothing to resolve against.
+    docs->NewDocument({});
+    type(editor(), QStringLiteral("inc"));
+    docs->OpenFileUnderCaret();
+    EXPECT_EQ(docs->count(), 4);
+}
+
+TEST_F(Documents_, theFilePanelOpensTextFilesButNotPicturesOrPrograms)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"a.html", true}, {"a.png", false}, {"a.zip", false}, {"bez", false}, {"a.PNG", true}, {"a.tiff", false},
+    };
+    int expected = 0;
+    for (const auto& [name, opens] : cases) {
+        docs->OpenFromFilePanel(file(QString::fromLatin1(name), "x"));
+        expected += opens ? 1 : 0;
+        EXPECT_EQ(docs->count(), expected) << name;
+    }
+}
+
+TEST_F(Documents_, theStatusBarShowsCaretStateAndModeAndTheTabItsImage)
+{
+    docs->NewDocument({});
+    type(editor(), QStringLiteral("ab\ncdę"));
+    EXPECT_EQ(host->panels[0].text(), QStringLiteral("ln 2:zn 4"));
+    EXPECT_EQ(host->panels[1].text(), QStringLiteral("modyfikowany"));
+    EXPECT_EQ(host->panels[2].text(), QStringLiteral("wstawianie"));
+    EXPECT_EQ(docs->currentTab()->imageIndex(), 1);
+    editor()->setOverwriteMode(true);
+    EXPECT_EQ(host->panels[2].text(), QStringLiteral("nadpisywanie"));
+    editor()->undo();
+    EXPECT_EQ(host->panels[1].text(), QStringLiteral("bez zmian"));
+    EXPECT_EQ(docs->currentTab()->imageIndex(), 0);
+}

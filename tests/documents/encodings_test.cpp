@@ -1,0 +1,177 @@
+// What reaches the disk: a page opened and saved comes back in the code its
+// document keeps, byte for byte where nothing asks for a change.
+#include "fakehost.h"
+
+#include "platform/errorbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kEncodingQuestion = QStringLiteral("Kodowanie znaków:");
+
+class Encodings : public DocumentsFixture {
+protected:
+    // Opens, saves unchanged, and gives the bytes written.
+    QByteArray roundTrip(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = file(name, bytes);
+        docs->OpenDocument(path);
+        EXPECT_TRUE(docs->SaveDocument());
+        return bytesOf(path);
+    }
+};
+
+} // namespace
+
+TEST_F(Encodings, anIsoPageMarkedOnItsLastLineComesBackByteForByte)
+{
+    const QByteArray page("<html>\r\n<p>\xB6wiat \xA6l\xB1sk \xA1 \xBC\xAC \xB3\xF3" "d\xBF \xEA\xE6\xF1</p>\r\n<!--ISO-->\r\n");
+    EXPECT_EQ(roundTrip(QStringLiteral("iso.html"), page), page);
+    // Shown with the letters right.
+    EXPECT_EQ(editor()->line(2), QStringLiteral("<p>świat Śląsk Ą źŹ łódż ęćń</p>"));
+    EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("iso"));
+    EXPECT_TRUE(host->isoTick);
+    EXPECT_FALSE(host->winTick);
+}
+
+TEST_F(Encodings, aWindowsPageComesBackWithExactlyItsSixLettersInIso)
+{
+    // Code page 1250 only: „ (84), – (96) and the letters both pages share stay.
+    const QByteArray page("<p>\x84\x9Cwiat\x94 \x96 \x8Cl\xB9sk \xA5 \x9F\x8F \xB3\xF3" "d\xBF</p>\r\n");
+    const QByteArray iso("<p>\x84\xB6wiat\x94 \x96 \xA6l\xB1sk \xA1 \xBC\xAC \xB3\xF3" "d\xBF</p>\r\n");
+    EXPECT_EQ(roundTrip(QStringLiteral("win.html"), page), iso);
+    EXPECT_EQ(editor()->line(1), QStringLiteral("<p>„świat” – Śląsk Ą źŹ łódż</p>"));
+    EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("iso"));
+}
+
+TEST_F(Encodings, theWindowsCommandKeepsAWindowsPageByteForByte)
+{
+    const QByteArray page("<p>\x84\x9Cwiat\x94 \x8Cl\xB9sk \xA5 \x9F\x8F</p>\r\n");
+    const QString path = file(QStringLiteral("win.html"), page);
+    docs->OpenDocument(path);
+    docs->nacpExecute();
+    EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("win"));
+    EXPECT_TRUE(host->winTick);
+    EXPECT_FALSE(host->isoTick);
+    EXPECT_TRUE(docs->SaveDocument());
+    EXPECT_EQ(bytesOf(path), page);
+}
+
+TEST_F(Encodings, theIsoCommandTurnsIsoLettersReadAsWindowsIntoLetters)
+{
+    // Read without detection (a template is taken as it is): ¶ and ± stand for ś and ą.
+    const QString tpl = file(QStringLiteral("t.mtp"), "\xB6\xB1\r\n");
+    docs->NewDocument(tpl);
+    EXPECT_EQ(editor()->text(), QStringLiteral("¶±"));
+    editor()->setCaret(1, 2);
+    docs->naisoExecute();
+    EXPECT_EQ(editor()->text(), QStringLiteral("śą"));
+    EXPECT_EQ(editor()->caret(), (TextPos{1, 2}));
+    EXPECT_TRUE(editor()->isModified());
+    EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("iso"));
+    // One undo step takes the conversion back.
+    editor()->undo();
+    EXPECT_EQ(editor()->text(), QStringLiteral("¶±"));
+}
+
+TEST_F(Encodings, aUtf8PageComesBackByteForByteWithOrWithoutItsMark)
+{
+    const QByteArray page = QStringLiteral("<p>Źródło żółwia: zażółć gęślą jaźń ŹŻ</p>\r\n").toUtf8();
+    EXPECT_EQ(roundTrip(QStringLiteral("u.html"), page), page);
+    EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("utf8"));
+    EXPECT_FALSE(host->isoTick);
+    EXPECT_FALSE(host->winTick);
+    EXPECT_EQ(editor()->line(1), QStringLiteral("<p>Źródło żółwia: zażółć gęślą jaźń ŹŻ</p>"));
+
+    const QByteArray marked = QByteArray("\xEF\xBB\xBF") + page;
+    EXPECT_EQ(roundTrip(QStringLiteral("m.html"), marked), marked);
+    EXPECT_EQ(editor()->line(1), QStringLiteral("<p>Źródło żółwia: zażółć gęślą jaźń ŹŻ</p>"));
+}
+
+TEST_F(Encodings, detectionLooksAtTheRawBytesAndTheExactLastLine)
+{
+    struct Case {
+        const char* bytes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        // One ISO code anywhere converts all six letters.
+        {"a\xB1 \x9C", "aą ś"},
+        // The mark on the last line converts what holds none of the six.
+        {"\xB3\xF3\r\n<!--ISO-->", "łó\n<!--ISO-->"},
+        // Not the last line, not exactly: code page 1250 as read.
+        {"<!--ISO--> \x9C", "<!--ISO--> ś"},
+        {"\x9C\r\n<!--iso-->\r\n", "ś\n<!--iso-->"},
+        // Line ends of every kind become one break each; a last break ends the last line.
+        {"a\rb\nc\r\n\r\n", "a\nb\nc\n"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const auto d = DocumentText::decode(QByteArray(c.bytes));
+        EXPECT_EQ(d.text, QString::fromUtf8(c.shown)) << c.bytes;
+        EXPECT_EQ(d.marker, QStringLiteral("iso")) << c.bytes;
+    }
+    // UTF-8 is never taken for ISO, whatever bytes its letters have ("ı" is C4 B1).
+    const auto u = DocumentText::decode(QStringLiteral("ıś").toUtf8());
+    EXPECT_EQ(u.marker, QStringLiteral("utf8"));
+    EXPECT_EQ(u.text, QStringLiteral("ıś"));
+}
+
+TEST_F(Encodings, lineEndsAreWrittenAsSaveTextFileWritesThem)
+{
+    EXPECT_EQ(roundTrip(QStringLiteral("lf.html"), "a\nb\n\nc"), QByteArray("a\r\nb\r\n\r\nc\r\n"));
+    EXPECT_EQ(roundTrip(QStringLiteral("empty.html"), ""), QByteArray());
+    EXPECT_EQ(DocumentText::fileText(QStringLiteral("a\n")), QStringLiteral("a\r\n\r\n"));
+}
+
+TEST_F(Encodings, anHtmlDocumentWritesWhatItsCodePageLacksAsCharacterReferences)
+{
+    const QString path = file(QStringLiteral("s.html"), "<p>\x9C</p>\r\n");
+    docs->OpenDocument(path);
+    editor()->setCaret(1, 5);
+    editor()->replaceSelection(QStringLiteral("→東😀"));
+    EXPECT_TRUE(docs->SaveDocument());
+    EXPECT_EQ(bytesOf(path), QByteArray("<p>\xB6&#8594;&#26481;&#128512;</p>\r\n"));
+    // The text in the editor keeps its characters.
+    EXPECT_EQ(editor()->line(1), QStringLiteral("<p>ś→東😀</p>"));
+    EXPECT_TRUE(Kit::prompt().records().isEmpty());
+}
+
+TEST_F(Encodings, anotherDocumentAsksToSaveAsUtf8OrNotAtAll)
+{
+    const QString path = file(QStringLiteral("skrypt.js"), "var s = '\x9C';\r\n");
+    docs->OpenDocument(path);
+    editor()->setCaret(1, 11);
+    editor()->replaceSelection(QStringLiteral("→"));
+
+    // No: nothing is written and the document stays modified.
+    Kit::prompt().expect(kEncodingQuestion, QMessageBox::No, QStringLiteral("„→”"));
+    EXPECT_FALSE(docs->SaveDocument());
+    EXPECT_EQ(bytesOf(path), QByteArray("var s = '\x9C';\r\n"));
+    EXPECT_TRUE(editor()->isModified());
+    EXPECT_EQ(docs->currentTab()->imageIndex(), 1);
+
+    // Yes: UTF-8, and the document keeps that code from now on.
+    Kit::prompt().expect(kEncodingQuestion, QMessageBox::Yes);
+    EXPECT_TRUE(docs->SaveDocument());
+    EXPECT_EQ(bytesOf(path), QStringLiteral("var s = 'ś→';\r\n").toUtf8());
+    EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("utf8"));
+    EXPECT_FALSE(editor()->isModified());
+}
+
+TEST_F(Encodings, aFailedWriteIsReportedAndTheDocumentStaysModified)
+{
+    const QString path = file(QStringLiteral("sub/a.html"), "a\r\n");
+    docs->OpenDocument(path);
+    editor()->replaceSelection(QStringLiteral("x"));
+    // The file's folder goes away under it.
+    ASSERT_TRUE(QDir(dir + QStringLiteral("/sub")).removeRecursively());
+    Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok, path);
+    EXPECT_FALSE(docs->SaveDocument());
+    EXPECT_TRUE(editor()->isModified());
+    EXPECT_EQ(docs->currentTab()->imageIndex(), 1);
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/sub")));
+}
