@@ -924,6 +924,10 @@ bool DocumentEditor::print(QPrinter& printer, const QString& title)
     out.setCopyCount(printer.copyCount());
     out.setColorMode(QPrinter::Color);
     out.setWrapMode(QsciScintilla::WrapWord);
+    // Printed text is 12 pt, whatever size the screen shows.
+    const QFont shown = m_sci->lexer() ? m_sci->lexer()->defaultFont() : m_sci->font();
+    if (shown.pointSize() > 0)
+        out.setMagnification(12 - shown.pointSize());
     return out.printRange(m_sci) != 0;
 }
 

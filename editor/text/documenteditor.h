@@ -164,7 +164,8 @@ public:
     void hideCompletion();
     bool completionVisible() const;
 
-    // Prints the text with its colours, the title in the header.
+    // Prints the text with its colours at 12 pt, the title in the header;
+    // printer, pages and margins come from `printer`.
     bool print(QPrinter& printer, const QString& title);
 
     // --- What the document keeps with its editor ---

@@ -67,7 +67,10 @@ public:
     // Back to the designed colours.
     void reset();
 
-    // Absent values keep what the attribute holds.
+    // Each attribute is a sub-key named after it (e.g. "...\html\Comment\")
+    // with the integers "Foreground" and "Background" (0x00BBGGRR, 0x1FFFFFFF
+    // for none) and "Style" (the style bits). Absent values keep what the
+    // attribute holds.
     void load(const RegistryStore& store);
     void save(RegistryStore& store) const;
 
