@@ -437,7 +437,9 @@ TEST(Highlighters, ScreenshotOfASamplePage)
     QApplication::processEvents();
     QApplication::processEvents();
     const QImage shot = e.grab().toImage();
-    const QString dir = qEnvironmentVariable("SUITE_BUILD_DIR", QDir::tempPath()) + QStringLiteral("/screenshots");
+    // Kept in the build tree for a reviewer to look at.
+    const QString buildDir = qEnvironmentVariable("SUITE_BUILD_DIR", QCoreApplication::applicationDirPath());
+    const QString dir = buildDir + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
     const QString path = dir + QStringLiteral("/text_web_highlighter.png");
     ASSERT_TRUE(shot.save(path)) << path.toStdString();
