@@ -302,7 +302,9 @@ QStringList makeInputs(const QString &dir)
     QStringList files;
     for (const Recipe &r : recipes) {
         const QString path = dir + "/" + r.file;
-        if (timeCommand(magick(), QStringList(r.args) << path, 1) >= 0)
+        // True-colour PNGs: a palette PNG would be inserted with its own palette.
+        const QString target = path.endsWith(".png") ? "PNG24:" + path : path;
+        if (timeCommand(magick(), QStringList(r.args) << target, 1) >= 0)
             files.append(path);
     }
     return files;

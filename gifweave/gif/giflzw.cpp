@@ -20,51 +20,46 @@ void reportFailure(const GifProgress &progress, const std::exception &e)
         progress(2, 0, QString::fromUtf8(e.what()));
 }
 
-// Reads codes least significant bit first across the data sub-blocks.
+// Reads codes least significant bit first. The sub-blocks' bytes are first
+// laid end to end, so a code is one unaligned load. A sub-block that runs
+// past the end of the data ends them: reading beyond it fails like reading
+// past the end.
 class CodeReader
 {
 public:
-    CodeReader(const uchar *begin, const uchar *end) : m_pos(begin), m_end(end) {}
+    CodeReader(const uchar *begin, const uchar *end)
+    {
+        m_bytes.reserve(size_t(end - begin) + 8);
+        const uchar *p = begin;
+        while (p < end) {
+            const int n = *p++;
+            if (n > end - p)
+                break;
+            m_bytes.insert(m_bytes.end(), p, p + n);
+            p += n;
+        }
+        m_totalBits = uint64_t(m_bytes.size()) * 8;
+        m_bytes.resize(m_bytes.size() + 8, 0);
+    }
 
     // False when the data ran out before the code was complete.
     bool read(int size, unsigned &code)
     {
-        if (m_bits < size && !refill(size))
+        if (m_bitPos + uint64_t(size) > m_totalBits)
             return false;
-        code = unsigned(m_buffer) & ((1u << size) - 1);
-        m_buffer >>= size;
-        m_bits -= size;
+        uint64_t w;
+        std::memcpy(&w, m_bytes.data() + (m_bitPos >> 3), 8);
+        code = unsigned(w >> (m_bitPos & 7)) & ((1u << size) - 1);
+        m_bitPos += uint64_t(size);
         return true;
     }
 
-    qsizetype consumed(const uchar *begin) const { return m_pos - begin; }
+    int percentDone() const { return m_totalBits ? int(m_bitPos * 100 / m_totalBits) : 100; }
 
 private:
-    [[gnu::noinline]] bool refill(int size)
-    {
-        while (m_bits < size) {
-            if (m_blockLeft == 0) {
-                if (m_pos >= m_end)
-                    return false;
-                m_blockLeft = *m_pos++;
-                if (m_blockLeft > m_end - m_pos)
-                    throw GifError(GifMessage::StreamRead);
-                continue;
-            }
-            while (m_bits <= 56 && m_blockLeft > 0) {
-                m_buffer |= uint64_t(*m_pos++) << m_bits;
-                m_bits += 8;
-                --m_blockLeft;
-            }
-        }
-        return true;
-    }
-
-    const uchar *m_pos;
-    const uchar *m_end;
-    uint64_t m_buffer = 0;
-    int m_bits = 0;
-    int m_blockLeft = 0;
+    std::vector<uint8_t> m_bytes;
+    uint64_t m_totalBits = 0;
+    uint64_t m_bitPos = 0;
 };
 
 struct DecodeEntry
@@ -179,7 +174,6 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget &target, bool interlaced, in
         const unsigned eoi = clear + 1;
         const uint8_t mask = uint8_t((1u << std::clamp(pixelBits, 1, 8)) - 1);
         const bool report = bool(progress);
-        const qsizetype size = data.size();
         CodeReader reader(begin + 1, end);
 
         if (damaged) {
@@ -317,7 +311,7 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget &target, bool interlaced, in
             pos += std::min<uint32_t>(len, room);
 
             if (report) {
-                const int percent = int(reader.consumed(begin) * 100 / size);
+                const int percent = reader.percentDone();
                 if (percent != lastPercent) {
                     lastPercent = percent;
                     progress(1, percent, QString());
