@@ -40,17 +40,17 @@ function(suite_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock)
     suite_warnings(${name})
-    set(_env "QT_QPA_PLATFORM=offscreen"
-             "SUITE_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-             "SUITE_DATA_DIR=${SUITE_SOURCE_DATA}"
-             "SUITE_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    # A browser process per test: let CTest count it as two.
+    set(_processors 1)
     if(ARG_WEBENGINE)
-        list(APPEND _env "QTWEBENGINE_DISABLE_SANDBOX=1" "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu")
+        set(_processors 2)
     endif()
+    # One variable only: CTest splits lists here. The kit's main sets the
+    # WebEngine variables and the source and build folders itself.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300 ENVIRONMENT "${_env}")
+        PROPERTIES TIMEOUT 300 PROCESSORS ${_processors} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # suite_add_bench(name SOURCES ... LIBS ...): Google Benchmark programs.

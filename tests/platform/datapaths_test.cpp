@@ -26,10 +26,10 @@ TEST(DataPaths, documentedPathsResolveUnderTheProgramFolderWithoutRegardToCase)
     EXPECT_EQ(DataPaths::data("mru.ini"), root + "/dane/mru.ini");
     EXPECT_EQ(DataPaths::temp("tmp.fil"), root + "/temp/tmp.fil");
     // A file typed in another case is found as it is on disk.
-    QFile f(root + "/dane/definicje/Img.TDFA");
+    QFile f(root + "/dane/definicje/Zzz_Test.TDFA");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_EQ(DataPaths::data("definicje/img.tdfa"), root + "/dane/definicje/Img.TDFA");
+    EXPECT_EQ(DataPaths::data("definicje/zzz_test.tdfa"), root + "/dane/definicje/Zzz_Test.TDFA");
     // Missing folders are lower-cased, a missing file keeps its case.
     EXPECT_EQ(DataPaths::data("Nowy\\Plik.TXT"), root + "/dane/nowy/Plik.TXT");
 }

@@ -29,6 +29,10 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    if (!qEnvironmentVariableIsSet("SUITE_SOURCE_DIR"))
+        qputenv("SUITE_SOURCE_DIR", SUITE_SOURCE_DIR_DEFAULT);
+    if (!qEnvironmentVariableIsSet("SUITE_BUILD_DIR"))
+        qputenv("SUITE_BUILD_DIR", SUITE_BUILD_DIR_DEFAULT);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     testing::InitGoogleMock(&argc, argv);
     SuiteApplication app(argc, argv);
