@@ -24,7 +24,57 @@ namespace {
 // listed left to right. Rows whose handler is not built yet do nothing.
 const Command kRows[] = {
     // &Plik
+    {.name = "Nowy1", .menu = "&Plik", .caption = "&Nowy"},
+    {.name = "Pusty1", .menu = "&Plik/&Nowy", .caption = "P&usty dokument", .shortcut = "Ctrl+N",
+     .handler = "Pusty1Click"},
+    {.name = "Nowyzdomy1", .menu = "&Plik/&Nowy", .caption = "Nowy wg &domyślnego", .shortcut = "Ctrl+Shift+N",
+     .glyph = "new", .handler = "Nowyzdomy1Click"},
+    {.name = "Szablon1", .menu = "&Plik/&Nowy", .caption = "Sza&blony", .handler = "Szablon1Click"},
+    {.name = "Otwrz1", .menu = "&Plik", .caption = "&Otwórz", .shortcut = "Ctrl+O", .glyph = "open",
+     .handler = "Otwrz1Click"},
     {.name = "Otwrzponownie1", .menu = "&Plik", .caption = "Otwórz po&nownie"},
+    {.name = "N_plik1", .menu = "&Plik", .caption = "-"},
+    {.name = "Zapisz1", .menu = "&Plik", .caption = "Zapi&sz", .shortcut = "Ctrl+S", .glyph = "save",
+     .handler = "Zapisz1Click", .enabling = Enabling::Modified},
+    {.name = "Zapiszjako1", .menu = "&Plik", .caption = "Zapisz &jako", .shortcut = "Ctrl+Shift+S",
+     .handler = "Zapiszjako1Click"},
+    {.name = "Zapiszjakoszablon1", .menu = "&Plik", .caption = "Zapisz jako szab&lon",
+     .handler = "Zapiszjakoszablon1Click"},
+    {.name = "Zapiszwszystkiedokumenty1", .menu = "&Plik", .caption = "Zapisz wszystkie &dokumenty",
+     .glyph = "saveall", .handler = "Zapiszwszystkiedokumenty1Click"},
+    {.name = "N_plik2", .menu = "&Plik", .caption = "-"},
+    {.name = "Zamknijplik1", .menu = "&Plik", .caption = "&Zamknij plik", .shortcut = "Ctrl+F4",
+     .handler = "Zamknijplik1Click"},
+    {.name = "Zamknijwszytskie1", .menu = "&Plik", .caption = "Zamknij wsz&ystkie", .handler = "Zamknijwszytskie1Click"},
+    {.name = "N_plik3", .menu = "&Plik", .caption = "-"},
+    {.name = "Koniecprogramu1", .menu = "&Plik", .caption = "&Koniec programu", .shortcut = "Alt+F4",
+     .handler = "Koniecprogramu1Click"},
+
+    // &Ogonki
+    {.name = "naiso", .menu = "&Ogonki", .caption = "kodowanie &ISO", .handler = "naisoExecute",
+     .enabling = Enabling::EditPage, .checkable = true},
+    {.name = "nacp", .menu = "&Ogonki", .caption = "kodowanie &Windows CP", .handler = "nacpExecute",
+     .enabling = Enabling::EditPage, .checkable = true},
+
+    // &Znaczniki HTML
+    {.name = "insertcolor", .menu = "&Znaczniki HTML", .caption = "Wstaw kolor z &palety", .shortcut = "Ctrl+Shift+C",
+     .handler = "insertcolorExecute", .enabling = Enabling::EditPage},
+
+    // menu_doc: the document editors' popup
+    {.name = "Otwrzplikpodkursorem1", .menu = "menu_doc", .caption = "&Otwórz plik pod kursorem",
+     .handler = "Otwrzplikpodkursorem1Click"},
+    {.name = "N_doc1", .menu = "menu_doc", .caption = "-"},
+    {.name = "Wewstawianiuna1", .menu = "menu_doc", .caption = "We wstawianiu zmień: \" na \\\"", .shortcut = "F4",
+     .handler = "Wewstawianiuna1Click", .checkable = true},
+    {.name = "Wewstawianiuzamiena1", .menu = "menu_doc", .caption = "We wstawianiu zmień ' na \\'", .shortcut = "F6",
+     .handler = "Wewstawianiuzamiena1Click", .checkable = true},
+    {.name = "agimaymiliteramizgodnezXHTMLbeta1", .menu = "menu_doc",
+     .caption = "Tagi małymi literami (zgodne z XHTML) - beta", .handler = "agimaymiliteramizgodnezXHTMLbeta1Click",
+     .checkable = true},
+
+    // menu_docs: the document tabs' popup
+    {.name = "Zamknijwszystkie2", .menu = "menu_docs", .caption = "Zamknij &wszystkie",
+     .handler = "Zamknijwszytskie1Click"},
 
     // &Widok
     {.name = "Paskinarzdzi1", .menu = "&Widok", .caption = "&Paski narzędzi"},
@@ -236,12 +286,13 @@ QMenu* CommandTable::menu(const QString& path)
     for (QChar c : caption)
         if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
             name += c;
-    m->setObjectName(name + QLatin1Char('1'));
-    m->menuAction()->setObjectName(name + QStringLiteral("1_menu"));
-    if (slash < 0)
-        m_bar->addMenu(m);
-    else
+    const bool popup = slash < 0 && path.startsWith(QLatin1String("menu_"));
+    m->setObjectName(popup ? path : name + QLatin1Char('1'));
+    m->menuAction()->setObjectName((popup ? path : name + QLatin1Char('1')) + QStringLiteral("_menu"));
+    if (slash >= 0)
         menu(path.left(slash))->addMenu(m);
+    else if (!popup)
+        m_bar->addMenu(m);
     m_menus.insert(path, m);
     return m;
 }

@@ -20,6 +20,8 @@ enum class Enabling {
     Always,
     // A document is open and the code page is shown.
     EditPage,
+    // The current document is modified.
+    Modified,
 };
 
 // One row of the command table: a menu item, a toolbar button, or both.
@@ -56,7 +58,9 @@ public:
 
     CommandTable(QMainWindow* window, QMenuBar* bar, const QHash<QString, QToolBar*>& toolbars);
 
-    // The menu at a path of captions ("&Plik/Otwórz po&nownie"), made when missing.
+    // The menu at a path of captions ("&Plik/Otwórz po&nownie"), made when
+    // missing. A path that starts with "menu_" is a popup menu of that name
+    // ("menu_doc"), on no menu bar.
     QMenu* menu(const QString& path);
     const QList<Item>& items() const { return m_items; }
     QAction* action(const QString& objectName) const;

@@ -317,7 +317,12 @@ DocumentTab* Documents::AddDocumentTab()
     auto* t = new DocumentTab(number);
     DocumentEditor* e = t->editor();
     m_host.highlighters().apply(e, HighlighterKind::Web);
-    connect(e, &DocumentEditor::modificationChanged, this, [this, e](bool) { editorStatusChanged(e); });
+    connect(e, &DocumentEditor::modificationChanged, this, [this, e](bool modified) {
+        // Every edit marks the document, undoing one too; only a save clears it.
+        if (modified)
+            e->setModified(true);
+        editorStatusChanged(e);
+    });
     connect(e, &DocumentEditor::caretMoved, this, [this, e](TextPos) { editorStatusChanged(e); });
     connect(e, &DocumentEditor::overwriteModeChanged, this, [this, e](bool) { editorStatusChanged(e); });
     m_host.editorCreated(e);

@@ -2,6 +2,7 @@
 
 #include "editor/commandtable.h"
 #include "editor/dockhost.h"
+#include "editor/documents.h"
 #include "editor/glyphs.h"
 #include "editor/recentfiles.h"
 #include "editor/splash.h"
@@ -176,6 +177,7 @@ Tfrm_mainfrm::Tfrm_mainfrm(MainOptions options, QWidget* parent)
     m_errorAddress = std::make_shared<QString>(SettingsStore::DefaultErrorAddress);
 
     buildWindow();
+    buildDocuments();
     FormCreate();
 
     // The windows the program creates after the main window and keeps.
@@ -470,6 +472,8 @@ bool Tfrm_mainfrm::ruleFor(const CommandTable& table, int item) const
         return false;
     if (row.enabling == Enabling::EditPage)
         return documentOnEditPage();
+    if (row.enabling == Enabling::Modified)
+        return CurrentEditor && CurrentEditor->isModified();
     return true;
 }
 
@@ -903,9 +907,6 @@ void Tfrm_mainfrm::MRUManager1Click(const QString& path) { OpenDocument(path); }
 
 void Tfrm_mainfrm::Wyczy1Click() { m_mru->clear(); }
 
-// Opening from the file panel comes with the documents.
-void Tfrm_mainfrm::ShellTreeView1DblClick() {}
-
 // The preview and the page diagram come with their windows.
 void Tfrm_mainfrm::tbs_editEnter() {}
 void Tfrm_mainfrm::tbs_previewEnter() {}
@@ -915,47 +916,10 @@ void Tfrm_mainfrm::tbs_diagramEnter() {}
 
 int Tfrm_mainfrm::documentCount() const { return pgcntrl_docs->count(); }
 
-void Tfrm_mainfrm::AddDocumentTab() {}
-void Tfrm_mainfrm::SelectCurrentEditor() {}
-void Tfrm_mainfrm::NewDocument(const QString&) {}
-void Tfrm_mainfrm::OpenDocument(const QString&) {}
-void Tfrm_mainfrm::SaveDocument() {}
-void Tfrm_mainfrm::SaveDocumentAs() {}
-void Tfrm_mainfrm::FillTemplateFields() {}
-
-void Tfrm_mainfrm::CloseDocument()
-{
-    pgcntrl_main->setCurrentWidget(tbs_edit);
-    QWidget* page = pgcntrl_docs->currentWidget();
-    if (!page)
-        return;
-    pgcntrl_docs->removeTab(pgcntrl_docs->indexOf(page));
-    delete page;
-    if (documentCount() > 0)
-        SelectCurrentEditor();
-    else
-        DisableDocumentControls();
-}
-
-bool Tfrm_mainfrm::CloseAllDocuments()
-{
-    const int open = documentCount();
-    if (open == 0)
-        return true;
-    if (!Prompt::instance().yesNo(this, QStringLiteral("Potrzebna zgoda:"),
-                                  QStringLiteral("Czy chcesz zamknąć wszystkie otwarte dokumenty?")))
-        return false;
-    for (int i = 0; i < open && documentCount() > 0; ++i)
-        CloseDocument();
-    return documentCount() == 0;
-}
+// The document operations and the insertion services are in
+// kestr_mainfrm_documents.cpp.
 
 // ---------------------------------------------------------------- services
-
-void Tfrm_mainfrm::InsertText(const QString&) {}
-bool Tfrm_mainfrm::IsCaretInsideTag() { return false; }
-void Tfrm_mainfrm::WrapSelection(const QString&, const QString&) {}
-QString Tfrm_mainfrm::ResourcePath(const QString& filePath) { return filePath; }
 
 QString Tfrm_mainfrm::ReplaceChar(const QString& pattern, const QString& replacement, const QString& source)
 {

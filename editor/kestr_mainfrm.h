@@ -15,6 +15,8 @@
 class Actions;
 class CommandTable;
 class DockHost;
+class DocumentHost;
+class Documents;
 class Highlighters;
 class QCheckBox;
 class QComboBox;
@@ -98,6 +100,8 @@ public:
     QWidget* tbs_results = nullptr;
     QWidget* Panel6 = nullptr;
     QMenu* mruMenu = nullptr; // "Otwórz po&nownie"
+    QMenu* menu_doc = nullptr;  // popup of the document editors
+    QMenu* menu_docs = nullptr; // popup of the document tabs
 
     QToolBar* toolbar(const QString& name) const;
     QList<QToolBar*> toolbars() const;
@@ -148,13 +152,20 @@ public:
     void SelectCurrentEditor();
     void NewDocument(const QString& templatePath);
     void OpenDocument(const QString& path);
-    void SaveDocument();
-    void SaveDocumentAs();
-    void CloseDocument();
+    // True when the document was written (or closed).
+    bool SaveDocument();
+    bool SaveDocumentAs();
+    bool SaveEditorTextTo(const QString& path);
+    bool CloseDocument();
     // Asks "Czy chcesz zamknąć wszystkie otwarte dokumenty?" when documents
     // are open and closes each on Yes; true when none is left open.
     bool CloseAllDocuments();
     void FillTemplateFields();
+    void UpdateStatusBar();
+    // The document tabs: the active tab's Hint (path) and Caption (file name).
+    Documents& documents() { return *m_documents; }
+    QString documentPath() const;
+    QString documentCaption() const;
 
     // Services of the dialogs.
     void InsertText(const QString& text);
@@ -183,6 +194,24 @@ public slots:
     void MRUManager1Click(const QString& path);
     void Wyczy1Click();
     void ShellTreeView1DblClick();
+    void Pusty1Click();
+    void Nowyzdomy1Click();
+    void Szablon1Click();
+    void Otwrz1Click();
+    void Zapisz1Click();
+    void Zapiszjako1Click();
+    void Zapiszjakoszablon1Click();
+    void Zapiszwszystkiedokumenty1Click();
+    void Zamknijplik1Click();
+    void Zamknijwszytskie1Click();
+    void Koniecprogramu1Click();
+    void naisoExecute();
+    void nacpExecute();
+    void Otwrzplikpodkursorem1Click();
+    void insertcolorExecute();
+    void Wewstawianiuna1Click();
+    void Wewstawianiuzamiena1Click();
+    void agimaymiliteramizgodnezXHTMLbeta1Click();
     void tbs_editEnter();
     void tbs_previewEnter();
     void tbs_diagramEnter();
@@ -221,6 +250,8 @@ private:
     void restoreStoredProps();
     void saveStoredProps();
     bool ruleFor(const CommandTable& table, int item) const;
+    void buildDocuments();
+    friend class MainDocumentHost;
 
     MainOptions m_options;
     std::unique_ptr<RegistryStore> m_registry;
@@ -238,6 +269,9 @@ private:
     std::unique_ptr<TagEditorPanel> m_tagEditor;
     std::unique_ptr<MySqlPanel> m_mysql;
     std::unique_ptr<DiagramWindow> m_diagram;
+    // The documents go before their host.
+    std::unique_ptr<DocumentHost> m_documentHost;
+    std::unique_ptr<Documents> m_documents;
     std::unique_ptr<LongLivedWindow> m_pagedResults;
     std::unique_ptr<LongLivedWindow> m_htmlExport;
     QPointer<Tsplash> m_splash;

@@ -387,7 +387,12 @@ TEST_F(Documents_, theStatusBarShowsCaretStateAndModeAndTheTabItsImage)
     EXPECT_EQ(docs->currentTab()->imageIndex(), 1);
     editor()->setOverwriteMode(true);
     EXPECT_EQ(host->panels[2].text(), QStringLiteral("nadpisywanie"));
+    // Undone, the document still counts as edited; a save clears it.
     editor()->undo();
+    EXPECT_EQ(editor()->text(), QString());
+    EXPECT_EQ(host->panels[1].text(), QStringLiteral("modyfikowany"));
+    Kit::prompt().expectFile(kSave, dir + QStringLiteral("/pusty"), 7);
+    EXPECT_TRUE(docs->SaveDocument());
     EXPECT_EQ(host->panels[1].text(), QStringLiteral("bez zmian"));
     EXPECT_EQ(docs->currentTab()->imageIndex(), 0);
 }
