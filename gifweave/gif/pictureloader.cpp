@@ -20,7 +20,7 @@ PictureLoader::Picture PictureLoader::load(const QString &path, const GifOptions
     QImageReader reader(path, suffix.toLatin1());
     reader.setDecideFormatFromContent(false);
     reader.setAutoDetectImageFormat(false);
-    if (reader.format() == "gif" || !reader.read(&picture.image))
+    if (!reader.read(&picture.image))
         throw GifError("Cannot open file \"" + path.toStdString() + "\". " + reader.errorString().toStdString());
     return picture;
 }

@@ -2,9 +2,11 @@
 #include "gifweave/gif/gifstream.h"
 #include "gifweave/gif/rxgif.h"
 #include "tests/gif/gifbytes.h"
+#include "tests/support/kit.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QMimeData>
 #include <QPainter>
 
@@ -417,4 +419,25 @@ TEST(Model, DrawingLeavesTheTransparentColourOut)
     EXPECT_EQ(canvas.pixel(0, 0), Four[0]);
     EXPECT_EQ(canvas.pixel(1, 0), qRgb(9, 9, 9));
     EXPECT_EQ(canvas.pixel(2, 0), Four[2]);
+}
+
+TEST(Model, FilesAreWrittenWholeOrNotAtAll)
+{
+    Fixture f;
+    f.image.LoadFromData(twoFrameFile());
+    const QString path = Kit::tempDir() + "/saved.gif";
+    f.image.SaveToFile(path);
+    Fixture back;
+    back.image.LoadFromFile(path);
+    EXPECT_EQ(back.image.FrameCount(), 2);
+
+    // A failed save reports itself and leaves the old file as it was.
+    const QString blocked = Kit::tempDir() + "/missing-folder/saved.gif";
+    EXPECT_THROW(f.image.SaveToFile(blocked), GifError);
+    EXPECT_FALSE(QFile::exists(blocked));
+    Fixture empty;
+    EXPECT_THROW(empty.image.SaveToFile(path), GifError);
+    back.image.LoadFromFile(path);
+    EXPECT_EQ(back.image.FrameCount(), 2);
+    EXPECT_THROW(back.image.LoadFromFile(Kit::tempDir() + "/nothing.gif"), GifError);
 }
