@@ -1,18 +1,7 @@
 #include "gifweave/gif/gifoptions.h"
 
-#include "gifweave/gif/giferror.h"
-
-#include <cstdio>
-
 GifOptions &GifOptions::application()
 {
     static GifOptions options;
     return options;
-}
-
-std::string GifMessage::unrecognizedExtension(int label)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "Unrecognized extension block: %.2x", unsigned(label) & 0xFF);
-    return text;
 }

@@ -91,10 +91,6 @@ public:
         return out;
     }
 
-    uint8_t redMask() const { return m_rm; }
-    uint8_t greenMask() const { return m_gm; }
-    uint8_t blueMask() const { return m_bm; }
-
 private:
     // False when a 2050th colour turned up.
     bool count(const QImage &rgb, std::vector<uint16_t> &entryOf)
