@@ -103,6 +103,8 @@ FtpSession::FtpSession(QObject* parent)
     });
     connect(m_ctrl, &QTcpSocket::connected, this, [this] {
         m_wasConnected = true;
+        // Commands are small and each waits for its reply: no Nagle delay.
+        m_ctrl->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         wake();
     });
     connect(m_ctrl, &QTcpSocket::bytesWritten, this, [this] { m_activity.restart(); });
@@ -238,6 +240,7 @@ void FtpSession::send(const QString& line)
     m_replies.clear();
     emit protocolLine(FtpLog::maskPassword(QStringLiteral("Sent: ") + line + QStringLiteral("<EOL>")));
     m_ctrl->write(encode(line) + "\r\n");
+    m_ctrl->flush();
     m_activity.restart();
 }
 

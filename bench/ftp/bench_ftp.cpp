@@ -1,0 +1,317 @@
+// FTP throughput of FtpSession against curl's command-line client, both as
+// whole runs of a program against the same pyftpdlib server on loopback.
+//
+//   bench_ftp [--mb N] [--files N] [--file PATH]
+//
+// Started again by itself with --client to do our side of each run, so
+// both sides include start-up, connecting and logging in.
+#include "ftp/common/ftpsession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// ---------------------------------------------------------------- our client
+
+int runClient(const QStringList& args)
+{
+    // --client ACTION PORT USER LOCAL REMOTE [COUNT]; the password is in FTP_BENCH_PASSWORD.
+    if (args.size() < 6)
+        return 2;
+    const QString action = args[1];
+    const quint16 port = quint16(args[2].toUInt());
+    const QString user = args[3];
+    const QString local = args[4];
+    const QString remote = args[5];
+    const int count = args.value(6).toInt();
+    FtpSession session;
+    session.setPassive(true);
+    try {
+        session.connectToHost(QStringLiteral("127.0.0.1"), port);
+        session.login(user, qEnvironmentVariable("FTP_BENCH_PASSWORD"));
+        session.setTransferType(FtpTransferType::Binary);
+        if (action == QLatin1String("put") || action == QLatin1String("get")) {
+            QFile f(local);
+            if (!f.open(action == QLatin1String("put") ? QIODevice::ReadOnly : QIODevice::WriteOnly))
+                return 3;
+            if (action == QLatin1String("put"))
+                session.store(remote, f);
+            else
+                session.retrieve(remote, f);
+        } else {
+            session.cwd(remote);
+            for (int i = 0; i < count; ++i) {
+                const QString name = QStringLiteral("f%1.bin").arg(i);
+                QFile f(local + QLatin1Char('/') + name);
+                if (!f.open(action == QLatin1String("putmany") ? QIODevice::ReadOnly : QIODevice::WriteOnly))
+                    return 3;
+                if (action == QLatin1String("putmany"))
+                    session.store(name, f);
+                else
+                    session.retrieve(name, f);
+            }
+        }
+        session.quit();
+    } catch (const FtpError& e) {
+        std::fprintf(stderr, "ftp: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- the runs
+
+QString python()
+{
+    QStringList candidates{QStringLiteral("/usr/bin/python3")};
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (!onPath.isEmpty())
+        candidates << onPath;
+    for (const QString& c : candidates) {
+        QProcess p;
+        p.start(c, {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
+        if (p.waitForFinished(10000) && p.exitCode() == 0)
+            return c;
+    }
+    return {};
+}
+
+int freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+bool waitForPort(int port)
+{
+    for (int i = 0; i < 200; ++i) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+        if (probe.waitForConnected(100))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+// Seconds a program took, or nothing when it failed.
+std::optional<double> timedOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(program, args);
+    if (!p.waitForFinished(30 * 60 * 1000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed (%d)\n", qPrintable(program), p.exitCode());
+        return std::nullopt;
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+constexpr int kRuns = 3;
+
+// The best of a few runs, so a stray stall on a shared machine does not decide.
+std::optional<double> timed(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    std::optional<double> best;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto t = timedOnce(program, args, env);
+        if (!t)
+            return std::nullopt;
+        if (!best || *t < *best)
+            best = t;
+    }
+    return best;
+}
+
+bool writeRandom(const QString& path, qint64 size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(1 << 20, '\0');
+    for (qint64 done = 0; done < size;) {
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
+        const qint64 n = qMin<qint64>(block.size(), size - done);
+        if (f.write(block.constData(), n) != n)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool sameSize(const QString& a, const QString& b)
+{
+    return QFileInfo(a).size() == QFileInfo(b).size() && QFileInfo::exists(b);
+}
+
+void report(const char* what, const char* unit, double ours, double curl)
+{
+    std::printf("BENCH %s: ours %.1f %s; curl %.1f %s; ratio %.3f\n", what, ours, unit, curl, unit,
+                curl > 0 ? ours / curl : 0.0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("--client"))
+        return runClient(args);
+
+    qint64 megabytes = 256;
+    int files = 2000;
+    QString given;
+    for (int i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--mb"))
+            megabytes = args[i + 1].toLongLong();
+        else if (args[i] == QLatin1String("--files"))
+            files = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--file"))
+            given = args[i + 1];
+    }
+    const QString py = python();
+    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
+    if (py.isEmpty() || curl.isEmpty()) {
+        std::printf("bench ftp: needs python3-pyftpdlib and curl\n");
+        return 0;
+    }
+
+    QTemporaryDir work;
+    const QString root = work.path() + QStringLiteral("/server");
+    const QString local = work.path() + QStringLiteral("/local");
+    QDir().mkpath(root);
+    QDir().mkpath(local);
+
+    // The server and its login; curl reads the password from a private netrc.
+    const int port = freePort();
+    const QString user = QStringLiteral("bench");
+    const QString password = QString::number(QRandomGenerator::global()->generate64(), 36);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FTP_TEST_PASSWORD"), password);
+    env.insert(QStringLiteral("FTP_BENCH_PASSWORD"), password);
+    QProcess server;
+    server.setProcessEnvironment(env);
+    server.setProcessChannelMode(QProcess::ForwardedChannels);
+    server.start(py, {QStringLiteral(SUITE_FTP_SERVER_SCRIPT), QString::number(port), user, root,
+                      QStringLiteral("--deadline"), QStringLiteral("3600")});
+    if (!server.waitForStarted() || !waitForPort(port)) {
+        std::printf("bench ftp: the server did not start\n");
+        return 1;
+    }
+    const QString netrc = work.path() + QStringLiteral("/netrc");
+    {
+        QFile f(netrc);
+        f.open(QIODevice::WriteOnly);
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.write(QStringLiteral("machine 127.0.0.1 login %1 password %2\n").arg(user, password).toUtf8());
+    }
+    const QString base = QStringLiteral("ftp://127.0.0.1:%1/").arg(port);
+    const QString self = QCoreApplication::applicationFilePath();
+    auto ours = [&](const QStringList& a) {
+        return timed(self, QStringList{QStringLiteral("--client")} + a, env);
+    };
+    auto theirs = [&](const QStringList& a) {
+        return timed(curl, QStringList{QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--netrc-file"), netrc} + a, env);
+    };
+    int failures = 0;
+
+    // One large file up and down.
+    const QString big = given.isEmpty() ? local + QStringLiteral("/big.bin") : given;
+    if (given.isEmpty() && !writeRandom(big, megabytes << 20)) {
+        std::printf("bench ftp: cannot write the test file\n");
+        return 1;
+    }
+    const double mb = QFileInfo(big).size() / double(1 << 20);
+    const auto upOurs = ours({QStringLiteral("put"), QString::number(port), user, big, QStringLiteral("ours.bin")});
+    const auto upCurl = theirs({QStringLiteral("-T"), big, base + QStringLiteral("curl.bin")});
+    if (upOurs && upCurl && sameSize(big, root + QStringLiteral("/ours.bin")) && sameSize(big, root + QStringLiteral("/curl.bin")))
+        report("ftp upload one large file", "MB/s", mb / *upOurs, mb / *upCurl);
+    else
+        ++failures;
+    QFile::remove(root + QStringLiteral("/curl.bin"));
+    const auto downOurs = ours({QStringLiteral("get"), QString::number(port), user, local + QStringLiteral("/ours.bin"),
+                                QStringLiteral("ours.bin")});
+    const auto downCurl = theirs({QStringLiteral("-o"), local + QStringLiteral("/curl.bin"), base + QStringLiteral("ours.bin")});
+    if (downOurs && downCurl && sameSize(big, local + QStringLiteral("/ours.bin"))
+        && sameSize(big, local + QStringLiteral("/curl.bin")))
+        report("ftp download one large file", "MB/s", mb / *downOurs, mb / *downCurl);
+    else
+        ++failures;
+    for (const QString& f : {root + QStringLiteral("/ours.bin"), local + QStringLiteral("/ours.bin"), local + QStringLiteral("/curl.bin")})
+        QFile::remove(f);
+    if (given.isEmpty())
+        QFile::remove(big);
+
+    // Many small files in one folder, one session each side.
+    const QString small = local + QStringLiteral("/small");
+    QDir().mkpath(small);
+    QByteArray four(4096, '\0');
+    for (int i = 0; i < files; ++i) {
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(four.data()), four.size() / 4);
+        QFile f(small + QStringLiteral("/f%1.bin").arg(i));
+        f.open(QIODevice::WriteOnly);
+        f.write(four);
+    }
+    QDir().mkpath(root + QStringLiteral("/ours"));
+    QDir().mkpath(root + QStringLiteral("/curl"));
+    const QString upConfig = work.path() + QStringLiteral("/up.cfg");
+    const QString downConfig = work.path() + QStringLiteral("/down.cfg");
+    {
+        QFile up(upConfig), down(downConfig);
+        up.open(QIODevice::WriteOnly);
+        down.open(QIODevice::WriteOnly);
+        QDir().mkpath(local + QStringLiteral("/curl-down"));
+        for (int i = 0; i < files; ++i) {
+            const QString name = QStringLiteral("f%1.bin").arg(i);
+            up.write(QStringLiteral("upload-file = \"%1/%2\"\nurl = \"%3curl/%2\"\n").arg(small, name, base).toUtf8());
+            down.write(QStringLiteral("url = \"%1ours/%2\"\noutput = \"%3/curl-down/%2\"\n")
+                           .arg(base, name, local)
+                           .toUtf8());
+        }
+    }
+    const auto manyUpOurs = ours({QStringLiteral("putmany"), QString::number(port), user, small, QStringLiteral("ours"),
+                                 QString::number(files)});
+    const auto manyUpCurl = theirs({QStringLiteral("-K"), upConfig});
+    const int upOk = int(QDir(root + QStringLiteral("/ours")).entryList(QDir::Files).size());
+    const int upCurlOk = int(QDir(root + QStringLiteral("/curl")).entryList(QDir::Files).size());
+    if (manyUpOurs && manyUpCurl && upOk == files && upCurlOk == files)
+        report("ftp upload 4 KB files", "files/s", files / *manyUpOurs, files / *manyUpCurl);
+    else
+        ++failures;
+    QDir().mkpath(local + QStringLiteral("/ours-down"));
+    const auto manyDownOurs = ours({QStringLiteral("getmany"), QString::number(port), user,
+                                   local + QStringLiteral("/ours-down"), QStringLiteral("ours"), QString::number(files)});
+    const auto manyDownCurl = theirs({QStringLiteral("-K"), downConfig});
+    const int downOk = int(QDir(local + QStringLiteral("/ours-down")).entryList(QDir::Files).size());
+    const int downCurlOk = int(QDir(local + QStringLiteral("/curl-down")).entryList(QDir::Files).size());
+    if (manyDownOurs && manyDownCurl && downOk == files && downCurlOk == files)
+        report("ftp download 4 KB files", "files/s", files / *manyDownOurs, files / *manyDownCurl);
+    else
+        ++failures;
+
+    server.kill();
+    server.waitForFinished();
+    if (failures)
+        std::printf("bench ftp: %d comparison(s) could not be made\n", failures);
+    return 0;
+}
