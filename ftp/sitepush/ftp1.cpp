@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -532,8 +533,10 @@ void Tfrm_mainfrm::showEvent(QShowEvent* event)
         return;
     m_placementRestored = true;
     const QString geometry = m_store->readString(placementGroup(), QStringLiteral("geometry"));
-    if (!geometry.isEmpty())
-        restoreGeometry(QByteArray::fromBase64(geometry.toLatin1()));
+    if (geometry.isEmpty() || !restoreGeometry(QByteArray::fromBase64(geometry.toLatin1()))) {
+        if (const QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
     const QString layout = m_store->readString(placementGroup(), QStringLiteral("layout"));
     if (!layout.isEmpty())
         restoreState(QByteArray::fromBase64(layout.toLatin1()), kLayoutVersion);

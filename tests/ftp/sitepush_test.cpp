@@ -111,6 +111,8 @@ TEST_P(SitepushScripted, connectingEntersTheStoredFolderComponentByComponent)
     EXPECT_EQ(logLines(), QStringList({"Próba połączenia z <b>" + at, "Nawiązano połączenie z <b>" + at,
                                        "Zmieniono katalog na: <b>/www/", "Pobieranie listy katalogu <b>"}));
     EXPECT_TRUE(connectedState());
+    for (const QString& line : logLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("secret"))) << line.toStdString();
     QTreeWidget* list = remoteList();
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral(".."));
@@ -246,6 +248,9 @@ TEST_F(Sitepush, aWrongPasswordOrARefusedConnectionIsReportedAndTheBookShownAgai
     store(QStringLiteral("zle haslo"), QStringLiteral("127.0.0.1"), server.port(), server.user(),
           QStringLiteral("not the password"), QString());
     store(QStringLiteral("nikt"), QStringLiteral("127.0.0.1"), refusedPort, server.user(), QStringLiteral("x"), QString());
+    store(QStringLiteral("dobry"), QStringLiteral("127.0.0.1"), server.port(), server.user(), server.password(),
+          QStringLiteral("/www"), false);
+    QDir(server.root()).mkdir(QStringLiteral("www"));
     Tfrm_mainfrm& w = open();
 
     const QString problem = QStringLiteral("Nie mogę połączyć się z komputerem hostem. Sprawdź swoje połączenie z "
@@ -265,6 +270,21 @@ TEST_F(Sitepush, aWrongPasswordOrARefusedConnectionIsReportedAndTheBookShownAgai
     EXPECT_FALSE(w.session().connected());
     EXPECT_EQ(Kit::prompt().records().size(), 2);
     EXPECT_EQ(Kit::prompt().records().first().icon, Prompt::Icon::Critical);
+
+    // The right entry then connects, in active mode, and enters its folder.
+    pick(QStringLiteral("dobry"));
+    w.Po2Click();
+    EXPECT_TRUE(connectedState());
+    EXPECT_EQ(w.session().pwd(), QStringLiteral("/www"));
+    EXPECT_EQ(remoteList()->topLevelItemCount(), 1);
+    w.Roz1Click();
+    EXPECT_FALSE(connectedState());
+    EXPECT_FALSE(w.session().connected());
+    EXPECT_EQ(logLines().mid(4), QStringList({"Próba połączenia z <b>" + bad, "Nawiązano połączenie z <b>" + bad,
+                                              "Zmieniono katalog na: <b>/www/", "Pobieranie listy katalogu <b>",
+                                              "Rozłączono"}));
+    for (const QString& line : logLines())
+        EXPECT_FALSE(line.contains(server.password())) << line.toStdString();
 }
 
 TEST_F(Sitepush, cancelDuringATransferDropsTheConnectionAndFreesTheWindow)
