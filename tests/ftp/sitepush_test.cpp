@@ -219,15 +219,21 @@ TEST_F(Sitepush, whileAListingArrivesOnlyDisconnectGetsThrough)
     Tfrm_mainfrm& w = open();
     bool aboutShown = false;
     QObject::connect(w.about(), &QDialog::finished, [&] { aboutShown = true; });
-    QTimer::singleShot(150, [&] {
-        EXPECT_TRUE(w.session().busy());
-        QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton15Button")), Qt::LeftButton);
-    });
-    QTimer::singleShot(300, [&] {
-        QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton14Button")), Qt::LeftButton);
+    // Clicks while the listing comes in: "Informacje" is held back, "Rozłącz" goes through.
+    int step = 0;
+    QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode, qint64 count) {
+        if (step == 0 && count >= 200) {
+            step = 1;
+            EXPECT_TRUE(w.session().busy());
+            QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton15Button")), Qt::LeftButton);
+        } else if (step == 1 && count >= 800) {
+            step = 2;
+            QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton14Button")), Qt::LeftButton);
+        }
     });
     pick(QStringLiteral("s"));
     w.Po2Click();
+    EXPECT_EQ(step, 2);
     EXPECT_FALSE(aboutShown);
     EXPECT_FALSE(connectedState());
     EXPECT_FALSE(w.session().connected());
