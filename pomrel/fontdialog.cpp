@@ -6,9 +6,31 @@
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Qt's font dialog laid into ours. On its own it would take Esc to hide
+// itself and swallow Enter; both belong to the dialog around it.
+class EmbeddedFontDialog : public QFontDialog {
+public:
+    using QFontDialog::QFontDialog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->ignore();
+            return;
+        }
+        QFontDialog::keyPressEvent(event);
+    }
+};
+
+} // namespace
 
 FontColorDialog::FontColorDialog(QWidget* parent)
     : QDialog(parent)
@@ -16,10 +38,11 @@ FontColorDialog::FontColorDialog(QWidget* parent)
     setObjectName(QStringLiteral("FontDialog1"));
     setWindowTitle(QStringLiteral("Czcionka"));
 
-    m_fonts = new QFontDialog(this);
+    m_fonts = new EmbeddedFontDialog(this);
     m_fonts->setObjectName(QStringLiteral("fonts"));
     m_fonts->setWindowFlags(Qt::Widget);
     m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    m_fonts->setSizeGripEnabled(false);
 
     auto* colorLabel = new QLabel(QStringLiteral("&Kolor:"));
     m_colorButton = new QPushButton;
@@ -34,6 +57,7 @@ FontColorDialog::FontColorDialog(QWidget* parent)
     colorRow->addStretch();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

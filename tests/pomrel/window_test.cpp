@@ -527,3 +527,27 @@ TEST(PomrelTitle, typesItselfOutAndBack)
     title.setInterval(100);
     EXPECT_EQ(title.interval(), 100);
 }
+
+// Enter and Esc act on the whole font dialog, wherever the focus is in it.
+TEST(PomrelFontDialog, enterAcceptsAndEscCancelsTheWholeDialog)
+{
+    const struct {
+        Qt::Key key;
+        QDialog::DialogCode result;
+    } cases[] = {{Qt::Key_Return, QDialog::Accepted}, {Qt::Key_Enter, QDialog::Accepted},
+                 {Qt::Key_Escape, QDialog::Rejected}};
+    for (const auto& c : cases) {
+        FontColorDialog dialog;
+        dialog.setResult(-1);
+        dialog.show();
+        auto* fonts = dialog.findChild<QWidget*>(QStringLiteral("fonts"));
+        ASSERT_TRUE(fonts);
+        auto* family = fonts->findChild<QLineEdit*>();
+        ASSERT_TRUE(family);
+        family->setFocus();
+        QTest::keyClick(family, c.key);
+        EXPECT_FALSE(dialog.isVisible()) << c.key;
+        EXPECT_EQ(dialog.result(), c.result) << c.key;
+        EXPECT_FALSE(fonts->isHidden()) << "the font lists stay in the dialog";
+    }
+}
