@@ -17,6 +17,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <array>
+#include <vector>
+
 namespace DocumentText {
 
 namespace {
@@ -26,12 +29,66 @@ const QString kIsoLine = QStringLiteral("<!--ISO-->");
 
 // The editor's form of a file's text: LF line ends, the final line break
 // ending the last line rather than starting an empty one.
-QString editorForm(const QString& text)
+QString editorForm(QString text)
 {
-    QString out = DocumentEditor::normaliseLineEnds(text);
-    if (out.endsWith(u'\n'))
-        out.chop(1);
-    return out;
+    // In place and in one pass: large pages open often.
+    if (const qsizetype first = text.indexOf(u'\r'); first >= 0) {
+        QChar* d = text.data();
+        const qsizetype n = text.size();
+        qsizetype w = first;
+        for (qsizetype r = first; r < n; ++r) {
+            if (d[r] == u'\r') {
+                d[w++] = u'\n';
+                if (r + 1 < n && d[r + 1] == u'\n')
+                    ++r;
+            } else {
+                d[w++] = d[r];
+            }
+        }
+        text.truncate(w);
+    }
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+// Whether the bytes hold any of the six ISO-8859-2 letters (one table, one pass).
+bool hasIsoLetters(const QByteArray& bytes)
+{
+    static const auto table = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0x80; b < 256; ++b) {
+            const char byte = char(b);
+            t[b] = Codec::hasIsoLetters(QByteArray(&byte, 1));
+        }
+        return t;
+    }();
+    for (const char c : bytes)
+        if (table[static_cast<unsigned char>(c)])
+            return true;
+    return false;
+}
+
+// Code page 1250 bytes of every character, with the six letters already in
+// ISO-8859-2 for the "iso" table; -1 for a character the code page lacks.
+struct CodeTable {
+    std::vector<qint16> win;
+    std::vector<qint16> iso;
+};
+const CodeTable& codeTable()
+{
+    static const CodeTable tables = [] {
+        CodeTable t{std::vector<qint16>(0x10000, -1), std::vector<qint16>(0x10000, -1)};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QByteArray one(&byte, 1);
+            const char16_t c = Codec::decode1250(one).at(0).unicode();
+            t.win[c] = qint16(b);
+            t.iso[c] = qint16(static_cast<unsigned char>(Codec::cp1250ToIso(one).at(0)));
+        }
+        return t;
+    }();
+    return tables;
 }
 
 bool lastLineIsIsoMark(const QString& text)
@@ -40,6 +97,72 @@ bool lastLineIsIsoMark(const QString& text)
 }
 
 } // namespace
+
+bool encodeUtf8Page(const QByteArray& utf8, bool iso, QByteArray* out)
+{
+    out->clear();
+    if (utf8.isEmpty())
+        return true;
+    // A local pointer: the stores through char* below could alias the vector.
+    const qint16* const table = (iso ? codeTable().iso : codeTable().win).data();
+    // Room for every byte doubled; pages never touched cost nothing.
+    out->resize(2 * utf8.size() + 2);
+    char* d = out->data();
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.constData());
+    const auto* const end = s + utf8.size();
+    while (s < end) {
+        const unsigned lead = *s;
+        if (lead < 0x80) {
+            if (lead == '\n')
+                *d++ = '\r';
+            *d++ = char(lead);
+            ++s;
+            continue;
+        }
+        // Two and three bytes reach every character of the code page.
+        unsigned code;
+        if ((lead & 0xE0) == 0xC0 && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
+            code = ((lead & 0x1F) << 6) | (s[1] & 0x3F);
+            s += 2;
+        } else if ((lead & 0xF0) == 0xE0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
+            code = ((lead & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+            s += 3;
+        } else {
+            out->clear();
+            return false;
+        }
+        const qint16 b = table[code];
+        if (b < 0) {
+            out->clear();
+            return false;
+        }
+        *d++ = char(b);
+    }
+    *d++ = '\r';
+    *d++ = '\n';
+    out->truncate(d - out->constData());
+    return true;
+}
+
+QByteArray utf8Page(const QByteArray& utf8, bool utf8Mark)
+{
+    QByteArray out;
+    if (utf8Mark)
+        out = kUtf8Mark;
+    if (utf8.isEmpty())
+        return out;
+    const qsizetype start = out.size();
+    out.resize(start + utf8.size() + utf8.count('\n') + 2);
+    char* d = out.data() + start;
+    for (const char c : utf8) {
+        if (c == '\n')
+            *d++ = '\r';
+        *d++ = c;
+    }
+    *d++ = '\r';
+    *d++ = '\n';
+    return out;
+}
 
 Decoded decode(const QByteArray& bytes)
 {
@@ -53,7 +176,7 @@ Decoded decode(const QByteArray& bytes)
     d.marker = Iso;
     d.text = editorForm(Codec::decode1250(bytes));
     // Detected on the raw bytes, before any decoding.
-    if (lastLineIsIsoMark(d.text) || Codec::hasIsoLetters(bytes))
+    if (lastLineIsIsoMark(d.text) || hasIsoLetters(bytes))
         d.text = editorForm(Codec::decode1250(Codec::isoToCp1250(bytes)));
     return d;
 }
@@ -64,14 +187,15 @@ QString fileText(const QString& editorText)
 {
     if (editorText.isEmpty())
         return {};
-    QString out;
-    out.reserve(editorText.size() + editorText.count(u'\n') + 2);
+    QString out(editorText.size() + editorText.count(u'\n') + 2, Qt::Uninitialized);
+    QChar* d = out.data();
     for (const QChar c : editorText) {
         if (c == u'\n')
-            out += QLatin1Char('\r');
-        out += c;
+            *d++ = u'\r';
+        *d++ = c;
     }
-    out += QStringLiteral("\r\n");
+    *d++ = u'\r';
+    *d++ = u'\n';
     return out;
 }
 
@@ -427,28 +551,37 @@ bool Documents::writeCurrent(const QString& path)
         return false;
     DocumentEditor* e = t->editor();
     QString marker = e->encodingMarker();
-    QString text = DocumentText::fileText(e->text());
-    if (marker != DocumentText::Utf8) {
+    // Straight from the editor's bytes; characters the code page lacks take
+    // the slower road through the text.
+    const QByteArray utf8 = e->utf8Text();
+    QByteArray bytes;
+    bool fits = true;
+    if (marker == DocumentText::Utf8)
+        bytes = DocumentText::utf8Page(utf8, t->utf8Mark());
+    else
+        fits = DocumentText::encodeUtf8Page(utf8, marker == DocumentText::Iso, &bytes);
+    if (!fits) {
+        QString text = DocumentText::fileText(e->text());
         const qsizetype bad = Codec::firstNot1250(text);
-        if (bad >= 0) {
-            if (DocumentText::takesCharacterReferences(m_host.highlighters().kindOf(e))) {
-                text = DocumentText::withCharacterReferences(text);
-            } else {
-                const qsizetype width = text.at(bad).isHighSurrogate() ? 2 : 1;
-                const QString sample = text.mid(bad, width);
-                if (!Prompt::instance().yesNo(
-                        m_host.dialogParent(), QStringLiteral("Kodowanie znaków:"),
-                        QStringLiteral("Dokument zawiera znaki, których nie można zapisać w jego stronie kodowej "
-                                       "(na przykład „")
-                            + sample
-                            + QStringLiteral("”). Czy zapisać go w kodowaniu UTF-8?\r\rNIE - nie zapisuj dokumentu")))
-                    return false;
-                marker = DocumentText::Utf8;
-            }
+        if (bad < 0) {
+            // Nothing stranger than the code page after all.
+        } else if (DocumentText::takesCharacterReferences(m_host.highlighters().kindOf(e))) {
+            text = DocumentText::withCharacterReferences(text);
+        } else {
+            const QString sample = text.mid(bad, text.at(bad).isHighSurrogate() ? 2 : 1);
+            if (!Prompt::instance().yesNo(
+                    m_host.dialogParent(), QStringLiteral("Kodowanie znaków:"),
+                    QStringLiteral("Dokument zawiera znaki, których nie można zapisać w jego stronie kodowej "
+                                   "(na przykład „")
+                        + sample
+                        + QStringLiteral("”). Czy zapisać go w kodowaniu UTF-8?\r\rNIE - nie zapisuj dokumentu")))
+                return false;
+            marker = DocumentText::Utf8;
         }
+        bytes = DocumentText::encode(text, marker, t->utf8Mark());
     }
     QString error;
-    if (!TextFile::writeBytes(path, DocumentText::encode(text, marker, t->utf8Mark()), &error)) {
+    if (!TextFile::writeBytes(path, bytes, &error)) {
         ErrorBox::show(QStringLiteral("nie można zapisać pliku ") + path + QStringLiteral(": ") + error);
         return false;
     }

@@ -409,6 +409,13 @@ TextPos DocumentEditor::advanced(TextPos start, QStringView inserted)
 
 QString DocumentEditor::text() const { return m_sci->text(); }
 
+QByteArray DocumentEditor::utf8Text() const
+{
+    const long length = d->send(QsciScintillaBase::SCI_GETLENGTH);
+    const auto* buffer = reinterpret_cast<const char*>(d->send(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return QByteArray(buffer, length);
+}
+
 void DocumentEditor::loadText(const QString& text)
 {
     d->loading = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFlags>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,8 @@ public:
     // --- Text ---
     // Whole text with LF line ends.
     QString text() const;
+    // The same as UTF-8, straight from the editor's buffer (saving large pages).
+    QByteArray utf8Text() const;
     // Fresh contents (a loaded file): line ends normalised, undo history
     // emptied, not modified, caret at the start.
     void loadText(const QString& text);

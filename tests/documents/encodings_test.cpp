@@ -175,3 +175,27 @@ TEST_F(Encodings, aFailedWriteIsReportedAndTheDocumentStaysModified)
     EXPECT_EQ(docs->currentTab()->imageIndex(), 1);
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/sub")));
 }
+
+TEST(PageEncoding, theOnePassEncodersWriteWhatTheStepsWouldAndGiveUpOnAStranger)
+{
+    const char* texts[] = {"", "a", "a\n", "\n", "ś\nŚąĄźŹ łóż\n\n„x” – €", "\x7F\xC2\x81"};
+    for (const char* t : texts) {
+        const QString text = QString::fromUtf8(t);
+        for (const bool iso : {true, false}) {
+            QByteArray fast("x");
+            EXPECT_TRUE(DocumentText::encodeUtf8Page(text.toUtf8(), iso, &fast)) << t;
+            EXPECT_EQ(fast, DocumentText::encode(DocumentText::fileText(text), iso ? QStringLiteral("iso")
+                                                                                   : QStringLiteral("win"), false))
+                << t;
+        }
+        for (const bool mark : {true, false})
+            EXPECT_EQ(DocumentText::utf8Page(text.toUtf8(), mark),
+                      DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark))
+                << t;
+    }
+    for (const char* stranger : {"ab\n→c", "😀", "a\xEF\xBF\xBF"}) {
+        QByteArray out;
+        EXPECT_FALSE(DocumentText::encodeUtf8Page(QByteArray(stranger), true, &out)) << stranger;
+        EXPECT_TRUE(out.isEmpty());
+    }
+}
