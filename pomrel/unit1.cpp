@@ -190,6 +190,9 @@ void TForm1::buildToolbar()
 {
     ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    // Small buttons and a font box of a fixed width keep the title field in
+    // sight at the window's first size, whatever fonts are installed.
+    ToolBar1->setIconSize(QSize(16, 16));
 
     fontname = new QComboBox(ToolBar1);
     fontname->setObjectName(QStringLiteral("fontname"));
@@ -197,6 +200,7 @@ void TForm1::buildToolbar()
     fontname->setInsertPolicy(QComboBox::NoInsert);
     fontname->setMaxVisibleItems(10);
     fontname->setMinimumContentsLength(10);
+    fontname->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     fontname->addItems(QFontDatabase::families());
     fontname->setToolTip(QStringLiteral("Font Name"));
     fontname->setStatusTip(QStringLiteral("Select font name"));

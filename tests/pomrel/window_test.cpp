@@ -30,6 +30,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QThread>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,18 @@ TEST_F(PomrelWindow, startsUnsavedWithItsControls)
     EXPECT_TRUE(action("EditCopyCmd")->isEnabled());
     EXPECT_TRUE(action("EditCutCmd")->isEnabled());
     EXPECT_EQ(window->statusText(), QStringLiteral("[niezapisany], modyfikowany"));
+}
+
+TEST_F(PomrelWindow, wholeToolbarFitsTheFirstWindowSize)
+{
+    ASSERT_EQ(window->size(), QSize(544, 375));
+    QCoreApplication::processEvents();
+    auto* title = window->findChild<QLineEdit*>("Edit971");
+    auto* bar = window->findChild<QToolBar*>("ToolBar1");
+    ASSERT_TRUE(title && bar);
+    // Not folded away behind the toolbar's extension button.
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_LE(title->geometry().right(), bar->width());
 }
 
 TEST_F(PomrelWindow, exportAppendsHtmlAndHandsTheFileToKestrune)
