@@ -9,6 +9,7 @@
 #include "tests/support/kit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -325,4 +326,29 @@ TEST_F(Window, theFilePanelAndTheWordAtTheCaretOpenDocuments)
     ASSERT_TRUE(run(*w, "Otwrzplikpodkursorem1"));
     ASSERT_EQ(w->documentCount(), 2);
     EXPECT_EQ(w->documentPath(), dir + QStringLiteral("/menu.php"));
+}
+
+TEST_F(Window, theKeysOfTheDocumentCommandsReachThemFromTheEditor)
+{
+    const QString path = file(QStringLiteral("k.html"), "<p>\x9C</p>\r\n");
+    auto w = make({}, {QStringLiteral("kestrune"), path});
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        GTEST_SKIP() << "no active window on this platform";
+    DocumentEditor* e = w->CurrentEditor;
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClick(keys, Qt::Key_X);
+    w->updateActions();
+    QTest::keyClick(keys, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(TextFile::readBytes(path), QByteArray("x<p>\xB6</p>\r\n"));
+
+    // F4 flips the quote option from inside the editor.
+    QTest::keyClick(keys, Qt::Key_F4);
+    EXPECT_TRUE(w->EscapeDoubleQuotes);
+    QTest::keyClick(keys, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(w->documentCount(), 2);
 }
