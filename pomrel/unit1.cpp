@@ -518,6 +518,7 @@ bool TForm1::saveAs()
 {
     Prompt::FileQuestion q;
     q.caption = QStringLiteral("Zapisz jako...");
+    q.folder = m_lastFolder;
     q.filter = S(kRtfFilter);
     const auto answer = Prompt::instance().saveFile(this, q);
     if (!answer || answer->path().isEmpty())
@@ -537,6 +538,7 @@ bool TForm1::writeRtf(const QString& path)
         return false;
     }
     CurrentFile = path;
+    m_lastFolder = QFileInfo(path).absolutePath();
     setStatus(CurrentFile + QStringLiteral(", zapisany"));
     editor->document()->setModified(false);
     return true;
@@ -558,6 +560,7 @@ void TForm1::loadFile(const QString& path)
     editor->document()->setModified(false);
     editor->moveCursor(QTextCursor::Start);
     CurrentFile = path;
+    m_lastFolder = QFileInfo(path).absolutePath();
 }
 
 void TForm1::FileNewCmdExecute()
@@ -578,6 +581,7 @@ void TForm1::FileOpenCmdExecute()
         return;
     Prompt::FileQuestion q;
     q.caption = S("Otwórz");
+    q.folder = m_lastFolder;
     q.filter = S(kRtfFilter);
     const auto path = Prompt::instance().openFile(this, q);
     if (!path || path->isEmpty())
@@ -594,6 +598,7 @@ void TForm1::JakoHTML1Click()
 {
     Prompt::FileQuestion q;
     q.caption = QStringLiteral("Zapisz jako");
+    q.folder = m_lastFolder;
     q.filter = S(kHtmlFilter);
     const auto answer = Prompt::instance().saveFile(this, q);
     if (!answer || answer->path().isEmpty())
@@ -606,6 +611,7 @@ void TForm1::JakoHTML1Click()
         throw std::runtime_error(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, error).toStdString());
     // Remembered only once written, so the editor never gets a file that is not there.
     HtmlFile = path;
+    m_lastFolder = QFileInfo(path).absolutePath();
 }
 
 void TForm1::OtwrzwKestrune1Click()

@@ -114,6 +114,8 @@ private:
 
     QString CurrentFile;
     QString HtmlFile;
+    // Where the file dialogs start: the folder last saved to or opened from.
+    QString m_lastFolder;
 
     Options m_options;
     RichEdit* editor = nullptr;

@@ -262,6 +262,23 @@ TEST_F(PomrelWindow, saveOfANewDocumentAsksForANameAndAddsRtf)
               QString::fromUtf8("Zażółć!"));
 }
 
+TEST_F(PomrelWindow, fileDialogsStartInTheFolderLastUsed)
+{
+    const QString folder = Kit::tempDir() + QStringLiteral("/moje pliki.v2");
+    QDir().mkpath(folder);
+    type(QStringLiteral("x"));
+    Kit::prompt().expectFile(QStringLiteral("Zapisz jako..."), folder + QStringLiteral("/dokument"));
+    trigger("FileSaveAsCmd");
+    exportHtml(QStringLiteral("strona.html"));
+    Kit::prompt().expect(QStringLiteral("Otwórz"), ScriptedPrompt::NoAnswer{});
+    trigger("FileOpenCmd");
+
+    QStringList starts;
+    for (const auto& r : Kit::prompt().records())
+        starts << r.value;
+    EXPECT_EQ(starts, (QStringList{QString(), folder, Kit::tempDir()}));
+}
+
 TEST_F(PomrelWindow, failedSaveIsReportedAndKeepsTheDocumentModified)
 {
     type(QStringLiteral("x"));
