@@ -7,7 +7,11 @@ ResultText ResultText::fromBytes(const QByteArray& bytes)
     ResultText r;
     r.encoding = Codec::looksUtf8(bytes) ? TextFile::Encoding::Utf8 : TextFile::Encoding::Cp1250;
     r.utf8Mark = r.encoding == TextFile::Encoding::Utf8 && bytes.startsWith("\xEF\xBB\xBF");
-    r.text = TextFile::splitLines(TextFile::decode(bytes, r.encoding)).join(u'\n');
+    // The editor's own test for a page in ISO-8859-2: any of the six letters
+    // whose codes differ from code page 1250.
+    r.iso = r.encoding == TextFile::Encoding::Cp1250 && Codec::hasIsoLetters(bytes);
+    const QString text = r.iso ? Codec::decodeIso88592(bytes) : TextFile::decode(bytes, r.encoding);
+    r.text = TextFile::splitLines(text).join(u'\n');
     return r;
 }
 
@@ -16,16 +20,21 @@ QByteArray ResultText::toBytes() const
     const QString lines = TextFile::joinCrLf(TextFile::splitLines(text));
     if (encoding == TextFile::Encoding::Utf8)
         return (utf8Mark ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray()) + lines.toUtf8();
-    if (Codec::firstNot1250(lines) < 0)
-        return Codec::encode1250(lines);
+    const auto encode = [this](const QString& s, bool* lossless) {
+        return iso ? Codec::encodeIso88592(s, lossless) : Codec::encode1250(s, lossless);
+    };
+    bool lossless = true;
+    const QByteArray whole = encode(lines, &lossless);
+    if (lossless)
+        return whole;
     QString kept;
     kept.reserve(lines.size());
     for (const char32_t c : lines.toUcs4()) {
         const QString s = QString::fromUcs4(&c, 1);
-        if (s.size() == 1 && Codec::canEncode1250(s[0]))
-            kept += s;
-        else
-            kept += QStringLiteral("&#%1;").arg(quint32(c));
+        bool fits = s.size() == 1;
+        if (fits)
+            encode(s, &fits);
+        kept += fits ? s : QStringLiteral("&#%1;").arg(quint32(c));
     }
-    return Codec::encode1250(kept);
+    return encode(kept, nullptr);
 }

@@ -5,12 +5,13 @@
 #include <QByteArray>
 #include <QString>
 
-// The cleaned page as text and back. Pages are code page 1250 (or
-// ISO-8859-2 bytes read as such); every byte survives the round trip. A page
-// in UTF-8 stays UTF-8.
+// The cleaned page as text and back. Pages are code page 1250, or
+// ISO-8859-2 when they hold its Polish letters (as the editor saves them);
+// every byte survives the round trip. A page in UTF-8 stays UTF-8.
 struct ResultText {
     QString text; // lines joined with LF
     TextFile::Encoding encoding = TextFile::Encoding::Cp1250;
+    bool iso = false;      // code page bytes read as ISO-8859-2
     bool utf8Mark = false; // the UTF-8 page began with the byte order mark
 
     static ResultText fromBytes(const QByteArray& bytes);
