@@ -137,7 +137,8 @@ void TForm1::buildWindow()
     auto* resultLayout = new QVBoxLayout(m_groupBox2);
     m_synEdit1 = new CodeView(m_groupBox2);
     m_synEdit1->setObjectName(QStringLiteral("SynEdit1"));
-    m_synEdit1->setMinimumSize(640, 320);
+    // With the options above it the window still fits a screen of 768 lines.
+    m_synEdit1->setMinimumSize(640, 240);
     new HtmlColours(m_synEdit1->document());
     resultLayout->addWidget(m_synEdit1);
     auto* resultButtons = new QHBoxLayout;
@@ -287,6 +288,7 @@ void TForm1::showOutcome(const CleanerOutcome& outcome)
         m_result = ResultText::fromBytes(outcome.text);
         m_synEdit1->setPlainText(m_result.text);
         m_groupBox2->show();
+        keepOnScreen();
         break;
     case Status::Errors: {
         const QString text = QStringLiteral("Program czyszczący znalazł w stronie błędy (kod wyjścia %1) "
@@ -331,6 +333,27 @@ void TForm1::showOutcome(const CleanerOutcome& outcome)
     if (!outcome.reportError.isEmpty())
         prompt.warning(this, kError,
                        QStringLiteral("Nie można zapisać raportu ") + reportPath() + u'\n' + outcome.reportError);
+}
+
+void TForm1::keepOnScreen()
+{
+    // The fixed size follows the content at once, not at the next event.
+    centralWidget()->layout()->activate();
+    layout()->invalidate();
+    layout()->activate();
+    if (!screen())
+        return;
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint topLeft = frame.topLeft();
+    if (frame.bottom() > area.bottom())
+        topLeft.ry() -= frame.bottom() - area.bottom();
+    if (frame.right() > area.right())
+        topLeft.rx() -= frame.right() - area.right();
+    topLeft.setX(qMax(topLeft.x(), area.left()));
+    topLeft.setY(qMax(topLeft.y(), area.top()));
+    if (topLeft != frame.topLeft())
+        move(topLeft);
 }
 
 void TForm1::Button2Click()

@@ -62,6 +62,8 @@ private:
     void buildWindow();
     void takePage(const QString& path);
     void showOutcome(const CleanerOutcome& outcome);
+    // Moves the window back onto its screen after it grew.
+    void keepOnScreen();
     void restoreSettings();
     void storeSettings();
     void setStatus(const QString& text);

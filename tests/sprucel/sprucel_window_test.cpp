@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -264,6 +265,30 @@ TEST_F(SprucelWindowTest, CleanerFailuresGiveTheirMessage)
         EXPECT_FALSE(child<QGroupBox>(*w, "GroupBox2")->isVisible());
         EXPECT_EQ(readFile(settings.argument), cp1250Page());
     }
+}
+
+// The result makes the window taller; it stays on the screen, and fits one
+// of 768 lines.
+TEST_F(SprucelWindowTest, ResultKeepsTheWindowOnTheScreen)
+{
+    quickCleaner();
+    settings.argument = page("<p>x</p>");
+    auto w = make();
+    QCoreApplication::processEvents();
+    const QRect area = w->screen()->availableGeometry();
+
+    clean(*w);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(child<QGroupBox>(*w, "GroupBox2")->isVisible());
+    const QRect frame = w->frameGeometry();
+    EXPECT_LE(frame.height(), 700);
+    EXPECT_GE(frame.top(), area.top());
+    EXPECT_GE(frame.left(), area.left());
+    if (frame.height() <= area.height())
+        EXPECT_LE(frame.bottom(), area.bottom());
+    else
+        EXPECT_EQ(frame.top(), area.top());
+    EXPECT_LE(frame.right(), area.right());
 }
 
 TEST_F(SprucelWindowTest, SprzatajIsDisabledWhileARunIsGoing)
