@@ -119,6 +119,16 @@ QString withExtension(const QString& path, const QString& extension)
     return QFileInfo(path).fileName().contains(u'.') ? path : path + extension;
 }
 
+// The file dialog asked about the name typed, not about the one with the
+// extension added.
+bool mayReplace(QWidget* parent, const QString& chosen, const QString& path)
+{
+    if (path == chosen || !QFileInfo::exists(path))
+        return true;
+    return Prompt::instance().yesNo(parent, QStringLiteral("Pytanie:"),
+                                    QStringLiteral("Plik ") + path + QStringLiteral(" już istnieje. Zastąpić go?"));
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -524,7 +534,7 @@ bool TForm1::saveAs()
     if (!answer || answer->path().isEmpty())
         return false;
     const QString path = withExtension(answer->path(), QStringLiteral(".rtf"));
-    if (!writeRtf(path))
+    if (!mayReplace(this, answer->path(), path) || !writeRtf(path))
         return false;
     return true;
 }
@@ -603,8 +613,10 @@ void TForm1::JakoHTML1Click()
     const auto answer = Prompt::instance().saveFile(this, q);
     if (!answer || answer->path().isEmpty())
         return;
-    editor->moveCursor(QTextCursor::Start);
     const QString path = withExtension(answer->path(), QStringLiteral(".html"));
+    if (!mayReplace(this, answer->path(), path))
+        return;
+    editor->moveCursor(QTextCursor::Start);
     TJvRichEditToHtml JvRichEditToHtml1;
     QString error;
     if (!JvRichEditToHtml1.SaveAsHtml(*editor->document(), defaultColor(), Edit971->text(), path, &error))

@@ -279,6 +279,36 @@ TEST_F(PomrelWindow, fileDialogsStartInTheFolderLastUsed)
     EXPECT_EQ(starts, (QStringList{QString(), folder, Kit::tempDir()}));
 }
 
+// The file dialog asked about the name typed; the one with the extension
+// added is asked about here before it is replaced.
+TEST_F(PomrelWindow, addedExtensionDoesNotReplaceAFileUnasked)
+{
+    const QString rtf = Kit::tempDir() + QStringLiteral("/dokument.rtf");
+    const QString html = Kit::tempDir() + QStringLiteral("/strona.html");
+    ASSERT_TRUE(TextFile::writeBytes(rtf, "stary"));
+    ASSERT_TRUE(TextFile::writeBytes(html, "stara"));
+    type(QStringLiteral("nowy"));
+
+    Kit::prompt().expectFile(QStringLiteral("Zapisz jako..."), Kit::tempDir() + QStringLiteral("/dokument"));
+    Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::No, rtf);
+    trigger("FileSaveAsCmd");
+    EXPECT_EQ(TextFile::readBytes(rtf), QByteArray("stary"));
+    EXPECT_EQ(window->currentFile(), QStringLiteral("[niezapisany]"));
+    EXPECT_TRUE(edit()->document()->isModified());
+
+    Kit::prompt().expectFile(QStringLiteral("Zapisz jako"), Kit::tempDir() + QStringLiteral("/strona"));
+    Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::No, html);
+    trigger("JakoHTML1");
+    EXPECT_EQ(TextFile::readBytes(html), QByteArray("stara"));
+    EXPECT_TRUE(window->htmlFile().isEmpty());
+
+    Kit::prompt().expectFile(QStringLiteral("Zapisz jako..."), Kit::tempDir() + QStringLiteral("/dokument"));
+    Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::Yes, rtf);
+    trigger("FileSaveAsCmd");
+    EXPECT_EQ(window->currentFile(), rtf);
+    EXPECT_TRUE(Rtf::read(TextFile::readBytes(rtf).value_or(QByteArray())));
+}
+
 TEST_F(PomrelWindow, failedSaveIsReportedAndKeepsTheDocumentModified)
 {
     type(QStringLiteral("x"));
