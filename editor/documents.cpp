@@ -14,10 +14,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QSaveFile>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace DocumentText {
@@ -98,19 +100,29 @@ bool lastLineIsIsoMark(const QString& text)
 
 } // namespace
 
-bool encodeUtf8Page(const QByteArray& utf8, bool iso, QByteArray* out)
+namespace {
+
+// Whole characters of the editor's UTF-8 bytes from `s` until at least
+// `stop` into `d`, in the code page of the table; nullptr when one is
+// outside it.
+const unsigned char* encodeStretch(const unsigned char* s, const unsigned char* stop, const unsigned char* end,
+                                   const qint16* table, char*& d)
 {
-    out->clear();
-    if (utf8.isEmpty())
-        return true;
-    // A local pointer: the stores through char* below could alias the vector.
-    const qint16* const table = (iso ? codeTable().iso : codeTable().win).data();
-    // Room for every byte doubled; pages never touched cost nothing.
-    out->resize(2 * utf8.size() + 2);
-    char* d = out->data();
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8.constData());
-    const auto* const end = s + utf8.size();
-    while (s < end) {
+    while (s < stop) {
+        // Eight plain bytes at a time: no high bit and no line end among them.
+        while (stop - s >= 8) {
+            quint64 w;
+            std::memcpy(&w, s, 8);
+            const quint64 lf = w ^ 0x0A0A0A0A0A0A0A0AULL;
+            const quint64 hasLf = (lf - 0x0101010101010101ULL) & ~lf & 0x8080808080808080ULL;
+            if ((w & 0x8080808080808080ULL) | hasLf)
+                break;
+            std::memcpy(d, s, 8);
+            d += 8;
+            s += 8;
+        }
+        if (s >= stop)
+            break;
         const unsigned lead = *s;
         if (lead < 0x80) {
             if (lead == '\n')
@@ -128,23 +140,62 @@ bool encodeUtf8Page(const QByteArray& utf8, bool iso, QByteArray* out)
             code = ((lead & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
             s += 3;
         } else {
-            out->clear();
-            return false;
+            return nullptr;
         }
         const qint16 b = table[code];
-        if (b < 0) {
-            out->clear();
-            return false;
-        }
+        if (b < 0)
+            return nullptr;
         *d++ = char(b);
     }
-    *d++ = '\r';
-    *d++ = '\n';
-    out->truncate(d - out->constData());
+    return s;
+}
+
+const qint16* tableFor(bool iso) { return (iso ? codeTable().iso : codeTable().win).data(); }
+
+} // namespace
+
+bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fits, QString* error)
+{
+    *fits = true;
+    error->clear();
+    // In stretches through one buffer: a large page needs no second copy.
+    constexpr qsizetype kStretch = 1 << 20;
+    const qint16* const table = tableFor(iso);
+    QByteArray buffer(2 * kStretch + 8, Qt::Uninitialized);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.constData());
+    const auto* const end = s + utf8.size();
+    while (s < end) {
+        char* d = buffer.data();
+        s = encodeStretch(s, std::min(s + kStretch, end), end, table, d);
+        if (!s) {
+            file.cancelWriting();
+            *fits = false;
+            return false;
+        }
+        if (s == end) {
+            *d++ = '\r';
+            *d++ = '\n';
+        }
+        const qsizetype n = d - buffer.constData();
+        if (file.write(buffer.constData(), n) != n) {
+            *error = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
     return true;
 }
 
-QByteArray utf8Page(const QByteArray& utf8, bool utf8Mark)
+QByteArray utf8Page(QByteArrayView utf8, bool utf8Mark)
 {
     QByteArray out;
     if (utf8Mark)
@@ -553,13 +604,15 @@ bool Documents::writeCurrent(const QString& path)
     QString marker = e->encodingMarker();
     // Straight from the editor's bytes; characters the code page lacks take
     // the slower road through the text.
-    const QByteArray utf8 = e->utf8Text();
-    QByteArray bytes;
+    // Nothing below changes the text while the view is in use.
+    const QByteArrayView utf8 = e->utf8View();
+    QString error;
+    bool written = false;
     bool fits = true;
-    if (marker == DocumentText::Utf8)
-        bytes = DocumentText::utf8Page(utf8, t->utf8Mark());
-    else
-        fits = DocumentText::encodeUtf8Page(utf8, marker == DocumentText::Iso, &bytes);
+    if (marker != DocumentText::Utf8)
+        written = DocumentText::writeCodePage(path, utf8, marker == DocumentText::Iso, &fits, &error);
+    if (!written && fits && marker == DocumentText::Utf8)
+        written = TextFile::writeBytes(path, DocumentText::utf8Page(utf8, t->utf8Mark()), &error);
     if (!fits) {
         QString text = DocumentText::fileText(e->text());
         const qsizetype bad = Codec::firstNot1250(text);
@@ -578,10 +631,9 @@ bool Documents::writeCurrent(const QString& path)
                 return false;
             marker = DocumentText::Utf8;
         }
-        bytes = DocumentText::encode(text, marker, t->utf8Mark());
+        written = TextFile::writeBytes(path, DocumentText::encode(text, marker, t->utf8Mark()), &error);
     }
-    QString error;
-    if (!TextFile::writeBytes(path, bytes, &error)) {
+    if (!written) {
         ErrorBox::show(QStringLiteral("nie można zapisać pliku ") + path + QStringLiteral(": ") + error);
         return false;
     }

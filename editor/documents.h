@@ -41,12 +41,13 @@ QString decodePlain(const QByteArray& bytes);
 QString fileText(const QString& editorText);
 // Characters code page 1250 cannot hold, as numeric character references.
 QString withCharacterReferences(const QString& text);
-// The editor's UTF-8 bytes (LF line ends) as the bytes of a code page file
-// ("iso" or "win") in one pass; false when a character is outside the
-// code page.
-bool encodeUtf8Page(const QByteArray& utf8, bool iso, QByteArray* out);
+// Writes the editor's UTF-8 bytes (LF line ends) as a code page file ("iso"
+// or "win") in one pass through QSaveFile, whole or not at all. False with
+// `fits` false when a character is outside the code page (nothing is
+// written), false with `error` set when the write failed.
+bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fits, QString* error);
 // UTF-8 bytes with CR LF line ends, the mark first when the file had it.
-QByteArray utf8Page(const QByteArray& utf8, bool utf8Mark);
+QByteArray utf8Page(QByteArrayView utf8, bool utf8Mark);
 // The bytes for a marker; the text must fit the code page unless the marker is "utf8".
 QByteArray encode(const QString& fileText, const QString& marker, bool utf8Mark);
 

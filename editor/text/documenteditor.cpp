@@ -409,11 +409,12 @@ TextPos DocumentEditor::advanced(TextPos start, QStringView inserted)
 
 QString DocumentEditor::text() const { return m_sci->text(); }
 
-QByteArray DocumentEditor::utf8Text() const
+QByteArrayView DocumentEditor::utf8View() const
 {
     const long length = d->send(QsciScintillaBase::SCI_GETLENGTH);
+    // Scintilla closes its gap first, so the text lies in one piece.
     const auto* buffer = reinterpret_cast<const char*>(d->send(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return QByteArray(buffer, length);
+    return QByteArrayView(buffer, length);
 }
 
 void DocumentEditor::loadText(const QString& text)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QFlags>
 #include <QString>
 #include <QStringList>
@@ -47,8 +47,9 @@ public:
     // --- Text ---
     // Whole text with LF line ends.
     QString text() const;
-    // The same as UTF-8, straight from the editor's buffer (saving large pages).
-    QByteArray utf8Text() const;
+    // The same as UTF-8, straight from the editor's buffer, without a copy
+    // (saving large pages): valid only until the text next changes.
+    QByteArrayView utf8View() const;
     // Fresh contents (a loaded file): line ends normalised, undo history
     // emptied, not modified, caret at the start.
     void loadText(const QString& text);

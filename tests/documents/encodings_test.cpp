@@ -176,16 +176,19 @@ TEST_F(Encodings, aFailedWriteIsReportedAndTheDocumentStaysModified)
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/sub")));
 }
 
-TEST(PageEncoding, theOnePassEncodersWriteWhatTheStepsWouldAndGiveUpOnAStranger)
+TEST(PageEncoding, theOnePassWritersWriteWhatTheStepsWouldAndGiveUpOnAStranger)
 {
-    const char* texts[] = {"", "a", "a\n", "\n", "ś\nŚąĄźŹ łóż\n\n„x” – €", "\x7F\xC2\x81"};
+    const QString path = Kit::tempDir() + QStringLiteral("/p.html");
+    const char* texts[] = {"", "a", "a\n", "\n", "ś\nŚąĄźŹ łóż\n\n„x” – €", "\x7F\xC2\x81", "12345678\n12345678ą"};
     for (const char* t : texts) {
         const QString text = QString::fromUtf8(t);
         for (const bool iso : {true, false}) {
-            QByteArray fast("x");
-            EXPECT_TRUE(DocumentText::encodeUtf8Page(text.toUtf8(), iso, &fast)) << t;
-            EXPECT_EQ(fast, DocumentText::encode(DocumentText::fileText(text), iso ? QStringLiteral("iso")
-                                                                                   : QStringLiteral("win"), false))
+            bool fits = false;
+            QString error;
+            EXPECT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), iso, &fits, &error)) << t;
+            EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text),
+                                                                      iso ? QStringLiteral("iso") : QStringLiteral("win"),
+                                                                      false))
                 << t;
         }
         for (const bool mark : {true, false})
@@ -194,8 +197,32 @@ TEST(PageEncoding, theOnePassEncodersWriteWhatTheStepsWouldAndGiveUpOnAStranger)
                 << t;
     }
     for (const char* stranger : {"ab\n→c", "😀", "a\xEF\xBF\xBF"}) {
-        QByteArray out;
-        EXPECT_FALSE(DocumentText::encodeUtf8Page(QByteArray(stranger), true, &out)) << stranger;
-        EXPECT_TRUE(out.isEmpty());
+        bool fits = true;
+        QString error;
+        EXPECT_FALSE(DocumentText::writeCodePage(path, QByteArray(stranger), true, &fits, &error)) << stranger;
+        EXPECT_FALSE(fits);
     }
+}
+
+TEST(PageEncoding, writingInStretchesGivesTheSameBytesAcrossTheirSeams)
+{
+    // Two- and three-byte letters fall on every seam of the 1 MB stretches.
+    QString text;
+    while (text.size() < 1'500'000)
+        text += QStringLiteral("ąb\n€ś„ ");
+    const QString path = Kit::tempDir() + QStringLiteral("/duzy.html");
+    bool fits = false;
+    QString error;
+    ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), true, &fits, &error)) << error.toStdString();
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), QStringLiteral("iso"), false));
+
+    // A stranger past the first stretch: nothing is written over the file.
+    ASSERT_FALSE(DocumentText::writeCodePage(path, (text + QStringLiteral("→")).toUtf8(), true, &fits, &error));
+    EXPECT_FALSE(fits);
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(TextFile::readBytes(path)->size(), DocumentText::fileText(text).size());
+
+    ASSERT_TRUE(DocumentText::writeCodePage(path, {}, false, &fits, &error));
+    EXPECT_EQ(TextFile::readBytes(path), QByteArray());
 }
