@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace {
 
 QString write(const QString& path, const QByteArray& bytes)
@@ -127,16 +132,59 @@ TEST(Folders, emptyPathsAndRootsAreRefused)
     EXPECT_TRUE(QDir::current().exists());
 }
 
+namespace {
+
+// A file no one may delete, root included, while the guard lives.
+class Undeletable {
+public:
+    explicit Undeletable(const QString& path)
+        : m_path(path)
+    {
+        m_on = set(true);
+    }
+    ~Undeletable()
+    {
+        if (m_on)
+            set(false);
+    }
+    bool on() const { return m_on; }
+
+private:
+    bool set(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+    QString m_path;
+    bool m_on = false;
+};
+
+} // namespace
+
 TEST(Folders, clearFolderStopsAtTheFirstFailure)
 {
     const QString root = Kit::tempDir();
-    write(root + QStringLiteral("/c/locked/a.txt"), "a");
-    QFile::setPermissions(root + QStringLiteral("/c/locked"), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFile::remove(root + QStringLiteral("/c/locked/a.txt")))
-        GTEST_SKIP() << "running with rights that ignore permissions";
+    write(root + QStringLiteral("/c/a_first.txt"), "a");
+    const QString locked = write(root + QStringLiteral("/c/b_locked.txt"), "b");
+    write(root + QStringLiteral("/c/c_last.txt"), "c");
+    const Undeletable guard(locked);
+    if (!guard.on())
+        GTEST_SKIP() << "this file system cannot lock a file";
     EXPECT_FALSE(ClearFolder(root + QStringLiteral("/c")));
-    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/c/locked/a.txt")));
-    QFile::setPermissions(root + QStringLiteral("/c/locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(DeleteFolder(root + QStringLiteral("/c")));
+    // In name order: the first went, the locked one and all after it stayed.
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/c/a_first.txt")));
+    EXPECT_TRUE(QFileInfo::exists(locked));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/c/c_last.txt")));
 }
 
 TEST(Folders, addBackslashAppendsOneSeparatorToANonEmptyPath)
