@@ -20,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -125,18 +127,26 @@ std::optional<double> timedOnce(const QString& program, const QStringList& args,
     return clock.nsecsElapsed() / 1e9;
 }
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 
-// The best of a few runs, so a stray stall on a shared machine does not decide.
-std::optional<double> timed(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+struct Pair {
+    double ours = 0;
+    double peer = 0;
+};
+
+// The best of a few runs of each side, taken in turns, so a stall on a
+// shared machine neither decides nor falls on one side only.
+std::optional<Pair> compare(const std::function<std::optional<double>()>& ours,
+                            const std::function<std::optional<double>()>& peer)
 {
-    std::optional<double> best;
+    Pair best{1e300, 1e300};
     for (int i = 0; i < kRuns; ++i) {
-        const auto t = timedOnce(program, args, env);
-        if (!t)
+        const auto a = ours();
+        const auto b = peer();
+        if (!a || !b)
             return std::nullopt;
-        if (!best || *t < *best)
-            best = t;
+        best.ours = std::min(best.ours, *a);
+        best.peer = std::min(best.peer, *b);
     }
     return best;
 }
@@ -228,10 +238,13 @@ int main(int argc, char** argv)
     const QString base = QStringLiteral("ftp://127.0.0.1:%1/").arg(port);
     const QString self = QCoreApplication::applicationFilePath();
     auto ours = [&](const QStringList& a) {
-        return timed(self, QStringList{QStringLiteral("--client")} + a, env);
+        return [&, a] { return timedOnce(self, QStringList{QStringLiteral("--client")} + a, env); };
     };
     auto theirs = [&](const QStringList& a) {
-        return timed(curl, QStringList{QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--netrc-file"), netrc} + a, env);
+        return [&, a] {
+            return timedOnce(curl, QStringList{QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--netrc-file"), netrc} + a,
+                             env);
+        };
     };
     int failures = 0;
 
@@ -242,19 +255,18 @@ int main(int argc, char** argv)
         return 1;
     }
     const double mb = QFileInfo(big).size() / double(1 << 20);
-    const auto upOurs = ours({QStringLiteral("put"), QString::number(port), user, big, QStringLiteral("ours.bin")});
-    const auto upCurl = theirs({QStringLiteral("-T"), big, base + QStringLiteral("curl.bin")});
-    if (upOurs && upCurl && sameSize(big, root + QStringLiteral("/ours.bin")) && sameSize(big, root + QStringLiteral("/curl.bin")))
-        report("ftp upload one large file", "MB/s", mb / *upOurs, mb / *upCurl);
+    const auto up = compare(ours({QStringLiteral("put"), QString::number(port), user, big, QStringLiteral("ours.bin")}),
+                            theirs({QStringLiteral("-T"), big, base + QStringLiteral("curl.bin")}));
+    if (up && sameSize(big, root + QStringLiteral("/ours.bin")) && sameSize(big, root + QStringLiteral("/curl.bin")))
+        report("ftp upload one large file", "MB/s", mb / up->ours, mb / up->peer);
     else
         ++failures;
     QFile::remove(root + QStringLiteral("/curl.bin"));
-    const auto downOurs = ours({QStringLiteral("get"), QString::number(port), user, local + QStringLiteral("/ours.bin"),
-                                QStringLiteral("ours.bin")});
-    const auto downCurl = theirs({QStringLiteral("-o"), local + QStringLiteral("/curl.bin"), base + QStringLiteral("ours.bin")});
-    if (downOurs && downCurl && sameSize(big, local + QStringLiteral("/ours.bin"))
-        && sameSize(big, local + QStringLiteral("/curl.bin")))
-        report("ftp download one large file", "MB/s", mb / *downOurs, mb / *downCurl);
+    const auto down = compare(ours({QStringLiteral("get"), QString::number(port), user, local + QStringLiteral("/ours.bin"),
+                                    QStringLiteral("ours.bin")}),
+                              theirs({QStringLiteral("-o"), local + QStringLiteral("/curl.bin"), base + QStringLiteral("ours.bin")}));
+    if (down && sameSize(big, local + QStringLiteral("/ours.bin")) && sameSize(big, local + QStringLiteral("/curl.bin")))
+        report("ftp download one large file", "MB/s", mb / down->ours, mb / down->peer);
     else
         ++failures;
     for (const QString& f : {root + QStringLiteral("/ours.bin"), local + QStringLiteral("/ours.bin"), local + QStringLiteral("/curl.bin")})
@@ -289,23 +301,23 @@ int main(int argc, char** argv)
                            .toUtf8());
         }
     }
-    const auto manyUpOurs = ours({QStringLiteral("putmany"), QString::number(port), user, small, QStringLiteral("ours"),
-                                 QString::number(files)});
-    const auto manyUpCurl = theirs({QStringLiteral("-K"), upConfig});
+    const auto manyUp = compare(ours({QStringLiteral("putmany"), QString::number(port), user, small, QStringLiteral("ours"),
+                                      QString::number(files)}),
+                                theirs({QStringLiteral("-K"), upConfig}));
     const int upOk = int(QDir(root + QStringLiteral("/ours")).entryList(QDir::Files).size());
     const int upCurlOk = int(QDir(root + QStringLiteral("/curl")).entryList(QDir::Files).size());
-    if (manyUpOurs && manyUpCurl && upOk == files && upCurlOk == files)
-        report("ftp upload 4 KB files", "files/s", files / *manyUpOurs, files / *manyUpCurl);
+    if (manyUp && upOk == files && upCurlOk == files)
+        report("ftp upload 4 KB files", "files/s", files / manyUp->ours, files / manyUp->peer);
     else
         ++failures;
     QDir().mkpath(local + QStringLiteral("/ours-down"));
-    const auto manyDownOurs = ours({QStringLiteral("getmany"), QString::number(port), user,
-                                   local + QStringLiteral("/ours-down"), QStringLiteral("ours"), QString::number(files)});
-    const auto manyDownCurl = theirs({QStringLiteral("-K"), downConfig});
+    const auto manyDown = compare(ours({QStringLiteral("getmany"), QString::number(port), user,
+                                        local + QStringLiteral("/ours-down"), QStringLiteral("ours"), QString::number(files)}),
+                                  theirs({QStringLiteral("-K"), downConfig}));
     const int downOk = int(QDir(local + QStringLiteral("/ours-down")).entryList(QDir::Files).size());
     const int downCurlOk = int(QDir(local + QStringLiteral("/curl-down")).entryList(QDir::Files).size());
-    if (manyDownOurs && manyDownCurl && downOk == files && downCurlOk == files)
-        report("ftp download 4 KB files", "files/s", files / *manyDownOurs, files / *manyDownCurl);
+    if (manyDown && downOk == files && downCurlOk == files)
+        report("ftp download 4 KB files", "files/s", files / manyDown->ours, files / manyDown->peer);
     else
         ++failures;
 

@@ -611,17 +611,17 @@ void FtpSession::openDataChannel(Transfer& t)
             throw FtpError(QStringLiteral("Niezrozumiała odpowiedź serwera: %1").arg(text), r.code);
         // Always the control connection's peer: the address in the reply
         // could point the data connection at any other host.
+        // The command goes out while this connects; a failure shows in the waits.
         m_data = new QTcpSocket(this);
         m_data->setReadBufferSize(0);
-        connect(m_data, &QTcpSocket::connected, this, &FtpSession::wake);
+        connect(m_data, &QTcpSocket::connected, this, [this] {
+            m_dataConnected = true;
+            if (m_transfer)
+                feedData(*m_transfer, true);
+            wake();
+        });
+        connect(m_data, &QTcpSocket::errorOccurred, this, &FtpSession::wake);
         m_data->connectToHost(peer, quint16(port));
-        waitUntil([this] {
-            return !m_data || m_data->state() == QAbstractSocket::ConnectedState
-                || m_data->state() == QAbstractSocket::UnconnectedState;
-        }, m_timeouts.connectMs);
-        if (!m_data || m_data->state() != QAbstractSocket::ConnectedState)
-            throw FtpError(QStringLiteral("Nie można otworzyć połączenia danych: %1")
-                               .arg(m_data ? m_data->errorString() : QString()));
     } else {
         m_listener = new QTcpServer(this);
         if (!m_listener->listen(m_ctrl->localAddress(), 0))
@@ -662,19 +662,20 @@ void FtpSession::onNewDataConnection()
         s->setParent(this);
         s->setReadBufferSize(0);
         m_data = s;
+        m_dataConnected = true;
         if (m_transfer) {
             connect(s, &QTcpSocket::readyRead, this, &FtpSession::readData);
             connect(s, &QTcpSocket::disconnected, this, &FtpSession::readData);
             connect(s, &QTcpSocket::bytesWritten, this, [this] {
                 if (m_transfer)
-                    feedData(*m_transfer);
+                    feedData(*m_transfer, false);
             });
         }
         m_listener->close();
         if (m_transfer) {
             readData();
             if (m_transfer)
-                feedData(*m_transfer);
+                feedData(*m_transfer, true);
         }
     }
     wake();
@@ -706,12 +707,23 @@ void FtpSession::readData()
     } else {
         m_data->readAll(); // nothing is expected from the server on a store
     }
-    if (m_data && m_data->state() == QAbstractSocket::UnconnectedState && m_data->bytesAvailable() == 0)
+    if (dataClosed())
         t->dataDone = true;
     wake();
 }
 
-void FtpSession::feedData(Transfer& t)
+bool FtpSession::dataClosed() const
+{
+    return m_data && m_dataConnected && m_data->state() == QAbstractSocket::UnconnectedState
+        && m_data->bytesAvailable() == 0;
+}
+
+bool FtpSession::dataFailed() const
+{
+    return m_data && !m_dataConnected && m_data->state() == QAbstractSocket::UnconnectedState;
+}
+
+void FtpSession::feedData(Transfer& t, bool flushNow)
 {
     if (!m_data || t.mode != FtpWorkMode::Write || !t.preliminary || t.sourceDone)
         return;
@@ -735,6 +747,11 @@ void FtpSession::feedData(Transfer& t)
         if (!m_data || m_transfer != &t)
             return; // closed by a handler of work()
     }
+    // Not from bytesWritten: a flush there would swallow the next such signal.
+    if (flushNow)
+        m_data->flush();
+    if (!m_data)
+        return;
     if (t.sourceDone) {
         // Closes once every byte is written; the server then sends its 226.
         m_data->disconnectFromHost();
@@ -752,6 +769,7 @@ void FtpSession::closeData()
     if (m_data) {
         QTcpSocket* s = m_data;
         m_data = nullptr;
+        m_dataConnected = false;
         s->disconnect(this);
         s->abort();
         s->deleteLater();
@@ -784,7 +802,7 @@ void FtpSession::runTransfer(Transfer& t)
         connect(m_data, &QTcpSocket::disconnected, this, &FtpSession::readData);
         connect(m_data, &QTcpSocket::bytesWritten, this, [this] {
             if (m_transfer)
-                feedData(*m_transfer);
+                feedData(*m_transfer, false);
         });
     }
     end.begun = true;
@@ -794,7 +812,8 @@ void FtpSession::runTransfer(Transfer& t)
     auto aborting = [this] { return m_abortRequested || !connected(); };
     // The first reply: 1xx when the data moves, an error otherwise. Data may
     // already be flowing before it arrives.
-    waitUntil([&] { return !m_replies.empty() || aborting() || !t.localError.isEmpty(); }, m_timeouts.replyMs);
+    waitUntil([&] { return !m_replies.empty() || aborting() || !t.localError.isEmpty() || dataFailed(); },
+              m_timeouts.replyMs);
     if (!m_replies.empty() && !m_abortRequested && t.localError.isEmpty()) {
         FtpReply r = m_replies.front();
         m_replies.pop_front();
@@ -808,7 +827,7 @@ void FtpSession::runTransfer(Transfer& t)
             throw FtpReplyError(r);
         }
     }
-    feedData(t);
+    feedData(t, true);
 
     // Then both: the data connection closed and the final reply.
     auto finished = [&] {
@@ -825,11 +844,16 @@ void FtpSession::runTransfer(Transfer& t)
         return t.dataDone && t.final.has_value();
     };
     waitUntil([&] {
-        if (m_data && m_data->state() == QAbstractSocket::UnconnectedState && m_data->bytesAvailable() == 0)
+        if (dataClosed())
             t.dataDone = true;
-        return finished() || aborting() || !t.localError.isEmpty();
+        return finished() || aborting() || !t.localError.isEmpty() || dataFailed();
     }, m_timeouts.replyMs);
 
+    if (dataFailed() && !m_abortRequested && t.localError.isEmpty() && connected()) {
+        const QString why = m_data->errorString();
+        finishAbort();
+        throw FtpError(QStringLiteral("Nie można otworzyć połączenia danych: %1").arg(why));
+    }
     if (m_abortRequested || !t.localError.isEmpty()) {
         const QString localError = t.localError;
         finishAbort();

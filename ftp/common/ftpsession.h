@@ -175,8 +175,10 @@ private:
     void runTransfer(Transfer& t);
     void finishAbort();
     void closeData();
-    void feedData(Transfer& t);
+    void feedData(Transfer& t, bool flushNow);
     void readData();
+    bool dataClosed() const;
+    bool dataFailed() const;
 
     void onControlReadyRead();
     void onControlClosed();
@@ -189,6 +191,7 @@ private:
 
     QTcpSocket* m_ctrl = nullptr;
     QPointer<QTcpSocket> m_data;
+    bool m_dataConnected = false;
     QTcpServer* m_listener = nullptr;
     Transfer* m_transfer = nullptr;
 
