@@ -203,6 +203,21 @@ TEST_F(ScriptedSession, theAddressInAPassiveReplyIsIgnored)
     EXPECT_EQ(session.list().size(), 1);
 }
 
+TEST_F(ScriptedSession, aDataConnectionThatCannotOpenIsAbortedAndTheSessionGoesOn)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    server.replies["PASV"] = "227 Entering Passive Mode (127,0,0,1," + QByteArray::number(port >> 8) + ","
+        + QByteArray::number(port & 255) + ")\r\n";
+    login();
+    EXPECT_THROW(session.list(), FtpError);
+    EXPECT_EQ(server.aborts, 1);
+    EXPECT_TRUE(session.connected());
+    EXPECT_EQ(session.pwd(), QStringLiteral("/"));
+}
+
 TEST_F(ScriptedSession, aServerThatStopsAnsweringTimesOutAndIsDisconnected)
 {
     FtpTimeouts t = session.timeouts();
