@@ -60,6 +60,25 @@ const Command kRows[] = {
     {.name = "insertcolor", .menu = "&Znaczniki HTML", .caption = "Wstaw kolor z &palety", .shortcut = "Ctrl+Shift+C",
      .handler = "insertcolorExecute", .enabling = Enabling::EditPage},
 
+    {.name = "Dodatkowe1", .menu = "&Znaczniki HTML", .caption = "&Dodatkowe ...", .handler = "Dodatkowe1Click"},
+
+    // Pomo&c (the hosting item takes its caption from the help addresses)
+    {.name = "Pomoc2", .menu = "Pomo&c", .caption = "Pom&oc", .shortcut = "F1", .handler = "Pomoc2Click"},
+    {.name = "SamouczekprogramuKestrune1", .menu = "Pomo&c", .caption = "&Samouczek programu Kestrune", .handler = "SamouczekprogramuKestrune1Click"},
+    {.name = "Kursyiprzewodniki1", .menu = "Pomo&c", .caption = "&Kursy i przewodniki"},
+    {.name = "KursHTML1", .menu = "Pomo&c/&Kursy i przewodniki", .caption = "Kurs &HTML", .handler = "KursHTML1Click"},
+    {.name = "KursHTMLVerdany1", .menu = "Pomo&c/&Kursy i przewodniki", .caption = "Kurs HTML &Verdany", .handler = "KursHTMLVerdany1Click"},
+    {.name = "ManualPHPeng1", .menu = "Pomo&c/&Kursy i przewodniki", .caption = "Manual P&HP (eng)", .handler = "ManualPHPeng1Click"},
+    {.name = "Pokawszystkiedostpne1", .menu = "Pomo&c/&Kursy i przewodniki", .caption = "Pokaż &wszystkie dostępne", .handler = "Kursyiprzewodniki1Click"},
+    {.name = "HostingdlaCiebie1", .menu = "Pomo&c", .caption = "Hosting", .handler = "HostingdlaCiebie1Click"},
+    {.name = "StronaWWWprogramu1", .menu = "Pomo&c", .caption = "Strona &WWW programu", .handler = "StronaWWWprogramu1Click"},
+    {.name = "PomocOnLine1", .menu = "Pomo&c", .caption = "Pomoc On&Line", .handler = "PomocOnLine1Click"},
+    {.name = "Forumuytkownikw1", .menu = "Pomo&c", .caption = "&Forum użytkowników", .handler = "Forumuytkownikw1Click"},
+    {.name = "Uaktualnieniaitp1", .menu = "Pomo&c", .caption = "&Uaktualnienia itp...", .handler = "Uaktualnieniaitp1Click"},
+    {.name = "MagazynNullpress1", .menu = "Pomo&c", .caption = "Magazyn &Nullpress", .handler = "MagazynNullpress1Click"},
+    {.name = "Licencja1", .menu = "Pomo&c", .caption = "&Licencja", .handler = "Licencja1Click"},
+    {.name = "Oautorze1", .menu = "Pomo&c", .caption = "O &autorze", .handler = "Oautorze1Click"},
+
     // menu_doc: the document editors' popup
     {.name = "Otwrzplikpodkursorem1", .menu = "menu_doc", .caption = "&Otwórz plik pod kursorem",
      .handler = "Otwrzplikpodkursorem1Click"},

@@ -1,5 +1,7 @@
 // The program block: the application, its main window (which creates the
 // help window and the database windows after itself), the message loop.
+#include "editor/dialogs/dialogsbridge.h"
+#include "editor/help/helpbridge.h"
 #include "editor/kestr_mainfrm.h"
 #include "platform/datapaths.h"
 #include "platform/errorbox.h"
@@ -11,6 +13,8 @@ int main(int argc, char** argv)
 
     MainOptions options;
     options.arguments = QCoreApplication::arguments();
+    InstallHelpWindow(options.entryPoints);
+    InstallDialogs(options.entryPoints);
     Tfrm_mainfrm window(std::move(options));
     // Floating windows (projects, help) do not keep the program alive.
     QObject::connect(&window, &Tfrm_mainfrm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

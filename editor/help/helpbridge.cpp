@@ -5,6 +5,8 @@
 #include "editor/help/helpmenu.h"
 #include "editor/kestr_mainfrm.h"
 
+#include <QAction>
+
 void InstallHelpWindow(EntryPoints& entryPoints, const HelpAddresses& addresses)
 {
     entryPoints.help = [addresses](Tfrm_mainfrm& main) -> std::unique_ptr<HelpWindow> {
@@ -15,6 +17,8 @@ void InstallHelpWindow(EntryPoints& entryPoints, const HelpAddresses& addresses)
         menu->registerHandlers([&main](const QString& handler, std::function<void()> fn) {
             main.commands().setHandler(handler, std::move(fn));
         });
+        if (QAction* hosting = main.commands().action(QStringLiteral("HostingdlaCiebie1")))
+            hosting->setText(HelpMenu::hostingCaption(addresses));
         return entry;
     };
 }

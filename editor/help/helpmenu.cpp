@@ -11,29 +11,10 @@
 
 namespace {
 
-constexpr HelpMenu::Row kRows[] = {
-    {"Pomoc2", "Pomo&c", "Pom&oc", "F1", "Pomoc2Click"},
-    {"SamouczekprogramuKestrune1", "Pomo&c", "&Samouczek programu Kestrune", nullptr, "SamouczekprogramuKestrune1Click"},
-    {"KursHTML1", "Pomo&c/&Kursy i przewodniki", "Kurs &HTML", nullptr, "KursHTML1Click"},
-    {"KursHTMLVerdany1", "Pomo&c/&Kursy i przewodniki", "Kurs HTML &Verdany", nullptr, "KursHTMLVerdany1Click"},
-    {"ManualPHPeng1", "Pomo&c/&Kursy i przewodniki", "Manual P&HP (eng)", nullptr, "ManualPHPeng1Click"},
-    {"Pokawszystkiedostpne1", "Pomo&c/&Kursy i przewodniki", "Pokaż &wszystkie dostępne", nullptr, "Kursyiprzewodniki1Click"},
-    {"HostingdlaCiebie1", "Pomo&c", nullptr, nullptr, "HostingdlaCiebie1Click"},
-    {"StronaWWWprogramu1", "Pomo&c", "Strona &WWW programu", nullptr, "StronaWWWprogramu1Click"},
-    {"PomocOnLine1", "Pomo&c", "Pomoc On&Line", nullptr, "PomocOnLine1Click"},
-    {"Forumuytkownikw1", "Pomo&c", "&Forum użytkowników", nullptr, "Forumuytkownikw1Click"},
-    {"Uaktualnieniaitp1", "Pomo&c", "&Uaktualnienia itp...", nullptr, "Uaktualnieniaitp1Click"},
-    {"MagazynNullpress1", "Pomo&c", "Magazyn &Nullpress", nullptr, "MagazynNullpress1Click"},
-    {"Licencja1", "Pomo&c", "&Licencja", nullptr, "Licencja1Click"},
-    {"Oautorze1", "Pomo&c", "O &autorze", nullptr, "Oautorze1Click"},
-    {"Dodatkowe1", "&Znaczniki HTML", "&Dodatkowe ...", nullptr, "Dodatkowe1Click"},
-};
 
 void openLocal(const QString& rest) { Shell::open(DataPaths::data(QStringLiteral("pomoc/") + rest)); }
 
 } // namespace
-
-std::span<const HelpMenu::Row> HelpMenu::rows() { return kRows; }
 
 QString HelpMenu::hostingCaption(const HelpAddresses& addresses)
 {

@@ -6,7 +6,6 @@
 #include <QPointer>
 
 #include <functional>
-#include <span>
 
 class Thelp;
 class QWidget;
@@ -17,15 +16,6 @@ class QWidget;
 class HelpMenu : public QObject {
     Q_OBJECT
 public:
-    struct Row {
-        const char* name;     // objectName of the menu item
-        const char* menu;     // menu path of captions
-        const char* caption;  // nullptr: made from the addresses (the hosting item)
-        const char* shortcut;
-        const char* handler;
-    };
-    // In menu order.
-    static std::span<const Row> rows();
     static QString hostingCaption(const HelpAddresses& addresses);
 
     // showHelp: the main window's ShowHelp; the dialogs are made without an
@@ -33,7 +23,7 @@ public:
     HelpMenu(Thelp* help, std::function<void(const QString&)> showHelp, QWidget* parent = nullptr,
              HelpAddresses addresses = {});
 
-    // Every handler of rows() by name, for the main window's command table.
+    // Every handler by name, for the main window's command table (which holds the menu rows).
     void registerHandlers(const std::function<void(const QString& handler, std::function<void()> fn)>& set);
 
 public slots:

@@ -87,8 +87,6 @@ TEST(HelpMenuCommands, EveryItemReachesItsTarget)
     HelpMenu menu(nullptr, [&](const QString& page) { shown << page; }, nullptr, a);
     QHash<QString, std::function<void()>> handlers;
     menu.registerHandlers([&](const QString& name, std::function<void()> fn) { handlers.insert(name, fn); });
-    for (const HelpMenu::Row& row : HelpMenu::rows())
-        EXPECT_TRUE(handlers.contains(QString::fromLatin1(row.handler))) << row.handler;
 
     const QString pomoc = DataPaths::data("pomoc/");
     const struct {
