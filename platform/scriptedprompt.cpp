@@ -17,6 +17,17 @@ const char* kindName(ScriptedPrompt::Kind k)
     }
     return "?";
 }
+// A file question answered with paths or with one path as text.
+std::optional<Prompt::FileAnswer> fileAnswer(const std::optional<ScriptedPrompt::Answer>& a, int filterIndex)
+{
+    if (a) {
+        if (const auto* f = std::get_if<Prompt::FileAnswer>(&*a))
+            return *f;
+        if (const auto* s = std::get_if<QString>(&*a))
+            return Prompt::FileAnswer{{*s}, filterIndex};
+    }
+    return std::nullopt;
+}
 } // namespace
 
 ScriptedPrompt::ScriptedPrompt(FailureHandler onFailure)
@@ -100,27 +111,14 @@ std::optional<QString> ScriptedPrompt::inputText(QWidget*, const QString& captio
 
 std::optional<Prompt::FileAnswer> ScriptedPrompt::openFiles(QWidget*, const FileQuestion& q, bool)
 {
-    const auto a = take({Kind::OpenFile, q.caption, q.filter, {}, Icon::None, q.folder});
-    if (a) {
-        if (const auto* f = std::get_if<FileAnswer>(&*a))
-            return *f;
-        if (const auto* s = std::get_if<QString>(&*a))
-            return FileAnswer{{*s}, q.filterIndex};
-    }
-    return std::nullopt;
+    return fileAnswer(take({Kind::OpenFile, q.caption, q.filter, {}, Icon::None, q.folder}), q.filterIndex);
 }
 
 std::optional<Prompt::FileAnswer> ScriptedPrompt::saveFile(QWidget*, const FileQuestion& q)
 {
-    const auto a = take({Kind::SaveFile, q.caption, q.filter, {}, Icon::None,
-                         q.folder + (q.fileName.isEmpty() ? QString() : QLatin1Char('/') + q.fileName)});
-    if (a) {
-        if (const auto* f = std::get_if<FileAnswer>(&*a))
-            return *f;
-        if (const auto* s = std::get_if<QString>(&*a))
-            return FileAnswer{{*s}, q.filterIndex};
-    }
-    return std::nullopt;
+    return fileAnswer(take({Kind::SaveFile, q.caption, q.filter, {}, Icon::None,
+                            q.folder + (q.fileName.isEmpty() ? QString() : QLatin1Char('/') + q.fileName)}),
+                      q.filterIndex);
 }
 
 std::optional<QString> ScriptedPrompt::folder(QWidget*, const QString& caption, const QString& start)
