@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +14,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <filesystem>
 
 namespace Kit {
 
@@ -32,24 +33,19 @@ State& state()
     return s;
 }
 
+// std::filesystem rather than QFile::copy, which syncs every file to disk:
+// a test's scratch copy needs no durability.
 bool copyTree(const QString& from, const QString& to)
 {
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString rel = QDir(from).relativeFilePath(it.filePath());
-        const QString target = to + QLatin1Char('/') + rel;
-        if (it.fileInfo().isDir()) {
-            if (!QDir().mkpath(target))
-                return false;
-        } else {
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            if (!QFile::copy(it.filePath(), target))
-                return false;
-            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-        }
-    }
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(fs::path(to.toStdString()), ec);
+    fs::copy(fs::path(from.toStdString()), fs::path(to.toStdString()),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        return false;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(to.toStdString()), ec))
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ec);
     return true;
 }
 
