@@ -897,7 +897,7 @@ void Documents::OpenFileUnderCaret()
 
 void Documents::OpenFromFilePanel(const QString& path)
 {
-    const QString extension = Tfrm_mainfrm::FileExtension(path);
+    const QString extension = Tfrm_mainfrm::FileExtension(fileNameOf(path));
     if (extension.isEmpty() || PanelSkippedExtensions.contains(extension))
         return;
     OpenDocument(path);

@@ -368,7 +368,10 @@ TEST_F(Documents_, theFilePanelOpensTextFilesButNotPicturesOrPrograms)
 {
     const std::pair<const char*, bool> cases[] = {
         {"a.html", true}, {"a.png", false}, {"a.zip", false}, {"bez", false}, {"a.PNG", true}, {"a.tiff", false},
+        // A dot in the folder's name is not the file's extension.
+        {"strony.v2/bez", false},
     };
+    QDir(dir).mkpath(QStringLiteral("strony.v2"));
     int expected = 0;
     for (const auto& [name, opens] : cases) {
         docs->OpenFromFilePanel(file(QString::fromLatin1(name), "x"));
