@@ -63,6 +63,11 @@ public:
     void editorCreated(DocumentEditor* editor) override
     {
         editor->setContextMenu(m_w.menu_doc);
+        // The keys of the window's commands reach them from the editor; the
+        // editor keeps the rest of its own (undo, clipboard ...).
+        for (const CommandTable::Item& item : m_w.commands().items())
+            for (const QKeySequence& key : item.action->shortcuts())
+                editor->releaseKey(key);
         connectGuarded(editor, &DocumentEditor::doubleClicked, &m_w, [this] { m_w.m_tagEditor->EditorDblClick(); });
     }
 

@@ -43,20 +43,6 @@ bool isNavigationKey(int key)
     }
 }
 
-// A Ctrl or Alt binding that is not caret movement belongs to the menus.
-bool clashesWithMenus(int combined)
-{
-    if (combined == 0)
-        return false;
-    const int mods = combined & int(Qt::KeyboardModifierMask);
-    const int key = combined & ~int(Qt::KeyboardModifierMask);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
-        return true;
-    if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    return !isNavigationKey(key);
-}
-
 // Prints the document title above each page.
 class TitledPrinter : public QsciPrinter {
 public:
@@ -290,14 +276,6 @@ DocumentEditor::DocumentEditor(QWidget* parent) : QWidget(parent), d(std::make_u
     // The horizontal scroll bar follows the longest line shown.
     d->send(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
     d->send(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
-
-    // Keys the menus own (Ctrl+letters, F-keys, Ctrl+Del ...) go to the menus.
-    for (QsciCommand* cmd : view->standardCommands()->commands()) {
-        if (clashesWithMenus(cmd->key()))
-            cmd->setKey(0);
-        if (clashesWithMenus(cmd->alternateKey()))
-            cmd->setAlternateKey(0);
-    }
 
     // Margin 0: line numbers; margin 1: the numbered bookmarks.
     view->setMarginType(0, QsciScintilla::NumberMargin);

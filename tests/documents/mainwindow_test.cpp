@@ -352,3 +352,45 @@ TEST_F(Window, theKeysOfTheDocumentCommandsReachThemFromTheEditor)
     QTest::keyClick(keys, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(w->documentCount(), 2);
 }
+
+TEST_F(Window, theEditorKeepsItsUndoAndClipboardKeysAndLeavesTheCommandsKeysToThem)
+{
+    auto w = make();
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        GTEST_SKIP() << "no active window on this platform";
+    w->NewDocument({});
+    DocumentEditor* e = w->CurrentEditor;
+    ASSERT_NE(e, nullptr);
+    e->setFocus();
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+
+    QTest::keyClicks(keys, QStringLiteral("ab"));
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), QString()) << "Ctrl+Z did not undo the typing";
+    QTest::keyClicks(keys, QStringLiteral("cd"));
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(e->selectedText(), QStringLiteral("cd")) << "Ctrl+A did not select the text";
+    QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_End);
+    QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), QStringLiteral("cdcd")) << "Ctrl+C and Ctrl+V did not copy and paste";
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), QString()) << "Ctrl+X did not cut";
+
+    // Every key a command of the window has is left to that command.
+    for (const CommandTable::Item& item : w->commands().items()) {
+        for (const QKeySequence& key : item.action->shortcuts()) {
+            const QKeyCombination k = key[0];
+            QKeyEvent override(QEvent::ShortcutOverride, k.key(), k.keyboardModifiers());
+            override.ignore();
+            QApplication::sendEvent(keys, &override);
+            EXPECT_FALSE(override.isAccepted())
+                << key.toString().toStdString() << " of " << item.action->objectName().toStdString()
+                << " is claimed by the editor";
+        }
+    }
+}

@@ -426,7 +426,7 @@ TEST(DocumentEditor, TypedCharacterLandsAfterWhatTheHandlerInserted)
     EXPECT_EQ(e->caret(), (TextPos{1, 5}));
 }
 
-TEST(DocumentEditor, MenuShortcutsReachTheirCommands)
+TEST(DocumentEditor, ReleasedKeysReachTheWindowsCommandsAndTheOthersStayTheEditors)
 {
     QMainWindow window;
     auto* e = new DocumentEditor(&window);
@@ -435,25 +435,33 @@ TEST(DocumentEditor, MenuShortcutsReachTheirCommands)
     QApplication::setActiveWindow(&window);
     e->setFocus();
     e->loadText(QStringLiteral("pierwsza\ndruga"));
-    // Scintilla binds these to line cut, transpose, duplicate, lower case, word deletion...
-    const QList<QKeySequence> keys = {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::CTRL | Qt::Key_T),
-                                      QKeySequence(Qt::CTRL | Qt::Key_D), QKeySequence(Qt::CTRL | Qt::Key_U),
-                                      QKeySequence(Qt::CTRL | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_Z),
-                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_A),
-                                      QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::CTRL | Qt::Key_Y)};
-    // The editor does not claim them before the shortcuts are looked up...
-    for (const QKeySequence& key : keys) {
+    const auto claimed = [e](const QKeySequence& key) {
         const QKeyCombination k = key[0];
         QKeyEvent override(QEvent::ShortcutOverride, k.key(), k.keyboardModifiers());
         override.ignore();
         QApplication::sendEvent(e->focusProxy(), &override);
-        EXPECT_FALSE(override.isAccepted()) << key.toString().toStdString() << " is claimed by the editor";
+        return override.isAccepted();
+    };
+    // Scintilla binds these to line cut, transpose, duplicate, lower case, word deletion, undo...
+    const QList<QKeySequence> keys = {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::CTRL | Qt::Key_T),
+                                      QKeySequence(Qt::CTRL | Qt::Key_D), QKeySequence(Qt::CTRL | Qt::Key_U),
+                                      QKeySequence(Qt::CTRL | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                                      QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_V),
+                                      QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    // Until a window takes them they are the editor's own.
+    for (const QKeySequence& key : keys)
+        EXPECT_TRUE(claimed(key)) << key.toString().toStdString() << " is not the editor's";
+    e->setCaret(1, 1);
+    QTest::keyClick(e->focusProxy(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(e->selectedText(), QStringLiteral("pierwsza\ndruga"));
+
+    // Released, the editor does not claim them before the shortcuts are looked up...
+    for (const QKeySequence& key : keys) {
+        e->releaseKey(key);
+        EXPECT_FALSE(claimed(key)) << key.toString().toStdString() << " is claimed by the editor";
     }
     // ...while caret movement with Ctrl stays the editor's.
-    QKeyEvent ctrlEnd(QEvent::ShortcutOverride, Qt::Key_End, Qt::ControlModifier);
-    ctrlEnd.ignore();
-    QApplication::sendEvent(e->focusProxy(), &ctrlEnd);
-    EXPECT_TRUE(ctrlEnd.isAccepted());
+    EXPECT_TRUE(claimed(QKeySequence(Qt::CTRL | Qt::Key_End)));
     e->setCaret(1, 1);
     QTest::keyClick(e->focusProxy(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(e->caret(), (TextPos{2, 6}));
