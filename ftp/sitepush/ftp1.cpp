@@ -8,6 +8,7 @@
 #include "ftp/sitepush/conn_form.h"
 #include "ftp/sitepush/markuplogview.h"
 #include "ftp/sitepush/op.h"
+#include "platform/busy.h"
 #include "platform/datapaths.h"
 #include "platform/errorbox.h"
 #include "platform/modal.h"
@@ -406,12 +407,22 @@ bool Tfrm_mainfrm::my_connect(const QString& user, const QString& host, const QS
         TypedPassword.clear();
     }
     const bool alreadyOpen = m_session->connected();
+    // A server that accepts and never answers would hold the window until the
+    // time-out: Esc gives the attempt up, as Cancel in the password prompt does.
+    bool gaveUp = false;
     try {
+        Busy busy({}, {Qt::Key_Escape});
+        connect(&busy, &Busy::cancelKey, this, [this, &gaveUp] {
+            gaveUp = true;
+            m_session->disconnectFromHost();
+        });
         m_session->connectToHost(host, quint16(port));
         m_session->login(user, pass);
     } catch (const FtpError&) {
         if (!alreadyOpen)
             m_session->disconnectFromHost();
+        if (gaveUp)
+            return false;
         Prompt::instance().message(this, QStringLiteral("Problem: "),
                                    QStringLiteral("Nie mogę połączyć się z komputerem hostem. Sprawdź swoje połączenie z "
                                                   "Internetem. Być może zła nazwa użytkownika, lub hasło"),

@@ -20,6 +20,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -239,6 +240,37 @@ TEST_F(Sitepush, whileAListingArrivesOnlyDisconnectGetsThrough)
     EXPECT_FALSE(w.session().connected());
     EXPECT_EQ(logLines().last(), QStringLiteral("Rozłączono"));
     EXPECT_EQ(remoteList()->topLevelItemCount(), 0);
+}
+
+TEST_F(Sitepush, escapeGivesUpAConnectionAttemptThatHangs)
+{
+    // A server that accepts and never greets, and one that goes silent after USER.
+    FakeFtpServer mute;
+    mute.greeting.clear();
+    FakeFtpServer stalls;
+    stalls.silentAfter = "USER";
+    store(QStringLiteral("niemy"), QStringLiteral("127.0.0.1"), mute.port(), QStringLiteral("joe"),
+          QStringLiteral("secret"), QStringLiteral("/www"));
+    store(QStringLiteral("zawiesza"), QStringLiteral("127.0.0.1"), stalls.port(), QStringLiteral("joe"),
+          QStringLiteral("secret"), QStringLiteral("/www"));
+    Tfrm_mainfrm& w = open();
+    for (const char* name : {"niemy", "zawiesza"}) {
+        window->logView()->clear();
+        pick(QString::fromUtf8(name));
+        cancelBook();
+        QTimer::singleShot(300, &w, [&w] { QTest::keyClick(&w, Qt::Key_Escape); });
+        QElapsedTimer took;
+        took.start();
+        // No error box follows (an unscripted one fails the test): the user gave up.
+        w.Po2Click();
+        EXPECT_LT(took.elapsed(), settings.timeouts.replyMs / 2) << name;
+        EXPECT_FALSE(connectedState()) << name;
+        EXPECT_FALSE(w.session().connected()) << name;
+        ASSERT_EQ(logLines().size(), 1) << name;
+        EXPECT_TRUE(logLines().first().startsWith(QStringLiteral("Próba połączenia z <b>"))) << name;
+    }
+    EXPECT_TRUE(mute.received.isEmpty());
+    EXPECT_EQ(stalls.received, QList<QByteArray>({"USER joe"}));
 }
 
 // ---------------------------------------------------------------- real server
