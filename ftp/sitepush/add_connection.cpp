@@ -19,6 +19,8 @@ QLineEdit* box(QWidget* parent, const char* name)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
+    // Room for a host name or a remote folder path without scrolling.
+    e->setMinimumWidth(e->fontMetrics().averageCharWidth() * 40);
     return e;
 }
 } // namespace
@@ -35,6 +37,7 @@ Taddconnection::Taddconnection(QWidget* parent)
     Edit973 = box(this, "Edit973");
     Edit974 = box(this, "Edit974");
     Edit974->setEchoMode(QLineEdit::Password);
+    Edit974->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     Edit975 = box(this, "Edit975");
     CheckBox1 = new QCheckBox(QStringLiteral("Tryb &pasywny"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));

@@ -64,7 +64,7 @@ Tconnections::Tconnections(ConnectionBook& book, Taddconnection& editor, QWidget
     layout->addLayout(tools);
     layout->addWidget(JvListBox1);
     layout->addLayout(buttons);
-    resize(320, 300);
+    setFixedSize(320, 300);
 
     new KeyPreview(this, [this] { runGuarded([this] { SpeedButton4Click(); }); },
                    [this] { runGuarded([this] { SpeedButton5Click(); }); });

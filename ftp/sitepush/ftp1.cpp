@@ -295,6 +295,11 @@ void Tfrm_mainfrm::buildWindow()
     fileButtons->addWidget(queueFile);
     fileButtons->addStretch();
 
+    // Tab follows the panel from top to bottom.
+    const QList<QWidget*> localOrder{publish, ComboBox1, local_dirs, uploadFolder, queueFolder, uploadFile, queueFile, local_list};
+    for (qsizetype i = 1; i < localOrder.size(); ++i)
+        QWidget::setTabOrder(localOrder[i - 1], localOrder[i]);
+
     auto* local = new QWidget(this);
     auto* localLayout = new QVBoxLayout(local);
     localLayout->setContentsMargins(0, 0, 0, 0);

@@ -472,6 +472,51 @@ TEST_F(Sitepush, enterAndEscapeWorkWhereverTheFocusIs)
     EXPECT_EQ(book->result(), QDialog::Rejected);
 }
 
+TEST_F(Sitepush, tabGoesThroughTheControlsInTheOrderTheyStandAndTheFieldsShowWhatTheyHold)
+{
+    store(QStringLiteral("one"), QStringLiteral("h"), 21, QStringLiteral("u"), QString(), QString());
+    store(QStringLiteral("two"), QStringLiteral("h"), 21, QStringLiteral("u"), QString(), QString());
+    Tfrm_mainfrm& w = open();
+    // The order in which Tab reaches the named controls of a window.
+    auto tabOrder = [](QWidget* window, const QStringList& names) {
+        QStringList seen;
+        QWidget* wdg = window;
+        do {
+            wdg = wdg->nextInFocusChain();
+            if (names.contains(wdg->objectName()) && !seen.contains(wdg->objectName()))
+                seen << wdg->objectName();
+        } while (wdg != window);
+        return seen;
+    };
+    // The local panel from top to bottom: "&Publikuj" beside the site box,
+    // the tree, the folder buttons, the file buttons, the file list.
+    const QStringList local{"SpeedButton12", "ComboBox1", "local_dirs", "SpeedButton1",
+                            "SpeedButton7",  "SpeedButton3", "SpeedButton8", "local_list"};
+    EXPECT_EQ(tabOrder(&w, local), local);
+    const QStringList remote{"ftp_list", "JvArrowButton1", "SpeedButton2", "SpeedButton4", "SpeedButton5", "command"};
+    EXPECT_EQ(tabOrder(&w, remote), remote);
+
+    // The book opens on its list, so the arrows pick a connection at once.
+    Tconnections* book = w.connections();
+    book->show();
+    QApplication::setActiveWindow(book);
+    EXPECT_EQ(book->focusWidget(), book->JvListBox1);
+    QTest::keyClick(book->JvListBox1, Qt::Key_Down);
+    EXPECT_EQ(book->selectedName(), QStringLiteral("two"));
+    book->hide();
+
+    // The editor's password shows as stars; its boxes are wide enough for a
+    // remote folder path of some length.
+    Taddconnection* editor = w.addConnection();
+    editor->Edit974->setText(QStringLiteral("abc"));
+    EXPECT_EQ(editor->Edit974->displayText(), QStringLiteral("***"));
+    editor->show();
+    const QString path = QStringLiteral("/Strona główna/zdjęcia ślubne/2024/");
+    for (QLineEdit* box : {editor->Edit971, editor->Edit972, editor->Edit975})
+        EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(path)) << box->objectName().toStdString();
+    editor->hide();
+}
+
 TEST_F(Sitepush, theAboutBoxOpensTheMakersAddressAndThePlacementIsKept)
 {
     Tfrm_mainfrm& w = open();
