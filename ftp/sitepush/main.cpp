@@ -6,7 +6,6 @@ int main(int argc, char** argv)
 {
     SuiteApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("sitepush"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kSitepushTitle));
     ErrorBox::configure(QString::fromUtf8(kSitepushTitle));
     ProgramDir::set(QCoreApplication::applicationDirPath());
     Tfrm_mainfrm window;
