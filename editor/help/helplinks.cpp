@@ -1,8 +1,10 @@
 #include "editor/help/helplinks.h"
 
+#include "platform/codec.h"
 #include "platform/datapaths.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace HelpLinks {
@@ -14,6 +16,17 @@ bool under(const QString& file, const QString& folder)
     const QString root = QFileInfo(folder).canonicalFilePath();
     const QString path = QFileInfo(file).canonicalFilePath();
     return !root.isEmpty() && !path.isEmpty() && path.startsWith(root + QLatin1Char('/'));
+}
+
+// The browser encodes a query in the page's own code page: UTF-8 for
+// pages that say so, Windows-1250 for ours. Polish letters in Windows-1250
+// are hardly ever valid UTF-8, so the bytes tell which it was.
+QString decodeQuery(const QString& encoded)
+{
+    const QByteArray bytes = QByteArray::fromPercentEncoding(encoded.toLatin1());
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? Codec::decode1250(bytes) : text;
 }
 
 } // namespace
@@ -35,8 +48,21 @@ std::optional<QString> markerText(const QUrl& url)
     const qsizetype at = address.indexOf(QLatin1String(kMarker));
     if (at < 0)
         return std::nullopt;
-    const QString rest = address.mid(at + qsizetype(sizeof(kMarker) - 1));
-    return QUrl::fromPercentEncoding(rest.toUtf8());
+    const qsizetype start = at + qsizetype(sizeof(kMarker) - 1);
+    // Path and fragment come UTF-8 encoded, the query (from a raw "?" to a
+    // raw "#") in the page's code page.
+    qsizetype fragment = address.indexOf(u'#');
+    if (fragment < 0)
+        fragment = address.size();
+    qsizetype query = address.indexOf(u'?');
+    if (query < 0 || query > fragment)
+        query = fragment;
+    const auto part = [&](qsizetype from, qsizetype to) {
+        from = qMax(from, start);
+        return to > from ? address.mid(from, to - from) : QString();
+    };
+    return QUrl::fromPercentEncoding(part(start, query).toUtf8()) + decodeQuery(part(query, fragment))
+        + QUrl::fromPercentEncoding(part(fragment, address.size()).toUtf8());
 }
 
 bool isOwnPage(const QUrl& page)

@@ -17,8 +17,9 @@ inline constexpr char kMarker[] = "!doc_ins:";
 // nohelp.htm too.
 QString resolvePage(const QString& page);
 
-// The text after the first marker of the address, percent-decoded as
-// UTF-8 (the browser reports "<", "|", blanks and Polish letters encoded),
+// The text after the first marker of the address, percent-decoded (the
+// browser reports "<", "|", blanks and Polish letters encoded): UTF-8, but
+// a query after a raw "?" in the page's code page (UTF-8 or Windows-1250),
 // or nothing when the address holds no marker.
 std::optional<QString> markerText(const QUrl& url);
 

@@ -239,6 +239,25 @@ TEST_F(HelpBrowser, ToolPagesShowAsHtmlWithTheButtonsHiddenUntilClosed)
     EXPECT_FALSE(panel()->isHidden());
 }
 
+// Tool pages written for a browser that reported raw addresses put "?" and
+// "#" in their links as they stand; the browser encodes what follows a "?"
+// in the page's own code page, not in UTF-8.
+TEST_F(HelpBrowser, RawQuestionMarksAndHashesOfAWindows1250PageKeepTheirPolishLetters)
+{
+    page("dodatkowe/php.ttml",
+         "<html><head><meta charset=\"windows-1250\"><title>PHP</title></head><body>"
+         "<a id=php href=\"!doc_ins:<?php echo 'żółć i ŚĆ'; ?>|\">php</a>"
+         "<a id=kolor href=\"!doc_ins:<FONT COLOR=#FF0000>gęś|</FONT>\">kolor</a>"
+         "<a id=oba href=\"!doc_ins:ą?ę#ś\">oba</a></body></html>",
+         true);
+    help->showTool(DataPaths::data("dodatkowe/php.ttml"));
+    waitFor("PHP");
+    click("php");
+    click("kolor");
+    click("oba");
+    EXPECT_EQ(inserted, QStringList({"<?php echo 'żółć i ŚĆ'; ?>|", "<FONT COLOR=#FF0000>gęś|</FONT>", "ą?ę#ś"}));
+}
+
 TEST_F(HelpBrowser, AdditionalToolsOpenTheChosenPageInTheHelpWindow)
 {
     Taddform tools(help.get());

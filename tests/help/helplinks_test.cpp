@@ -62,6 +62,11 @@ TEST_F(HelpPages, MarkerTextIsTakenAfterTheFirstMarkerAndDecoded)
         {"file:///x/!doc_ins:", QString()},
         {"file:///x/!doc_ins:%3CA%20HREF=%22x.htm?a=1%22%3E", QString("<A HREF=\"x.htm?a=1\">")},
         {"http://127.0.0.1/!doc_ins:%3CBR%3E", QString("<BR>")},
+        // After a raw "?" the page's code page: Windows-1250 or UTF-8.
+        {"file:///x/!doc_ins:%3C?php%20echo%20%27%B9%BF%27;%20?%3E", QString::fromUtf8("<?php echo 'ąż'; ?>")},
+        {"file:///x/!doc_ins:%3C?php%20%27%C4%85%27", QString::fromUtf8("<?php 'ą'")},
+        {"file:///x/!doc_ins:%C4%85?%EA#%C5%9B?", QString::fromUtf8("ą?ę#ś?")},
+        {"file:///x/p.html?a=%B9&!doc_ins:%EA", QString::fromUtf8("ę")},
         {base, std::nullopt},
         {"file:///x/doc_ins:%3CBR%3E", std::nullopt},
     };
