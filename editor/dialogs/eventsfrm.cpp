@@ -55,6 +55,16 @@ QTreeWidget* reportList(const QString& name, const QStringList& columns, QWidget
     return list;
 }
 
+// The first column starts at 100 pixels and widens for names the font
+// would cut off ("SCROLLAMOUNT", "onMouseDown"), up to 200 pixels or half
+// the list, whichever is more.
+void fitFirstColumn(QTreeWidget* list)
+{
+    list->resizeColumnToContents(0);
+    const int widest = qMax(200, list->width() / 2);
+    list->header()->resizeSection(0, qBound(100, list->columnWidth(0), widest));
+}
+
 QPushButton* button(const QString& name, const QString& caption, const QString& hint, QWidget* parent)
 {
     auto* b = new QPushButton(caption, parent);
@@ -178,6 +188,7 @@ void Tevents_frm::loadelem(const QString& tag)
         auto* row = new QTreeWidgetItem(ev, {e.name});
         row->setIcon(0, eventIcon);
     }
+    fitFirstColumn(ev);
 }
 
 void Tevents_frm::parsekeyword(const QString& values)
@@ -229,6 +240,7 @@ void Tevents_frm::SpeedButton1Click()
 {
     auto* row = new QTreeWidgetItem(atr, {ComboBox2->currentText(), ComboBox3->currentText()});
     row->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+    fitFirstColumn(atr);
 }
 
 void Tevents_frm::SpeedButton2Click()

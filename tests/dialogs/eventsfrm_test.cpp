@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolBox>
 #include <QTreeWidget>
@@ -195,6 +196,33 @@ TEST_F(EventsDialog, WithoutADefinitionFileTypedNamesStillWork)
     });
     // A path-like name reads nothing outside the data folder.
     EXPECT_EQ(dlg.attr_getattr("../definicje/img"), " CLASS=\"duzy\"");
+}
+
+TEST_F(EventsDialog, LongNamesShowWholeInBothLists)
+{
+    const QString marquee = QStringLiteral(
+        "Definicja znacznika MARQUEE\r\n"
+        "SCROLLAMOUNT\r\n1|2\r\nKrok\r\n"
+        "ZDARZENIA\r\n"
+        "onMouseDown\r\nNaciśnięcie\r\n");
+    ASSERT_TRUE(TextFile::writeBytes(DataPaths::data("definicje/marquee.tdfa"), Codec::encode1250(marquee)));
+    Tevents_frm dlg(nullptr, document());
+    Modal::queue("events_frm", [&](QDialog* d) {
+        auto* ev = child<QTreeWidget>(d, "ev");
+        auto* atr = child<QTreeWidget>(d, "atr");
+        child<QComboBox>(d, "ComboBox2")->setEditText("SCROLLAMOUNT");
+        QTest::mouseClick(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
+        for (QTreeWidget* list : {ev, atr}) {
+            ASSERT_EQ(list->topLevelItemCount(), 1);
+            const QTreeWidgetItem* row = list->topLevelItem(0);
+            const int icon = list->style()->pixelMetric(QStyle::PM_SmallIconSize);
+            const int needed = list->fontMetrics().horizontalAdvance(row->text(0)) + icon;
+            EXPECT_GT(list->columnWidth(0), needed) << row->text(0).toStdString();
+            EXPECT_GE(list->columnWidth(0), 100);
+        }
+        d->reject();
+    });
+    dlg.attr_getattr("marquee");
 }
 
 TEST_F(EventsDialog, NoDocumentOpenGivesNoCandidates)
