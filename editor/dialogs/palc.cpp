@@ -156,6 +156,11 @@ Tcolorfrm::Tcolorfrm(QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // From the palette box to "&Wstaw" beside it, as the eye reads the row.
+    setTabOrder(ComboBox1, SpeedButton1);
+    setTabOrder(SpeedButton1, SpeedButton2);
+    setTabOrder(SpeedButton2, SpeedButton3);
+    setTabOrder(SpeedButton3, SpeedButton4);
 
     // Black, like Label2's "#000000", until something is chosen.
     setChosen(0, QStringLiteral("#000000"));
@@ -214,7 +219,9 @@ void Tcolorfrm::setChosen(quint32 color, const QString& text)
     const QColor c = fromColorValue(color);
     QPalette pal = Panel1->palette();
     pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::WindowText, c.lightness() < 128 ? Qt::white : Qt::black);
+    // By how bright the eye finds it: pure blue is dark, though half light.
+    const int luma = (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000;
+    pal.setColor(QPalette::WindowText, luma < 128 ? Qt::white : Qt::black);
     Panel1->setPalette(pal);
 }
 

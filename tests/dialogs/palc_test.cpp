@@ -76,6 +76,19 @@ TEST_F(PaletteDialog, ClickOnColumnThreeRowTwoSelectsSlot53)
     EXPECT_EQ(dlg.color(), fixtureColor(53));
 }
 
+TEST_F(PaletteDialog, TabRunsFromThePaletteBoxToWstawAnulujAndTheColourButtons)
+{
+    Tcolorfrm dlg;
+    QWidget* w = dlg.findChild<QWidget*>("ComboBox1");
+    QStringList order{w->objectName()};
+    while (order.size() < 5) {
+        w = w->nextInFocusChain();
+        if (w->focusPolicy() & Qt::TabFocus)
+            order << w->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"ComboBox1", "SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"}));
+}
+
 TEST_F(PaletteDialog, DoubleClickAcceptsAndEscCancels)
 {
     Modal::queue("colorfrm", [&](QDialog* d) {
@@ -103,6 +116,8 @@ TEST_F(PaletteDialog, TypedColourKeepsTheTextAndColoursTheSelectedSwatch)
         QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
         EXPECT_EQ(label2(d), "blue");
         EXPECT_EQ(panelColor(d), QColor(0, 0, 255));
+        EXPECT_EQ(d->findChild<QLabel*>("Panel1")->palette().color(QPalette::WindowText), QColor(Qt::white))
+            << "the panel's caption stays readable on dark blue";
         EXPECT_EQ(dlg.slotColor(7), 0xFF0000u);
         // The input box proposes what Label2 shows.
         EXPECT_EQ(Kit::prompt().records().last().value, ColorToHtml(fixtureColor(7)));
