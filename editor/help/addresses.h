@@ -35,7 +35,7 @@ struct HelpAddresses {
         {QStringLiteral("Samouczek Kestrune:"), QStringLiteral("Zespół dokumentacji"),
          QStringLiteral("samouczek@kestrune.example.org"), {}},
     };
-    QString iconCredit = QStringLiteral("Ikony: zestaw ikon o otwartej licencji");
+    QString iconCredit = QStringLiteral("zestaw ikon o otwartej licencji");
     QStringList betaTesters = {
         QStringLiteral("Tester pierwszy"), QStringLiteral("Tester drugi"), QStringLiteral("Tester trzeci"),
         QStringLiteral("Grupa testowa forum użytkowników"),

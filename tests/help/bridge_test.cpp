@@ -39,9 +39,11 @@ TEST(HelpInTheMainWindow, ShowHelpAndTheHelpMenuReachTheRealWindow)
     EXPECT_TRUE(help->isVisible());
 
     // Every row of the help menu in the command table reaches a handler.
-    for (const Command& row : CommandTable::rows())
-        if (row.handler && row.menu && (QString(row.menu).startsWith("Pomo&c") || QString(row.name) == "Dodatkowe1"))
+    for (const Command& row : CommandTable::rows()) {
+        if (row.handler && row.menu && (QString(row.menu).startsWith("Pomo&c") || QString(row.name) == "Dodatkowe1")) {
             EXPECT_TRUE(main->commands().hasHandler(row.handler)) << row.handler;
+        }
+    }
     ASSERT_NE(main->commands().action("HostingdlaCiebie1"), nullptr);
     EXPECT_NE(main->commands().action("HostingdlaCiebie1")->text(), QStringLiteral("Hosting"));
     ASSERT_TRUE(main->commands().hasHandler("Pomoc2Click"));
