@@ -30,7 +30,7 @@ MOUSE = [
     ("onDblClick", "Podwójne kliknięcie elementu"),
     ("onMouseDown", "Naciśnięcie przycisku myszy nad elementem"),
     ("onMouseUp", "Zwolnienie przycisku myszy nad elementem"),
-    ("onMouseOver", "Wskaźnik myszy wchodzi nad element"),
+    ("onMouseOver", "Wskaźnik myszy najeżdża na element"),
     ("onMouseMove", "Ruch wskaźnika myszy nad elementem"),
     ("onMouseOut", "Wskaźnik myszy opuszcza element"),
 ]

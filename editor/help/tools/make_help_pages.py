@@ -38,6 +38,12 @@ def insert_link(text, caption=None):
     return '<A CLASS="wstaw" HREF="%s">%s</A>' % (esc(href), caption if caption else esc(text))
 
 
+def as_inserted(text):
+    """What a link inserts, as the reader will see it in the document: the
+    caret marker "|" is not inserted."""
+    return esc(text.replace("|", "", 1))
+
+
 def page(title, body, depth=0):
     up = "../" * depth
     return ("""<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN">
@@ -115,7 +121,7 @@ def tag_pages():
         void = name in ("br", "hr", "img", "input", "meta", "link", "param", "area", "col", "frame", "bgsound", "embed")
         sample = "<%s |>" % name.upper() if void else "<%s>|</%s>" % (name.upper(), name.upper())
         body = ["<H1>Znacznik &lt;%s&gt;</H1>" % name.upper(), "<P>%s.</P>" % esc(desc),
-                "<P>Wstaw do dokumentu: %s</P>" % insert_link(sample)]
+                "<P>Wstaw do dokumentu: %s</P>" % insert_link(sample, as_inserted(sample.replace(" |", "|")))]
         if rows:
             body.append("<H2>Atrybuty</H2>")
             body.append('<TABLE CLASS="lista"><TR><TH>Atrybut</TH><TH>Wartości</TH><TH>Opis</TH></TR>')
@@ -174,7 +180,7 @@ def php_pages():
 <P><CODE>%s</CODE></P>
 <P>%s</P>
 <P>Wstaw wywołanie: %s</P>
-<P><A HREF="index.html">Lista funkcji</A></P>""" % (esc(name), esc(signature), esc(desc), insert_link(name + "(|)"))
+<P><A HREF="index.html">Lista funkcji</A></P>""" % (esc(name), esc(signature), esc(desc), insert_link(name + "(|)", as_inserted(name + "(|)")))
         write(HELP, "php/function.%s.html" % name.replace("_", "-"), page("Funkcja " + name, body, 1))
     items = "\n".join('<LI><A HREF="function.%s.html">%s</A> - %s</LI>' % (n.replace("_", "-"), esc(n), esc(d))
                       for n, _, d in found)
@@ -211,7 +217,8 @@ wstawia przyciskami pasków narzędzi, oknami dialogowymi albo z edytora tagów.
 <LI><A HREF="licencja.html">Licencja</A></LI>
 </UL>
 <H2>Szybkie wstawianie</H2>
-<P>Kliknięcie odsyłacza poniżej wstawia jego tekst w miejscu kursora w bieżącym dokumencie.</P>
+<P>Kliknięcie odsyłacza poniżej wstawia wskazany fragment w miejscu kursora w bieżącym dokumencie,
+a kursor staje tam, gdzie zwykle pisze się dalej.</P>
 <UL>
 %s
 </UL>""" % quick))
@@ -294,10 +301,11 @@ def tool_pages():
         ("<?php foreach ($tablica as $klucz => $wartosc) {\r|\r} ?>", "pętla po tablicy"),
         ("<?php echo htmlspecialchars($_GET['|']); ?>", "bezpieczne wypisanie parametru"),
     ]
-    items = "\n".join("<LI>%s<BR><CODE>%s</CODE></LI>" % (insert_link(t, esc(c)), esc(t.replace("\r", " "))) for t, c in snippets)
+    items = "\n".join("<LI>%s<BR><CODE>%s</CODE></LI>" % (insert_link(t, esc(c)), as_inserted(t.replace("\r", " "))) for t, c in snippets)
     write(TOOLS, "Wstawki PHP.ttml", page("Wstawki PHP", """
 <H1>Wstawki PHP</H1>
-<P>Gotowe fragmenty skryptów PHP. Kliknięcie opisu wstawia fragment w miejscu kursora.</P>
+<P>Gotowe fragmenty skryptów PHP. Kliknięcie opisu wstawia fragment w miejscu kursora,
+a kursor staje tam, gdzie zwykle pisze się dalej.</P>
 <UL>
 %s
 </UL>""" % items).replace('<A HREF="pomoc.html">Spis treści pomocy</A>', '<A HREF="../pomoc/pomoc.html">Spis treści pomocy</A>'))
