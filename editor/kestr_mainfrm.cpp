@@ -276,7 +276,7 @@ void Tfrm_mainfrm::buildLeftPanel()
     // Four captions do not fit side by side in the panel's width.
     pgcntrl_left->setTabPosition(QTabWidget::West);
     pgcntrl_left->setUsesScrollButtons(false);
-    pgcntrl_left->setElideMode(Qt::ElideRight);
+    pgcntrl_left->setElideMode(Qt::ElideNone);
     pgcntrl_left->installEventFilter(this);
     m_leftDock = new DockHost(pgcntrl_left);
     splitter_main->addWidget(pgcntrl_left);
@@ -415,12 +415,26 @@ void Tfrm_mainfrm::buildStatusBar()
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("status_pasekstatus"));
     const int widths[] = {70, 80, 65};
+    // The designed widths suit the designed font; a wider font gets the room
+    // its longest texts need. The caret panel grows further for long pages.
+    const QStringList longest[] = {
+        {QStringLiteral("ln 99999:zn 999")},
+        {QStringLiteral("modyfikowany"), QStringLiteral("bez zmian")},
+        {QStringLiteral("wstawianie"), QStringLiteral("nadpisywanie")},
+    };
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(bar);
         label->setObjectName(QStringLiteral("status_pasekstatus_%1").arg(i));
         if (i < 3) {
-            label->setFixedWidth(widths[i]);
             label->setFrameShape(QFrame::StyledPanel);
+            int width = 0;
+            for (const QString& text : longest[i])
+                width = std::max(width, label->fontMetrics().horizontalAdvance(text));
+            width = std::max(widths[i], width + 2 * label->frameWidth() + 2 * label->margin() + 8);
+            if (i == 0)
+                label->setMinimumWidth(width);
+            else
+                label->setFixedWidth(width);
             if (i < 2)
                 label->setAlignment(Qt::AlignCenter);
             bar->addWidget(label);
@@ -700,8 +714,14 @@ void Tfrm_mainfrm::saveLayout()
 void Tfrm_mainfrm::restoreLayout()
 {
     const QString geometry = m_store->readString(QStringLiteral("geometry"));
-    if (!geometry.isEmpty())
+    if (!geometry.isEmpty()) {
         restoreGeometry(QByteArray::fromBase64(geometry.toLatin1()));
+    } else {
+        // The designed width holds the status bar in the designed font; a
+        // wider font widens the first window so the greeting is read whole.
+        statusBar()->layout()->activate();
+        resize(std::max(width(), statusBar()->sizeHint().width()), height());
+    }
     const QString state = m_store->readString(QStringLiteral("layout"));
     if (!state.isEmpty())
         restoreState(QByteArray::fromBase64(state.toLatin1()), kLayoutVersion);

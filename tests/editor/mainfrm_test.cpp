@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -212,6 +213,57 @@ TEST_F(MainWindow, hasTheTenMenusNineToolbarsAndTheDesignedPages)
               QStringLiteral("Witaj w edytorze Kestrune 4.1. Życzymy Tobie wszystkiego najlepszego!"));
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(Tfrm_mainfrm::ImageList6(i).pixmap(32, 32).size(), QSize(32, 32));
+}
+
+TEST_F(MainWindow, theLeftPagesAndTheStatusPanelsShowTheirCaptionsWhole)
+{
+    auto w = make();
+    w->show();
+    QApplication::processEvents();
+    // The left pages' captions in the window's first size.
+    QTabBar* bar = w->pgcntrl_left->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        const QString caption = bar->tabText(i).remove(QLatin1Char('&'));
+        const QRect r = bar->tabRect(i);
+        const int length = w->pgcntrl_left->tabPosition() == QTabWidget::West ? r.height() : r.width();
+        EXPECT_GE(length, bar->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+        EXPECT_TRUE(bar->rect().contains(r)) << caption.toStdString() << " lies outside the tab bar";
+    }
+    EXPECT_EQ(bar->elideMode(), Qt::ElideNone);
+    QLabel* greeting = w->statusPanel(3);
+    EXPECT_GE(greeting->contentsRect().width(), greeting->fontMetrics().horizontalAdvance(greeting->text()));
+
+    // The status panels with the longest of their texts.
+    w->NewDocument({});
+    QStringList lines;
+    for (int i = 0; i < 12345; ++i)
+        lines << QString(120, u'x');
+    w->CurrentEditor->loadText(lines.join(u'\n'));
+    w->CurrentEditor->setCaret(12345, 121);
+    w->CurrentEditor->replaceSelection(QStringLiteral("y"));
+    QTest::keyClick(w->CurrentEditor->focusProxy(), Qt::Key_Insert);
+    w->UpdateStatusBar();
+    QApplication::processEvents();
+    EXPECT_EQ(w->statusPanel(0)->text(), QStringLiteral("ln 12345:zn 122"));
+    EXPECT_EQ(w->statusPanel(1)->text(), QStringLiteral("modyfikowany"));
+    EXPECT_EQ(w->statusPanel(2)->text(), QStringLiteral("nadpisywanie"));
+    for (const QString& text : {QStringLiteral("ln 12345:zn 122"), QStringLiteral("modyfikowany"),
+                                QStringLiteral("bez zmian"), QStringLiteral("nadpisywanie"),
+                                QStringLiteral("wstawianie")}) {
+        int panel = 0;
+        if (text == QStringLiteral("modyfikowany") || text == QStringLiteral("bez zmian"))
+            panel = 1;
+        else if (text == QStringLiteral("nadpisywanie") || text == QStringLiteral("wstawianie"))
+            panel = 2;
+        QLabel* label = w->statusPanel(panel);
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+    // The designed widths stay the least.
+    EXPECT_GE(w->statusPanel(0)->width(), 70);
+    EXPECT_GE(w->statusPanel(1)->width(), 80);
+    EXPECT_GE(w->statusPanel(2)->width(), 65);
+    Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::No);
+    EXPECT_TRUE(w->CloseDocument());
 }
 
 TEST_F(MainWindow, documentCommandsAreOffAtStartOnWithADocumentAndOffAfterTheLastCloses)
