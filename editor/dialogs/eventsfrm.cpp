@@ -2,6 +2,7 @@
 
 #include "editor/dialogs/scriptfunctions.h"
 #include "editor/dialogs/tagdefinition.h"
+#include "editor/kestr_mainfrm.h"
 #include "platform/errorbox.h"
 #include "platform/modal.h"
 
@@ -227,7 +228,7 @@ void Tevents_frm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    SpeedButton4->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    SpeedButton4->setIcon(Tfrm_mainfrm::ImageList6(1));
     rmOutlookControl1->widget(0)->update();
     rmOutlookControl1->widget(1)->update();
     const QPoint caret = m_document.caret ? m_document.caret() : QPoint();

@@ -1,6 +1,7 @@
 #include "editor/dialogs/palc.h"
 
 #include "editor/dialogs/htmlcolor.h"
+#include "editor/kestr_mainfrm.h"
 #include "platform/datapaths.h"
 #include "platform/errorbox.h"
 #include "platform/modal.h"
@@ -14,7 +15,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -190,8 +190,8 @@ void Tcolorfrm::PaintPalette() { DrawGrid1->update(); }
 
 bool Tcolorfrm::run()
 {
-    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    SpeedButton1->setIcon(Tfrm_mainfrm::ImageList6(1));
+    SpeedButton2->setIcon(Tfrm_mainfrm::ImageList6(2));
     ComboBox1->clear();
     ComboBox1->addItems(PaletteFile::names());
     QString error;

@@ -1,5 +1,6 @@
 #include "editor/help/about.h"
 
+#include "editor/kestr_mainfrm.h"
 #include "platform/errorbox.h"
 #include "platform/shell.h"
 
@@ -15,7 +16,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -137,7 +137,7 @@ Tautor::Tautor(const HelpAddresses& addresses, QWidget* parent)
     testers->setFocusPolicy(Qt::NoFocus);
     testers->setMaximumHeight(80);
 
-    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&Ok"), this);
+    auto* ok = new QPushButton(Tfrm_mainfrm::ImageList6(1), QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

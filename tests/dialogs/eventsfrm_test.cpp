@@ -1,4 +1,5 @@
 #include "editor/dialogs/eventsfrm.h"
+#include "editor/kestr_mainfrm.h"
 #include "platform/codec.h"
 #include "platform/datapaths.h"
 #include "platform/modal.h"
@@ -108,6 +109,8 @@ TEST_F(EventsDialog, LoadsTheTagAndOkReturnsHandlersThenAttributes)
         auto* handlers = child<QComboBox>(d, "ComboBox1");
         for (int i = 0; i < handlers->count(); ++i)
             seenHandlers << handlers->itemText(i);
+        EXPECT_EQ(child<QPushButton>(d, "SpeedButton4")->icon().pixmap(16).toImage(),
+                  Tfrm_mainfrm::ImageList6(1).pixmap(16).toImage());
         addTwoAttributes(d);
         giveHandler(d);
         // Enter in a combo box is OK, not a new item.

@@ -1,5 +1,6 @@
 #include "editor/dialogs/htmlcolor.h"
 #include "editor/dialogs/palc.h"
+#include "editor/kestr_mainfrm.h"
 #include "platform/datapaths.h"
 #include "platform/errorbox.h"
 #include "platform/modal.h"
@@ -63,6 +64,11 @@ TEST_F(PaletteDialog, ClickOnColumnThreeRowTwoSelectsSlot53)
         EXPECT_EQ(d->findChild<QComboBox*>("ComboBox1")->currentText(), "Internet Explorer");
         EXPECT_EQ(label2(d), "#000000");
         EXPECT_EQ(panelColor(d), QColor(Qt::black));
+        // The main window's OK and cancel pictures, as on every dialog.
+        EXPECT_EQ(d->findChild<QPushButton*>("SpeedButton1")->icon().pixmap(16).toImage(),
+                  Tfrm_mainfrm::ImageList6(1).pixmap(16).toImage());
+        EXPECT_EQ(d->findChild<QPushButton*>("SpeedButton2")->icon().pixmap(16).toImage(),
+                  Tfrm_mainfrm::ImageList6(2).pixmap(16).toImage());
         const QPoint cell(PaletteGrid::kLine + 3 * (PaletteGrid::kCellWidth + PaletteGrid::kLine) + 5,
                           PaletteGrid::kLine + 2 * (PaletteGrid::kCellHeight + PaletteGrid::kLine) + 10);
         QTest::mouseClick(grid(d), Qt::LeftButton, {}, cell);

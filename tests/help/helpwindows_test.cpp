@@ -1,6 +1,7 @@
 #include "editor/help/about.h"
 #include "editor/help/dodatkisy.h"
 #include "editor/help/helpmenu.h"
+#include "editor/kestr_mainfrm.h"
 #include "platform/datapaths.h"
 #include "platform/modal.h"
 #include "platform/shell.h"
@@ -78,6 +79,8 @@ TEST(AuthorBox, ButtonsOpenMailAndPagesAndEscCloses)
                            "mailto:" + a.makerMail + "?subject=Kestrune", a.maker, a.iconMaker}));
     EXPECT_EQ(box.findChild<QPushButton*>("Mail1")->text(), "Skontaktuj się ...");
     EXPECT_EQ(box.findChild<QPushButton*>("Mail2")->text(), "napisz ...");
+    EXPECT_EQ(box.findChild<QPushButton*>("BitBtn1")->icon().pixmap(16).toImage(),
+              Tfrm_mainfrm::ImageList6(1).pixmap(16).toImage());
 }
 
 TEST(HelpMenuCommands, EveryItemReachesItsTarget)
