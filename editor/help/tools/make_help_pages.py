@@ -268,7 +268,7 @@ z bieżącego zaznaczenia albo od nowa, a pola w tekście elementu program wype�
 <H1>Kurs HTML Verdany</H1>
 <H2>Lekcja 1. Pierwsza strona</H2>
 <P>Utwórz nowy dokument, wpisz tytuł strony między znacznikami TITLE i krótki tekst w treści.
-Zapisz plik z rozszerzeniem <CODE>.html</CODE> i obejrzyj go na zakładce podglądu.</P>
+Zapisz plik z rozszerzeniem <CODE>.html</CODE> i obejrzyj go na zakładce <B>Przeglądanie</B>.</P>
 <H2>Lekcja 2. Akapity i nagłówki</H2>
 <P>Tekst dzielimy na akapity znacznikiem %s, a tytuły rozdziałów oznaczamy nagłówkami
 od %s do &lt;H6&gt;.</P>
@@ -328,10 +328,10 @@ def pdf_text(s):
 def tutorial_pdf():
     """kestrune.pdf: a one-page tutorial opened by the help menu."""
     lines = [(18, "Samouczek programu Kestrune"), (11, ""),
-             (11, "1. Nowy dokument: menu Plik, polecenie Nowy. Dokument otwiera się w zakładce."),
+             (11, "1. Nowy dokument: menu Plik, Nowy, Pusty dokument (Ctrl+N). Otwiera się w zakładce."),
              (11, "2. Znaczniki wstawiają przyciski pasków narzędzi i okna dialogowe."),
              (11, "3. Edytor tagów na lewym panelu pokazuje atrybuty znacznika przy kursorze."),
-             (11, "4. Zakładka podglądu pokazuje stronę tak, jak zobaczy ją przeglądarka."),
+             (11, "4. Zakładka Przeglądanie pokazuje stronę tak, jak zobaczy ją przeglądarka."),
              (11, "5. Klawisz F1 otwiera pomoc; jej odsyłacze mogą wstawiać tekst do dokumentu."),
              (11, ""), (11, "Zapisuj pracę często: Ctrl+S.")]
     content = b"BT\n72 770 Td\n"
