@@ -124,6 +124,15 @@ public:
     }
 
     int lineCount() const { return int(send(QsciScintillaBase::SCI_GETLINECOUNT)); }
+    // The text between two byte positions, a NUL in it included.
+    QString range(long from, long to) const
+    {
+        if (to <= from)
+            return {};
+        const auto* bytes = reinterpret_cast<const char*>(
+            send(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+        return QString::fromUtf8(bytes, to - from);
+    }
     long lineStart(int line0) const { return send(QsciScintillaBase::SCI_POSITIONFROMLINE, line0); }
     long lineEnd(int line0) const { return send(QsciScintillaBase::SCI_GETLINEENDPOSITION, line0); }
     int unitsBetween(long from, long to) const
@@ -398,7 +407,10 @@ QByteArrayView DocumentEditor::utf8View() const
 void DocumentEditor::loadText(const QString& text)
 {
     d->loading = true;
-    m_sci->setText(normaliseLineEnds(text));
+    // With its length: a NUL in the text must not end it.
+    const QByteArray bytes = normaliseLineEnds(text).toUtf8();
+    d->send(QsciScintillaBase::SCI_CLEARALL);
+    m_sci->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.constData());
     m_sci->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     d->forcedModified = false;
     m_sci->setModified(false);
@@ -467,9 +479,7 @@ QString DocumentEditor::line(int n) const
 {
     if (n < 1 || n > lineCount())
         return QString();
-    const long start = d->lineStart(n - 1);
-    const long end = d->lineEnd(n - 1);
-    return m_sci->text(int(start), int(end));
+    return d->range(d->lineStart(n - 1), d->lineEnd(n - 1));
 }
 
 QStringList DocumentEditor::lines() const
@@ -558,7 +568,7 @@ QString DocumentEditor::textRange(TextPos from, TextPos to) const
     long b = d->bytePos(to);
     if (b < a)
         std::swap(a, b);
-    return m_sci->text(int(a), int(b));
+    return d->range(a, b);
 }
 
 void DocumentEditor::replaceSelection(const QString& text)

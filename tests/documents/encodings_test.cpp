@@ -91,6 +91,19 @@ TEST_F(Encodings, aUtf8PageComesBackByteForByteWithOrWithoutItsMark)
     EXPECT_EQ(editor()->line(1), QStringLiteral("<p>Źródło żółwia: zażółć gęślą jaźń ŹŻ</p>"));
 }
 
+TEST_F(Encodings, aPageWithANulByteIsShownAndSavedWhole)
+{
+    // Saving all documents writes unchanged ones too: nothing after the NUL may go.
+    static const char raw[] = "<p>przed\0po</p>\r\n<p>drugi wiersz</p>\r\n";
+    const QByteArray page(raw, sizeof raw - 1);
+    EXPECT_EQ(roundTrip(QStringLiteral("nul.html"), page), page);
+    EXPECT_EQ(editor()->lineCount(), 2);
+    EXPECT_EQ(editor()->line(1), QStringLiteral("<p>przed") + QChar(0) + QStringLiteral("po</p>"));
+    static const char raw8[] = "<p>żółw\0</p>\r\n";
+    const QByteArray utf8(raw8, sizeof raw8 - 1);
+    EXPECT_EQ(roundTrip(QStringLiteral("nul8.html"), utf8), utf8);
+}
+
 TEST_F(Encodings, detectionLooksAtTheRawBytesAndTheExactLastLine)
 {
     struct Case {
