@@ -1,5 +1,8 @@
 #include "platform/shell.h"
 
+#include "platform/prompt.h"
+
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -9,6 +12,7 @@ namespace Shell {
 namespace {
 struct State {
     bool recording = false;
+    bool recordedResult = true;
     QStringList requests;
 };
 State& state()
@@ -24,15 +28,31 @@ QUrl toUrl(const QString& target)
         return url;
     return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
 }
+
+bool reportFailure(const QString& target)
+{
+    Prompt::instance().warning(QApplication::activeWindow(), QStringLiteral("Błąd:"),
+                               QStringLiteral("Nie można otworzyć: %1\nBrak programu, który obsługuje ten rodzaj plików lub adresów.")
+                                   .arg(target));
+    return false;
+}
+
+bool request(const QString& target, const QUrl& url)
+{
+    bool ok;
+    if (state().recording) {
+        state().requests << target;
+        ok = state().recordedResult;
+    } else {
+        ok = QDesktopServices::openUrl(url);
+    }
+    return ok || reportFailure(target);
+}
 } // namespace
 
 bool open(const QString& pathOrUrl)
 {
-    if (state().recording) {
-        state().requests << pathOrUrl;
-        return true;
-    }
-    return QDesktopServices::openUrl(toUrl(pathOrUrl));
+    return request(pathOrUrl, toUrl(pathOrUrl));
 }
 
 bool mail(const QString& address)
@@ -40,14 +60,11 @@ bool mail(const QString& address)
     const QString target = address.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive)
         ? address
         : QStringLiteral("mailto:") + address;
-    if (state().recording) {
-        state().requests << target;
-        return true;
-    }
-    return QDesktopServices::openUrl(QUrl(target));
+    return request(target, QUrl(target));
 }
 
 void setRecording(bool on) { state().recording = on; }
+void setRecordedResult(bool ok) { state().recordedResult = ok; }
 QStringList recorded() { return state().requests; }
 void clearRecorded() { state().requests.clear(); }
 

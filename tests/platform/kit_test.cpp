@@ -50,6 +50,16 @@ TEST(Kit, shellAndLauncherAreRecordedNotRun)
     EXPECT_TRUE(Modal::scripted());
 }
 
+TEST(Shell, aTargetNoProgramCanOpenIsReported)
+{
+    Shell::setRecordedResult(false);
+    Kit::prompt().expect("Błąd:", QMessageBox::Ok, "kurs/index.htm");
+    EXPECT_FALSE(Shell::open("kurs/index.htm"));
+    Kit::prompt().expect("Błąd:", QMessageBox::Ok, "mailto:autor@example.invalid");
+    EXPECT_FALSE(Shell::mail("autor@example.invalid"));
+    EXPECT_EQ(Kit::prompt().records().at(0).icon, Prompt::Icon::Warning);
+}
+
 TEST(Kit, freeLoopbackPortAndPeerProcess)
 {
     const int port = Kit::freeLoopbackPort();

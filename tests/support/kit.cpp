@@ -193,6 +193,7 @@ void beginTest()
     ProgramDir::set(programDir());
     prompt().clearRecords();
     Shell::clearRecorded();
+    Shell::setRecordedResult(true);
 }
 
 void endTest()
