@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -215,9 +216,52 @@ QByteArray utf8Page(QByteArrayView utf8, bool utf8Mark)
     return out;
 }
 
+namespace {
+
+Utf16 utf16FormOf(const QByteArray& bytes)
+{
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return Utf16::None;
+    if (bytes.startsWith("\xFF\xFE"))
+        return Utf16::LittleEndian;
+    if (bytes.startsWith("\xFE\xFF"))
+        return Utf16::BigEndian;
+    return Utf16::None;
+}
+
+} // namespace
+
+QByteArray utf16Page(const QString& fileText, Utf16 form)
+{
+    const bool big = form == Utf16::BigEndian;
+    QByteArray out;
+    out.reserve(2 * fileText.size() + 2);
+    const auto put = [&out, big](char16_t u) {
+        const char hi = char(u >> 8);
+        const char lo = char(u & 0xFF);
+        out += big ? hi : lo;
+        out += big ? lo : hi;
+    };
+    put(0xFEFF);
+    for (const QChar c : fileText)
+        put(c.unicode());
+    return out;
+}
+
 Decoded decode(const QByteArray& bytes)
 {
     Decoded d;
+    if (const Utf16 form = utf16FormOf(bytes); form != Utf16::None) {
+        QStringDecoder toText(form == Utf16::BigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
+        const QString text = toText(QByteArrayView(bytes).sliced(2));
+        // A stray half of a pair: not UTF-16 after all.
+        if (!toText.hasError()) {
+            d.text = editorForm(text);
+            d.marker = Utf8;
+            d.utf16 = form;
+            return d;
+        }
+    }
     if (Codec::looksUtf8(bytes)) {
         d.utf8Mark = bytes.startsWith(kUtf8Mark);
         d.text = editorForm(QString::fromUtf8(d.utf8Mark ? bytes.mid(kUtf8Mark.size()) : bytes));
@@ -591,6 +635,7 @@ void Documents::OpenDocument(const QString& given)
     e->loadText(decoded.text);
     e->setEncodingMarker(decoded.marker);
     t->setUtf8Mark(decoded.utf8Mark);
+    t->setUtf16(decoded.utf16);
     if (t == currentTab())
         m_host.encodingTicks(decoded.marker == DocumentText::Iso, decoded.marker == DocumentText::Win);
 }
@@ -611,8 +656,12 @@ bool Documents::writeCurrent(const QString& path)
     bool fits = true;
     if (marker != DocumentText::Utf8)
         written = DocumentText::writeCodePage(path, utf8, marker == DocumentText::Iso, &fits, &error);
-    if (!written && fits && marker == DocumentText::Utf8)
-        written = TextFile::writeBytes(path, DocumentText::utf8Page(utf8, t->utf8Mark()), &error);
+    if (!written && fits && marker == DocumentText::Utf8) {
+        const QByteArray page = t->utf16() == DocumentText::Utf16::None
+            ? DocumentText::utf8Page(utf8, t->utf8Mark())
+            : DocumentText::utf16Page(DocumentText::fileText(e->text()), t->utf16());
+        written = TextFile::writeBytes(path, page, &error);
+    }
     if (!fits) {
         QString text = DocumentText::fileText(e->text());
         const qsizetype bad = Codec::firstNot1250(text);

@@ -24,13 +24,18 @@ inline const QString Iso = QStringLiteral("iso");
 inline const QString Win = QStringLiteral("win");
 inline const QString Utf8 = QStringLiteral("utf8");
 
+// A page in UTF-16 (known by its byte order mark) keeps that form.
+enum class Utf16 { None, LittleEndian, BigEndian };
+
 struct Decoded {
     QString text; // LF line ends, as the editor holds it
     QString marker;
     bool utf8Mark = false; // the file began with the UTF-8 mark
+    Utf16 utf16 = Utf16::None;
 };
 // Opening: valid UTF-8 with non-ASCII bytes (or the UTF-8 mark) is read as
-// UTF-8 with the marker "utf8". Anything else is code page 1250 with the
+// UTF-8 with the marker "utf8", and so is UTF-16 with its byte order mark
+// (saved back as UTF-16). Anything else is code page 1250 with the
 // marker "iso"; when its last line is "<!--ISO-->" or its bytes hold any of
 // the six ISO-8859-2 letters, those are first turned into code page 1250.
 Decoded decode(const QByteArray& bytes);
@@ -48,6 +53,8 @@ QString withCharacterReferences(const QString& text);
 bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fits, QString* error);
 // UTF-8 bytes with CR LF line ends, the mark first when the file had it.
 QByteArray utf8Page(QByteArrayView utf8, bool utf8Mark);
+// The file text (CR LF line ends) as UTF-16 with its byte order mark.
+QByteArray utf16Page(const QString& fileText, Utf16 form);
 // The bytes for a marker; the text must fit the code page unless the marker is "utf8".
 QByteArray encode(const QString& fileText, const QString& marker, bool utf8Mark);
 
@@ -86,6 +93,8 @@ public:
     void setImageIndex(int index) { m_image = index; }
     bool utf8Mark() const { return m_utf8Mark; }
     void setUtf8Mark(bool on) { m_utf8Mark = on; }
+    DocumentText::Utf16 utf16() const { return m_utf16; }
+    void setUtf16(DocumentText::Utf16 form) { m_utf16 = form; }
 
 private:
     DocumentEditor* m_editor;
@@ -93,6 +102,7 @@ private:
     QString m_hint;
     int m_image = 0;
     bool m_utf8Mark = false;
+    DocumentText::Utf16 m_utf16 = DocumentText::Utf16::None;
 };
 
 // What the documents need of the main window.

@@ -91,6 +91,26 @@ TEST_F(Encodings, aUtf8PageComesBackByteForByteWithOrWithoutItsMark)
     EXPECT_EQ(editor()->line(1), QStringLiteral("<p>Źródło żółwia: zażółć gęślą jaźń ŹŻ</p>"));
 }
 
+TEST_F(Encodings, aUtf16PageWithItsMarkIsShownAsTextAndComesBackByteForByte)
+{
+    const QString text = QStringLiteral("<p>Źródło żółwia: zażółć gęślą jaźń</p>\r\n<p>drugi</p>\r\n");
+    QByteArray le("\xFF\xFE");
+    QByteArray be("\xFE\xFF");
+    for (const QChar c : text) {
+        le += char(c.unicode() & 0xFF);
+        le += char(c.unicode() >> 8);
+        be += char(c.unicode() >> 8);
+        be += char(c.unicode() & 0xFF);
+    }
+    for (const auto& [name, page] : {std::pair{"le.html", le}, std::pair{"be.html", be}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(roundTrip(QString::fromLatin1(name), page), page);
+        EXPECT_EQ(editor()->lineCount(), 2);
+        EXPECT_EQ(editor()->line(1), QStringLiteral("<p>Źródło żółwia: zażółć gęślą jaźń</p>"));
+        EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("utf8"));
+    }
+}
+
 TEST_F(Encodings, aPageWithANulByteIsShownAndSavedWhole)
 {
     // Saving all documents writes unchanged ones too: nothing after the NUL may go.
