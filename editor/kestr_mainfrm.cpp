@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeView>
@@ -275,7 +276,8 @@ void Tfrm_mainfrm::buildLeftPanel()
     pgcntrl_left->setMinimumWidth(215);
     // Four captions do not fit side by side in the panel's width.
     pgcntrl_left->setTabPosition(QTabWidget::West);
-    pgcntrl_left->setUsesScrollButtons(false);
+    // Captions stay whole; when the window is too low for them, they scroll.
+    pgcntrl_left->setUsesScrollButtons(true);
     pgcntrl_left->setElideMode(Qt::ElideNone);
     pgcntrl_left->installEventFilter(this);
     m_leftDock = new DockHost(pgcntrl_left);
@@ -717,10 +719,13 @@ void Tfrm_mainfrm::restoreLayout()
     if (!geometry.isEmpty()) {
         restoreGeometry(QByteArray::fromBase64(geometry.toLatin1()));
     } else {
-        // The designed width holds the status bar in the designed font; a
-        // wider font widens the first window so the greeting is read whole.
+        // The designed size holds the status bar and the left pages' captions
+        // in the designed font; a larger font enlarges the first window so
+        // they are read whole.
+        layout()->activate();
         statusBar()->layout()->activate();
-        resize(std::max(width(), statusBar()->sizeHint().width()), height());
+        const int lacking = pgcntrl_left->tabBar()->sizeHint().height() - pgcntrl_left->tabBar()->height();
+        resize(std::max(width(), statusBar()->sizeHint().width()), height() + std::max(0, lacking));
     }
     const QString state = m_store->readString(QStringLiteral("layout"));
     if (!state.isEmpty())
