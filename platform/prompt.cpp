@@ -3,6 +3,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -40,6 +42,12 @@ QString qtFilter(const QString& filter)
         out << (parts[i].contains(u'(') ? parts[i] : parts[i] + QStringLiteral(" (") + patterns + u')');
     }
     return out.join(QStringLiteral(";;"));
+}
+
+// The caption's width plus room for the title bar's buttons.
+int captionWidth(const QWidget& window, const QString& caption)
+{
+    return QFontMetrics(window.font()).horizontalAdvance(caption) + 140;
 }
 
 QString startPath(const Prompt::FileQuestion& q)
@@ -116,6 +124,10 @@ Prompt::Button RealPrompt::message(QWidget* parent, const QString& caption, cons
     QMessageBox box(toQt(icon), caption, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    // Wide enough for the window manager to show the whole caption.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(captionWidth(box, caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     const int r = box.exec();
     return static_cast<Button>(r);
 }
@@ -123,12 +135,15 @@ Prompt::Button RealPrompt::message(QWidget* parent, const QString& caption, cons
 std::optional<QString> RealPrompt::inputText(QWidget* parent, const QString& caption, const QString& label,
                                              const QString& value, bool password)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, caption, label,
-                                               password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
-    if (!ok)
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(value);
+    dialog.setMinimumWidth(captionWidth(dialog, caption));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 std::optional<Prompt::FileAnswer> RealPrompt::openFiles(QWidget* parent, const FileQuestion& q, bool multiple)
