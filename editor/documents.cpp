@@ -20,6 +20,9 @@
 #include <QVBoxLayout>
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <vector>
 
@@ -110,6 +113,24 @@ const unsigned char* encodeStretch(const unsigned char* s, const unsigned char* 
                                    const qint16* table, char*& d)
 {
     while (s < stop) {
+#if defined(__SSE2__)
+        // Sixteen bytes copied at a time, then kept only as far as the first
+        // high bit or line end among them; the buffer has room for the rest.
+        const __m128i lf = _mm_set1_epi8('\n');
+        while (stop - s >= 16) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), w);
+            const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(w, _mm_cmpeq_epi8(w, lf))));
+            if (mask) {
+                const int plain = __builtin_ctz(mask);
+                s += plain;
+                d += plain;
+                break;
+            }
+            s += 16;
+            d += 16;
+        }
+#else
         // Eight plain bytes at a time: no high bit and no line end among them.
         while (stop - s >= 8) {
             quint64 w;
@@ -122,6 +143,7 @@ const unsigned char* encodeStretch(const unsigned char* s, const unsigned char* 
             d += 8;
             s += 8;
         }
+#endif
         if (s >= stop)
             break;
         const unsigned lead = *s;

@@ -237,6 +237,38 @@ TEST(PageEncoding, theOnePassWritersWriteWhatTheStepsWouldAndGiveUpOnAStranger)
     }
 }
 
+TEST(PageEncoding, aLetterLineEndOrStrangerIsFoundWhereverItFallsAmongPlainBytes)
+{
+    // Runs of plain bytes are copied in blocks; each kind of character on
+    // every position of such a block, at the end of the text too.
+    const QString path = Kit::tempDir() + QStringLiteral("/bloki.html");
+    for (const char* special : {"\n", "ą", "€", "\n\n", "śŚ"}) {
+        for (int before = 0; before < 40; ++before) {
+            for (const int after : {0, 1, 17, 40}) {
+                const QString text = QString(before, u'a') + QString::fromUtf8(special) + QString(after, u'b');
+                for (const bool iso : {true, false}) {
+                    bool fits = false;
+                    QString error;
+                    ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), iso, &fits, &error)) << special;
+                    EXPECT_EQ(TextFile::readBytes(path),
+                              DocumentText::encode(DocumentText::fileText(text),
+                                                   iso ? QStringLiteral("iso") : QStringLiteral("win"), false))
+                        << special << " " << before << " " << after;
+                }
+            }
+        }
+    }
+    for (const char* stranger : {"→", "😀"}) {
+        for (int before = 0; before < 40; ++before) {
+            const QByteArray text = QByteArray(before, 'a') + stranger + QByteArray(20, 'b');
+            bool fits = true;
+            QString error;
+            EXPECT_FALSE(DocumentText::writeCodePage(path, text, false, &fits, &error)) << before;
+            EXPECT_FALSE(fits) << before;
+        }
+    }
+}
+
 TEST(PageEncoding, writingInStretchesGivesTheSameBytesAcrossTheirSeams)
 {
     // Two- and three-byte letters fall on every seam of the 1 MB stretches.
