@@ -57,11 +57,9 @@ public:
     void templateUpdate(const QString&, const QStringList&) override {}
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+// The best round of each: on a shared machine the others only add the
+// neighbours' noise.
+double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 void settle()
 {
@@ -130,7 +128,9 @@ void run(const QString& name, const QString& path)
     const QByteArray original = TextFile::readBytes(path).value_or(QByteArray());
     const double megabytes = double(original.size()) / (1024.0 * 1024.0);
     std::vector<double> open, bare, save, write;
-    for (int i = 0; i < 5; ++i) {
+    // Both saves replace a file of the page's size, from the first round on.
+    TextFile::writeBytes(path + QStringLiteral(".bare"), original);
+    for (int i = 0; i < 7; ++i) {
         // Every round starts from the file as it was.
         TextFile::writeBytes(path, original);
         bare.push_back(bareLoad(path));
@@ -142,7 +142,7 @@ void run(const QString& name, const QString& path)
     }
     QFile::remove(path + QStringLiteral(".bare"));
     TextFile::writeBytes(path, original);
-    const double o = median(open), b = median(bare), s = median(save), w = median(write);
+    const double o = best(open), b = best(bare), s = best(save), w = best(write);
     std::printf("BENCH documents open %s (%.1f MB): ours %.1f ms; bare load %.1f ms; ratio %.2f\n", qPrintable(name),
                 megabytes, o, b, b / o);
     std::printf("      goal: open within 1.3 times the bare load (ratio at least %.2f)\n", 1.0 / 1.3);
