@@ -24,6 +24,8 @@
 #include <emmintrin.h>
 #endif
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace DocumentText {
@@ -181,10 +183,11 @@ bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fit
 {
     *fits = true;
     error->clear();
-    // In stretches through one buffer: a large page needs no second copy.
+    // In stretches through a few buffers, encoded side by side and written in
+    // order: a large page needs no second copy of itself.
     constexpr qsizetype kStretch = 1 << 20;
+    constexpr int kLanes = 4;
     const qint16* const table = tableFor(iso);
-    QByteArray buffer(2 * kStretch + 8, Qt::Uninitialized);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
@@ -192,23 +195,73 @@ bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fit
     }
     const auto* s = reinterpret_cast<const unsigned char*>(utf8.constData());
     const auto* const end = s + utf8.size();
+    const int lanes = s == end ? 1 : int(std::min<qsizetype>(kLanes, (utf8.size() + kStretch - 1) / kStretch));
+    struct Lane {
+        const unsigned char* from = nullptr;
+        const unsigned char* to = nullptr;
+        const unsigned char* reached = nullptr;
+        QByteArray buffer;
+        qsizetype size = 0;
+    };
+    std::array<Lane, kLanes> lane;
+    for (int i = 0; i < lanes; ++i)
+        lane[i].buffer = QByteArray(2 * kStretch + 64, Qt::Uninitialized);
+    const auto encodeLane = [table, end](Lane& l) {
+        char* d = l.buffer.data();
+        l.reached = encodeStretch(l.from, l.to, end, table, d);
+        l.size = d - l.buffer.constData();
+    };
     while (s < end) {
-        char* d = buffer.data();
-        s = encodeStretch(s, std::min(s + kStretch, end), end, table, d);
-        if (!s) {
-            file.cancelWriting();
-            *fits = false;
-            return false;
+        int used = 0;
+        for (; used < lanes && s < end; ++used) {
+            // Each stretch ends where a character starts (a run of more
+            // continuation bytes than a character has is refused anyway).
+            const unsigned char* to = std::min(s + kStretch, end);
+            for (int k = 0; k < 3 && to < end && (*to & 0xC0) == 0x80; ++k)
+                ++to;
+            lane[used].from = s;
+            lane[used].to = to;
+            s = to;
         }
-        if (s == end) {
-            *d++ = '\r';
-            *d++ = '\n';
+        std::array<std::thread, kLanes> helpers;
+        for (int i = 1; i < used; ++i) {
+            try {
+                helpers[i] = std::thread(encodeLane, std::ref(lane[i]));
+            } catch (const std::system_error&) {
+                encodeLane(lane[i]);
+            }
         }
-        const qsizetype n = d - buffer.constData();
-        if (file.write(buffer.constData(), n) != n) {
-            *error = file.errorString();
-            file.cancelWriting();
-            return false;
+        encodeLane(lane[0]);
+        for (int i = 1; i < used; ++i)
+            if (helpers[i].joinable())
+                helpers[i].join();
+        for (int i = 0; i < used; ++i) {
+            if (!lane[i].reached) {
+                file.cancelWriting();
+                *fits = false;
+                return false;
+            }
+        }
+        // A character running over a seam could only be a faulty one.
+        for (int i = 0; i + 1 < used; ++i) {
+            if (lane[i].reached != lane[i].to) {
+                file.cancelWriting();
+                *fits = false;
+                return false;
+            }
+        }
+        s = lane[used - 1].reached;
+        for (int i = 0; i < used; ++i) {
+            Lane& l = lane[i];
+            if (l.reached == end) {
+                l.buffer[l.size++] = '\r';
+                l.buffer[l.size++] = '\n';
+            }
+            if (file.write(l.buffer.constData(), l.size) != l.size) {
+                *error = file.errorString();
+                file.cancelWriting();
+                return false;
+            }
         }
     }
     if (!file.commit()) {

@@ -271,9 +271,10 @@ TEST(PageEncoding, aLetterLineEndOrStrangerIsFoundWhereverItFallsAmongPlainBytes
 
 TEST(PageEncoding, writingInStretchesGivesTheSameBytesAcrossTheirSeams)
 {
-    // Two- and three-byte letters fall on every seam of the 1 MB stretches.
+    // Two- and three-byte letters fall on every seam of the 1 MB stretches,
+    // more of them than are encoded side by side at once.
     QString text;
-    while (text.size() < 1'500'000)
+    while (text.size() < 3'000'000)
         text += QStringLiteral("ąb\n€ś„ ");
     const QString path = Kit::tempDir() + QStringLiteral("/duzy.html");
     bool fits = false;
@@ -287,6 +288,13 @@ TEST(PageEncoding, writingInStretchesGivesTheSameBytesAcrossTheirSeams)
     EXPECT_FALSE(fits);
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(TextFile::readBytes(path)->size(), DocumentText::fileText(text).size());
+
+    // Stray continuation bytes on and around a seam are refused.
+    for (const int before : {1, 2, 3, 5}) {
+        const QByteArray faulty = QByteArray((1 << 20) - before, 'a') + QByteArray(6, '\x80') + QByteArray(10, 'b');
+        EXPECT_FALSE(DocumentText::writeCodePage(path, faulty, false, &fits, &error)) << before;
+        EXPECT_FALSE(fits) << before;
+    }
 
     ASSERT_TRUE(DocumentText::writeCodePage(path, {}, false, &fits, &error));
     EXPECT_EQ(TextFile::readBytes(path), QByteArray());
