@@ -13,6 +13,19 @@ macro(suite_add_optional_subdirs)
     endforeach()
 endmacro()
 
+# Adds every sub-folder of the current folder that holds a CMakeLists.txt
+# (benchmark and fuzz areas), skipping the names given.
+macro(suite_add_area_subdirs)
+    set(_suite_skip ${ARGN})
+    file(GLOB _suite_areas LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT _suite_areas)
+    foreach(_suite_area ${_suite_areas})
+        if(NOT _suite_area IN_LIST _suite_skip AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_suite_area}/CMakeLists.txt)
+            add_subdirectory(${_suite_area})
+        endif()
+    endforeach()
+endmacro()
+
 function(suite_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()

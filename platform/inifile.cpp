@@ -176,7 +176,7 @@ QStringList IniFile::sections() const
     return out;
 }
 
-QStringList IniFile::keys(const QString& section) const
+QStringList IniFile::pairs(const QString& section, bool withValues) const
 {
     QStringList out;
     const int header = findSection(section);
@@ -184,21 +184,13 @@ QStringList IniFile::keys(const QString& section) const
         return out;
     for (int i = header + 1, end = sectionEnd(header); i < end; ++i)
         if (m_lines[i].kind == Line::Pair)
-            out << m_lines[i].name;
+            out << (withValues ? m_lines[i].name + QLatin1Char('=') + m_lines[i].value : m_lines[i].name);
     return out;
 }
 
-QStringList IniFile::sectionValues(const QString& section) const
-{
-    QStringList out;
-    const int header = findSection(section);
-    if (header < 0)
-        return out;
-    for (int i = header + 1, end = sectionEnd(header); i < end; ++i)
-        if (m_lines[i].kind == Line::Pair)
-            out << m_lines[i].name + QLatin1Char('=') + m_lines[i].value;
-    return out;
-}
+QStringList IniFile::keys(const QString& section) const { return pairs(section, false); }
+
+QStringList IniFile::sectionValues(const QString& section) const { return pairs(section, true); }
 
 bool IniFile::sectionExists(const QString& section) const
 {

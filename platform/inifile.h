@@ -60,6 +60,7 @@ private:
     int findSection(const QString& section) const; // index of the header line, -1 if none
     int sectionEnd(int header) const;              // index after the last line of the section
     int findKey(const QString& section, const QString& key) const;
+    QStringList pairs(const QString& section, bool withValues) const;
 
     QString m_path;
     std::vector<Line> m_lines;
