@@ -736,16 +736,18 @@ static std::optional<Match> findIn(const DocumentEditor& e, const QString& what,
     return std::nullopt;
 }
 
+DocumentEditor::SearchRange DocumentEditor::searchRange(SearchFlags flags) const
+{
+    // The whole text from the caret, or the selection from the end the search starts at.
+    if (flags & SelectionOnly)
+        return {selectionStart(), selectionEnd(), (flags & Backward) ? selectionEnd() : selectionStart()};
+    return {TextPos{1, 1}, TextPos{lineCount(), lineLength(lineCount()) + 1},
+            (flags & Backward) ? selectionStart() : caret()};
+}
+
 bool DocumentEditor::find(const QString& what, SearchFlags flags)
 {
-    TextPos lo{1, 1};
-    TextPos hi{lineCount(), lineLength(lineCount()) + 1};
-    TextPos from = (flags & Backward) ? selectionStart() : caret();
-    if (flags & SelectionOnly) {
-        lo = selectionStart();
-        hi = selectionEnd();
-        from = (flags & Backward) ? hi : lo;
-    }
+    auto [lo, hi, from] = searchRange(flags);
     const auto match = findIn(*this, what, flags, from, lo, hi);
     if (!match)
         return false;
@@ -759,14 +761,7 @@ bool DocumentEditor::find(const QString& what, SearchFlags flags)
 
 bool DocumentEditor::replaceNext(const QString& what, const QString& with, SearchFlags flags)
 {
-    TextPos lo{1, 1};
-    TextPos hi{lineCount(), lineLength(lineCount()) + 1};
-    TextPos from = (flags & Backward) ? selectionStart() : caret();
-    if (flags & SelectionOnly) {
-        lo = selectionStart();
-        hi = selectionEnd();
-        from = (flags & Backward) ? hi : lo;
-    }
+    auto [lo, hi, from] = searchRange(flags);
     const auto match = findIn(*this, what, flags, from, lo, hi);
     if (!match)
         return false;
@@ -780,15 +775,8 @@ bool DocumentEditor::replaceNext(const QString& what, const QString& with, Searc
 
 int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchFlags flags)
 {
-    TextPos lo{1, 1};
-    TextPos hi{lineCount(), lineLength(lineCount()) + 1};
-    TextPos from = (flags & Backward) ? selectionStart() : caret();
+    auto [lo, hi, from] = searchRange(flags);
     const bool inSelection = flags & SelectionOnly;
-    if (inSelection) {
-        lo = selectionStart();
-        hi = selectionEnd();
-        from = (flags & Backward) ? hi : lo;
-    }
     const QString replacement = normaliseLineEnds(with);
     const int addedLines = int(replacement.count(u'\n'));
     int count = 0;

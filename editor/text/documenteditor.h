@@ -193,6 +193,12 @@ signals:
     void completionChosen(int row, const QString& rowText);
 
 private:
+    struct SearchRange {
+        TextPos lo;
+        TextPos hi;
+        TextPos from;
+    };
+    SearchRange searchRange(SearchFlags flags) const;
     friend class Highlighters;
     friend class WebSchemePass;
     friend class SciView;

@@ -3,6 +3,7 @@
 #include "editor/help/helpfr.h"
 #include "editor/kestr_mainfrm.h"
 #include "platform/modal.h"
+#include "tests/help/pagejs.h"
 #include "tests/help/qtprint.h"
 #include "tests/support/kit.h"
 
@@ -54,21 +55,6 @@ TEST(HelpInTheMainWindow, ShowHelpAndTheHelpMenuReachTheRealWindow)
     main.reset();
 }
 
-QVariant runJs(Thelp* help, const QString& script)
-{
-    QVariant result;
-    bool done = false;
-    help->WebBrowser1()->page()->runJavaScript(script, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < 10000)
-        QTest::qWait(10);
-    return result;
-}
-
 TEST(HelpInTheMainWindow, AnInsertLinkPutsItsTextAtTheCaretOfTheCurrentDocument)
 {
     MainOptions o;
@@ -86,7 +72,7 @@ TEST(HelpInTheMainWindow, AnInsertLinkPutsItsTextAtTheCaretOfTheCurrentDocument)
     main->ShowHelp("pomoc.html");
     waitForTitle(help, "Pomoc programu Kestrune");
     // The "<P>|</P>" link of the contents page.
-    runJs(help, "Array.from(document.querySelectorAll('a.wstaw'))"
+    runJs(help->WebBrowser1()->page(), "Array.from(document.querySelectorAll('a.wstaw'))"
                 ".find(a => a.getAttribute('href') == '!doc_ins:<P>|</P>').click()");
     QElapsedTimer t;
     t.start();

@@ -5,6 +5,7 @@
 #include "platform/datapaths.h"
 #include "platform/modal.h"
 #include "platform/textfile.h"
+#include "tests/help/pagejs.h"
 #include "tests/help/qtprint.h"
 #include "tests/support/kit.h"
 
@@ -108,21 +109,7 @@ protected:
         ASSERT_EQ(help->WebBrowser1()->page()->title(), title) << "page did not load";
     }
 
-    QVariant js(const QString& script)
-    {
-        QVariant result;
-        bool done = false;
-        help->WebBrowser1()->page()->runJavaScript(script, [&](const QVariant& v) {
-            result = v;
-            done = true;
-        });
-        QElapsedTimer t;
-        t.start();
-        while (!done && t.elapsed() < 10000)
-            QTest::qWait(10);
-        EXPECT_TRUE(done) << script.toStdString();
-        return result;
-    }
+    QVariant js(const QString& script) { return runJs(help->WebBrowser1()->page(), script); }
 
     // A DOM click, as offscreen pages have nothing to click on; then time
     // for the navigation request and the deferred insert.
