@@ -26,8 +26,8 @@ enum class Enabling {
 
 // One row of the command table: a menu item, a toolbar button, or both.
 struct Command {
-    const char* name;            // objectName of the menu item (or of the only button)
-    const char* menu = nullptr;  // "&Widok/&Paski narzędzi"; nullptr: toolbar only
+    const char* name; // objectName of the menu item (or of the only button)
+    const char* menu = nullptr; // "&Widok/&Paski narzędzi"; nullptr: toolbar only
     const char* caption = nullptr;
     const char* shortcut = nullptr;
     const char* toolbar = nullptr; // "tlb_main"; nullptr: menu only
@@ -36,7 +36,7 @@ struct Command {
     const char* handler = nullptr; // "ToolbarButton9711Click"
     Enabling enabling = Enabling::Always;
     bool checkable = false;
-    const char* button = nullptr;  // objectName of the toolbar button when the row has both
+    const char* button = nullptr; // objectName of the toolbar button when the row has both
 };
 
 // Every menu item and toolbar button of the main window comes from this one

@@ -64,7 +64,7 @@ QString editorForm(QString text)
 bool hasIsoLetters(const QByteArray& bytes)
 {
     static const auto table = [] {
-        std::array<bool, 256> t{};
+        std::array<bool, 256> t {};
         for (int b = 0x80; b < 256; ++b) {
             const char byte = char(b);
             t[b] = Codec::hasIsoLetters(QByteArray(&byte, 1));
@@ -86,7 +86,7 @@ struct CodeTable {
 const CodeTable& codeTable()
 {
     static const CodeTable tables = [] {
-        CodeTable t{std::vector<qint16>(0x10000, -1), std::vector<qint16>(0x10000, -1)};
+        CodeTable t {std::vector<qint16>(0x10000, -1), std::vector<qint16>(0x10000, -1)};
         for (int b = 0; b < 256; ++b) {
             const char byte = char(b);
             const QByteArray one(&byte, 1);
@@ -529,10 +529,21 @@ QPixmap pagePicture(bool modified)
 
 const QString Documents::OpeningCaption = QStringLiteral("Otwieranie ...");
 const QStringList Documents::PanelSkippedExtensions = {
-    QStringLiteral(".exe"), QStringLiteral(".dll"), QStringLiteral(".ocx"), QStringLiteral(".ovl"),
-    QStringLiteral(".gif"), QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".bmp"),
-    QStringLiteral(".png"), QStringLiteral(".zip"), QStringLiteral(".rar"), QStringLiteral(".arj"),
-    QStringLiteral("."),    QStringLiteral(".."),  QStringLiteral(".tiff"),
+    QStringLiteral(".exe"),
+    QStringLiteral(".dll"),
+    QStringLiteral(".ocx"),
+    QStringLiteral(".ovl"),
+    QStringLiteral(".gif"),
+    QStringLiteral(".jpg"),
+    QStringLiteral(".jpeg"),
+    QStringLiteral(".bmp"),
+    QStringLiteral(".png"),
+    QStringLiteral(".zip"),
+    QStringLiteral(".rar"),
+    QStringLiteral(".arj"),
+    QStringLiteral("."),
+    QStringLiteral(".."),
+    QStringLiteral(".tiff"),
 };
 
 Documents::Documents(DocumentHost& host, QObject* parent)
@@ -843,8 +854,7 @@ void Documents::SaveAsTemplate()
     if (!t)
         return;
     const QString caption = QStringLiteral("Zapisz jako szablon:");
-    const auto name =
-        Prompt::instance().inputText(m_host.dialogParent(), caption, QStringLiteral("Wprowadź nazwę nowego szablonu:"));
+    const auto name = Prompt::instance().inputText(m_host.dialogParent(), caption, QStringLiteral("Wprowadź nazwę nowego szablonu:"));
     if (!name || name->isEmpty())
         return;
     // The template stays in the template folder.
@@ -1010,9 +1020,16 @@ void Documents::OpenFileUnderCaret()
         return;
     const QString base = folderOf(t->hint()) + word;
     static const QStringList suffixes = {
-        QString(),           QStringLiteral(".php"), QStringLiteral(".php3"), QStringLiteral(".php4"),
-        QStringLiteral(".inc"), QStringLiteral(".html"), QStringLiteral(".htm"), QStringLiteral(".js"),
-        QStringLiteral(".txt"), QStringLiteral(".sql"),
+        QString(),
+        QStringLiteral(".php"),
+        QStringLiteral(".php3"),
+        QStringLiteral(".php4"),
+        QStringLiteral(".inc"),
+        QStringLiteral(".html"),
+        QStringLiteral(".htm"),
+        QStringLiteral(".js"),
+        QStringLiteral(".txt"),
+        QStringLiteral(".sql"),
     };
     for (const QString& suffix : suffixes)
         if (QFileInfo(base + suffix).isFile())

@@ -25,7 +25,9 @@ inline const QString Win = QStringLiteral("win");
 inline const QString Utf8 = QStringLiteral("utf8");
 
 // A page in UTF-16 (known by its byte order mark) keeps that form.
-enum class Utf16 { None, LittleEndian, BigEndian };
+enum class Utf16 { None,
+                   LittleEndian,
+                   BigEndian };
 
 struct Decoded {
     QString text; // LF line ends, as the editor holds it
@@ -131,9 +133,9 @@ public:
     // Taktualizacja with the template and its linked documents.
     virtual void templateUpdate(const QString& templatePath, const QStringList& links) = 0;
     // A new editor: popup menu and the events of the typing aids.
-    virtual void editorCreated(DocumentEditor*) {}
+    virtual void editorCreated(DocumentEditor*) { }
     // Before an editor goes: the completion pop-up lets it go.
-    virtual void editorClosing(DocumentEditor*) {}
+    virtual void editorClosing(DocumentEditor*) { }
 };
 
 // The document operations of the main window over its tabs.

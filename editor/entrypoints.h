@@ -117,7 +117,7 @@ struct EntryPoints {
     Make<TagEditorPanel> tagEditor;
     Make<MySqlPanel> mysql;
     Make<LongLivedWindow> pagedResults; // Tzapwyb
-    Make<LongLivedWindow> htmlExport;   // Tdbexpf
+    Make<LongLivedWindow> htmlExport; // Tdbexpf
     // Created when needed.
     Make<LinkChecker> linkChecker;
     Make<DiagramWindow> diagram;
@@ -147,8 +147,8 @@ EntryPoints& entryPoints();
 // The stand-ins, for the windows not built yet (and as bases for test fakes).
 class InertHelpWindow : public HelpWindow {
 public:
-    void load(const QString&) override {}
-    void DisplayHTML(const QString&) override {}
+    void load(const QString&) override { }
+    void DisplayHTML(const QString&) override { }
     QWidget* widget() override { return nullptr; }
 };
 
@@ -158,24 +158,24 @@ public:
     QString ProjectPath() const override { return {}; }
     QStringList projectNames() const override { return {}; }
     int projectIndex() const override { return -1; }
-    void selectProject(int) override {}
-    void clearProject() override {}
-    void SpeedButton1Click() override {}
+    void selectProject(int) override { }
+    void clearProject() override { }
+    void SpeedButton1Click() override { }
 };
 
 class InertUserElements : public UserElements {
 public:
-    void LoadMacroCategories() override {}
-    void macros_categoryChange() override {}
+    void LoadMacroCategories() override { }
+    void macros_categoryChange() override { }
 };
 
 class InertTagEditorPanel : public TagEditorPanel {
 public:
-    void EditorDblClick() override {}
+    void EditorDblClick() override { }
 };
 
 class InertMySqlPanel : public MySqlPanel {
 public:
-    void setDocumentControlsEnabled(bool) override {}
-    void tbs_resultsEnter() override {}
+    void setDocumentControlsEnabled(bool) override { }
+    void tbs_resultsEnter() override { }
 };

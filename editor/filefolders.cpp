@@ -40,8 +40,7 @@ QString LoadTextFile(const QString& path)
 
 void SaveTextFile(const QString& path, const QString& text)
 {
-    const TextFile::Encoding encoding =
-        Codec::firstNot1250(text) < 0 ? TextFile::Encoding::Cp1250 : TextFile::Encoding::Utf8;
+    const TextFile::Encoding encoding = Codec::firstNot1250(text) < 0 ? TextFile::Encoding::Cp1250 : TextFile::Encoding::Utf8;
     QString error;
     if (!TextFile::saveText(path, text, encoding, &error))
         throw FileError((QStringLiteral("nie można zapisać pliku ") + path + QStringLiteral(": ") + error)
@@ -56,8 +55,7 @@ bool ClearFolder(const QString& path)
     const QFileInfo info(folder);
     if (info.isSymLink() || !info.isDir())
         return false;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         bool ok;
         if (entry.isSymLink() || !entry.isDir())

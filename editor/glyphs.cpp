@@ -55,7 +55,8 @@ void badge(QPainter& p, const QString& text, const QColor& colour)
     p.drawRoundedRect(QRectF(0.5, 2.5, 15, 11), 2.5, 2.5);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setBold(true);
-    f.setPixelSize(text.size() <= 1 ? 10 : text.size() == 2 ? 8 : 6);
+    f.setPixelSize(text.size() <= 1 ? 10 : text.size() == 2 ? 8
+                                                            : 6);
     p.setFont(f);
     p.setPen(Qt::white);
     p.drawText(QRectF(0.5, 2.5, 15, 11), Qt::AlignCenter, text);

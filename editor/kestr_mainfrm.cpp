@@ -62,9 +62,9 @@ const QStringList kDocumentMenuItems = {
 };
 const QStringList kDocumentMenus = {QStringLiteral("&Ogonki"), QStringLiteral("&Generatory"),
                                     QStringLiteral("&Znaczniki HTML")};
-const QStringList kDocumentToolbars = {QStringLiteral("tlb_mm"),     QStringLiteral("tlb_script"),
-                                       QStringLiteral("tlb_forms"),  QStringLiteral("tlb_tabele"),
-                                       QStringLiteral("tlb_tekst"),  QStringLiteral("tlb_php")};
+const QStringList kDocumentToolbars = {QStringLiteral("tlb_mm"), QStringLiteral("tlb_script"),
+                                       QStringLiteral("tlb_forms"), QStringLiteral("tlb_tabele"),
+                                       QStringLiteral("tlb_tekst"), QStringLiteral("tlb_php")};
 const QStringList kDocumentButtons = {
     QStringLiteral("Walidacja i porządkowanie HTML"),
     QStringLiteral("Pokaż informacje o dokumencie"),
@@ -115,9 +115,15 @@ struct StoredProp {
     const char* property;
 };
 const StoredProp kStoredProps[] = {
-    {"pgcntrl_left", "Width"}, {"pgcntrl_left", "Visible"}, {"trv_dir", "Height"},
-    {"CheckBox1", "Checked"},  {"CheckBox2", "Checked"},     {"host", "Text"},
-    {"user", "Text"},          {"db", "Text"},               {"Panel8", "Height"},
+    {"pgcntrl_left", "Width"},
+    {"pgcntrl_left", "Visible"},
+    {"trv_dir", "Height"},
+    {"CheckBox1", "Checked"},
+    {"CheckBox2", "Checked"},
+    {"host", "Text"},
+    {"user", "Text"},
+    {"db", "Text"},
+    {"Panel8", "Height"},
 };
 
 QString storedKey(const StoredProp& p)
@@ -933,9 +939,9 @@ void Tfrm_mainfrm::MRUManager1Click(const QString& path) { OpenDocument(path); }
 void Tfrm_mainfrm::Wyczy1Click() { m_mru->clear(); }
 
 // The preview and the page diagram come with their windows.
-void Tfrm_mainfrm::tbs_editEnter() {}
-void Tfrm_mainfrm::tbs_previewEnter() {}
-void Tfrm_mainfrm::tbs_diagramEnter() {}
+void Tfrm_mainfrm::tbs_editEnter() { }
+void Tfrm_mainfrm::tbs_previewEnter() { }
+void Tfrm_mainfrm::tbs_diagramEnter() { }
 
 // ---------------------------------------------------------------- documents
 

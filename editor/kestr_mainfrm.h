@@ -100,7 +100,7 @@ public:
     QWidget* tbs_results = nullptr;
     QWidget* Panel6 = nullptr;
     QMenu* mruMenu = nullptr; // "Otwórz po&nownie"
-    QMenu* menu_doc = nullptr;  // popup of the document editors
+    QMenu* menu_doc = nullptr; // popup of the document editors
     QMenu* menu_docs = nullptr; // popup of the document tabs
 
     QToolBar* toolbar(const QString& name) const;

@@ -33,7 +33,7 @@ bool IniFile::reload(QString* error)
     m_encoding = Codec::looksUtf8(data) ? TextFile::Encoding::Utf8 : TextFile::Encoding::Cp1250;
     const QString text = TextFile::decode(data, m_encoding);
     m_eol = text.contains(QStringLiteral("\r\n")) || !text.contains(u'\n') ? QStringLiteral("\r\n")
-                                                                            : QStringLiteral("\n");
+                                                                           : QStringLiteral("\n");
     m_finalEol = text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r');
     parse(text);
     return true;
@@ -231,8 +231,8 @@ QByteArray IniFile::toBytes() const
     }
     // A value the code page cannot hold turns the file into UTF-8 rather than losing it.
     const auto enc = m_encoding == TextFile::Encoding::Cp1250 && Codec::firstNot1250(text) >= 0
-                         ? TextFile::Encoding::Utf8
-                         : m_encoding;
+        ? TextFile::Encoding::Utf8
+        : m_encoding;
     return TextFile::encode(text, enc);
 }
 

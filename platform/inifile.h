@@ -49,16 +49,19 @@ public:
 
 private:
     struct Line {
-        enum Kind { Other, Section, Pair } kind = Other;
-        QString raw;   // the line as read (without its line end)
-        QString name;  // section name or key
+        enum Kind { Other,
+                    Section,
+                    Pair } kind
+            = Other;
+        QString raw; // the line as read (without its line end)
+        QString name; // section name or key
         QString value; // for pairs
         bool dirty = false;
     };
 
     void parse(const QString& text);
     int findSection(const QString& section) const; // index of the header line, -1 if none
-    int sectionEnd(int header) const;              // index after the last line of the section
+    int sectionEnd(int header) const; // index after the last line of the section
     int findKey(const QString& section, const QString& key) const;
     QStringList pairs(const QString& section, bool withValues) const;
 

@@ -62,7 +62,7 @@ void installScripted(FailureHandler onFailure)
 
 void uninstallScripted()
 {
-    state() = State{};
+    state() = State {};
 }
 
 bool scripted() { return state().scripted; }

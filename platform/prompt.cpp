@@ -154,7 +154,7 @@ std::optional<Prompt::FileAnswer> RealPrompt::openFiles(QWidget* parent, const F
     selectFilter(dialog, q);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return FileAnswer{dialog.selectedFiles(), chosenFilter(dialog, q)};
+    return FileAnswer {dialog.selectedFiles(), chosenFilter(dialog, q)};
 }
 
 std::optional<Prompt::FileAnswer> RealPrompt::saveFile(QWidget* parent, const FileQuestion& q)
@@ -167,7 +167,7 @@ std::optional<Prompt::FileAnswer> RealPrompt::saveFile(QWidget* parent, const Fi
     selectFilter(dialog, q);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return FileAnswer{dialog.selectedFiles(), chosenFilter(dialog, q)};
+    return FileAnswer {dialog.selectedFiles(), chosenFilter(dialog, q)};
 }
 
 std::optional<QString> RealPrompt::folder(QWidget* parent, const QString& caption, const QString& start)

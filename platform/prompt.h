@@ -17,16 +17,20 @@ class QWidget;
 // with Polish buttons; tests install a ScriptedPrompt.
 class Prompt {
 public:
-    enum class Icon { None, Information, Warning, Critical, Question };
+    enum class Icon { None,
+                      Information,
+                      Warning,
+                      Critical,
+                      Question };
     using Button = QMessageBox::StandardButton;
     using Buttons = QMessageBox::StandardButtons;
 
     struct FileQuestion {
         QString caption;
-        QString folder;       // start folder
-        QString fileName;     // proposed name
-        QString filter;       // "Opis (*.htm *.html);;Wszystkie (*.*)"
-        int filterIndex = 1;  // 1-based, as the documents count
+        QString folder; // start folder
+        QString fileName; // proposed name
+        QString filter; // "Opis (*.htm *.html);;Wszystkie (*.*)"
+        int filterIndex = 1; // 1-based, as the documents count
         QString defaultSuffix;
     };
     struct FileAnswer {
@@ -42,10 +46,12 @@ public:
     static void install(std::unique_ptr<Prompt> prompt);
 
     virtual Button message(QWidget* parent, const QString& caption, const QString& text, Buttons buttons,
-                           Icon icon, Button defaultButton = QMessageBox::NoButton) = 0;
+                           Icon icon, Button defaultButton = QMessageBox::NoButton)
+        = 0;
     // std::nullopt for Cancel, distinct from an empty text.
     virtual std::optional<QString> inputText(QWidget* parent, const QString& caption, const QString& label,
-                                             const QString& value = {}, bool password = false) = 0;
+                                             const QString& value = {}, bool password = false)
+        = 0;
     virtual std::optional<FileAnswer> openFiles(QWidget* parent, const FileQuestion& q, bool multiple) = 0;
     virtual std::optional<FileAnswer> saveFile(QWidget* parent, const FileQuestion& q) = 0;
     virtual std::optional<QString> folder(QWidget* parent, const QString& caption, const QString& start) = 0;

@@ -24,7 +24,7 @@ std::optional<Prompt::FileAnswer> fileAnswer(const std::optional<ScriptedPrompt:
         if (const auto* f = std::get_if<Prompt::FileAnswer>(&*a))
             return *f;
         if (const auto* s = std::get_if<QString>(&*a))
-            return Prompt::FileAnswer{{*s}, filterIndex};
+            return Prompt::FileAnswer {{*s}, filterIndex};
     }
     return std::nullopt;
 }
@@ -42,7 +42,7 @@ void ScriptedPrompt::expect(const QString& caption, Answer answer, const QString
 
 void ScriptedPrompt::expectFile(const QString& caption, const QString& path, int filterIndex)
 {
-    expect(caption, FileAnswer{{path}, filterIndex});
+    expect(caption, FileAnswer {{path}, filterIndex});
 }
 
 QStringList ScriptedPrompt::captions() const
@@ -116,8 +116,7 @@ std::optional<Prompt::FileAnswer> ScriptedPrompt::openFiles(QWidget*, const File
 
 std::optional<Prompt::FileAnswer> ScriptedPrompt::saveFile(QWidget*, const FileQuestion& q)
 {
-    return fileAnswer(take({Kind::SaveFile, q.caption, q.filter, {}, Icon::None,
-                            q.folder + (q.fileName.isEmpty() ? QString() : QLatin1Char('/') + q.fileName)}),
+    return fileAnswer(take({Kind::SaveFile, q.caption, q.filter, {}, Icon::None, q.folder + (q.fileName.isEmpty() ? QString() : QLatin1Char('/') + q.fileName)}),
                       q.filterIndex);
 }
 

@@ -15,20 +15,27 @@
 // neutrally (Cancel, no answer): it never blocks and never throws.
 class ScriptedPrompt : public Prompt {
 public:
-    enum class Kind { Message, Input, OpenFile, SaveFile, Folder, Color, Font, Printer };
+    enum class Kind { Message,
+                      Input,
+                      OpenFile,
+                      SaveFile,
+                      Folder,
+                      Color,
+                      Font,
+                      Printer };
 
     struct Record {
         Kind kind;
         QString caption;
-        QString text;      // message text, input label, or file filter
+        QString text; // message text, input label, or file filter
         Buttons buttons;
         Icon icon = Icon::None;
-        QString value;     // proposed input value or file name / start folder
+        QString value; // proposed input value or file name / start folder
     };
 
     // An answer: a button, a text (or no text), file paths, a colour, a font,
     // or a plain accept/cancel for printer set-up.
-    struct NoAnswer {};
+    struct NoAnswer { };
     using Answer = std::variant<Button, QString, NoAnswer, FileAnswer, QColor, QFont, bool>;
 
     using FailureHandler = std::function<void(const QString&)>;

@@ -26,7 +26,9 @@ bool sodiumReady()
     return ready;
 }
 
-enum class KeyRead { Ok, Missing, Refused };
+enum class KeyRead { Ok,
+                     Missing,
+                     Refused };
 
 // Reads a key file only when it is ours alone: a regular file of the
 // right size, owned by this user, not open to the group or others.
@@ -39,7 +41,7 @@ KeyRead readKey(const QByteArray& path, QByteArray& key, QString& problem)
         problem = QStringLiteral("Nie można odczytać klucza haseł: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return KeyRead::Refused;
     }
-    struct stat st {};
+    struct stat st { };
     KeyRead result = KeyRead::Refused;
     if (::fstat(fd, &st) != 0)
         problem = QStringLiteral("Nie można odczytać klucza haseł.");

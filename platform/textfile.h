@@ -12,7 +12,9 @@ namespace TextFile {
 
 // Auto reads valid UTF-8 with non-ASCII bytes as UTF-8 and anything else as
 // code page 1250; writing with Auto writes code page 1250.
-enum class Encoding { Cp1250, Utf8, Auto };
+enum class Encoding { Cp1250,
+                      Utf8,
+                      Auto };
 
 std::optional<QByteArray> readBytes(const QString& path, QString* error = nullptr);
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);

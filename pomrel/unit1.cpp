@@ -3,11 +3,11 @@
 #include "pomrel/fontdialog.h"
 #include "pomrel/jvanimtitle.h"
 #include "pomrel/richedit.h"
-#include "pomrel/unit2.h"
 #include "pomrel/rtf/jvrichedittohtml.h"
 #include "pomrel/rtf/rtfdocument.h"
 #include "pomrel/rtf/rtfreader.h"
 #include "pomrel/rtf/rtfwriter.h"
+#include "pomrel/unit2.h"
 
 #include "platform/actions.h"
 #include "platform/datapaths.h"
@@ -88,7 +88,8 @@ QIcon glyph(const char* themeName)
     const auto lines = [&](Qt::Alignment align) {
         for (int i = 0; i < 4; ++i) {
             const int width = i % 2 ? 18 : 26;
-            const int x = align == Qt::AlignLeft ? 3 : align == Qt::AlignRight ? 29 - width : (32 - width) / 2;
+            const int x = align == Qt::AlignLeft ? 3 : align == Qt::AlignRight ? 29 - width
+                                                                               : (32 - width) / 2;
             p.drawLine(x, 5 + i * 7, x + width, 5 + i * 7);
         }
     };
@@ -132,7 +133,7 @@ bool mayReplace(QWidget* parent, const QString& chosen, const QString& path)
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : TForm1(Options{}, parent)
+    : TForm1(Options {}, parent)
 {
 }
 
@@ -282,7 +283,7 @@ void TForm1::buildCommands()
         void (TForm1::*handler)();
         std::function<bool()> enabled;
     };
-    const std::vector<Command> commands{
+    const std::vector<Command> commands {
         {"FileNewCmd", "&Nowy", QKeySequence(Qt::CTRL | Qt::Key_N), "file", &TForm1::FileNewCmdExecute, {}},
         {"FileOpenCmd", "&Otwórz...", QKeySequence(Qt::CTRL | Qt::Key_O), "file", &TForm1::FileOpenCmdExecute, {}},
         {"FileSaveCmd", "Zapi&sz", QKeySequence(Qt::CTRL | Qt::Key_S), "file", &TForm1::FileSaveCmdExecute, {}},
@@ -325,7 +326,8 @@ void TForm1::buildCommands()
         connectGuarded(a, &QAction::triggered, this, [this, handler](bool) { (this->*handler)(); });
         if (c.enabled)
             m_actions->add(a, c.enabled);
-        QMenu* menu = QByteArrayView(c.menu) == "file" ? file : QByteArrayView(c.menu) == "edit" ? edit : help;
+        QMenu* menu = QByteArrayView(c.menu) == "file" ? file : QByteArrayView(c.menu) == "edit" ? edit
+                                                                                                 : help;
         menu->addAction(a);
         addAction(a);
         byName.insert(a->objectName(), a);
@@ -380,7 +382,7 @@ void TForm1::changeCurrText(const TextChange& change)
     if (editor->textCursor().hasSelection()) {
         QTextCharFormat f;
         if (change.family)
-            f.setFontFamilies(QStringList{*change.family});
+            f.setFontFamilies(QStringList {*change.family});
         if (change.pointSize)
             f.setFontPointSize(*change.pointSize);
         if (change.bold)
@@ -398,7 +400,7 @@ void TForm1::changeCurrText(const TextChange& change)
         // The defaults: all text without formatting of its own, and new typing.
         QFont font = editor->document()->defaultFont();
         if (change.family)
-            font.setFamilies(QStringList{*change.family});
+            font.setFamilies(QStringList {*change.family});
         if (change.pointSize)
             font.setPointSizeF(*change.pointSize);
         if (change.bold)
@@ -467,7 +469,8 @@ void TForm1::fontnameChange()
 void TForm1::alignClick(QAction* button)
 {
     const int tag = button->data().toInt();
-    const Rtf::Align align = tag == 1 ? Rtf::Align::Right : tag == 2 ? Rtf::Align::Center : Rtf::Align::Left;
+    const Rtf::Align align = tag == 1 ? Rtf::Align::Right : tag == 2 ? Rtf::Align::Center
+                                                                     : Rtf::Align::Left;
     editor->setAlignment(Rtf::qtAlignment(align));
     editorSelectionChange();
 }
@@ -635,7 +638,7 @@ void TForm1::OtwrzwKestrune1Click()
     }
     Launcher::Start start;
     start.program = ProgramDir::get() + QStringLiteral("/kestrune");
-    start.arguments = QStringList{HtmlFile};
+    start.arguments = QStringList {HtmlFile};
     QString error;
     if (!Launcher::startDetached(start, &error))
         throw std::runtime_error(

@@ -4,7 +4,7 @@
 
 const std::array<CleanerOption, kCleanerOptionCount>& cleanerOptions()
 {
-    static const std::array<CleanerOption, kCleanerOptionCount> options{{
+    static const std::array<CleanerOption, kCleanerOptionCount> options {{
         {QStringLiteral("Zawijaj bardzo długie literały w skryptach"), QStringLiteral("wrap-script-literals"), true},
         {QStringLiteral("Dodawaj wcięcia do tagów"), QStringLiteral("indent"), true},
         {QStringLiteral("Zawijaj atrybuty"), QStringLiteral("indent-attributes"), false},

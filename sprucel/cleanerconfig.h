@@ -11,17 +11,17 @@
 struct CleanerOption {
     QString caption;
     QString name; // the cleaner's configuration key, written as it stands
-    bool ticked;  // initially
+    bool ticked; // initially
 };
 
 constexpr int kCleanerOptionCount = 16;
 const std::array<CleanerOption, kCleanerOptionCount>& cleanerOptions();
 
 struct CleanerSettings {
-    std::array<bool, kCleanerOptionCount> ticked{};
-    QString inlineTags;  // new-inline-tags
-    QString blockTags;   // new-blocklevel-tags
-    QString altText;     // alt-text
+    std::array<bool, kCleanerOptionCount> ticked {};
+    QString inlineTags; // new-inline-tags
+    QString blockTags; // new-blocklevel-tags
+    QString altText; // alt-text
     int wrap = 0;
 
     // The window's initial values.

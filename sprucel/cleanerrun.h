@@ -9,31 +9,31 @@
 // configuration live in a working folder of their own, removed when the run
 // ends; the page itself is only read.
 struct CleanerJob {
-    QString program;      // the cleaner, started under the name it has
-    QString page;         // absolute path of the page to clean
+    QString program; // the cleaner, started under the name it has
+    QString page; // absolute path of the page to clean
     CleanerSettings settings;
-    QString reportPath;   // where the report is kept for "&Raport"
+    QString reportPath; // where the report is kept for "&Raport"
     int timeoutMs = 60000;
-    QString workRoot;     // parent of the working folder; empty for the system's temporary folder
+    QString workRoot; // parent of the working folder; empty for the system's temporary folder
 };
 
 struct CleanerOutcome {
     enum class Status {
-        Cleaned,          // exit code 0 or 1 (warnings): text holds the result
-        Errors,           // exit code 2 or more: the cleaner left the page alone
-        PageUnreadable,   // the page could not be copied
-        WorkFailed,       // no working folder or configuration file
+        Cleaned, // exit code 0 or 1 (warnings): text holds the result
+        Errors, // exit code 2 or more: the cleaner left the page alone
+        PageUnreadable, // the page could not be copied
+        WorkFailed, // no working folder or configuration file
         FailedToStart,
         TimedOut,
         Crashed,
-        NoResult,         // the cleaner ended but left no copy to read back
+        NoResult, // the cleaner ended but left no copy to read back
     };
     Status status = Status::WorkFailed;
     int exitCode = -1;
-    QByteArray text;      // the cleaned copy's bytes
-    QString detail;       // the reason, for the failures
+    QByteArray text; // the cleaned copy's bytes
+    QString detail; // the reason, for the failures
     bool reportWritten = false;
-    QString reportError;  // why the report could not be kept, when it could not
+    QString reportError; // why the report could not be kept, when it could not
 };
 
 CleanerOutcome runCleaner(const CleanerJob& job);

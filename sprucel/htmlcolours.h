@@ -10,7 +10,11 @@ class HtmlColours : public QSyntaxHighlighter {
 public:
     explicit HtmlColours(QTextDocument* document);
 
-    enum class Part { Entity, Comment, Tag, Attribute, Value };
+    enum class Part { Entity,
+                      Comment,
+                      Tag,
+                      Attribute,
+                      Value };
     static QTextCharFormat format(Part part);
 
 protected:
@@ -18,5 +22,9 @@ protected:
 
 private:
     // The state a line ends in, so comments, tags and quoted values may span lines.
-    enum State { InText = 0, InComment = 1, InTag = 2, InDoubleValue = 3, InSingleValue = 4 };
+    enum State { InText = 0,
+                 InComment = 1,
+                 InTag = 2,
+                 InDoubleValue = 3,
+                 InSingleValue = 4 };
 };

@@ -1,6 +1,6 @@
-#include "sprucel/sprucel_main.h"
 #include "platform/datapaths.h"
 #include "platform/errorbox.h"
+#include "sprucel/sprucel_main.h"
 
 int main(int argc, char** argv)
 {

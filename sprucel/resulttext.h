@@ -11,7 +11,7 @@
 struct ResultText {
     QString text; // lines joined with LF
     TextFile::Encoding encoding = TextFile::Encoding::Cp1250;
-    bool iso = false;      // code page bytes read as ISO-8859-2
+    bool iso = false; // code page bytes read as ISO-8859-2
     bool utf8Mark = false; // the UTF-8 page began with the byte order mark
 
     static ResultText fromBytes(const QByteArray& bytes);

@@ -64,8 +64,7 @@ TForm1::TForm1(Settings settings, QWidget* parent)
     if (m_settings.iniPath.isEmpty())
         m_settings.iniPath = defaultIniPath();
     if (m_settings.reportFallbackDir.isEmpty())
-        m_settings.reportFallbackDir =
-            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/sprucel");
+        m_settings.reportFallbackDir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/sprucel");
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tervion Sprucel 1.0"));
@@ -259,7 +258,7 @@ void TForm1::SpeedButton2Click()
 
     CleanerOutcome outcome;
     {
-        const RunGuard guard{[this] {
+        const RunGuard guard {[this] {
             m_running = false;
             m_speedButton1->setEnabled(true);
             m_speedButton2->setEnabled(true);

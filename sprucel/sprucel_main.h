@@ -18,14 +18,14 @@ class QToolButton;
 
 // How the window is set up; tests point every path into a folder of their own.
 struct SprucelSettings {
-    QString programDir;        // the cleaner and its report; empty for ProgramDir
-    QString iniPath;           // empty for <config>/sprucel/sprucel.ini
-    QString cleaner;           // empty for "scour.open" in the program folder
+    QString programDir; // the cleaner and its report; empty for ProgramDir
+    QString iniPath; // empty for <config>/sprucel/sprucel.ini
+    QString cleaner; // empty for "scour.open" in the program folder
     QString reportFallbackDir; // for a read-only program folder; empty for <cache>/sprucel
-    QString workRoot;          // parent of the working folders; empty for the system's
+    QString workRoot; // parent of the working folders; empty for the system's
     int timeoutMs = 60000;
     int creditsStepMs = 130;
-    QString argument;          // the page given on the command line
+    QString argument; // the page given on the command line
 };
 
 // The clean-up front end: options for the external cleaner, a run on a copy
@@ -51,8 +51,8 @@ public slots:
     void SpeedButton1Click(); // "&Otwórz"
     void SpeedButton2Click(); // "&Sprzątaj"
     void SpeedButton3Click(); // "&WWW"
-    void Button1Click();      // "&Raport"
-    void Button2Click();      // "&Zapisz ..."
+    void Button1Click(); // "&Raport"
+    void Button2Click(); // "&Zapisz ..."
 
 protected:
     void showEvent(QShowEvent* event) override;

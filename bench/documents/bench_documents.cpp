@@ -8,9 +8,9 @@
 // from handing over the text to the first screen painted; both editors are
 // shown at the same size.
 
+#include "bench/documents/generated_page.h"
 #include "editor/text/documenteditor.h"
 #include "editor/text/highlighters.h"
-#include "bench/documents/generated_page.h"
 
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
@@ -133,7 +133,7 @@ void run(const QString& name, const QString& text)
         const char* what;
         TextPos pos;
     };
-    for (const Place& place : {Place{"middle", TextPos{middle, 3}}, Place{"in a style block", TextPos{styleLine, 3}}}) {
+    for (const Place& place : {Place {"middle", TextPos {middle, 3}}, Place {"in a style block", TextPos {styleLine, 3}}}) {
         const std::vector<double> times = keystrokes(text, highlighters, place.pos);
         const double p50 = percentile(times, 0.50);
         const double p99 = percentile(times, 0.99);

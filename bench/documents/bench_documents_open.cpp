@@ -44,17 +44,17 @@ public:
     QTabWidget* documentTabs() override { return &tabs; }
     Highlighters& highlighters() override { return hl; }
     int nextDocumentNumber() override { return counter++; }
-    void showEditPage() override {}
-    void enableDocumentControls() override {}
-    void disableDocumentControls() override {}
+    void showEditPage() override { }
+    void enableDocumentControls() override { }
+    void disableDocumentControls() override { }
     QString projectPath() override { return {}; }
-    void addRecentFile(const QString&) override {}
+    void addRecentFile(const QString&) override { }
     bool showLineNumbers() override { return true; }
-    void currentEditorChanged(DocumentEditor*) override {}
-    void encodingTicks(bool, bool) override {}
+    void currentEditorChanged(DocumentEditor*) override { }
+    void encodingTicks(bool, bool) override { }
     QLabel* statusPanel(int index) override { return &panels[index]; }
-    void documentStateChanged() override {}
-    void templateUpdate(const QString&, const QStringList&) override {}
+    void documentStateChanged() override { }
+    void templateUpdate(const QString&, const QStringList&) override { }
 };
 
 // The best round of each: on a shared machine the others only add the

@@ -79,7 +79,7 @@ int runClient(const QStringList& args)
 
 QString python()
 {
-    QStringList candidates{QStringLiteral("/usr/bin/python3")};
+    QStringList candidates {QStringLiteral("/usr/bin/python3")};
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (!onPath.isEmpty())
         candidates << onPath;
@@ -139,7 +139,7 @@ struct Pair {
 std::optional<Pair> compare(const std::function<std::optional<double>()>& ours,
                             const std::function<std::optional<double>()>& peer)
 {
-    Pair best{1e300, 1e300};
+    Pair best {1e300, 1e300};
     for (int i = 0; i < kRuns; ++i) {
         const auto a = ours();
         const auto b = peer();
@@ -222,8 +222,7 @@ int main(int argc, char** argv)
     QProcess server;
     server.setProcessEnvironment(env);
     server.setProcessChannelMode(QProcess::ForwardedChannels);
-    server.start(py, {QStringLiteral(SUITE_FTP_SERVER_SCRIPT), QString::number(port), user, root,
-                      QStringLiteral("--deadline"), QStringLiteral("3600")});
+    server.start(py, {QStringLiteral(SUITE_FTP_SERVER_SCRIPT), QString::number(port), user, root, QStringLiteral("--deadline"), QStringLiteral("3600")});
     if (!server.waitForStarted() || !waitForPort(port)) {
         std::printf("bench ftp: the server did not start\n");
         return 1;
@@ -238,11 +237,11 @@ int main(int argc, char** argv)
     const QString base = QStringLiteral("ftp://127.0.0.1:%1/").arg(port);
     const QString self = QCoreApplication::applicationFilePath();
     auto ours = [&](const QStringList& a) {
-        return [&, a] { return timedOnce(self, QStringList{QStringLiteral("--client")} + a, env); };
+        return [&, a] { return timedOnce(self, QStringList {QStringLiteral("--client")} + a, env); };
     };
     auto theirs = [&](const QStringList& a) {
         return [&, a] {
-            return timedOnce(curl, QStringList{QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--netrc-file"), netrc} + a,
+            return timedOnce(curl, QStringList {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--netrc-file"), netrc} + a,
                              env);
         };
     };

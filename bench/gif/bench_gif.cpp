@@ -37,40 +37,37 @@
 
 namespace {
 
-struct GifInput
-{
+struct GifInput {
     std::string name;
     QString path;
     QByteArray bytes;
     std::vector<SpewFrame> rasters; // every frame's indices, decoded by ours
-    int bits = 8;                   // one depth for both encoders
+    int bits = 8; // one depth for both encoders
     int width = 0, height = 0;
     double pixels = 0;
 };
 
 std::map<std::string, double> secondsPerIteration;
 
-class CapturingReporter : public benchmark::ConsoleReporter
-{
+class CapturingReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
+    void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run &run : runs)
+        for (const Run& run : runs)
             if (run.iterations > 0)
                 secondsPerIteration[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
-struct MemoryIn
-{
-    const GifByteType *p;
+struct MemoryIn {
+    const GifByteType* p;
     size_t left;
 };
 
-int readMemory(GifFileType *gif, GifByteType *buf, int len)
+int readMemory(GifFileType* gif, GifByteType* buf, int len)
 {
-    auto *in = static_cast<MemoryIn *>(gif->UserData);
+    auto* in = static_cast<MemoryIn*>(gif->UserData);
     const size_t n = std::min(size_t(len), in->left);
     std::memcpy(buf, in->p, n);
     in->p += n;
@@ -78,11 +75,11 @@ int readMemory(GifFileType *gif, GifByteType *buf, int len)
     return int(n);
 }
 
-bool giflibDecode(const QByteArray &bytes)
+bool giflibDecode(const QByteArray& bytes)
 {
-    MemoryIn in{reinterpret_cast<const GifByteType *>(bytes.constData()), size_t(bytes.size())};
+    MemoryIn in {reinterpret_cast<const GifByteType*>(bytes.constData()), size_t(bytes.size())};
     int error = 0;
-    GifFileType *gif = DGifOpen(&in, readMemory, &error);
+    GifFileType* gif = DGifOpen(&in, readMemory, &error);
     if (!gif)
         return false;
     const bool ok = DGifSlurp(gif) == GIF_OK;
@@ -90,7 +87,7 @@ bool giflibDecode(const QByteArray &bytes)
     return ok;
 }
 
-qint64 imageDataBytes(const QByteArray &gif)
+qint64 imageDataBytes(const QByteArray& gif)
 {
     GifOptions options;
     TGIFImage image(options);
@@ -109,14 +106,14 @@ QList<QRgb> grayPalette(int bits)
     return p;
 }
 
-void line(const std::string &what, double ours, const char *peer, double theirs, const char *unit, bool higherIsBetter)
+void line(const std::string& what, double ours, const char* peer, double theirs, const char* unit, bool higherIsBetter)
 {
     const double ratio = higherIsBetter ? (theirs > 0 ? ours / theirs : 0) : (ours > 0 ? theirs / ours : 0);
     std::printf("BENCH %s: ours %.3f %s; %s %.3f %s; ratio %.3f\n", what.c_str(), ours, unit, peer, theirs, unit, ratio);
 }
 
 // Reads a GIF with both; prints the verdict; keeps it for the benchmarks when both read it.
-bool checkAgreement(GifInput &input)
+bool checkAgreement(GifInput& input)
 {
     const OracleGif theirs = giflibRead(input.bytes);
     const OracleGif ours = oursRead(input.bytes);
@@ -133,7 +130,7 @@ bool checkAgreement(GifInput &input)
     if (!theirs.error.isEmpty())
         return false;
     input.bits = 1;
-    for (const OracleFrame &f : ours.frames) {
+    for (const OracleFrame& f : ours.frames) {
         input.rasters.push_back({f.width, f.height, f.indices});
         input.pixels += double(f.width) * f.height;
         input.width = std::max(input.width, f.left + f.width);
@@ -145,11 +142,11 @@ bool checkAgreement(GifInput &input)
     return input.pixels > 0;
 }
 
-void registerCodecBenchmarks(const std::vector<GifInput> &inputs)
+void registerCodecBenchmarks(const std::vector<GifInput>& inputs)
 {
-    for (const GifInput &input : inputs) {
-        const GifInput *in = &input;
-        benchmark::RegisterBenchmark(("decode/ours/" + in->name).c_str(), [in](benchmark::State &state) {
+    for (const GifInput& input : inputs) {
+        const GifInput* in = &input;
+        benchmark::RegisterBenchmark(("decode/ours/" + in->name).c_str(), [in](benchmark::State& state) {
             GifOptions options;
             for (auto _ : state) {
                 TGIFImage image(options);
@@ -158,20 +155,20 @@ void registerCodecBenchmarks(const std::vector<GifInput> &inputs)
                 benchmark::DoNotOptimize(image.FrameCount());
             }
         });
-        benchmark::RegisterBenchmark(("decode/giflib/" + in->name).c_str(), [in](benchmark::State &state) {
+        benchmark::RegisterBenchmark(("decode/giflib/" + in->name).c_str(), [in](benchmark::State& state) {
             for (auto _ : state)
                 benchmark::DoNotOptimize(giflibDecode(in->bytes));
         });
-        benchmark::RegisterBenchmark(("encode/ours/" + in->name).c_str(), [in](benchmark::State &state) {
+        benchmark::RegisterBenchmark(("encode/ours/" + in->name).c_str(), [in](benchmark::State& state) {
             for (auto _ : state) {
-                for (const SpewFrame &f : in->rasters) {
+                for (const SpewFrame& f : in->rasters) {
                     QByteArray out;
                     EncodeLZW(out, {f.indices.data(), f.width, f.width, f.height, in->bits}, false, {});
                     benchmark::DoNotOptimize(out.size());
                 }
             }
         });
-        benchmark::RegisterBenchmark(("encode/giflib/" + in->name).c_str(), [in](benchmark::State &state) {
+        benchmark::RegisterBenchmark(("encode/giflib/" + in->name).c_str(), [in](benchmark::State& state) {
             const QList<QRgb> palette = grayPalette(in->bits);
             for (auto _ : state)
                 benchmark::DoNotOptimize(giflibSpew(in->width, in->height, palette, in->rasters).size());
@@ -179,18 +176,18 @@ void registerCodecBenchmarks(const std::vector<GifInput> &inputs)
     }
 }
 
-void reportCodec(const std::vector<GifInput> &inputs)
+void reportCodec(const std::vector<GifInput>& inputs)
 {
-    for (const GifInput &in : inputs) {
+    for (const GifInput& in : inputs) {
         const double mp = in.pixels / 1e6;
-        auto rate = [&](const std::string &key) {
+        auto rate = [&](const std::string& key) {
             const double s = secondsPerIteration[key + in.name];
             return s > 0 ? mp / s : 0;
         };
         line("decode " + in.name, rate("decode/ours/"), "giflib", rate("decode/giflib/"), "MPixel/s", true);
         line("encode " + in.name, rate("encode/ours/"), "giflib", rate("encode/giflib/"), "MPixel/s", true);
         qint64 ours = 0;
-        for (const SpewFrame &f : in.rasters) {
+        for (const SpewFrame& f : in.rasters) {
             QByteArray out;
             EncodeLZW(out, {f.indices.data(), f.width, f.width, f.height, in.bits}, false, {});
             ours += out.size();
@@ -201,7 +198,7 @@ void reportCodec(const std::vector<GifInput> &inputs)
 }
 
 // Median wall time of a whole command, in milliseconds; -1 when it failed.
-double timeCommand(const QString &program, const QStringList &arguments, int runs = 5)
+double timeCommand(const QString& program, const QStringList& arguments, int runs = 5)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -219,13 +216,13 @@ double timeCommand(const QString &program, const QStringList &arguments, int run
     return times[times.size() / 2];
 }
 
-double psnr(const QImage &source, const QString &gifPath)
+double psnr(const QImage& source, const QString& gifPath)
 {
     GifOptions options;
     TGIFImage image(options);
     try {
         image.LoadFromFile(gifPath);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         return 0;
     }
     if (image.FrameCount() == 0)
@@ -250,11 +247,11 @@ QString magick()
     return QFile::exists("/usr/bin/convert") ? QStringLiteral("/usr/bin/convert") : QStringLiteral("convert");
 }
 
-void wholeCommands(const QStringList &pictures, const std::vector<GifInput> &gifs, const QString &scratch)
+void wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gifs, const QString& scratch)
 {
     const QString ours = QCoreApplication::applicationDirPath() + "/gifweave-bench";
-    static const char *const methods[] = {"frequency", "median cut", "truncate 7x8x4", "truncate 6x6x6", "tripel", "gray"};
-    for (const QString &picture : pictures) {
+    static const char* const methods[] = {"frequency", "median cut", "truncate 7x8x4", "truncate 6x6x6", "tripel", "gray"};
+    for (const QString& picture : pictures) {
         const std::string name = QFileInfo(picture).fileName().toStdString();
         const QImage source(picture);
         const QString theirsOut = scratch + "/magick.gif";
@@ -270,7 +267,7 @@ void wholeCommands(const QStringList &pictures, const std::vector<GifInput> &gif
             line("file size " + what, double(QFileInfo(oursOut).size()), "ImageMagick -colors 256", double(theirsSize), "bytes", false);
         }
     }
-    for (const GifInput &gif : gifs) {
+    for (const GifInput& gif : gifs) {
         const double oursMs = timeCommand(ours, {"recode", gif.path, scratch + "/recode-ours.gif"});
         const double sicleMs = timeCommand("gifsicle", {"-O0", gif.path, "-o", scratch + "/recode-gifsicle.gif"});
         const double magickMs = timeCommand(magick(), {gif.path, scratch + "/recode-magick.gif"});
@@ -281,11 +278,10 @@ void wholeCommands(const QStringList &pictures, const std::vector<GifInput> &gif
 }
 
 // Inputs made with ImageMagick when no files are given.
-QStringList makeInputs(const QString &dir)
+QStringList makeInputs(const QString& dir)
 {
-    struct Recipe
-    {
-        const char *file;
+    struct Recipe {
+        const char* file;
         QStringList args;
     };
     const Recipe recipes[] = {
@@ -300,7 +296,7 @@ QStringList makeInputs(const QString &dir)
           "plasma:", "plasma:", "-colors", "128"}},
     };
     QStringList files;
-    for (const Recipe &r : recipes) {
+    for (const Recipe& r : recipes) {
         const QString path = dir + "/" + r.file;
         // True-colour PNGs: a palette PNG would be inserted with its own palette.
         const QString target = path.endsWith(".png") ? "PNG24:" + path : path;
@@ -312,7 +308,7 @@ QStringList makeInputs(const QString &dir)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     QCoreApplication app(argc, argv);
@@ -325,7 +321,7 @@ int main(int argc, char **argv)
 
     std::vector<GifInput> gifs;
     QStringList pictures;
-    for (const QString &path : files) {
+    for (const QString& path : files) {
         if (QFileInfo(path).suffix().compare("gif", Qt::CaseInsensitive) != 0) {
             pictures.append(path);
             continue;
@@ -335,7 +331,7 @@ int main(int argc, char **argv)
             std::printf("REFUSED %s: cannot open\n", qPrintable(path));
             continue;
         }
-        GifInput input{QFileInfo(path).fileName().toStdString(), path, f.readAll(), {}, 8, 0, 0, 0};
+        GifInput input {QFileInfo(path).fileName().toStdString(), path, f.readAll(), {}, 8, 0, 0, 0};
         if (checkAgreement(input))
             gifs.push_back(std::move(input));
     }

@@ -12,7 +12,7 @@
 
 #include <cstdio>
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -37,7 +37,7 @@ int main(int argc, char **argv)
                 image.FrameAt(i)->SharedItem->LzwData.clear();
         }
         image.SaveToFile(args[3]);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "gifweave-bench: %s\n", e.what());
         return 1;
     }

@@ -50,13 +50,50 @@ private:
 // spanning lines, long paragraphs of Polish text with references, CR LF.
 std::string generatePage(std::size_t size)
 {
-    static const char *const words[] = {
-        "zażółć", "gęślą", "jaźń", "źdźbło", "łódź", "strona", "internetowa", "edytor", "znaczniki",
-        "tekst", "akapit", "obrazek", "łącze", "dokument", "środowisko", "ćwiczenie", "język", "wiadomość",
-        "źródło", "pięść", "mąka", "żółty", "w", "na", "i", "oraz", "który", "będzie", "HTML", "tabela",
+    static const char* const words[] = {
+        "zażółć",
+        "gęślą",
+        "jaźń",
+        "źdźbło",
+        "łódź",
+        "strona",
+        "internetowa",
+        "edytor",
+        "znaczniki",
+        "tekst",
+        "akapit",
+        "obrazek",
+        "łącze",
+        "dokument",
+        "środowisko",
+        "ćwiczenie",
+        "język",
+        "wiadomość",
+        "źródło",
+        "pięść",
+        "mąka",
+        "żółty",
+        "w",
+        "na",
+        "i",
+        "oraz",
+        "który",
+        "będzie",
+        "HTML",
+        "tabela",
     };
-    static const char *const refs[] = {
-        "&amp;", "&nbsp;", "&lt;", "&gt;", "&quot;", "&copy;", "&#185;", "&#x41;", "&oacute;", "&eacute;", "&raquo;",
+    static const char* const refs[] = {
+        "&amp;",
+        "&nbsp;",
+        "&lt;",
+        "&gt;",
+        "&quot;",
+        "&copy;",
+        "&#185;",
+        "&#x41;",
+        "&oacute;",
+        "&eacute;",
+        "&raquo;",
     };
     Random rnd;
     std::string page = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html>\r\n<head>\r\n"
@@ -83,13 +120,12 @@ std::string generatePage(std::size_t size)
     for (unsigned n = 0; page.size() < size; ++n) {
         const std::string id = std::to_string(n);
         page += "<div class=\"sekcja\" id=\"s" + id + "\" style=\"margin: 0 auto; color: #336699\" "
-                "data-kategoria=\"ogólne\" title=\"Zażółć gęślą jaźń\">\r\n<p align=left class=\"tekst główny\">";
+                                                      "data-kategoria=\"ogólne\" title=\"Zażółć gęślą jaźń\">\r\n<p align=left class=\"tekst główny\">";
         text(300 + rnd.below(1200));
         page += "</p>\r\n<a href=\"strony/dział " + id + "/index.html?id=" + id + "&amp;lang=pl\" target=\"_blank\" "
-                "title=\"Przejdź do działu\">Dział " + id + " &raquo;</a>\r\n<img src=\"obrazki/zdjęcie " + id +
-                ".jpg\" width=" + std::to_string(50 + rnd.below(500)) + " height=" + std::to_string(50 + rnd.below(400)) +
-                " alt=\"Zdjęcie numer " + id + "\" border=0\r\n     hspace=4 vspace=4>\r\n"
-                "<table border=1 cellpadding=2 cellspacing=0 width=\"100%\"><tr>";
+                                                                                  "title=\"Przejdź do działu\">Dział "
+            + id + " &raquo;</a>\r\n<img src=\"obrazki/zdjęcie " + id + ".jpg\" width=" + std::to_string(50 + rnd.below(500)) + " height=" + std::to_string(50 + rnd.below(400)) + " alt=\"Zdjęcie numer " + id + "\" border=0\r\n     hspace=4 vspace=4>\r\n"
+                                                                                                                                                                                                                  "<table border=1 cellpadding=2 cellspacing=0 width=\"100%\"><tr>";
         for (std::size_t c = 0, cells = 2 + rnd.below(5); c < cells; ++c) {
             page += "<td bgcolor=\"#EEEEEE\" valign=top>";
             text(10 + rnd.below(60));
@@ -101,7 +137,7 @@ std::string generatePage(std::size_t size)
     return page;
 }
 
-std::size_t oursOnce(const std::string &bytes)
+std::size_t oursOnce(const std::string& bytes)
 {
     const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     THTMLParser parser;
@@ -110,14 +146,14 @@ std::size_t oursOnce(const std::string &bytes)
     return parser.Elements().size();
 }
 
-void gumboOnce(const std::string &bytes)
+void gumboOnce(const std::string& bytes)
 {
-    GumboOutput *output = gumbo_parse_with_options(&kGumboDefaultOptions, bytes.data(), bytes.size());
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, bytes.data(), bytes.size());
     benchmark::DoNotOptimize(output);
     gumbo_destroy_output(&kGumboDefaultOptions, output);
 }
 
-long statusKb(const char *key)
+long statusKb(const char* key)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -129,7 +165,7 @@ long statusKb(const char *key)
 }
 
 // Growth of the peak resident size while `work` runs, in a child process.
-double peakMegabytes(const std::function<void()> &work)
+double peakMegabytes(const std::function<void()>& work)
 {
     malloc_trim(0);
     int pipeFds[2];
@@ -140,7 +176,7 @@ double peakMegabytes(const std::function<void()> &work)
         close(pipeFds[0]);
         long grown = -1;
         std::ofstream clear("/proc/self/clear_refs");
-        clear << "5" << std::flush;  // resets the peak to the current size
+        clear << "5" << std::flush; // resets the peak to the current size
         if (clear) {
             const long before = statusKb("VmHWM");
             work();
@@ -163,22 +199,25 @@ double peakMegabytes(const std::function<void()> &work)
 // Seconds per iteration of every benchmark, by name.
 class Recorder : public benchmark::ConsoleReporter {
 public:
-    Recorder() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    Recorder()
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
+    {
+    }
 
     std::map<std::string, double> seconds;
 
-    void ReportRuns(const std::vector<Run> &runs) override
+    void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run &run : runs)
+        for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
                 seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
-}  // namespace
+} // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
 
@@ -201,25 +240,29 @@ int main(int argc, char **argv)
     oursOnce(warmUp);
     gumboOnce(warmUp);
     std::vector<std::pair<double, double>> peaks;
-    for (const Input &input : inputs) {
+    for (const Input& input : inputs) {
         const double ours = peakMegabytes([&] { benchmark::DoNotOptimize(oursOnce(input.bytes)); });
         const double theirs = peakMegabytes([&] { gumboOnce(input.bytes); });
         peaks.emplace_back(ours, theirs);
     }
 
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const std::string &bytes = inputs[i].bytes;
+        const std::string& bytes = inputs[i].bytes;
         const auto processed = std::int64_t(bytes.size());
-        benchmark::RegisterBenchmark(("ours/" + std::to_string(i)).c_str(), [&bytes, processed](benchmark::State &state) {
+        benchmark::RegisterBenchmark(("ours/" + std::to_string(i)).c_str(), [&bytes, processed](benchmark::State& state) {
             for (auto _ : state)
                 benchmark::DoNotOptimize(oursOnce(bytes));
             state.SetBytesProcessed(state.iterations() * processed);
-        })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-        benchmark::RegisterBenchmark(("gumbo/" + std::to_string(i)).c_str(), [&bytes, processed](benchmark::State &state) {
+        })->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(1.0);
+        benchmark::RegisterBenchmark(("gumbo/" + std::to_string(i)).c_str(), [&bytes, processed](benchmark::State& state) {
             for (auto _ : state)
                 gumboOnce(bytes);
             state.SetBytesProcessed(state.iterations() * processed);
-        })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+        })->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(1.0);
     }
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);

@@ -17,7 +17,7 @@ EventsDocument currentDocument(Tfrm_mainfrm& main)
         return doc;
     doc.lines = [editor] { return editor ? editor->lines() : QStringList(); };
     doc.caret = [editor] {
-        const TextPos p = editor ? editor->caret() : TextPos{};
+        const TextPos p = editor ? editor->caret() : TextPos {};
         return QPoint(p.column, p.line);
     };
     doc.setCaret = [editor](const QPoint& p) {

@@ -19,8 +19,20 @@ void set(Dialog dialog, const QString& text) { store()[size_t(dialog)] = text; }
 QString tagOf(Dialog dialog)
 {
     static const char* const tags[kDialogs] = {
-        "body", "img", "a", "font", "marquee", "table", "frame",
-        "iframe", "form", "textarea", "select", "ol", "script", "hr",
+        "body",
+        "img",
+        "a",
+        "font",
+        "marquee",
+        "table",
+        "frame",
+        "iframe",
+        "form",
+        "textarea",
+        "select",
+        "ol",
+        "script",
+        "hr",
     };
     return QString::fromLatin1(tags[size_t(dialog)]);
 }

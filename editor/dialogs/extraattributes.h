@@ -10,8 +10,20 @@
 namespace ExtraAttributes {
 
 enum class Dialog {
-    Tbody, Tobrwst, Todnies, Tatrtext, Tmarquee, Ttbledit2, Tframe,
-    Tiframe, Teditforms, Tfmem, Tflist, Twylicz, Tscript, Tlinia,
+    Tbody,
+    Tobrwst,
+    Todnies,
+    Tatrtext,
+    Tmarquee,
+    Ttbledit2,
+    Tframe,
+    Tiframe,
+    Teditforms,
+    Tfmem,
+    Tflist,
+    Twylicz,
+    Tscript,
+    Tlinia,
 };
 inline constexpr int kDialogs = 14;
 

@@ -8,11 +8,26 @@ namespace {
 // The colour constants of the palette files; the others name system colours
 // whose RGB value depends on the desktop.
 constexpr std::array<std::pair<const char*, quint32>, 20> kNamedColors = {{
-    {"clBlack", 0x000000},      {"clMaroon", 0x000080}, {"clGreen", 0x008000},  {"clOlive", 0x008080},
-    {"clNavy", 0x800000},       {"clPurple", 0x800080}, {"clTeal", 0x808000},   {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0},     {"clRed", 0x0000FF},    {"clLime", 0x00FF00},   {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF}, {"clAqua", 0xFFFF00},  {"clWhite", 0xFFFFFF},
-    {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xF0CAA6}, {"clCream", 0xF0FBFF}, {"clMedGray", 0xA4A0A0},
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0},
+    {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},
+    {"clMedGray", 0xA4A0A0},
 }};
 
 bool allDigits(const QString& s, int base)
@@ -49,8 +64,11 @@ quint32 ParseHtmlColor(const QString& text)
 {
     // MIDNIGHTBLUE and LIGHTBLUE with their true colours, not black.
     static const std::pair<const char*, quint32> names[] = {
-        {"WHITE", 0xFFFFFF}, {"BLACK", 0x000000}, {"MIDNIGHTBLUE", 0x701919},
-        {"LIGHTBLUE", 0xE6D8AD}, {"BLUE", 0xFF0000},
+        {"WHITE", 0xFFFFFF},
+        {"BLACK", 0x000000},
+        {"MIDNIGHTBLUE", 0x701919},
+        {"LIGHTBLUE", 0xE6D8AD},
+        {"BLUE", 0xFF0000},
     };
     for (const auto& [name, value] : names)
         if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)

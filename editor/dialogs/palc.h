@@ -29,7 +29,11 @@ public:
     static QRect cellRect(int slot);
     static int slotAt(const QPoint& point); // -1 outside every cell
 
-    void setColors(const std::array<quint32, Palette::kSlots>* colors) { m_colors = colors; update(); }
+    void setColors(const std::array<quint32, Palette::kSlots>* colors)
+    {
+        m_colors = colors;
+        update();
+    }
     void setCurrent(int slot);
     int current() const { return m_current; }
 

@@ -11,11 +11,11 @@ struct Palette {
     static constexpr int kSlots = 257; // 250 shown, the rest read and kept
     static constexpr int kShown = 250;
 
-    std::array<quint32, kSlots> colors{}; // $00BBGGRR, black by default
-    bool recognised = false;             // the magic line was there
+    std::array<quint32, kSlots> colors {}; // $00BBGGRR, black by default
+    bool recognised = false; // the magic line was there
     QString name;
-    int loaded = 0;                      // slots filled from the file
-    QString error;                       // why the load stopped early, if it did
+    int loaded = 0; // slots filled from the file
+    QString error; // why the load stopped early, if it did
 
     bool ok() const { return recognised && error.isEmpty(); }
 };

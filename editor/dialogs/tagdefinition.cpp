@@ -104,7 +104,7 @@ QList<TagPanelRow> panelRows(const TagDefinition& def)
     for (const TagAttributeRecord& a : def.attributes) {
         if (a.name.isEmpty())
             continue;
-        TagPanelRow row{a.name, {}, false};
+        TagPanelRow row {a.name, {}, false};
         if (!a.description.isEmpty()) {
             const QString examples = a.values == QLatin1String("not")
                 ? QStringLiteral("tu musisz wpisać")
@@ -114,7 +114,7 @@ QList<TagPanelRow> panelRows(const TagDefinition& def)
         rows.append(row);
     }
     for (const TagEventRecord& e : def.events)
-        rows.append(TagPanelRow{e.name, e.description, true});
+        rows.append(TagPanelRow {e.name, e.description, true});
     return rows;
 }
 

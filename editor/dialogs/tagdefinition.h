@@ -14,7 +14,7 @@
 
 struct TagAttributeRecord {
     QString name;
-    QString values;      // "v1|v2|..." or "not"
+    QString values; // "v1|v2|..." or "not"
     QString description;
 };
 
@@ -44,7 +44,9 @@ inline constexpr char16_t separator[] = u"ZDARZENIA";
 QString path(const QString& tag);
 bool exists(const QString& tag);
 
-enum class Status { Loaded, Missing, Unreadable };
+enum class Status { Loaded,
+                    Missing,
+                    Unreadable };
 // The file's lines (code page 1250; CR LF, LF or CR; no phantom last line).
 Status readLines(const QString& tag, QStringList* lines, QString* error = nullptr);
 

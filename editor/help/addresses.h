@@ -30,14 +30,14 @@ struct HelpAddresses {
          QStringLiteral("autor@kestrune.example.org"), QStringLiteral("https://autor.kestrune.example.org/")},
         {QStringLiteral("Grafika:"), QStringLiteral("Pracownia graficzna Kestrune"),
          QStringLiteral("grafika@kestrune.example.org"), QStringLiteral("https://grafika.kestrune.example.org/")},
-        {QStringLiteral("Kurs HTML:"), QStringLiteral("Redakcja kursu HTML"),
-         QStringLiteral("kurs@kestrune.example.org"), {}},
-        {QStringLiteral("Samouczek Kestrune:"), QStringLiteral("Zespół dokumentacji"),
-         QStringLiteral("samouczek@kestrune.example.org"), {}},
+        {QStringLiteral("Kurs HTML:"), QStringLiteral("Redakcja kursu HTML"), QStringLiteral("kurs@kestrune.example.org"), {}},
+        {QStringLiteral("Samouczek Kestrune:"), QStringLiteral("Zespół dokumentacji"), QStringLiteral("samouczek@kestrune.example.org"), {}},
     };
     QString iconCredit = QStringLiteral("zestaw ikon o otwartej licencji");
     QStringList betaTesters = {
-        QStringLiteral("Tester pierwszy"), QStringLiteral("Tester drugi"), QStringLiteral("Tester trzeci"),
+        QStringLiteral("Tester pierwszy"),
+        QStringLiteral("Tester drugi"),
+        QStringLiteral("Tester trzeci"),
         QStringLiteral("Grupa testowa forum użytkowników"),
     };
 };

@@ -30,7 +30,10 @@ bool isOwnPage(const QUrl& page);
 // What the help window does with a navigation about to start from the
 // page `current`.
 struct Decision {
-    enum Action { Open, Cancel, Insert } action = Open;
+    enum Action { Open,
+                  Cancel,
+                  Insert } action
+        = Open;
     QString text; // for Insert
 };
 // A marker address is never opened. Its text is inserted only when our own

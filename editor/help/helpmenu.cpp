@@ -11,7 +11,6 @@
 
 namespace {
 
-
 void openLocal(const QString& rest) { Shell::open(DataPaths::data(QStringLiteral("pomoc/") + rest)); }
 
 } // namespace

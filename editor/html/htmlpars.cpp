@@ -12,23 +12,107 @@ namespace {
 
 // Named references and the code each stands for. The four markup characters
 // come first, then the Latin-1 names in code order from 160 to 255.
-constexpr std::array<const char *, 96> kLatin1Names = {
-    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",
-    "uml",    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",
-    "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",  "para",   "middot",
-    "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest",
-    "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
-    "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",
-    "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",
-    "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",
-    "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
-    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
-    "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
-    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
+constexpr std::array<const char*, 96> kLatin1Names = {
+    "nbsp",
+    "iexcl",
+    "cent",
+    "pound",
+    "curren",
+    "yen",
+    "brvbar",
+    "sect",
+    "uml",
+    "copy",
+    "ordf",
+    "laquo",
+    "not",
+    "shy",
+    "reg",
+    "macr",
+    "deg",
+    "plusmn",
+    "sup2",
+    "sup3",
+    "acute",
+    "micro",
+    "para",
+    "middot",
+    "cedil",
+    "sup1",
+    "ordm",
+    "raquo",
+    "frac14",
+    "frac12",
+    "frac34",
+    "iquest",
+    "Agrave",
+    "Aacute",
+    "Acirc",
+    "Atilde",
+    "Auml",
+    "Aring",
+    "AElig",
+    "Ccedil",
+    "Egrave",
+    "Eacute",
+    "Ecirc",
+    "Euml",
+    "Igrave",
+    "Iacute",
+    "Icirc",
+    "Iuml",
+    "ETH",
+    "Ntilde",
+    "Ograve",
+    "Oacute",
+    "Ocirc",
+    "Otilde",
+    "Ouml",
+    "times",
+    "Oslash",
+    "Ugrave",
+    "Uacute",
+    "Ucirc",
+    "Uuml",
+    "Yacute",
+    "THORN",
+    "szlig",
+    "agrave",
+    "aacute",
+    "acirc",
+    "atilde",
+    "auml",
+    "aring",
+    "aelig",
+    "ccedil",
+    "egrave",
+    "eacute",
+    "ecirc",
+    "euml",
+    "igrave",
+    "iacute",
+    "icirc",
+    "iuml",
+    "eth",
+    "ntilde",
+    "ograve",
+    "oacute",
+    "ocirc",
+    "otilde",
+    "ouml",
+    "divide",
+    "oslash",
+    "ugrave",
+    "uacute",
+    "ucirc",
+    "uuml",
+    "yacute",
+    "thorn",
+    "yuml",
 };
 
 // Keyed by the whole reference, "&" and ";" included, as it is compared.
-const std::unordered_map<std::string, int> &entityTable()
+const std::unordered_map<std::string, int>& entityTable()
 {
     static const std::unordered_map<std::string, int> table = [] {
         std::unordered_map<std::string, int> t;
@@ -43,7 +127,7 @@ const std::unordered_map<std::string, int> &entityTable()
     return table;
 }
 
-constexpr std::size_t kLongestEntity = 8;  // "&frac14;"
+constexpr std::size_t kLongestEntity = 8; // "&frac14;"
 
 // A reference gives the Unicode character with its code; control codes and
 // the no-break space read as a plain blank.
@@ -52,7 +136,7 @@ constexpr char16_t numericEntityChar(int code)
     return (code < 32 || code == 160) ? u' ' : char16_t(code);
 }
 
-int lookupEntity(const char16_t *ref, qsizetype len)
+int lookupEntity(const char16_t* ref, qsizetype len)
 {
     if (len > qsizetype(kLongestEntity))
         return -1;
@@ -62,7 +146,7 @@ int lookupEntity(const char16_t *ref, qsizetype len)
             return -1;
         buf[i] = char(ref[i]);
     }
-    const auto &table = entityTable();
+    const auto& table = entityTable();
     auto it = table.find(std::string(buf, std::size_t(len)));
     return it == table.end() ? -1 : it->second;
 }
@@ -81,7 +165,7 @@ int hexDigit(char16_t c)
 // The text between "&#" and the terminator: decimal, or hexadecimal after
 // "x", "X", "$" or "0x", a leading '+' allowed. At most three characters,
 // so the value cannot overflow; -1 when it does not read as a number.
-int referenceNumber(const char16_t *s, qsizetype n)
+int referenceNumber(const char16_t* s, qsizetype n)
 {
     if (n == 0 || n > 3)
         return -1;
@@ -113,16 +197,16 @@ bool isLowerAscii(char16_t c)
     return c >= u'a' && c <= u'z';
 }
 
-const char16_t *chars(const QString &s)
+const char16_t* chars(const QString& s)
 {
-    return reinterpret_cast<const char16_t *>(s.constData());
+    return reinterpret_cast<const char16_t*>(s.constData());
 }
 
 // Bump allocator for the strings and parameter lists the parser makes; all
 // of it is freed at once with the parser.
 class Arena {
 public:
-    void *allocate(std::size_t bytes, std::size_t align)
+    void* allocate(std::size_t bytes, std::size_t align)
     {
         auto aligned = (m_cur + align - 1) & ~(align - 1);
         if (m_cur == 0 || aligned + bytes > m_end) {
@@ -136,14 +220,14 @@ public:
             aligned = m_cur;
         }
         m_cur = aligned + bytes;
-        return reinterpret_cast<void *>(aligned);
+        return reinterpret_cast<void*>(aligned);
     }
 
-    QStringView copy(const char16_t *s, qsizetype n)
+    QStringView copy(const char16_t* s, qsizetype n)
     {
         if (n == 0)
             return QStringView(u"", 0);
-        auto *dst = static_cast<char16_t *>(allocate(std::size_t(n) * sizeof(char16_t), alignof(char16_t)));
+        auto* dst = static_cast<char16_t*>(allocate(std::size_t(n) * sizeof(char16_t), alignof(char16_t)));
         std::memcpy(dst, s, std::size_t(n) * sizeof(char16_t));
         return QStringView(dst, n);
     }
@@ -162,7 +246,7 @@ class Pending {
 public:
     bool empty() const { return m_copied ? m_buf.empty() : m_len == 0; }
 
-    void append(const char16_t *p, qsizetype n)
+    void append(const char16_t* p, qsizetype n)
     {
         if (n == 0)
             return;
@@ -196,7 +280,7 @@ public:
         m_buf.clear();
     }
 
-    QStringView take(Arena &arena)
+    QStringView take(Arena& arena)
     {
         QStringView v = m_copied ? arena.copy(m_buf.data(), qsizetype(m_buf.size()))
                                  : QStringView(m_begin, m_len);
@@ -205,27 +289,27 @@ public:
     }
 
 private:
-    const char16_t *m_begin = nullptr;
+    const char16_t* m_begin = nullptr;
     qsizetype m_len = 0;
     bool m_copied = false;
     std::u16string m_buf;
 };
 
-}  // namespace
+} // namespace
 
 struct THTMLParser::Storage {
     Arena arena;
-    QList<QString> sources;  // keeps the texts that elements view alive
+    QList<QString> sources; // keeps the texts that elements view alive
 
     Pending pendingText;
     Pending pendingTag;
     bool inTag = false;
 
-    std::vector<THTMLParam> params;  // scratch for the tag being cut
-    std::u16string collapsed;        // scratch for text decoding
+    std::vector<THTMLParam> params; // scratch for the tag being cut
+    std::u16string collapsed; // scratch for text decoding
     std::u16string decoded;
 
-    std::deque<THTMLElement> *elements = nullptr;
+    std::deque<THTMLElement>* elements = nullptr;
 
     QStringView upper(QStringView s)
     {
@@ -234,8 +318,8 @@ struct THTMLParser::Storage {
             ++i;
         if (i == s.size())
             return s;
-        auto *dst = static_cast<char16_t *>(arena.allocate(std::size_t(s.size()) * sizeof(char16_t), alignof(char16_t)));
-        const char16_t *src = s.utf16();
+        auto* dst = static_cast<char16_t*>(arena.allocate(std::size_t(s.size()) * sizeof(char16_t), alignof(char16_t)));
+        const char16_t* src = s.utf16();
         for (qsizetype k = 0; k < s.size(); ++k)
             dst[k] = isLowerAscii(src[k]) ? char16_t(src[k] - 32) : src[k];
         return QStringView(dst, s.size());
@@ -262,7 +346,7 @@ struct THTMLParser::Storage {
     {
         THTMLTag tag;
         tag.Raw = raw;
-        const char16_t *s = raw.utf16();
+        const char16_t* s = raw.utf16();
         const qsizetype n = raw.size();
         qsizetype blank = 0;
         while (blank < n && s[blank] != u' ')
@@ -287,8 +371,8 @@ struct THTMLParser::Storage {
         if (n > start)
             params.push_back(makeParam(raw.sliced(start)));
         if (!params.empty()) {
-            auto *dst = static_cast<THTMLParam *>(arena.allocate(params.size() * sizeof(THTMLParam), alignof(THTMLParam)));
-            std::memcpy(static_cast<void *>(dst), params.data(), params.size() * sizeof(THTMLParam));
+            auto* dst = static_cast<THTMLParam*>(arena.allocate(params.size() * sizeof(THTMLParam), alignof(THTMLParam)));
+            std::memcpy(static_cast<void*>(dst), params.data(), params.size() * sizeof(THTMLParam));
             tag.Params = std::span<const THTMLParam>(dst, params.size());
         }
         return tag;
@@ -296,7 +380,7 @@ struct THTMLParser::Storage {
 
     QStringView decodeText(QStringView raw)
     {
-        const char16_t *s = raw.utf16();
+        const char16_t* s = raw.utf16();
         const qsizetype n = raw.size();
         qsizetype i = 0;
         while (i < n && s[i] != u'\n' && s[i] != u'&' && !(s[i] == u' ' && i + 1 < n && s[i + 1] == u' '))
@@ -314,7 +398,7 @@ struct THTMLParser::Storage {
 
         // One forward scan; the output is never longer than its input.
         decoded.clear();
-        const char16_t *t = collapsed.data();
+        const char16_t* t = collapsed.data();
         const qsizetype m = qsizetype(collapsed.size());
         qsizetype r = 0;
         while (r < m) {
@@ -325,16 +409,16 @@ struct THTMLParser::Storage {
             qsizetype j = r + 1;
             while (j < m && t[j] != u';' && t[j] != u' ' && t[j] != u'&')
                 ++j;
-            if (j == m) {  // no terminator: the rest stays as written
+            if (j == m) { // no terminator: the rest stays as written
                 decoded.append(t + r, std::size_t(m - r));
                 break;
             }
-            if (t[j] == u'&') {  // a later '&' starts the reference again
+            if (t[j] == u'&') { // a later '&' starts the reference again
                 decoded.append(t + r, std::size_t(j - r));
                 r = j;
                 continue;
             }
-            const qsizetype len = j - r + 1;  // terminator included
+            const qsizetype len = j - r + 1; // terminator included
             if (len > 2 && t[r + 1] == u'#') {
                 const int code = referenceNumber(t + r + 2, j - r - 2);
                 if (code >= 0 && code <= 255)
@@ -359,7 +443,7 @@ struct THTMLParser::Storage {
         if (inTag || pendingText.empty())
             return;
         const QStringView raw = pendingText.take(arena);
-        elements->emplace_back(THTMLText{decodeText(raw), raw});
+        elements->emplace_back(THTMLText {decodeText(raw), raw});
     }
 
     void addTag()
@@ -368,14 +452,14 @@ struct THTMLParser::Storage {
         elements->emplace_back(makeTag(pendingTag.take(arena)));
     }
 
-    void flush(const char16_t *from, const char16_t *to)
+    void flush(const char16_t* from, const char16_t* to)
     {
         (inTag ? pendingTag : pendingText).append(from, to - from);
     }
 
     // A line of a tag joins the next with nothing between; a text line ends
     // with LF, kept as a view when the source has that very LF.
-    void lineEnd(const char16_t *sourceLf)
+    void lineEnd(const char16_t* sourceLf)
     {
         if (inTag || pendingText.empty())
             return;
@@ -385,10 +469,10 @@ struct THTMLParser::Storage {
             pendingText.appendChar(u'\n');
     }
 
-    template<bool Split>
-    void scan(const char16_t *p, const char16_t *end)
+    template <bool Split>
+    void scan(const char16_t* p, const char16_t* end)
     {
-        const char16_t *run = p;
+        const char16_t* run = p;
         while (p < end) {
             const char16_t c = *p;
             if (c > u'>' || (c != u'<' && c != u'>' && (!Split || (c != u'\n' && c != u'\r')))) {
@@ -398,13 +482,13 @@ struct THTMLParser::Storage {
             flush(run, p);
             if (c == u'<') {
                 addText();
-                inTag = true;  // a '<' inside a tag is dropped
+                inTag = true; // a '<' inside a tag is dropped
                 ++p;
             } else if (c == u'>') {
                 addTag();
                 ++p;
             } else {
-                const char16_t *lf = c == u'\n' ? p : nullptr;
+                const char16_t* lf = c == u'\n' ? p : nullptr;
                 ++p;
                 if (c == u'\r' && p < end && *p == u'\n')
                     ++p;
@@ -415,10 +499,10 @@ struct THTMLParser::Storage {
         flush(run, end);
     }
 
-    void scanBlock(const QString &text, bool split)
+    void scanBlock(const QString& text, bool split)
     {
-        const char16_t *begin = chars(text);
-        const char16_t *end = begin + text.size();
+        const char16_t* begin = chars(text);
+        const char16_t* end = begin + text.size();
         if (!split) {
             scan<false>(begin, end);
             lineEnd(nullptr);
@@ -430,13 +514,13 @@ struct THTMLParser::Storage {
     }
 };
 
-void THTMLLines::setText(const QString &text)
+void THTMLLines::setText(const QString& text)
 {
     m_blocks.clear();
     m_blocks.append({text, true});
 }
 
-void THTMLLines::append(const QString &line)
+void THTMLLines::append(const QString& line)
 {
     m_blocks.append({line, false});
 }
@@ -449,12 +533,12 @@ void THTMLLines::clear()
 qsizetype THTMLLines::count() const
 {
     qsizetype lines = 0;
-    for (const Block &block : m_blocks) {
+    for (const Block& block : m_blocks) {
         if (!block.split) {
             ++lines;
             continue;
         }
-        const QString &t = block.text;
+        const QString& t = block.text;
         for (qsizetype i = 0; i < t.size(); ++i) {
             if (t[i] == u'\n' || t[i] == u'\r') {
                 ++lines;
@@ -468,10 +552,13 @@ qsizetype THTMLLines::count() const
     return lines;
 }
 
-THTMLParser::THTMLParser() : d(std::make_unique<Storage>()) {}
+THTMLParser::THTMLParser()
+    : d(std::make_unique<Storage>())
+{
+}
 THTMLParser::~THTMLParser() = default;
-THTMLParser::THTMLParser(THTMLParser &&) noexcept = default;
-THTMLParser &THTMLParser::operator=(THTMLParser &&) noexcept = default;
+THTMLParser::THTMLParser(THTMLParser&&) noexcept = default;
+THTMLParser& THTMLParser::operator=(THTMLParser&&) noexcept = default;
 
 void THTMLParser::Execute()
 {
@@ -480,7 +567,7 @@ void THTMLParser::Execute()
     d->pendingTag.clear();
     d->inTag = false;
 
-    for (const THTMLLines::Block &block : Lines.m_blocks) {
+    for (const THTMLLines::Block& block : Lines.m_blocks) {
         d->sources.append(block.text);
         d->scanBlock(d->sources.back(), block.split);
     }

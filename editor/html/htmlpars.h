@@ -24,20 +24,20 @@
 #include <variant>
 
 struct THTMLParam {
-    QStringView Raw;    // as written
-    QStringView Name;   // text before the first '=' (all of it without '='), ASCII upper-cased
-    QStringView Value;  // text after the first '=', one pair of double quotes removed; entities kept
+    QStringView Raw; // as written
+    QStringView Name; // text before the first '=' (all of it without '='), ASCII upper-cased
+    QStringView Value; // text after the first '=', one pair of double quotes removed; entities kept
 };
 
 struct THTMLTag {
-    QStringView Name;  // up to the first blank, ASCII upper-cased: "A", "/A", "!--"
-    QStringView Raw;   // everything between '<' and '>', exactly as read
+    QStringView Name; // up to the first blank, ASCII upper-cased: "A", "/A", "!--"
+    QStringView Raw; // everything between '<' and '>', exactly as read
     std::span<const THTMLParam> Params;
 };
 
 struct THTMLText {
-    QStringView Line;  // line feeds as blanks, runs of blanks collapsed, references decoded
-    QStringView Raw;   // as collected, line feeds included
+    QStringView Line; // line feeds as blanks, runs of blanks collapsed, references decoded
+    QStringView Raw; // as collected, line feeds included
 };
 
 using THTMLElement = std::variant<THTMLTag, THTMLText>;
@@ -48,8 +48,8 @@ using THTMLElement = std::variant<THTMLTag, THTMLText>;
 // copied.
 class THTMLLines {
 public:
-    void setText(const QString &text);
-    void append(const QString &line);
+    void setText(const QString& text);
+    void append(const QString& line);
     void clear();
     qsizetype count() const;
 
@@ -57,7 +57,7 @@ private:
     friend class THTMLParser;
     struct Block {
         QString text;
-        bool split;  // a whole text to split into lines, or one line
+        bool split; // a whole text to split into lines, or one line
     };
     QList<Block> m_blocks;
 };
@@ -66,10 +66,10 @@ class THTMLParser {
 public:
     THTMLParser();
     ~THTMLParser();
-    THTMLParser(const THTMLParser &) = delete;
-    THTMLParser &operator=(const THTMLParser &) = delete;
-    THTMLParser(THTMLParser &&) noexcept;
-    THTMLParser &operator=(THTMLParser &&) noexcept;
+    THTMLParser(const THTMLParser&) = delete;
+    THTMLParser& operator=(const THTMLParser&) = delete;
+    THTMLParser(THTMLParser&&) noexcept;
+    THTMLParser& operator=(THTMLParser&&) noexcept;
 
     // Filled by the caller before Execute.
     THTMLLines Lines;
@@ -77,7 +77,7 @@ public:
     // Tokenizes Lines and appends the elements; earlier elements are kept.
     void Execute();
 
-    const std::deque<THTMLElement> &Elements() const { return m_elements; }
+    const std::deque<THTMLElement>& Elements() const { return m_elements; }
 
 private:
     struct Storage;

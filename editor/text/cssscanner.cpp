@@ -5,7 +5,9 @@ namespace CssScanner {
 namespace {
 
 // State bits: where we are in a rule, and whether a comment is open.
-enum Mode { InSelector = 0, InProperty = 1, InValue = 2 };
+enum Mode { InSelector = 0,
+            InProperty = 1,
+            InValue = 2 };
 constexpr int ModeMask = 3;
 constexpr int CommentBit = 4;
 // The selector part began with '@' (a @media-like block holds rules).

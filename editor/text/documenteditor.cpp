@@ -46,7 +46,10 @@ bool isNavigationKey(int key)
 // Prints the document title above each page.
 class TitledPrinter : public QsciPrinter {
 public:
-    explicit TitledPrinter(QString title) : m_title(std::move(title)) {}
+    explicit TitledPrinter(QString title)
+        : m_title(std::move(title))
+    {
+    }
     void formatPage(QPainter& painter, bool drawing, QRect& area, int pageNumber) override
     {
         const QFont font(QStringLiteral("Arial"), 9);
@@ -108,8 +111,8 @@ public:
     std::vector<Watcher> watchers;
     QString extraWordChars;
     QStringList completionRows;
-    std::array<int, 10> bookmarkHandle{};
-    std::array<int, 10> bookmarkColumn{};
+    std::array<int, 10> bookmarkHandle {};
+    std::array<int, 10> bookmarkColumn {};
 
     Private() { bookmarkHandle.fill(-1); }
 
@@ -161,7 +164,7 @@ public:
     TextPos textPos(long byte) const
     {
         const int line0 = int(send(QsciScintillaBase::SCI_LINEFROMPOSITION, byte));
-        return TextPos{line0 + 1, unitsBetween(lineStart(line0), byte) + 1};
+        return TextPos {line0 + 1, unitsBetween(lineStart(line0), byte) + 1};
     }
 
     bool rectangular() const
@@ -192,7 +195,9 @@ public:
     }
 };
 
-SciView::SciView(DocumentEditor* owner) : QsciScintilla(owner), m_owner(owner)
+SciView::SciView(DocumentEditor* owner)
+    : QsciScintilla(owner)
+    , m_owner(owner)
 {
     // Installed after QScintilla's own factory, so it is asked first.
     static const bool installed = [] {
@@ -264,7 +269,9 @@ void SciView::contextMenuEvent(QContextMenuEvent* e)
     e->accept();
 }
 
-DocumentEditor::DocumentEditor(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>())
+DocumentEditor::DocumentEditor(QWidget* parent)
+    : QWidget(parent)
+    , d(std::make_unique<Private>())
 {
     auto* view = new SciView(this);
     m_sci = view;
@@ -335,10 +342,12 @@ DocumentEditor::DocumentEditor(QWidget* parent) : QWidget(parent), d(std::make_u
                 d->pending = edit;
                 if (!d->flushQueued) {
                     d->flushQueued = true;
-                    QMetaObject::invokeMethod(this, [this] {
-                        d->flushQueued = false;
-                        flushEdits();
-                    }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this] {
+                            d->flushQueued = false;
+                            flushEdits();
+                        },
+                        Qt::QueuedConnection);
                 }
             });
     connect(view, qOverload<const char*, int>(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
@@ -390,8 +399,8 @@ TextPos DocumentEditor::advanced(TextPos start, QStringView inserted)
     const QString text = normaliseLineEnds(inserted.toString());
     const qsizetype lastBreak = text.lastIndexOf(u'\n');
     if (lastBreak < 0)
-        return TextPos{start.line, start.column + int(text.size())};
-    return TextPos{start.line + int(text.count(u'\n')), int(text.size() - lastBreak)};
+        return TextPos {start.line, start.column + int(text.size())};
+    return TextPos {start.line + int(text.count(u'\n')), int(text.size() - lastBreak)};
 }
 
 QString DocumentEditor::text() const { return m_sci->text(); }
@@ -443,7 +452,7 @@ void DocumentEditor::flushEdits()
 
 void DocumentEditor::watchEdits(QObject* owner, std::function<void(qint64, qint64, qint64)> edited)
 {
-    d->watchers.push_back(Private::Watcher{owner, std::move(edited)});
+    d->watchers.push_back(Private::Watcher {owner, std::move(edited)});
 }
 
 void DocumentEditor::unwatchEdits(QObject* owner)
@@ -525,7 +534,7 @@ TextPos DocumentEditor::positionOf(int offset) const
                                   QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
     const int start = int(d->send(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, line0,
                                   QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
-    return d->clamp(TextPos{line0 + 1, offset - start + 1});
+    return d->clamp(TextPos {line0 + 1, offset - start + 1});
 }
 
 TextPos DocumentEditor::clamped(TextPos pos) const { return d->clamp(pos); }
@@ -716,7 +725,7 @@ static std::optional<Match> findIn(const DocumentEditor& e, const QString& what,
             for (qsizetype i = text.indexOf(what, begin, cs); i >= 0 && i + len <= limit;
                  i = text.indexOf(what, i + 1, cs)) {
                 if (!whole || wholeWordAt(e, text, i, len))
-                    return Match{{l, int(i + 1)}, {l, int(i + len + 1)}};
+                    return Match {{l, int(i + 1)}, {l, int(i + len + 1)}};
             }
         }
     } else {
@@ -729,7 +738,7 @@ static std::optional<Match> findIn(const DocumentEditor& e, const QString& what,
             for (qsizetype i = text.lastIndexOf(what, endLimit - len, cs); i >= startLimit;
                  i = (i > 0) ? text.lastIndexOf(what, i - 1, cs) : -1) {
                 if (!whole || wholeWordAt(e, text, i, len))
-                    return Match{{l, int(i + 1)}, {l, int(i + len + 1)}};
+                    return Match {{l, int(i + 1)}, {l, int(i + len + 1)}};
             }
         }
     }
@@ -741,7 +750,7 @@ DocumentEditor::SearchRange DocumentEditor::searchRange(SearchFlags flags) const
     // The whole text from the caret, or the selection from the end the search starts at.
     if (flags & SelectionOnly)
         return {selectionStart(), selectionEnd(), (flags & Backward) ? selectionEnd() : selectionStart()};
-    return {TextPos{1, 1}, TextPos{lineCount(), lineLength(lineCount()) + 1},
+    return {TextPos {1, 1}, TextPos {lineCount(), lineLength(lineCount()) + 1},
             (flags & Backward) ? selectionStart() : caret()};
 }
 
@@ -789,7 +798,7 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
         if (inSelection && !(flags & Backward)) {
             // The selection's end moves with the replacements on its last line.
             if (hi.line == match->end.line)
-                hi = TextPos{hi.line + addedLines, hi.column - match->end.column + after.column};
+                hi = TextPos {hi.line + addedLines, hi.column - match->end.column + after.column};
             else
                 hi.line += addedLines;
         }
@@ -798,7 +807,7 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
         } else {
             from = after;
             if (!inSelection)
-                hi = TextPos{lineCount(), lineLength(lineCount()) + 1};
+                hi = TextPos {lineCount(), lineLength(lineCount()) + 1};
         }
     }
     endUndoStep();
@@ -828,7 +837,7 @@ std::optional<TextPos> DocumentEditor::bookmark(int n) const
     const long line0 = d->send(QsciScintillaBase::SCI_MARKERLINEFROMHANDLE, d->bookmarkHandle[n]);
     if (line0 < 0)
         return std::nullopt;
-    return d->clamp(TextPos{int(line0) + 1, d->bookmarkColumn[n]});
+    return d->clamp(TextPos {int(line0) + 1, d->bookmarkColumn[n]});
 }
 
 bool DocumentEditor::gotoBookmark(int n)

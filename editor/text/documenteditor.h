@@ -71,7 +71,7 @@ public:
     TextPos caret() const;
     // Clamped to the text: the line to 1..lineCount, the column to 1..length+1.
     void setCaret(TextPos pos);
-    void setCaret(int line, int column) { setCaret(TextPos{line, column}); }
+    void setCaret(int line, int column) { setCaret(TextPos {line, column}); }
     // Offsets in UTF-16 units of text(); LF counts one.
     int caretOffset() const;
     void setCaretOffset(int offset);

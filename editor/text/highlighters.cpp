@@ -36,7 +36,7 @@ QColor fromStored(int v)
 
 HighlightAttribute attr(const char* name, QColor fg = {}, QColor bg = {}, int style = 0)
 {
-    return HighlightAttribute{QString::fromLatin1(name), fg, bg, style};
+    return HighlightAttribute {QString::fromLatin1(name), fg, bg, style};
 }
 
 const QColor Green(0x00, 0x80, 0x00);
@@ -105,7 +105,11 @@ QList<HighlightAttribute> designed(HighlighterKind kind)
 }
 
 // What a lexer style shows, named by the attribute of its family.
-enum class Family { Html, Js, Php, Xml, Css };
+enum class Family { Html,
+                    Js,
+                    Php,
+                    Xml,
+                    Css };
 struct Role {
     Family family;
     const char* name;
@@ -115,67 +119,67 @@ std::optional<Role> htmlLexerRole(int style)
 {
     const Family H = Family::Html, J = Family::Js, P = Family::Php;
     switch (style) {
-    case QsciLexerHTML::Default: return Role{H, "Text"};
-    case QsciLexerHTML::Tag: return Role{H, "Reserved word"};
-    case QsciLexerHTML::UnknownTag: return Role{H, "Undefined keyword"};
+    case QsciLexerHTML::Default: return Role {H, "Text"};
+    case QsciLexerHTML::Tag: return Role {H, "Reserved word"};
+    case QsciLexerHTML::UnknownTag: return Role {H, "Undefined keyword"};
     case QsciLexerHTML::Attribute:
-    case QsciLexerHTML::UnknownAttribute: return Role{H, "Identifier"};
+    case QsciLexerHTML::UnknownAttribute: return Role {H, "Identifier"};
     case QsciLexerHTML::HTMLNumber:
     case QsciLexerHTML::HTMLDoubleQuotedString:
     case QsciLexerHTML::HTMLSingleQuotedString:
-    case QsciLexerHTML::HTMLValue: return Role{H, "Value"};
-    case QsciLexerHTML::OtherInTag: return Role{H, "Symbol"};
+    case QsciLexerHTML::HTMLValue: return Role {H, "Value"};
+    case QsciLexerHTML::OtherInTag: return Role {H, "Symbol"};
     case QsciLexerHTML::HTMLComment:
     case QsciLexerHTML::ASPXCComment:
     case QsciLexerHTML::SGMLComment:
-    case QsciLexerHTML::SGMLParameterComment: return Role{H, "Comment"};
+    case QsciLexerHTML::SGMLParameterComment: return Role {H, "Comment"};
     case QsciLexerHTML::Entity:
-    case QsciLexerHTML::SGMLEntity: return Role{H, "Escape"};
+    case QsciLexerHTML::SGMLEntity: return Role {H, "Escape"};
     case QsciLexerHTML::XMLTagEnd:
     case QsciLexerHTML::Script:
     case QsciLexerHTML::SGMLDefault:
-    case QsciLexerHTML::SGMLCommand: return Role{H, "Reserved word"};
+    case QsciLexerHTML::SGMLCommand: return Role {H, "Reserved word"};
     case QsciLexerHTML::XMLStart:
     case QsciLexerHTML::XMLEnd:
     case QsciLexerHTML::ASPAtStart:
     case QsciLexerHTML::ASPStart:
-    case QsciLexerHTML::SGMLSpecial: return Role{H, "Symbol"};
-    case QsciLexerHTML::PHPStart: return Role{P, "Symbol"};
+    case QsciLexerHTML::SGMLSpecial: return Role {H, "Symbol"};
+    case QsciLexerHTML::PHPStart: return Role {P, "Symbol"};
     case QsciLexerHTML::CDATA:
-    case QsciLexerHTML::SGMLBlockDefault: return Role{H, "Text"};
+    case QsciLexerHTML::SGMLBlockDefault: return Role {H, "Text"};
     case QsciLexerHTML::SGMLParameter:
     case QsciLexerHTML::SGMLDoubleQuotedString:
-    case QsciLexerHTML::SGMLSingleQuotedString: return Role{H, "Value"};
-    case QsciLexerHTML::SGMLError: return Role{H, "Undefined keyword"};
+    case QsciLexerHTML::SGMLSingleQuotedString: return Role {H, "Value"};
+    case QsciLexerHTML::SGMLError: return Role {H, "Undefined keyword"};
     case 104: // the complex variable inside a PHP string
     case QsciLexerHTML::PHPVariable:
-    case QsciLexerHTML::PHPDoubleQuotedVariable: return Role{P, "Variable"};
-    case QsciLexerHTML::PHPDefault: return Role{P, "Identifier"};
+    case QsciLexerHTML::PHPDoubleQuotedVariable: return Role {P, "Variable"};
+    case QsciLexerHTML::PHPDefault: return Role {P, "Identifier"};
     case QsciLexerHTML::PHPDoubleQuotedString:
-    case QsciLexerHTML::PHPSingleQuotedString: return Role{P, "String"};
-    case QsciLexerHTML::PHPKeyword: return Role{P, "Reserved word"};
-    case QsciLexerHTML::PHPNumber: return Role{P, "Number"};
+    case QsciLexerHTML::PHPSingleQuotedString: return Role {P, "String"};
+    case QsciLexerHTML::PHPKeyword: return Role {P, "Reserved word"};
+    case QsciLexerHTML::PHPNumber: return Role {P, "Number"};
     case QsciLexerHTML::PHPComment:
-    case QsciLexerHTML::PHPCommentLine: return Role{P, "Comment"};
-    case QsciLexerHTML::PHPOperator: return Role{P, "Symbol"};
+    case QsciLexerHTML::PHPCommentLine: return Role {P, "Comment"};
+    case QsciLexerHTML::PHPOperator: return Role {P, "Symbol"};
     default: break;
     }
     // Embedded JavaScript, in a page and inside ASP.
     for (int base : {int(QsciLexerHTML::JavaScriptStart), int(QsciLexerHTML::ASPJavaScriptStart)}) {
         switch (style - base) {
-        case 0: return Role{J, "Symbol"};
-        case 1: return Role{J, "Space"};
+        case 0: return Role {J, "Symbol"};
+        case 1: return Role {J, "Space"};
         case 2:
         case 3:
-        case 4: return Role{J, "Comment"};
-        case 5: return Role{J, "Number"};
-        case 6: return Role{J, "Identifier"};
-        case 7: return Role{J, "Reserved word"};
+        case 4: return Role {J, "Comment"};
+        case 5: return Role {J, "Number"};
+        case 6: return Role {J, "Identifier"};
+        case 7: return Role {J, "Reserved word"};
         case 8:
         case 9:
         case 11:
-        case 12: return Role{J, "String"};
-        case 10: return Role{J, "Symbol"};
+        case 12: return Role {J, "String"};
+        case 10: return Role {J, "Symbol"};
         default: break;
         }
     }
@@ -186,7 +190,7 @@ std::optional<Role> jsLexerRole(int style)
 {
     const Family J = Family::Js;
     switch (style & ~0x40) { // inactive styles look like their active ones
-    case QsciLexerJavaScript::Default: return Role{J, "Space"};
+    case QsciLexerJavaScript::Default: return Role {J, "Space"};
     case QsciLexerJavaScript::Comment:
     case QsciLexerJavaScript::CommentLine:
     case QsciLexerJavaScript::CommentDoc:
@@ -194,11 +198,11 @@ std::optional<Role> jsLexerRole(int style)
     case QsciLexerJavaScript::CommentDocKeyword:
     case QsciLexerJavaScript::CommentDocKeywordError:
     case QsciLexerJavaScript::PreProcessorComment:
-    case QsciLexerJavaScript::PreProcessorCommentLineDoc: return Role{J, "Comment"};
-    case QsciLexerJavaScript::Number: return Role{J, "Number"};
+    case QsciLexerJavaScript::PreProcessorCommentLineDoc: return Role {J, "Comment"};
+    case QsciLexerJavaScript::Number: return Role {J, "Number"};
     case QsciLexerJavaScript::Keyword:
     case QsciLexerJavaScript::KeywordSet2:
-    case QsciLexerJavaScript::GlobalClass: return Role{J, "Reserved word"};
+    case QsciLexerJavaScript::GlobalClass: return Role {J, "Reserved word"};
     case QsciLexerJavaScript::DoubleQuotedString:
     case QsciLexerJavaScript::SingleQuotedString:
     case QsciLexerJavaScript::UnclosedString:
@@ -206,9 +210,9 @@ std::optional<Role> jsLexerRole(int style)
     case QsciLexerJavaScript::Regex:
     case QsciLexerJavaScript::RawString:
     case QsciLexerJavaScript::TripleQuotedVerbatimString:
-    case QsciLexerJavaScript::HashQuotedString: return Role{J, "String"};
-    case QsciLexerJavaScript::Operator: return Role{J, "Symbol"};
-    case QsciLexerJavaScript::Identifier: return Role{J, "Identifier"};
+    case QsciLexerJavaScript::HashQuotedString: return Role {J, "String"};
+    case QsciLexerJavaScript::Operator: return Role {J, "Symbol"};
+    case QsciLexerJavaScript::Identifier: return Role {J, "Identifier"};
     default: return std::nullopt;
     }
 }
@@ -217,29 +221,29 @@ std::optional<Role> xmlLexerRole(int style)
 {
     const Family X = Family::Xml;
     switch (style) {
-    case QsciLexerHTML::Default: return Role{X, "Text"};
+    case QsciLexerHTML::Default: return Role {X, "Text"};
     case QsciLexerHTML::Tag:
     case QsciLexerHTML::UnknownTag:
-    case QsciLexerHTML::XMLTagEnd: return Role{X, "Element"};
+    case QsciLexerHTML::XMLTagEnd: return Role {X, "Element"};
     case QsciLexerHTML::Attribute:
-    case QsciLexerHTML::UnknownAttribute: return Role{X, "Attribute"};
+    case QsciLexerHTML::UnknownAttribute: return Role {X, "Attribute"};
     case QsciLexerHTML::HTMLNumber:
     case QsciLexerHTML::HTMLDoubleQuotedString:
     case QsciLexerHTML::HTMLSingleQuotedString:
-    case QsciLexerHTML::HTMLValue: return Role{X, "Attribute value"};
-    case QsciLexerHTML::OtherInTag: return Role{X, "Symbol"};
+    case QsciLexerHTML::HTMLValue: return Role {X, "Attribute value"};
+    case QsciLexerHTML::OtherInTag: return Role {X, "Symbol"};
     case QsciLexerHTML::HTMLComment:
     case QsciLexerHTML::SGMLComment:
-    case QsciLexerHTML::SGMLParameterComment: return Role{X, "Comment"};
+    case QsciLexerHTML::SGMLParameterComment: return Role {X, "Comment"};
     case QsciLexerHTML::Entity:
-    case QsciLexerHTML::SGMLEntity: return Role{X, "Entity reference"};
+    case QsciLexerHTML::SGMLEntity: return Role {X, "Entity reference"};
     case QsciLexerHTML::XMLStart:
     case QsciLexerHTML::XMLEnd:
-    case QsciLexerHTML::PHPStart: return Role{X, "Processing instruction"};
-    case QsciLexerHTML::CDATA: return Role{X, "CDATA"};
+    case QsciLexerHTML::PHPStart: return Role {X, "Processing instruction"};
+    case QsciLexerHTML::CDATA: return Role {X, "CDATA"};
     default:
         if (style >= QsciLexerHTML::SGMLDefault && style <= QsciLexerHTML::SGMLBlockDefault)
-            return Role{X, "DocType"};
+            return Role {X, "DocType"};
         return std::nullopt;
     }
 }
@@ -252,7 +256,7 @@ std::optional<Role> roleOf(HighlighterKind kind, int style)
         // The HTML highlighter alone shows scripts as page text.
         auto role = htmlLexerRole(style);
         if (role && role->family != Family::Html)
-            return Role{Family::Html, "Text"};
+            return Role {Family::Html, "Text"};
         return role;
     }
     case HighlighterKind::Php: {
@@ -265,18 +269,18 @@ std::optional<Role> roleOf(HighlighterKind kind, int style)
         const QString n = QString::fromLatin1(role->name);
         if (n == u"Comment" || n == u"Number" || n == u"Symbol" || n == u"Reserved word" || n == u"Identifier"
             || n == u"String")
-            return Role{Family::Php, role->name};
+            return Role {Family::Php, role->name};
         if (n == u"Value")
-            return Role{Family::Php, "String"};
+            return Role {Family::Php, "String"};
         if (n == u"Escape")
-            return Role{Family::Php, "Symbol"};
-        return Role{Family::Php, "Identifier"};
+            return Role {Family::Php, "Symbol"};
+        return Role {Family::Php, "Identifier"};
     }
     case HighlighterKind::JavaScript: return jsLexerRole(style);
     case HighlighterKind::Xml: return xmlLexerRole(style);
     case HighlighterKind::Css:
         if (style >= 0 && style < CssScanner::TokenCount)
-            return Role{Family::Css, nullptr};
+            return Role {Family::Css, nullptr};
         return std::nullopt;
     }
     return std::nullopt;
@@ -315,7 +319,11 @@ void colourise(QsciScintilla* sci, long byte)
 // --- Highlighter ---
 
 Highlighter::Highlighter(Highlighters* owner, HighlighterKind kind, QString name, QString key)
-    : m_owner(owner), m_kind(kind), m_name(std::move(name)), m_key(std::move(key)), m_attributes(designed(kind))
+    : m_owner(owner)
+    , m_kind(kind)
+    , m_name(std::move(name))
+    , m_key(std::move(key))
+    , m_attributes(designed(kind))
 {
 }
 
@@ -436,18 +444,18 @@ void Highlighter::save(RegistryStore& store) const
 // --- Highlighters ---
 
 Highlighters::Highlighters(QObject* parent)
-    : QObject(parent),
-      m_html(new Highlighter(this, HighlighterKind::Html, QStringLiteral("SynHTMLSyn1"),
-                             QStringLiteral("Software\\Kestrune\\higlighter\\html\\"))),
-      m_php(new Highlighter(this, HighlighterKind::Php, QStringLiteral("SynPHPSyn1"),
-                            QStringLiteral("Software\\Kestrune\\higlighter\\php\\"))),
-      m_js(new Highlighter(this, HighlighterKind::JavaScript, QStringLiteral("SynJScriptSyn1"),
-                           QStringLiteral("Software\\Kestrune\\higlighter\\js\\"))),
-      m_xml(new Highlighter(this, HighlighterKind::Xml, QStringLiteral("kolorowanieXML"),
-                            QStringLiteral("Software\\Kestrune\\higlighter\\xml\\"))),
-      m_css(new Highlighter(this, HighlighterKind::Css, QStringLiteral("SynCssSyn1"),
-                            QStringLiteral("Software\\Kestrune\\higlighter\\css\\"))),
-      m_font(QFontDatabase::systemFont(QFontDatabase::FixedFont))
+    : QObject(parent)
+    , m_html(new Highlighter(this, HighlighterKind::Html, QStringLiteral("SynHTMLSyn1"),
+                             QStringLiteral("Software\\Kestrune\\higlighter\\html\\")))
+    , m_php(new Highlighter(this, HighlighterKind::Php, QStringLiteral("SynPHPSyn1"),
+                            QStringLiteral("Software\\Kestrune\\higlighter\\php\\")))
+    , m_js(new Highlighter(this, HighlighterKind::JavaScript, QStringLiteral("SynJScriptSyn1"),
+                           QStringLiteral("Software\\Kestrune\\higlighter\\js\\")))
+    , m_xml(new Highlighter(this, HighlighterKind::Xml, QStringLiteral("kolorowanieXML"),
+                            QStringLiteral("Software\\Kestrune\\higlighter\\xml\\")))
+    , m_css(new Highlighter(this, HighlighterKind::Css, QStringLiteral("SynCssSyn1"),
+                            QStringLiteral("Software\\Kestrune\\higlighter\\css\\")))
+    , m_font(QFontDatabase::systemFont(QFontDatabase::FixedFont))
 {
     m_font.setPointSize(10);
 }
@@ -530,10 +538,10 @@ const QList<WebScheme>& Highlighters::webSchemes()
                                       "<script language=\"JavaScript\">"};
         const auto& table = WebSchemes::table();
         for (std::size_t i = 0; i < table.size(); ++i)
-            list.append(WebScheme{QString::fromLatin1(table[i].name), QString::fromLatin1(starts[i]),
-                                  QString::fromLatin1(table[i].end.data(), qsizetype(table[i].end.size())),
-                                  table[i].kind == WebSchemes::RegionKind::Css ? HighlighterKind::Css
-                                                                               : HighlighterKind::JavaScript});
+            list.append(WebScheme {QString::fromLatin1(table[i].name), QString::fromLatin1(starts[i]),
+                                   QString::fromLatin1(table[i].end.data(), qsizetype(table[i].end.size())),
+                                   table[i].kind == WebSchemes::RegionKind::Css ? HighlighterKind::Css
+                                                                                : HighlighterKind::JavaScript});
         return list;
     }();
     return schemes;
@@ -552,7 +560,7 @@ void Highlighters::apply(DocumentEditor* editor, HighlighterKind kind)
     if (!editor)
         return;
     std::erase_if(m_uses, [editor](const Use& u) { return !u.editor || u.editor == editor; });
-    m_uses.push_back(Use{editor, kind});
+    m_uses.push_back(Use {editor, kind});
 
     if (auto* pass = editor->findChild<WebSchemePass*>(QStringLiteral("webSchemePass"), Qt::FindDirectChildrenOnly)) {
         pass->detach();
@@ -598,14 +606,17 @@ const HighlightAttribute* Highlighters::attributeFor(HighlighterKind kind, int s
     case Family::Js: h = m_js; break;
     case Family::Php: h = m_php; break;
     case Family::Xml: h = m_xml; break;
-    case Family::Css: h = m_css; index = style; break;
+    case Family::Css:
+        h = m_css;
+        index = style;
+        break;
     }
     if (index < 0)
         index = h->indexOf(QString::fromLatin1(role->name));
     if (index < 0 || index >= h->attributes().size())
         return nullptr;
     if (ref)
-        *ref = AttributeRef{h, index};
+        *ref = AttributeRef {h, index};
     return &h->attribute(index);
 }
 
@@ -664,7 +675,7 @@ std::optional<Highlighters::AttributeRef> Highlighters::attributeAt(DocumentEdit
     if (kind == HighlighterKind::Web) {
         if (auto* pass = editor->findChild<WebSchemePass*>(QStringLiteral("webSchemePass"))) {
             if (auto token = pass->cssTokenAt(byte))
-                return AttributeRef{m_css, int(*token)};
+                return AttributeRef {m_css, int(*token)};
         }
     }
     colourise(sci, byte);

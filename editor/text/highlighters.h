@@ -15,18 +15,21 @@
 class RegistryStore;
 
 enum class HighlighterKind {
-    Web,        // kolorowanieWEB: HTML with PHP, script and style regions
-    Html,       // SynHTMLSyn1
-    Php,        // SynPHPSyn1
+    Web, // kolorowanieWEB: HTML with PHP, script and style regions
+    Html, // SynHTMLSyn1
+    Php, // SynPHPSyn1
     JavaScript, // SynJScriptSyn1
-    Xml,        // kolorowanieXML
-    Css,        // SynCssSyn1
+    Xml, // kolorowanieXML
+    Css, // SynCssSyn1
 };
 
 // One attribute of a highlighter: colours and font style. An invalid colour
 // means "none": the editor's default shows through.
 struct HighlightAttribute {
-    enum StyleBit { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+    enum StyleBit { Bold = 1,
+                    Italic = 2,
+                    Underline = 4,
+                    StrikeOut = 8 };
     QString name;
     QColor foreground;
     QColor background;

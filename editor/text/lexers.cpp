@@ -7,7 +7,7 @@
 QString CssLexer::description(int style) const
 {
     static const char* const names[] = {"Comment", "Selector", "Property", "Value",
-                                        "Number",  "String",   "Symbol",   "Text"};
+                                        "Number", "String", "Symbol", "Text"};
     static_assert(std::size(names) == CssScanner::TokenCount);
     if (style < 0 || style >= CssScanner::TokenCount)
         return QString();

@@ -26,4 +26,3 @@ protected:
 private:
     DocumentEditor* m_owner;
 };
-

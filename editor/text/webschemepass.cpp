@@ -18,7 +18,9 @@ constexpr std::int64_t ScanSlack = 8192;
 } // namespace
 
 WebSchemePass::WebSchemePass(DocumentEditor* editor)
-    : QObject(editor), m_editor(editor), m_sci(editor->scintilla())
+    : QObject(editor)
+    , m_editor(editor)
+    , m_sci(editor->scintilla())
 {
     setObjectName(QStringLiteral("webSchemePass"));
     defineIndicators();

@@ -8,12 +8,13 @@
 // a page's UTF-8 bytes. Markers are matched without regard to (ASCII) case.
 namespace WebSchemes {
 
-enum class RegionKind { Css, JavaScript };
+enum class RegionKind { Css,
+                        JavaScript };
 
 struct Scheme {
     const char* name;
     std::string_view start; // lower case
-    std::string_view end;   // lower case
+    std::string_view end; // lower case
     RegionKind kind;
 };
 

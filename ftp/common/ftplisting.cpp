@@ -53,8 +53,18 @@ int IconForFile(const QString& name)
 QString PolishMonth(const QString& month)
 {
     static const char* const names[][2] = {
-        {"Jan", "Sty"}, {"Feb", "Lut"}, {"Mar", "Mar"}, {"Apr", "Kwi"}, {"May", "Maj"}, {"Jun", "Cze"},
-        {"Jul", "Lip"}, {"Aug", "Sie"}, {"Sep", "Wrz"}, {"Oct", "Paź"}, {"Nov", "Lis"}, {"Dec", "Gru"},
+        {"Jan", "Sty"},
+        {"Feb", "Lut"},
+        {"Mar", "Mar"},
+        {"Apr", "Kwi"},
+        {"May", "Maj"},
+        {"Jun", "Cze"},
+        {"Jul", "Lip"},
+        {"Aug", "Sie"},
+        {"Sep", "Wrz"},
+        {"Oct", "Paź"},
+        {"Nov", "Lis"},
+        {"Dec", "Gru"},
     };
     for (const auto& n : names)
         if (month == QLatin1String(n[0]))

@@ -31,7 +31,7 @@ struct ListingFields {
     QString time;
     QString day;
     QString month;
-    QString size;        // "0" when the line has none
+    QString size; // "0" when the line has none
     QString permissions; // up to and including the first blank
 };
 ListingFields SplitListingLine(const QString& line);
@@ -39,9 +39,9 @@ ListingFields SplitListingLine(const QString& line);
 // One item of sitepush's remote list.
 struct ListingItem {
     QString name;
-    QString date;        // day, Polish month, time or year
+    QString date; // day, Polish month, time or year
     QString permissions;
-    QString sizeText;    // the size for a file, "folder" for a folder
+    QString sizeText; // the size for a file, "folder" for a folder
     bool isFile = false;
     int image = 0;
 };

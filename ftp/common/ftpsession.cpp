@@ -55,15 +55,15 @@ FtpReplyError::FtpReplyError(const FtpReply& reply)
 struct FtpSession::Transfer {
     FtpWorkMode mode = FtpWorkMode::Read;
     QString commandLine;
-    QIODevice* device = nullptr;     // target of RETR, source of STOR
+    QIODevice* device = nullptr; // target of RETR, source of STOR
     QByteArray* collected = nullptr; // target of LIST
     qint64 maximum = 0;
     qint64 count = 0;
-    bool preliminary = false;        // 1xx seen: the server is moving data
+    bool preliminary = false; // 1xx seen: the server is moving data
     std::optional<FtpReply> final;
-    bool dataDone = false;           // the data connection has closed
-    bool sourceDone = false;         // STOR: everything handed to the socket
-    QString localError;              // the device failed
+    bool dataDone = false; // the data connection has closed
+    bool sourceDone = false; // STOR: everything handed to the socket
+    QString localError; // the device failed
 };
 
 // The busy guard of one call: a second call from a pumped event is refused.
@@ -80,7 +80,7 @@ public:
             for (const auto& c : s->m_cancelControls)
                 if (c)
                     controls << c.data();
-            m_busy.emplace(controls, QList<int>{});
+            m_busy.emplace(controls, QList<int> {});
         }
     }
     ~CallGuard() { m_session->m_busy = false; }
@@ -180,7 +180,7 @@ void FtpSession::onControlReadyRead()
         const int code = coded ? raw.left(3).toInt() : 0;
         const char sep = raw.size() > 3 ? raw[3] : ' ';
         if (!m_inMultiline) {
-            m_partial = FtpReply{};
+            m_partial = FtpReply {};
             m_partial.code = coded ? code : 0;
             m_partial.lines << line;
             if (coded && sep == '-') {
@@ -201,7 +201,7 @@ void FtpSession::onControlReadyRead()
         emit protocolLine(FtpLog::maskPassword(QStringLiteral("Recv: ") + m_partial.lines.join(QStringLiteral("<EOL>"))
                                                + QStringLiteral("<EOL>")));
         m_replies.push_back(m_partial);
-        m_partial = FtpReply{};
+        m_partial = FtpReply {};
         if (m_replies.back().code == 421) {
             // The server is closing the connection: so do we, keeping the reply.
             disconnectFromHost();
@@ -254,7 +254,7 @@ void FtpSession::waitUntil(Done done, int timeoutMs)
         FtpSession* s;
         QEventLoop* outer;
         ~Restore() { s->m_loop = outer; }
-    } restore{this, outer};
+    } restore {this, outer};
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -794,7 +794,7 @@ void FtpSession::runTransfer(Transfer& t)
             if (begun)
                 emit s->workEnd(t.mode);
         }
-    } end{this, t};
+    } end {this, t};
 
     openDataChannel(t);
     if (m_data) {
@@ -847,7 +847,8 @@ void FtpSession::runTransfer(Transfer& t)
         if (dataClosed())
             t.dataDone = true;
         return finished() || aborting() || !t.localError.isEmpty() || dataFailed();
-    }, m_timeouts.replyMs);
+    },
+              m_timeouts.replyMs);
 
     if (dataFailed() && !m_abortRequested && t.localError.isEmpty() && connected()) {
         const QString why = m_data->errorString();
@@ -880,7 +881,7 @@ void FtpSession::finishAbort()
         FtpTimeouts& t;
         int v;
         ~Restore() { t.replyMs = v; }
-    } restore{m_timeouts, saved};
+    } restore {m_timeouts, saved};
     for (int i = 0; i < 3; ++i) {
         const FtpReply r = readReply();
         if (r.completed())

@@ -71,13 +71,15 @@ public:
     using FtpError::FtpError;
 };
 
-enum class FtpWorkMode { Read, Write };
-enum class FtpTransferType { Ascii, Binary };
+enum class FtpWorkMode { Read,
+                         Write };
+enum class FtpTransferType { Ascii,
+                             Binary };
 
 struct FtpTimeouts {
     int connectMs = 30000;
-    int replyMs = 60000;    // per reply, and for a data connection without progress
-    int abortMs = 5000;     // draining the replies after ABOR
+    int replyMs = 60000; // per reply, and for a data connection without progress
+    int abortMs = 5000; // draining the replies after ABOR
 };
 
 // Our FTP client: one control connection whose server-side current folder is
@@ -199,7 +201,7 @@ private:
     quint16 m_port = 0;
     QString m_system;
     bool m_greeted = false;
-    bool m_open = false;         // from connectToHost until the connection closes
+    bool m_open = false; // from connectToHost until the connection closes
     bool m_wasConnected = false; // the socket got connected during this opening
     bool m_destroying = false;
     bool m_busy = false;

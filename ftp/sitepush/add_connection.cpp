@@ -78,8 +78,9 @@ Taddconnection::Taddconnection(QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    new KeyPreview(this, [this] { runGuarded([this] { SpeedButton1Click(); }); },
-                   [this] { runGuarded([this] { SpeedButton2Click(); }); });
+    new KeyPreview(
+        this, [this] { runGuarded([this] { SpeedButton1Click(); }); },
+        [this] { runGuarded([this] { SpeedButton2Click(); }); });
 }
 
 ConnectionEntry Taddconnection::entry() const

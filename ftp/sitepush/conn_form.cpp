@@ -66,8 +66,9 @@ Tconnections::Tconnections(ConnectionBook& book, Taddconnection& editor, QWidget
     layout->addLayout(buttons);
     setFixedSize(320, 300);
 
-    new KeyPreview(this, [this] { runGuarded([this] { SpeedButton4Click(); }); },
-                   [this] { runGuarded([this] { SpeedButton5Click(); }); });
+    new KeyPreview(
+        this, [this] { runGuarded([this] { SpeedButton4Click(); }); },
+        [this] { runGuarded([this] { SpeedButton5Click(); }); });
     FormCreate();
 }
 

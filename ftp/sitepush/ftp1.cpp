@@ -67,13 +67,24 @@ QIcon remoteImage(const QStyle* style, int image)
 
 const QStringList& Tfrm_mainfrm::connectedOnly()
 {
-    static const QStringList names{
-        QStringLiteral("SpeedButton14"), QStringLiteral("Roz1"),          QStringLiteral("ftp_list"),
-        QStringLiteral("JvArrowButton1"), QStringLiteral("SpeedButton2"), QStringLiteral("SpeedButton4"),
-        QStringLiteral("SpeedButton5"),  QStringLiteral("SpeedButton1"),  QStringLiteral("SpeedButton3"),
-        QStringLiteral("SpeedButton7"),  QStringLiteral("SpeedButton8"),  QStringLiteral("SpeedButton12"),
-        QStringLiteral("SpeedButton9"),  QStringLiteral("SpeedButton6"),  QStringLiteral("SpeedButton10"),
-        QStringLiteral("SpeedButton11"), QStringLiteral("command"),
+    static const QStringList names {
+        QStringLiteral("SpeedButton14"),
+        QStringLiteral("Roz1"),
+        QStringLiteral("ftp_list"),
+        QStringLiteral("JvArrowButton1"),
+        QStringLiteral("SpeedButton2"),
+        QStringLiteral("SpeedButton4"),
+        QStringLiteral("SpeedButton5"),
+        QStringLiteral("SpeedButton1"),
+        QStringLiteral("SpeedButton3"),
+        QStringLiteral("SpeedButton7"),
+        QStringLiteral("SpeedButton8"),
+        QStringLiteral("SpeedButton12"),
+        QStringLiteral("SpeedButton9"),
+        QStringLiteral("SpeedButton6"),
+        QStringLiteral("SpeedButton10"),
+        QStringLiteral("SpeedButton11"),
+        QStringLiteral("command"),
     };
     return names;
 }
@@ -296,7 +307,7 @@ void Tfrm_mainfrm::buildWindow()
     fileButtons->addStretch();
 
     // Tab follows the panel from top to bottom.
-    const QList<QWidget*> localOrder{publish, ComboBox1, local_dirs, uploadFolder, queueFolder, uploadFile, queueFile, local_list};
+    const QList<QWidget*> localOrder {publish, ComboBox1, local_dirs, uploadFolder, queueFolder, uploadFile, queueFile, local_list};
     for (qsizetype i = 1; i < localOrder.size(); ++i)
         QWidget::setTabOrder(localOrder[i - 1], localOrder[i]);
 

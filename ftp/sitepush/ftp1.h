@@ -30,7 +30,7 @@ inline constexpr char kSitepushTitle[] = "sitepush 2.0";
 // live, and how long the server may take.
 struct SitepushSettings {
     QString registryPath; // empty: the user's own
-    QString keyPath;      // empty: the user's own
+    QString keyPath; // empty: the user's own
     FtpTimeouts timeouts;
 };
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     GifOptions options;
     // Frames stay within the fuzzer's memory limit.
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     options.TolerateCorruptGIF = size % 2 == 0;
     TGIFImage image(options);
     try {
-        ReadGIFStream(image, QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)), true);
+        ReadGIFStream(image, QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), true);
         image.DecodeEveryFrame();
         if (image.FrameCount() == 0)
             return 0;
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // What we write, we read back whole.
         if (again.FrameCount() != image.FrameCount() || again.HasCorruption())
             std::abort();
-    } catch (const GifError &) {
+    } catch (const GifError&) {
     }
     return 0;
 }

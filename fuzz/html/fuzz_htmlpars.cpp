@@ -14,30 +14,30 @@
 
 namespace {
 
-QString ours(const THTMLParser &parser)
+QString ours(const THTMLParser& parser)
 {
     QString out;
-    for (const THTMLElement &e : parser.Elements()) {
-        if (const auto *tag = std::get_if<THTMLTag>(&e)) {
+    for (const THTMLElement& e : parser.Elements()) {
+        if (const auto* tag = std::get_if<THTMLTag>(&e)) {
             out += "<" + tag->Name.toString() + "|" + tag->Raw.toString();
-            for (const THTMLParam &p : tag->Params)
+            for (const THTMLParam& p : tag->Params)
                 out += "|" + p.Raw.toString() + ":" + p.Name.toString() + ":" + p.Value.toString();
             out += ">";
         } else {
-            const auto &text = std::get<THTMLText>(e);
+            const auto& text = std::get<THTMLText>(e);
             out += "[" + text.Raw.toString() + "|" + text.Line.toString() + "]";
         }
     }
     return out;
 }
 
-QString theirs(const QList<naive::Element> &elements)
+QString theirs(const QList<naive::Element>& elements)
 {
     QString out;
-    for (const naive::Element &e : elements) {
+    for (const naive::Element& e : elements) {
         if (e.isTag) {
             out += "<" + e.Name + "|" + e.Raw;
-            for (const naive::Param &p : e.Params)
+            for (const naive::Param& p : e.Params)
                 out += "|" + p.Raw + ":" + p.Name + ":" + p.Value;
             out += ">";
         } else {
@@ -47,11 +47,11 @@ QString theirs(const QList<naive::Element> &elements)
     return out;
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const auto *bytes = reinterpret_cast<const char *>(data);
+    const auto* bytes = reinterpret_cast<const char*>(data);
     const auto length = qsizetype(size);
     THTMLParser parser;
     QStringList lines;
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     case 1:
         lines = QString::fromUtf8(bytes, length).split(u'\n');
-        for (const QString &line : lines)
+        for (const QString& line : lines)
             parser.Lines.append(line);
         break;
     default: {

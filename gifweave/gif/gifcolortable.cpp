@@ -20,7 +20,7 @@ int BitsToHold(int count)
     return b;
 }
 
-int FindTableIndex(const GifColorTable &table, QRgb color)
+int FindTableIndex(const GifColorTable& table, QRgb color)
 {
     if (color == clNone)
         return -1;
@@ -36,13 +36,13 @@ QRgb GrayColor(QRgb color)
     return qRgb(v, v, v);
 }
 
-void GrayTable(GifColorTable &table)
+void GrayTable(GifColorTable& table)
 {
     for (int i = 0; i < table.Count; ++i)
         table.SetColor(i, GrayColor(table.Color(i)));
 }
 
-QList<QRgb> TableToRgbQuads(const GifColorTable &table, int bits)
+QList<QRgb> TableToRgbQuads(const GifColorTable& table, int bits)
 {
     const int n = 1 << bits;
     QList<QRgb> quads(n, qRgb(128, 128, 128));
@@ -51,7 +51,7 @@ QList<QRgb> TableToRgbQuads(const GifColorTable &table, int bits)
     return quads;
 }
 
-GifColorTable RgbQuadsToTable(const QList<QRgb> &palette, int n)
+GifColorTable RgbQuadsToTable(const QList<QRgb>& palette, int n)
 {
     GifColorTable table;
     table.Count = std::min(256, n);

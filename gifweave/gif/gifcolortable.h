@@ -14,14 +14,13 @@ inline constexpr QRgb clFuchsia = 0xFFFF00FF;
 inline bool SameRgb(QRgb a, QRgb b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); }
 
 // A GIF colour table, copied by value.
-struct GifColorTable
-{
+struct GifColorTable {
     int Count = 0; // 0 = no table
-    std::array<std::array<uint8_t, 3>, 256> Entries{};
+    std::array<std::array<uint8_t, 3>, 256> Entries {};
 
     QRgb Color(int index) const
     {
-        const auto &e = Entries[size_t(index)];
+        const auto& e = Entries[size_t(index)];
         return qRgb(e[0], e[1], e[2]);
     }
     void SetColor(int index, QRgb c)
@@ -29,7 +28,7 @@ struct GifColorTable
         Entries[size_t(index)] = {uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))};
     }
     void Clear() { *this = GifColorTable(); }
-    bool operator==(const GifColorTable &) const = default;
+    bool operator==(const GifColorTable&) const = default;
 };
 
 // 2 -> 1 ... 256 -> 8; anything but a power of two in 2..256 fails.
@@ -37,11 +36,11 @@ int BitsForColorCount(int count);
 // Smallest b >= 1 with 2^b >= count.
 int BitsToHold(int count);
 // First entry whose RGB equals the colour's, or -1.
-int FindTableIndex(const GifColorTable &table, QRgb color);
+int FindTableIndex(const GifColorTable& table, QRgb color);
 // (R*77 + G*150 + B*29) >> 8 as gray.
 QRgb GrayColor(QRgb color);
-void GrayTable(GifColorTable &table);
+void GrayTable(GifColorTable& table);
 // 2^bits colours for a decoded frame: the table's entries, gray 128 beyond them.
-QList<QRgb> TableToRgbQuads(const GifColorTable &table, int bits);
+QList<QRgb> TableToRgbQuads(const GifColorTable& table, int bits);
 // Table of n entries from a palette; entries the palette lacks stay black.
-GifColorTable RgbQuadsToTable(const QList<QRgb> &palette, int n);
+GifColorTable RgbQuadsToTable(const QList<QRgb>& palette, int n);

@@ -30,11 +30,11 @@ int TExtension::FixedSize(TExtensionKind kind)
     return 0;
 }
 
-bool TExtension::IsLoopBlock(int &repeat) const
+bool TExtension::IsLoopBlock(int& repeat) const
 {
     if (Kind != ExtApplication || FixedBlock[0] != 11)
         return false;
-    const char *id = reinterpret_cast<const char *>(FixedBlock.data() + 1);
+    const char* id = reinterpret_cast<const char*>(FixedBlock.data() + 1);
     if (std::memcmp(id, "NETSCAPE2.0", 11) != 0 && std::memcmp(id, "ANIMEXTS1.0", 11) != 0)
         return false;
     if (Lines.isEmpty() || Lines.first().size() < 3 || uint8_t(Lines.first()[0]) != 1)
@@ -43,7 +43,8 @@ bool TExtension::IsLoopBlock(int &repeat) const
     return true;
 }
 
-TGIFFrame::TGIFFrame(TGIFImage *owner) : OwnerImage(owner)
+TGIFFrame::TGIFFrame(TGIFImage* owner)
+    : OwnerImage(owner)
 {
     ResetItem();
 }
@@ -66,8 +67,8 @@ GifProgress TGIFFrame::progress() const
 {
     if (!OwnerImage || !OwnerImage->OnProgress)
         return {};
-    TGIFImage *owner = OwnerImage;
-    return [owner](int stage, int percent, const QString &message) { owner->ReportProgress(stage, percent, message); };
+    TGIFImage* owner = OwnerImage;
+    return [owner](int stage, int percent, const QString& message) { owner->ReportProgress(stage, percent, message); };
 }
 
 void TGIFFrame::AssignNothing()
@@ -77,7 +78,7 @@ void TGIFFrame::AssignNothing()
     OwnerImage->RecalcScreen();
 }
 
-void TGIFFrame::Assign(const TGIFFrame &source)
+void TGIFFrame::Assign(const TGIFFrame& source)
 {
     if (&source == this)
         return;
@@ -92,12 +93,12 @@ void TGIFFrame::Assign(const TGIFFrame &source)
     IsGray = source.IsGray;
     IsDamaged = source.IsDamaged;
     BitmapCache = source.BitmapCache;
-    if (const QByteArrayList *lines = source.FindCommentLines(); lines && !lines->isEmpty())
+    if (const QByteArrayList* lines = source.FindCommentLines(); lines && !lines->isEmpty())
         CommentLines() = *lines;
     OwnerImage->RecalcScreen();
 }
 
-void TGIFFrame::Assign(const TGIFImage &source)
+void TGIFFrame::Assign(const TGIFImage& source)
 {
     if (source.FrameCount() == 0) {
         AssignNothing();
@@ -109,13 +110,13 @@ void TGIFFrame::Assign(const TGIFImage &source)
 
 namespace {
 
-bool hasTransparentPixels(const QImage &picture)
+bool hasTransparentPixels(const QImage& picture)
 {
     if (!picture.hasAlphaChannel())
         return false;
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < argb.height(); ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        const QRgb* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         for (int x = 0; x < argb.width(); ++x)
             if (qAlpha(row[x]) != 255)
                 return true;
@@ -125,7 +126,7 @@ bool hasTransparentPixels(const QImage &picture)
 
 } // namespace
 
-void TGIFFrame::Assign(const QImage &picture)
+void TGIFFrame::Assign(const QImage& picture)
 {
     if (picture.isNull()) {
         AssignNothing();
@@ -152,7 +153,7 @@ void TGIFFrame::Assign(const QImage &picture)
 
 QImage TGIFFrame::DecodeToDib()
 {
-    const TGIFItem &item = *SharedItem;
+    const TGIFItem& item = *SharedItem;
     const int pb = item.PixelBits;
     int bits;
     if (pb == 1)
@@ -175,13 +176,13 @@ QImage TGIFFrame::DecodeToDib()
         throw GifError(GifMessage::TooLarge);
     image.fill(0);
     image.setColorTable(TableToRgbQuads(item.FrameTable, bits));
-    const LzwTarget target{image.bits(), image.bytesPerLine(), w, h};
+    const LzwTarget target {image.bits(), image.bytesPerLine(), w, h};
     if (DecodeLZW(item.LzwData, target, IsInterlaced, pb, OwnerImage->Options().TolerateCorruptGIF, progress()))
         IsDamaged = true;
     return image;
 }
 
-const QImage &TGIFFrame::DecodedBitmap()
+const QImage& TGIFFrame::DecodedBitmap()
 {
     if (!BitmapCache.isNull())
         return BitmapCache;
@@ -248,7 +249,7 @@ void TGIFFrame::SetOrigin(QPoint origin)
     OwnerImage->Changed();
 }
 
-QByteArrayList *TGIFFrame::FindCommentLines(bool create)
+QByteArrayList* TGIFFrame::FindCommentLines(bool create)
 {
     for (auto it = ExtensionList.rbegin(); it != ExtensionList.rend(); ++it)
         if (it->Kind == ExtComment)
@@ -261,7 +262,7 @@ QByteArrayList *TGIFFrame::FindCommentLines(bool create)
     return &ExtensionList.back().Lines;
 }
 
-const QByteArrayList *TGIFFrame::FindCommentLines() const
+const QByteArrayList* TGIFFrame::FindCommentLines() const
 {
     for (auto it = ExtensionList.rbegin(); it != ExtensionList.rend(); ++it)
         if (it->Kind == ExtComment)
@@ -269,20 +270,20 @@ const QByteArrayList *TGIFFrame::FindCommentLines() const
     return nullptr;
 }
 
-QByteArrayList &TGIFFrame::CommentLines()
+QByteArrayList& TGIFFrame::CommentLines()
 {
     return *FindCommentLines(true);
 }
 
-void TGIFFrame::AssignCommentLines(const QByteArrayList &lines)
+void TGIFFrame::AssignCommentLines(const QByteArrayList& lines)
 {
     CommentLines() = lines;
     OwnerImage->Changed();
 }
 
-void TGIFFrame::DrawScaled(QPainter &painter, const QRect &rect, bool transparent)
+void TGIFFrame::DrawScaled(QPainter& painter, const QRect& rect, bool transparent)
 {
-    const QImage &bitmap = DecodedBitmap();
+    const QImage& bitmap = DecodedBitmap();
     if (bitmap.isNull())
         return;
     if (!transparent || TransColor == clNone) {
@@ -294,14 +295,14 @@ void TGIFFrame::DrawScaled(QPainter &painter, const QRect &rect, bool transparen
     if (bitmap.format() == QImage::Format_Indexed8) {
         keyed = bitmap;
         QList<QRgb> table = keyed.colorTable();
-        for (QRgb &c : table)
+        for (QRgb& c : table)
             if (SameRgb(c, TransColor))
                 c = qRgba(qRed(c), qGreen(c), qBlue(c), 0);
         keyed.setColorTable(table);
     } else {
         keyed = bitmap.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < keyed.height(); ++y) {
-            QRgb *row = reinterpret_cast<QRgb *>(keyed.scanLine(y));
+            QRgb* row = reinterpret_cast<QRgb*>(keyed.scanLine(y));
             for (int x = 0; x < keyed.width(); ++x)
                 if (SameRgb(row[x], TransColor))
                     row[x] = 0;
@@ -318,7 +319,8 @@ void TGIFFrame::Encode()
     IndexedImage dib;
     if (format == BitmapFormat::Bits1 || format == BitmapFormat::Bits4 || format == BitmapFormat::Bits8) {
         dib.pixels = BitmapCache.convertToFormat(QImage::Format_Indexed8);
-        dib.bitsPerPixel = format == BitmapFormat::Bits1 ? 1 : format == BitmapFormat::Bits4 ? 4 : 8;
+        dib.bitsPerPixel = format == BitmapFormat::Bits1 ? 1 : format == BitmapFormat::Bits4 ? 4
+                                                                                             : 8;
     } else {
         const int method = IsGray ? int(GrayReduce) : OwnerImage->Options().DefaultReductionMethod;
         dib = ReduceBitmapToStream(BitmapCache, BitmapFormat::Bits8, method);
@@ -328,24 +330,24 @@ void TGIFFrame::Encode()
     EncodeFromDib(dib);
 }
 
-void TGIFFrame::EncodeFromDib(const IndexedImage &dib)
+void TGIFFrame::EncodeFromDib(const IndexedImage& dib)
 {
     const int bits = dib.bitsPerPixel;
     if ((bits != 1 && bits != 4 && bits != 8) || dib.pixels.format() != QImage::Format_Indexed8)
         throw GifError(GifMessage::EncodingError);
-    TGIFItem &item = *SharedItem;
+    TGIFItem& item = *SharedItem;
     IsInterlaced = false;
     item.FrameTable = RgbQuadsToTable(dib.pixels.colorTable(), 1 << bits);
     item.LzwData.clear();
-    const QImage &px = dib.pixels;
+    const QImage& px = dib.pixels;
     try {
         EncodeLZW(item.LzwData, {px.constBits(), px.bytesPerLine(), px.width(), px.height(), bits}, false, progress());
-    } catch (const SilentAbort &) {
+    } catch (const SilentAbort&) {
         ResetItem();
         throw;
     }
     item.PixelBits = uint8_t(BitsToHold(item.FrameTable.Count));
-    TGIFData &header = *OwnerImage->Header;
+    TGIFData& header = *OwnerImage->Header;
     if (header.GlobalTable.Count > 0) {
         HasLocalTable = true;
     } else {
@@ -363,7 +365,7 @@ int TGIFFrame::TransparentIndex() const
 {
     if (TransColor == clNone)
         return -1;
-    const GifColorTable &table = SharedItem->FrameTable;
+    const GifColorTable& table = SharedItem->FrameTable;
     if (TransIndex >= 0 && TransIndex < table.Count && SameRgb(table.Color(TransIndex), TransColor))
         return TransIndex;
     return FindTableIndex(table, TransColor);
@@ -371,7 +373,7 @@ int TGIFFrame::TransparentIndex() const
 
 void TGIFFrame::SyncControlExtension()
 {
-    TExtension *control = nullptr;
+    TExtension* control = nullptr;
     for (auto it = ExtensionList.rbegin(); it != ExtensionList.rend(); ++it)
         if (it->Kind == ExtGraphicControl) {
             control = &*it;
@@ -385,7 +387,7 @@ void TGIFFrame::SyncControlExtension()
         control = &ExtensionList.back();
     }
     if (control) {
-        auto &fb = control->FixedBlock;
+        auto& fb = control->FixedBlock;
         fb[2] = uint8_t(Delay & 0xFF);
         fb[3] = uint8_t(Delay >> 8);
         const int index = TransparentIndex();
@@ -398,7 +400,7 @@ void TGIFFrame::SyncControlExtension()
         fb[1] = uint8_t((fb[1] & 0xE3) | ((Disposal & 7) << 2));
     }
     for (auto i = ExtensionList.size(); i-- > 0;) {
-        const TExtension &e = ExtensionList[i];
+        const TExtension& e = ExtensionList[i];
         if (e.Kind == ExtComment && e.Lines.isEmpty())
             ExtensionList.erase(ExtensionList.begin() + qsizetype(i));
     }
@@ -419,7 +421,7 @@ void TGIFFrame::MakeGray(bool encode)
         IsGray = true;
         try {
             DecodedBitmap();
-        } catch (const SilentAbort &) {
+        } catch (const SilentAbort&) {
         }
         return;
     }

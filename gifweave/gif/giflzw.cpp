@@ -14,7 +14,7 @@ namespace {
 constexpr int MaxCodes = 4096;
 constexpr int StackLimit = 4096;
 
-void reportFailure(const GifProgress &progress, const std::exception &e)
+void reportFailure(const GifProgress& progress, const std::exception& e)
 {
     if (progress)
         progress(2, 0, QString::fromUtf8(e.what()));
@@ -24,13 +24,12 @@ void reportFailure(const GifProgress &progress, const std::exception &e)
 // laid end to end, so a code is one unaligned load. A sub-block that runs
 // past the end of the data ends them: reading beyond it fails like reading
 // past the end.
-class CodeReader
-{
+class CodeReader {
 public:
-    CodeReader(const uchar *begin, const uchar *end)
+    CodeReader(const uchar* begin, const uchar* end)
     {
         m_bytes.reserve(size_t(end - begin) + 8);
-        const uchar *p = begin;
+        const uchar* p = begin;
         while (p < end) {
             const int n = *p++;
             if (n > end - p)
@@ -43,7 +42,7 @@ public:
     }
 
     // False when the data ran out before the code was complete.
-    bool read(int size, unsigned &code)
+    bool read(int size, unsigned& code)
     {
         if (m_bitPos + uint64_t(size) > m_totalBits)
             return false;
@@ -62,26 +61,24 @@ private:
     uint64_t m_bitPos = 0;
 };
 
-struct DecodeEntry
-{
-    uint32_t start;  // where the string lies in the output
+struct DecodeEntry {
+    uint32_t start; // where the string lies in the output
     uint16_t length; // 0: not known as output, take the walk
     uint16_t prefix;
 };
 
-struct DecodeTables
-{
-    std::array<DecodeEntry, MaxCodes> entry{};
+struct DecodeTables {
+    std::array<DecodeEntry, MaxCodes> entry {};
     // The classic suffix chain beside the prefixes, walked only for strings
     // that pass through codes not defined when they were used (damaged data).
-    std::array<uint8_t, MaxCodes> suffix{};
-    std::array<uint8_t, StackLimit + 1> stack{};
+    std::array<uint8_t, MaxCodes> suffix {};
+    std::array<uint8_t, StackLimit + 1> stack {};
 };
 
 // Copies a string of earlier output. Where the buffer has room after the
 // string, whole words are moved: the source ends at or before the
 // destination, so the bytes it needs are never overwritten.
-inline void copyString(uint8_t *to, const uint8_t *from, uint32_t n, uint32_t slack)
+inline void copyString(uint8_t* to, const uint8_t* from, uint32_t n, uint32_t slack)
 {
     if (n <= 8 && slack >= 8) {
         uint64_t w;
@@ -103,7 +100,7 @@ inline void copyString(uint8_t *to, const uint8_t *from, uint32_t n, uint32_t sl
 
 // Rows of the output in the order they arrive: the frame's rows one after
 // another, or in interlace order.
-void scatterRows(const uint8_t *linear, const LzwTarget &t, bool interlaced)
+void scatterRows(const uint8_t* linear, const LzwTarget& t, bool interlaced)
 {
     int row = 0;
     int pass = 0;
@@ -115,7 +112,7 @@ void scatterRows(const uint8_t *linear, const LzwTarget &t, bool interlaced)
 
 } // namespace
 
-int NextInterlacedRow(int row, int height, int &pass)
+int NextInterlacedRow(int row, int height, int& pass)
 {
     static constexpr int start[4] = {0, 4, 2, 1};
     static constexpr int step[4] = {8, 8, 4, 2};
@@ -127,8 +124,8 @@ int NextInterlacedRow(int row, int height, int &pass)
     return row;
 }
 
-bool DecodeLZW(QByteArrayView data, const LzwTarget &target, bool interlaced, int pixelBits,
-               bool tolerant, const GifProgress &progress)
+bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, int pixelBits,
+               bool tolerant, const GifProgress& progress)
 {
     const bool empty = target.width <= 0 || target.height <= 0;
     const uint32_t total = empty ? 0 : uint32_t(target.width) * uint32_t(target.height);
@@ -140,25 +137,24 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget &target, bool interlaced, in
     std::vector<uint8_t> scratch;
     if (!direct && !empty)
         scratch.assign(total + Slack, 0);
-    uint8_t *const out = direct ? target.bits : scratch.data();
+    uint8_t* const out = direct ? target.bits : scratch.data();
     const uint32_t limit = direct ? total : total + Slack; // end of the buffer
-    struct Flush
-    {
-        const std::vector<uint8_t> &scratch;
-        const LzwTarget &target;
+    struct Flush {
+        const std::vector<uint8_t>& scratch;
+        const LzwTarget& target;
         bool interlaced;
         ~Flush()
         {
             if (!scratch.empty())
                 scatterRows(scratch.data(), target, interlaced);
         }
-    } flush{scratch, target, interlaced};
+    } flush {scratch, target, interlaced};
 
     try {
         if (progress)
             progress(0, 0, QString());
-        const auto *begin = reinterpret_cast<const uchar *>(data.data());
-        const auto *end = begin + data.size();
+        const auto* begin = reinterpret_cast<const uchar*>(data.data());
+        const auto* end = begin + data.size();
         if (begin == end)
             throw GifError(GifMessage::StreamRead);
 
@@ -201,9 +197,9 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget &target, bool interlaced, in
         }
 
         auto tables = std::make_unique<DecodeTables>();
-        DecodeEntry *const entry = tables->entry.data();
-        uint8_t *const suffix = tables->suffix.data();
-        uint8_t *const stack = tables->stack.data();
+        DecodeEntry* const entry = tables->entry.data();
+        uint8_t* const suffix = tables->suffix.data();
+        uint8_t* const stack = tables->stack.data();
 
         int codeSize = m + 1;
         unsigned capacity = 1u << codeSize;
@@ -243,7 +239,7 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget &target, bool interlaced, in
             }
 
             const uint32_t room = total - pos;
-            unsigned len;   // length of this code's string
+            unsigned len; // length of this code's string
             unsigned known; // its length as a table string, 0 when it is not one
             if (c < clear) {
                 out[pos] = uint8_t(c) & mask;
@@ -321,7 +317,7 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget &target, bool interlaced, in
         if (report)
             progress(2, 100, QString());
         return damaged;
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         reportFailure(progress, e);
         throw;
     }
@@ -333,10 +329,12 @@ constexpr int HashSlots = 17777;
 constexpr uint16_t EmptySlot = 0xFFFF;
 
 // Packs codes least significant bit first into 255-byte sub-blocks.
-class CodeWriter
-{
+class CodeWriter {
 public:
-    explicit CodeWriter(QByteArray &out) : m_out(out) {}
+    explicit CodeWriter(QByteArray& out)
+        : m_out(out)
+    {
+    }
 
     void write(unsigned code, int size)
     {
@@ -369,32 +367,32 @@ private:
     void emitBlock()
     {
         m_out.append(char(m_fill));
-        m_out.append(reinterpret_cast<const char *>(m_block), m_fill);
+        m_out.append(reinterpret_cast<const char*>(m_block), m_fill);
         m_fill = 0;
     }
 
-    QByteArray &m_out;
+    QByteArray& m_out;
     uint64_t m_acc = 0;
     int m_bits = 0;
     uint8_t m_block[255];
     int m_fill = 0;
 };
 
-struct EncodeTables
-{
+struct EncodeTables {
     std::array<uint16_t, HashSlots> slot;
-    std::array<uint16_t, MaxCodes> prefix{};
-    std::array<uint8_t, MaxCodes> suffix{};
+    std::array<uint16_t, MaxCodes> prefix {};
+    std::array<uint8_t, MaxCodes> suffix {};
 };
 
 inline uint32_t startHash(unsigned d) { return d * 301 + 903; }
 
 } // namespace
 
-void EncodeLZW(QByteArray &out, const LzwSource &src, bool interlaced, const GifProgress &progress)
+void EncodeLZW(QByteArray& out, const LzwSource& src, bool interlaced, const GifProgress& progress)
 {
     try {
-        const int bpp = src.bitsPerPixel == 1 ? 1 : src.bitsPerPixel == 4 ? 4 : 8;
+        const int bpp = src.bitsPerPixel == 1 ? 1 : src.bitsPerPixel == 4 ? 4
+                                                                          : 8;
         const int s0 = bpp == 1 ? 3 : bpp + 1;
         const uint8_t mask = uint8_t((1u << bpp) - 1);
         out.append(char(s0 - 1));
@@ -405,7 +403,7 @@ void EncodeLZW(QByteArray &out, const LzwSource &src, bool interlaced, const Gif
         unsigned capacity = 1u << s0;
 
         auto tables = std::make_unique<EncodeTables>();
-        auto &slot = tables->slot;
+        auto& slot = tables->slot;
         slot.fill(EmptySlot);
         CodeWriter writer(out);
         writer.write(clear, codeSize);
@@ -419,7 +417,7 @@ void EncodeLZW(QByteArray &out, const LzwSource &src, bool interlaced, const Gif
         int row = 0;
         int pass = 0;
         for (int done = 0; done < src.height; ++done) {
-            const uchar *p = src.bits + qsizetype(row) * src.stride;
+            const uchar* p = src.bits + qsizetype(row) * src.stride;
             for (int x = 0; x < src.width; ++x) {
                 const unsigned d = p[x] & mask;
                 ++k;
@@ -481,7 +479,7 @@ void EncodeLZW(QByteArray &out, const LzwSource &src, bool interlaced, const Gif
         writer.flush();
         if (progress)
             progress(2, 100, QString());
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         reportFailure(progress, e);
         throw;
     }

@@ -8,20 +8,18 @@
 
 // stage 0 starting, 1 running (percent), 2 ending (100, or 0 with the
 // failure's message). A handler stops the work by throwing SilentAbort.
-using GifProgress = std::function<void(int stage, int percent, const QString &message)>;
+using GifProgress = std::function<void(int stage, int percent, const QString& message)>;
 
 // Rows of one byte per pixel, top row first.
-struct LzwTarget
-{
-    uchar *bits = nullptr;
+struct LzwTarget {
+    uchar* bits = nullptr;
     qsizetype stride = 0;
     int width = 0;
     int height = 0;
 };
 
-struct LzwSource
-{
-    const uchar *bits = nullptr;
+struct LzwSource {
+    const uchar* bits = nullptr;
     qsizetype stride = 0;
     int width = 0;
     int height = 0;
@@ -32,11 +30,11 @@ struct LzwSource
 // terminator) into the target, which the caller has zeroed. pixelBits is the
 // frame's colour-table depth (1..8). Returns true when the data was damaged
 // and tolerated; throws GifError otherwise.
-bool DecodeLZW(QByteArrayView data, const LzwTarget &target, bool interlaced, int pixelBits,
-               bool tolerant, const GifProgress &progress);
+bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, int pixelBits,
+               bool tolerant, const GifProgress& progress);
 
 // Appends the minimum code size byte, the data sub-blocks and the terminator.
-void EncodeLZW(QByteArray &out, const LzwSource &source, bool interlaced, const GifProgress &progress);
+void EncodeLZW(QByteArray& out, const LzwSource& source, bool interlaced, const GifProgress& progress);
 
 // The row after `row` in GIF interlace order; past the height when done.
-int NextInterlacedRow(int row, int height, int &pass);
+int NextInterlacedRow(int row, int height, int& pass);

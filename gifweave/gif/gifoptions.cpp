@@ -1,6 +1,6 @@
 #include "gifweave/gif/gifoptions.h"
 
-GifOptions &GifOptions::application()
+GifOptions& GifOptions::application()
 {
     static GifOptions options;
     return options;

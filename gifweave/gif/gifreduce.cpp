@@ -14,10 +14,10 @@ const QRgb Gray128 = qRgb(128, 128, 128);
 // The methods count rows as a bottom-up bitmap stores them: stored row s
 // is picture row height - 1 - s. Ties in the frequency method and the
 // pattern of the one-channel method depend on that order.
-inline const uchar *storedRow(const QImage &rgb, int s) { return rgb.constScanLine(rgb.height() - 1 - s); }
-inline uchar *storedRow(QImage &out, int s) { return out.scanLine(out.height() - 1 - s); }
+inline const uchar* storedRow(const QImage& rgb, int s) { return rgb.constScanLine(rgb.height() - 1 - s); }
+inline uchar* storedRow(QImage& out, int s) { return out.scanLine(out.height() - 1 - s); }
 
-QImage newIndexed(const QImage &rgb, const QList<QRgb> &palette)
+QImage newIndexed(const QImage& rgb, const QList<QRgb>& palette)
 {
     QImage out(rgb.size(), QImage::Format_Indexed8);
     if (out.isNull())
@@ -28,20 +28,18 @@ QImage newIndexed(const QImage &rgb, const QList<QRgb> &palette)
 
 // Method 0: the most used colours, after masking off low bits until at most
 // 2049 distinct colours remain.
-class FrequencyHistogram
-{
+class FrequencyHistogram {
 public:
     static constexpr int MaxEntries = 2049;
     static constexpr int Slots = 5191;
 
-    struct Entry
-    {
+    struct Entry {
         uint8_t r, g, b;
         uint32_t count;
         int index;
     };
 
-    QImage reduce(const QImage &rgb, int wanted)
+    QImage reduce(const QImage& rgb, int wanted)
     {
         const int w = rgb.width();
         const int h = rgb.height();
@@ -58,12 +56,12 @@ public:
                     best = i;
             if (best < 0)
                 break;
-            Entry &e = m_entries[size_t(best)];
+            Entry& e = m_entries[size_t(best)];
             palette[filled] = qRgb(e.r, e.g, e.b);
             e.index = filled;
             e.count = 0;
         }
-        for (Entry &e : m_entries) {
+        for (Entry& e : m_entries) {
             if (e.count == 0)
                 continue;
             int bestIndex = 0;
@@ -82,9 +80,9 @@ public:
         }
 
         QImage out = newIndexed(rgb, palette);
-        const uint16_t *src = entryOf.data();
+        const uint16_t* src = entryOf.data();
         for (int s = 0; s < h; ++s) {
-            uchar *o = storedRow(out, s);
+            uchar* o = storedRow(out, s);
             for (int x = 0; x < w; ++x)
                 o[x] = uint8_t(m_entries[*src++].index);
         }
@@ -93,17 +91,17 @@ public:
 
 private:
     // False when a 2050th colour turned up.
-    bool count(const QImage &rgb, std::vector<uint16_t> &entryOf)
+    bool count(const QImage& rgb, std::vector<uint16_t>& entryOf)
     {
         m_entries.clear();
         m_slots.fill(0xFFFF);
         const int w = rgb.width();
         const int h = rgb.height();
-        uint16_t *dst = entryOf.data();
+        uint16_t* dst = entryOf.data();
         int lastKey = -1;
         uint16_t lastEntry = 0;
         for (int s = 0; s < h; ++s) {
-            const uchar *p = storedRow(rgb, s);
+            const uchar* p = storedRow(rgb, s);
             for (int x = 0; x < w; ++x, p += 3) {
                 const uint8_t r = p[0] & m_rm;
                 const uint8_t g = p[1] & m_gm;
@@ -121,7 +119,7 @@ private:
                             lastEntry = uint16_t(m_entries.size() - 1);
                             break;
                         }
-                        const Entry &en = m_entries[e];
+                        const Entry& en = m_entries[e];
                         if (en.r == r && en.g == g && en.b == b) {
                             lastEntry = e;
                             break;
@@ -154,15 +152,15 @@ private:
 };
 
 // Method 1: median cut over 4-bit-per-channel cells.
-QImage medianCut(const QImage &rgb, int &colorsUsed)
+QImage medianCut(const QImage& rgb, int& colorsUsed)
 {
     const int w = rgb.width();
     const int h = rgb.height();
     std::vector<uint32_t> cellCount(4096, 0);
     std::vector<uint16_t> cellOf(size_t(w) * size_t(h));
-    uint16_t *dst = cellOf.data();
+    uint16_t* dst = cellOf.data();
     for (int s = 0; s < h; ++s) {
-        const uchar *p = storedRow(rgb, s);
+        const uchar* p = storedRow(rgb, s);
         for (int x = 0; x < w; ++x, p += 3) {
             const uint16_t cell = uint16_t(((p[0] >> 4) << 8) | ((p[1] >> 4) << 4) | (p[2] >> 4));
             ++cellCount[cell];
@@ -171,8 +169,7 @@ QImage medianCut(const QImage &rgb, int &colorsUsed)
     }
     auto nibble = [](uint16_t cell, int ch) { return int(cell >> (8 - 4 * ch)) & 15; };
 
-    struct Box
-    {
+    struct Box {
         uint8_t lower[3];
         uint8_t extent[3];
         uint64_t total;
@@ -181,7 +178,7 @@ QImage medianCut(const QImage &rgb, int &colorsUsed)
     std::vector<Box> boxes;
     boxes.reserve(256);
     {
-        Box first{{0, 0, 0}, {255, 255, 255}, uint64_t(w) * uint64_t(h), {}};
+        Box first {{0, 0, 0}, {255, 255, 255}, uint64_t(w) * uint64_t(h), {}};
         for (uint16_t c = 0; c < 4096; ++c)
             if (cellCount[c] > 0)
                 first.cells.push_back(c);
@@ -203,7 +200,7 @@ QImage medianCut(const QImage &rgb, int &colorsUsed)
         }
         if (best < 0)
             break;
-        Box &box = boxes[size_t(best)];
+        Box& box = boxes[size_t(best)];
         std::stable_sort(box.cells.begin(), box.cells.end(),
                          [&](uint16_t a, uint16_t b) { return nibble(a, channel) < nibble(b, channel); });
         const uint64_t half = box.total / 2;
@@ -228,7 +225,7 @@ QImage medianCut(const QImage &rgb, int &colorsUsed)
     QList<QRgb> palette(256, qRgb(0, 0, 0));
     std::vector<uint8_t> boxOf(4096, 0);
     for (size_t b = 0; b < boxes.size(); ++b) {
-        const Box &box = boxes[b];
+        const Box& box = boxes[b];
         int value[3];
         const int n = int(box.cells.size());
         for (int ch = 0; ch < 3; ++ch) {
@@ -246,18 +243,18 @@ QImage medianCut(const QImage &rgb, int &colorsUsed)
     colorsUsed = int(boxes.size());
 
     QImage out = newIndexed(rgb, palette);
-    const uint16_t *src = cellOf.data();
+    const uint16_t* src = cellOf.data();
     for (int s = 0; s < h; ++s) {
-        uchar *o = storedRow(out, s);
+        uchar* o = storedRow(out, s);
         for (int x = 0; x < w; ++x)
             o[x] = boxOf[*src++];
     }
     return out;
 }
 
-QImage truncateReduce(const QImage &rgb, bool levels784, int &colorsUsed)
+QImage truncateReduce(const QImage& rgb, bool levels784, int& colorsUsed)
 {
-    const LevelTables &t = LevelTables::instance();
+    const LevelTables& t = LevelTables::instance();
     QList<QRgb> palette(256, Gray128);
     if (levels784) {
         for (int r = 0; r < 7; ++r)
@@ -274,8 +271,8 @@ QImage truncateReduce(const QImage &rgb, bool levels784, int &colorsUsed)
     }
     QImage out = newIndexed(rgb, palette);
     for (int y = 0; y < rgb.height(); ++y) {
-        const uchar *p = rgb.constScanLine(y);
-        uchar *o = out.scanLine(y);
+        const uchar* p = rgb.constScanLine(y);
+        uchar* o = out.scanLine(y);
         if (levels784) {
             for (int x = 0; x < rgb.width(); ++x, p += 3)
                 o[x] = uint8_t(t.levels7[p[0]] * 32 + t.levels8[p[1]] * 4 + t.levels4[p[2]]);
@@ -288,7 +285,7 @@ QImage truncateReduce(const QImage &rgb, bool levels784, int &colorsUsed)
 }
 
 // Method 4: each pixel keeps one channel, chosen by (x + stored row) mod 3.
-QImage tripelReduce(const QImage &rgb)
+QImage tripelReduce(const QImage& rgb)
 {
     QList<QRgb> palette(256, qRgb(0, 0, 0));
     for (int i = 0; i < 64; ++i) {
@@ -298,8 +295,8 @@ QImage tripelReduce(const QImage &rgb)
     }
     QImage out = newIndexed(rgb, palette);
     for (int s = 0; s < rgb.height(); ++s) {
-        const uchar *p = storedRow(rgb, s);
-        uchar *o = storedRow(out, s);
+        const uchar* p = storedRow(rgb, s);
+        uchar* o = storedRow(out, s);
         for (int x = 0; x < rgb.width(); ++x, p += 3) {
             switch ((x + s) % 3) {
             case 0: o[x] = uint8_t(p[0] / 4); break;
@@ -311,28 +308,40 @@ QImage tripelReduce(const QImage &rgb)
     return out;
 }
 
-QImage grayReduce(const QImage &rgb)
+QImage grayReduce(const QImage& rgb)
 {
     QList<QRgb> palette(256);
     for (int i = 0; i < 256; ++i)
         palette[i] = qRgb(i, i, i);
     QImage out = newIndexed(rgb, palette);
     for (int y = 0; y < rgb.height(); ++y) {
-        const uchar *p = rgb.constScanLine(y);
-        uchar *o = out.scanLine(y);
+        const uchar* p = rgb.constScanLine(y);
+        uchar* o = out.scanLine(y);
         for (int x = 0; x < rgb.width(); ++x, p += 3)
             o[x] = uint8_t((p[0] * 77 + p[1] * 150 + p[2] * 29) >> 8);
     }
     return out;
 }
 
-const QList<QRgb> &vga16()
+const QList<QRgb>& vga16()
 {
     static const QList<QRgb> table = {
-        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
+        qRgb(0, 0, 0),
+        qRgb(128, 0, 0),
+        qRgb(0, 128, 0),
+        qRgb(128, 128, 0),
+        qRgb(0, 0, 128),
+        qRgb(128, 0, 128),
+        qRgb(0, 128, 128),
+        qRgb(192, 192, 192),
+        qRgb(128, 128, 128),
+        qRgb(255, 0, 0),
+        qRgb(0, 255, 0),
+        qRgb(255, 255, 0),
+        qRgb(0, 0, 255),
+        qRgb(255, 0, 255),
+        qRgb(0, 255, 255),
+        qRgb(255, 255, 255),
     };
     return table;
 }
@@ -355,7 +364,7 @@ const Qt::ImageConversionFlags NoDither = Qt::ThresholdDither | Qt::AvoidDither;
 
 } // namespace
 
-int NearestLevel(int value, const int *levels, int count)
+int NearestLevel(int value, const int* levels, int count)
 {
     int best = 0;
     for (int i = 1; i < count; ++i)
@@ -364,10 +373,10 @@ int NearestLevel(int value, const int *levels, int count)
     return best;
 }
 
-const LevelTables &LevelTables::instance()
+const LevelTables& LevelTables::instance()
 {
     static const LevelTables tables = [] {
-        LevelTables t{};
+        LevelTables t {};
         for (int v = 0; v < 256; ++v) {
             t.levels4[v] = uint8_t(NearestLevel(v, Levels4, 4));
             t.levels6[v] = uint8_t(NearestLevel(v, Levels6, 6));
@@ -379,7 +388,7 @@ const LevelTables &LevelTables::instance()
     return tables;
 }
 
-BitmapFormat PixelFormatOfBitmap(const QImage &bitmap)
+BitmapFormat PixelFormatOfBitmap(const QImage& bitmap)
 {
     switch (bitmap.format()) {
     case QImage::Format_Mono:
@@ -389,8 +398,8 @@ BitmapFormat PixelFormatOfBitmap(const QImage &bitmap)
         if (bitmap.colorCount() == 0)
             return BitmapFormat::Custom;
         return bitmap.colorCount() <= 2 ? BitmapFormat::Bits1
-               : bitmap.colorCount() <= 16 ? BitmapFormat::Bits4
-                                           : BitmapFormat::Bits8;
+            : bitmap.colorCount() <= 16 ? BitmapFormat::Bits4
+                                        : BitmapFormat::Bits8;
     case QImage::Format_RGB555:
         return BitmapFormat::Bits15;
     case QImage::Format_RGB16:
@@ -410,7 +419,7 @@ BitmapFormat PixelFormatOfBitmap(const QImage &bitmap)
     }
 }
 
-IndexedImage ReduceBitmapToStream(const QImage &bitmap, BitmapFormat format, int method)
+IndexedImage ReduceBitmapToStream(const QImage& bitmap, BitmapFormat format, int method)
 {
     if (bitmap.isNull())
         throw GifError(GifMessage::InvalidBitmap);
@@ -419,8 +428,8 @@ IndexedImage ReduceBitmapToStream(const QImage &bitmap, BitmapFormat format, int
         IndexedImage same;
         same.bitsPerPixel = bitsOf(format);
         same.pixels = (format == BitmapFormat::Bits1 || format == BitmapFormat::Bits4 || format == BitmapFormat::Bits8)
-                          ? bitmap.convertToFormat(QImage::Format_Indexed8)
-                          : bitmap;
+            ? bitmap.convertToFormat(QImage::Format_Indexed8)
+            : bitmap;
         return same;
     }
     if (format != BitmapFormat::Bits1 && format != BitmapFormat::Bits4 && format != BitmapFormat::Bits8
@@ -456,11 +465,11 @@ IndexedImage ReduceBitmapToStream(const QImage &bitmap, BitmapFormat format, int
     return result;
 }
 
-IndexedImage ReduceBitmapColors(const QImage &bitmap, int colors, int method)
+IndexedImage ReduceBitmapColors(const QImage& bitmap, int colors, int method)
 {
-    const BitmapFormat format = colors <= 2    ? BitmapFormat::Bits1
-                                : colors <= 16 ? BitmapFormat::Bits4
-                                : colors > 256 ? BitmapFormat::Bits24
-                                               : BitmapFormat::Bits8;
+    const BitmapFormat format = colors <= 2 ? BitmapFormat::Bits1
+        : colors <= 16                      ? BitmapFormat::Bits4
+        : colors > 256                      ? BitmapFormat::Bits24
+                                            : BitmapFormat::Bits8;
     return ReduceBitmapToStream(bitmap, format, method);
 }

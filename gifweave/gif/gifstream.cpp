@@ -11,15 +11,14 @@
 namespace {
 
 // A fixed block cut short by the end of the data.
-struct Truncated
-{
+struct Truncated {
 };
 
-class ByteReader
-{
+class ByteReader {
 public:
     explicit ByteReader(QByteArrayView data)
-        : m_p(reinterpret_cast<const uchar *>(data.data())), m_end(m_p + data.size())
+        : m_p(reinterpret_cast<const uchar*>(data.data()))
+        , m_end(m_p + data.size())
     {
     }
 
@@ -29,7 +28,7 @@ public:
     uint8_t u8()
     {
         if (m_p >= m_end)
-            throw Truncated{};
+            throw Truncated {};
         return *m_p++;
     }
 
@@ -39,11 +38,11 @@ public:
         return uint16_t(lo | (u8() << 8));
     }
 
-    const uchar *take(qsizetype n)
+    const uchar* take(qsizetype n)
     {
         if (n > remaining())
-            throw Truncated{};
-        const uchar *at = m_p;
+            throw Truncated {};
+        const uchar* at = m_p;
         m_p += n;
         return at;
     }
@@ -62,13 +61,13 @@ public:
     }
 
 private:
-    const uchar *m_p;
-    const uchar *m_end;
+    const uchar* m_p;
+    const uchar* m_end;
 };
 
-void readTable(ByteReader &in, GifColorTable &table, int count)
+void readTable(ByteReader& in, GifColorTable& table, int count)
 {
-    const uchar *p = in.take(qsizetype(count) * 3);
+    const uchar* p = in.take(qsizetype(count) * 3);
     table.Count = count;
     for (int i = 0; i < count; ++i, p += 3)
         table.Entries[size_t(i)] = {p[0], p[1], p[2]};
@@ -76,7 +75,7 @@ void readTable(ByteReader &in, GifColorTable &table, int count)
 
 // Sub-blocks until the terminator; a block running past the end keeps the
 // bytes present.
-QByteArrayList readSubBlockLines(ByteReader &in)
+QByteArrayList readSubBlockLines(ByteReader& in)
 {
     QByteArrayList lines;
     while (!in.atEnd()) {
@@ -84,12 +83,12 @@ QByteArrayList readSubBlockLines(ByteReader &in)
         if (n == 0)
             break;
         const qsizetype have = std::min<qsizetype>(n, in.remaining());
-        lines.append(QByteArray(reinterpret_cast<const char *>(in.take(have)), have));
+        lines.append(QByteArray(reinterpret_cast<const char*>(in.take(have)), have));
     }
     return lines;
 }
 
-TExtension readExtension(ByteReader &in)
+TExtension readExtension(ByteReader& in)
 {
     const uint8_t label = in.u8();
     TExtension ext;
@@ -107,9 +106,9 @@ TExtension readExtension(ByteReader &in)
     return ext;
 }
 
-void readImage(TGIFFrame &frame, ByteReader &in, const TGIFImage &image)
+void readImage(TGIFFrame& frame, ByteReader& in, const TGIFImage& image)
 {
-    TGIFItem &item = *frame.SharedItem;
+    TGIFItem& item = *frame.SharedItem;
     item.LzwData = QByteArray();
     const int left = in.u16le();
     const int top = in.u16le();
@@ -126,7 +125,7 @@ void readImage(TGIFFrame &frame, ByteReader &in, const TGIFImage &image)
         item.FrameTable.Clear();
     }
 
-    QByteArray &data = item.LzwData;
+    QByteArray& data = item.LzwData;
     data.append(char(in.u8()));
     while (!in.atEnd()) {
         const int n = in.u8();
@@ -140,7 +139,7 @@ void readImage(TGIFFrame &frame, ByteReader &in, const TGIFImage &image)
             break;
         }
         data.append(char(n));
-        data.append(reinterpret_cast<const char *>(in.take(n)), n);
+        data.append(reinterpret_cast<const char*>(in.take(n)), n);
     }
     if (frame.IsDamaged && !image.Options().TolerateCorruptGIF)
         throw GifError(GifMessage::StreamRead);
@@ -156,7 +155,7 @@ void readImage(TGIFFrame &frame, ByteReader &in, const TGIFImage &image)
         item.FrameTable = image.Header->GlobalTable;
 
     frame.Delay = 0;
-    for (const TExtension &ext : frame.ExtensionList) {
+    for (const TExtension& ext : frame.ExtensionList) {
         if (ext.Kind != ExtGraphicControl)
             continue;
         const uint8_t flags = ext.FixedBlock[1];
@@ -175,9 +174,9 @@ void readImage(TGIFFrame &frame, ByteReader &in, const TGIFImage &image)
     }
 }
 
-void readBody(TGIFImage &image, ByteReader &in)
+void readBody(TGIFImage& image, ByteReader& in)
 {
-    TGIFData &header = *image.Header;
+    TGIFData& header = *image.Header;
     image.LogicalWidth = in.u16le();
     image.LogicalHeight = in.u16le();
     const uint8_t packed = in.u8();
@@ -228,7 +227,7 @@ void readBody(TGIFImage &image, ByteReader &in)
                     b = 0;
             }
         } else if (header.CommentLines.isEmpty() && !collected.empty()) {
-            for (const TExtension &ext : collected) {
+            for (const TExtension& ext : collected) {
                 if (ext.Kind != ExtComment)
                     continue;
                 if (!header.CommentLines.isEmpty())
@@ -241,7 +240,7 @@ void readBody(TGIFImage &image, ByteReader &in)
     }
 }
 
-void appendU16(QByteArray &out, int value)
+void appendU16(QByteArray& out, int value)
 {
     if (value < 0 || value > 0xFFFF)
         throw GifError(GifMessage::TooLarge);
@@ -249,20 +248,20 @@ void appendU16(QByteArray &out, int value)
     out.append(char(value >> 8));
 }
 
-void appendTable(QByteArray &out, const GifColorTable &table, int count)
+void appendTable(QByteArray& out, const GifColorTable& table, int count)
 {
     for (int i = 0; i < count; ++i) {
-        const auto &e = table.Entries[size_t(std::min(i, 255))];
+        const auto& e = table.Entries[size_t(std::min(i, 255))];
         if (i < table.Count)
-            out.append(reinterpret_cast<const char *>(e.data()), 3);
+            out.append(reinterpret_cast<const char*>(e.data()), 3);
         else
             out.append(3, '\0');
     }
 }
 
-void writeSubBlockLines(QByteArray &out, const QByteArrayList &lines)
+void writeSubBlockLines(QByteArray& out, const QByteArrayList& lines)
 {
-    for (const QByteArray &line : lines) {
+    for (const QByteArray& line : lines) {
         const int n = int(std::min<qsizetype>(line.size(), 255));
         if (n > 0) {
             out.append(char(n));
@@ -272,12 +271,12 @@ void writeSubBlockLines(QByteArray &out, const QByteArrayList &lines)
     out.append('\0');
 }
 
-void writeExtensions(QByteArray &out, const std::vector<TExtension> &list)
+void writeExtensions(QByteArray& out, const std::vector<TExtension>& list)
 {
-    for (const TExtension &ext : list) {
+    for (const TExtension& ext : list) {
         out.append('\x21');
         out.append(char(TExtension::Label(ext.Kind)));
-        out.append(reinterpret_cast<const char *>(ext.FixedBlock.data()), TExtension::FixedSize(ext.Kind));
+        out.append(reinterpret_cast<const char*>(ext.FixedBlock.data()), TExtension::FixedSize(ext.Kind));
         if (ext.Kind != ExtGraphicControl)
             writeSubBlockLines(out, ext.Lines);
     }
@@ -285,9 +284,9 @@ void writeExtensions(QByteArray &out, const std::vector<TExtension> &list)
 
 // The image data as kept, ending in its terminator: a frame read damaged
 // lacks it, and without it the blocks after the frame would be misread.
-void writeLzwData(QByteArray &out, const QByteArray &data)
+void writeLzwData(QByteArray& out, const QByteArray& data)
 {
-    const auto *p = reinterpret_cast<const uchar *>(data.constData());
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
     const qsizetype size = data.size();
     qsizetype pos = 1;
     while (pos < size && p[pos] != 0 && pos + 1 + p[pos] <= size)
@@ -298,7 +297,7 @@ void writeLzwData(QByteArray &out, const QByteArray &data)
 
 } // namespace
 
-void ReadGIFStream(TGIFImage &image, QByteArrayView data, bool decodeFirst)
+void ReadGIFStream(TGIFImage& image, QByteArrayView data, bool decodeFirst)
 {
     image.ResetContents();
     if (!data.isEmpty()) {
@@ -313,7 +312,7 @@ void ReadGIFStream(TGIFImage &image, QByteArrayView data, bool decodeFirst)
         ByteReader in(data.sliced(6));
         try {
             readBody(image, in);
-        } catch (const Truncated &) {
+        } catch (const Truncated&) {
             // A block cut short: the frames before it stay, the image counts as damaged.
             if (!image.Options().TolerateCorruptGIF)
                 throw GifError(GifMessage::StreamRead);
@@ -336,7 +335,7 @@ void ReadGIFStream(TGIFImage &image, QByteArrayView data, bool decodeFirst)
     image.Changed();
 }
 
-void ReadGIFStream(TGIFImage &image, QIODevice &source, qint64 length, bool decodeFirst)
+void ReadGIFStream(TGIFImage& image, QIODevice& source, qint64 length, bool decodeFirst)
 {
     QByteArray data;
     if (length > 0) {
@@ -349,13 +348,13 @@ void ReadGIFStream(TGIFImage &image, QIODevice &source, qint64 length, bool deco
     ReadGIFStream(image, data, decodeFirst);
 }
 
-QByteArray WriteGIFStream(TGIFImage &image, bool lengthPrefix)
+QByteArray WriteGIFStream(TGIFImage& image, bool lengthPrefix)
 {
     if (image.FrameList.empty())
         throw GifError(GifMessage::NoDataToWrite);
     image.PrepareFrames(false);
 
-    const TGIFData &header = *image.Header;
+    const TGIFData& header = *image.Header;
     const bool loops = image.LoopEnabled && image.FrameCount() > 1;
     // An extension block needs 89a: comments, and the looping block as well.
     if (!header.CommentLines.isEmpty() || loops)
@@ -366,7 +365,7 @@ QByteArray WriteGIFStream(TGIFImage &image, bool lengthPrefix)
     out.append(image.VersionIndex == 2 ? "GIF89a" : "GIF87a");
     appendU16(out, image.LogicalWidth);
     appendU16(out, image.LogicalHeight);
-    const GifColorTable &global = header.GlobalTable;
+    const GifColorTable& global = header.GlobalTable;
     uint8_t packed = 0;
     uint8_t background = 0;
     if (global.Count > 0) {
@@ -391,8 +390,8 @@ QByteArray WriteGIFStream(TGIFImage &image, bool lengthPrefix)
         out.append('\0');
     }
 
-    for (const auto &frame : image.FrameList) {
-        TGIFItem &item = *frame->SharedItem;
+    for (const auto& frame : image.FrameList) {
+        TGIFItem& item = *frame->SharedItem;
         writeExtensions(out, frame->ExtensionList);
         out.append('\x2C');
         appendU16(out, frame->Origin.x());

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-PictureLoader::Picture PictureLoader::load(const QString &path, const GifOptions &options, const GifProgress &progress)
+PictureLoader::Picture PictureLoader::load(const QString& path, const GifOptions& options, const GifProgress& progress)
 {
     Picture picture;
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -27,8 +27,8 @@ PictureLoader::Picture PictureLoader::load(const QString &path, const GifOptions
 
 QStringList PictureLoader::suffixes()
 {
-    QStringList list{QStringLiteral("gif")};
-    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+    QStringList list {QStringLiteral("gif")};
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
         const QString name = QString::fromLatin1(format).toLower();
         if (name != QLatin1String("gif") && !list.contains(name))
             list.append(name);

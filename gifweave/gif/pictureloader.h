@@ -13,21 +13,19 @@
 // Loads pictures the way the program's picture container does: ".gif"
 // files through our codec, every other format through Qt's readers, which
 // are never allowed to take a GIF.
-class PictureLoader
-{
+class PictureLoader {
 public:
-    struct Picture
-    {
+    struct Picture {
         std::unique_ptr<TGIFImage> gif; // set for GIF files
-        QImage image;                   // set for every other format
+        QImage image; // set for every other format
         bool isEmpty() const { return gif ? gif->IsEmpty() : image.isNull(); }
     };
 
     static inline const QString GifDescription = QStringLiteral("CompuServe GIF Image");
 
     // Throws GifError when the file cannot be read.
-    static Picture load(const QString &path, const GifOptions &options = GifOptions::application(),
-                        const GifProgress &progress = {});
+    static Picture load(const QString& path, const GifOptions& options = GifOptions::application(),
+                        const GifProgress& progress = {});
 
     // Lower-case suffixes of every format that can be loaded, "gif" first.
     static QStringList suffixes();

@@ -19,7 +19,8 @@ namespace {
 
 } // namespace
 
-TGIFImage::TGIFImage(const GifOptions &options) : m_options(&options)
+TGIFImage::TGIFImage(const GifOptions& options)
+    : m_options(&options)
 {
     ResetContents();
 }
@@ -48,7 +49,7 @@ void TGIFImage::Clear()
     Changed();
 }
 
-TGIFFrame *TGIFImage::FrameAt(int index) const
+TGIFFrame* TGIFImage::FrameAt(int index) const
 {
     if (index < 0 || index >= FrameCount())
         listIndexError(index);
@@ -92,16 +93,16 @@ void TGIFImage::SetRepeatTimes(uint16_t times)
 
 bool TGIFImage::HasCorruption() const
 {
-    return DamagedFlag || std::any_of(FrameList.begin(), FrameList.end(), [](const auto &f) { return f->IsDamaged; });
+    return DamagedFlag || std::any_of(FrameList.begin(), FrameList.end(), [](const auto& f) { return f->IsDamaged; });
 }
 
 namespace {
 
 template <typename Picture>
-int addGraphic(TGIFImage &image, const Picture &picture)
+int addGraphic(TGIFImage& image, const Picture& picture)
 {
     image.FrameList.push_back(std::make_unique<TGIFFrame>(&image));
-    TGIFFrame *frame = image.FrameList.back().get();
+    TGIFFrame* frame = image.FrameList.back().get();
     try {
         frame->Assign(picture);
     } catch (...) {
@@ -120,9 +121,9 @@ int addGraphic(TGIFImage &image, const Picture &picture)
 
 } // namespace
 
-int TGIFImage::AddGraphic(const QImage &picture) { return addGraphic(*this, picture); }
-int TGIFImage::AddGraphic(const TGIFImage &picture) { return addGraphic(*this, picture); }
-int TGIFImage::AddGraphic(const TGIFFrame &picture) { return addGraphic(*this, picture); }
+int TGIFImage::AddGraphic(const QImage& picture) { return addGraphic(*this, picture); }
+int TGIFImage::AddGraphic(const TGIFImage& picture) { return addGraphic(*this, picture); }
+int TGIFImage::AddGraphic(const TGIFFrame& picture) { return addGraphic(*this, picture); }
 
 void TGIFImage::RemoveFrame(int index)
 {
@@ -145,7 +146,7 @@ void TGIFImage::MoveFrame(int from, int to)
     Changed();
 }
 
-void TGIFImage::AssignCommentLines(const QByteArrayList &lines)
+void TGIFImage::AssignCommentLines(const QByteArrayList& lines)
 {
     UniqueHeader();
     Header->CommentLines = lines;
@@ -165,7 +166,7 @@ void TGIFImage::DecodeEveryFrame()
     for (int i = 0; i < FrameCount(); ++i) {
         try {
             FrameList[size_t(i)]->DecodedBitmap();
-        } catch (const SilentAbort &) {
+        } catch (const SilentAbort&) {
             while (FrameCount() > i)
                 FrameList.pop_back();
             DamagedFlag = true;
@@ -178,7 +179,7 @@ void TGIFImage::DecodeEveryFrame()
 
 void TGIFImage::PrepareFrames(bool redecode)
 {
-    for (auto &frame : FrameList) {
+    for (auto& frame : FrameList) {
         if (frame->SharedItem->LzwData.isEmpty()) {
             frame->SharedItem->LzwData = QByteArray();
             frame->Encode();
@@ -188,7 +189,7 @@ void TGIFImage::PrepareFrames(bool redecode)
                 frame->BitmapCache = QImage();
                 try {
                     frame->DecodedBitmap();
-                } catch (const SilentAbort &) {
+                } catch (const SilentAbort&) {
                 }
             }
         }
@@ -200,14 +201,14 @@ void TGIFImage::ToGrayscale(bool encode)
 {
     if (FrameList.empty())
         throw GifError(GifMessage::NoDataToWrite);
-    for (auto &frame : FrameList)
+    for (auto& frame : FrameList)
         frame->MakeGray(encode);
-    GifColorTable &global = Header->GlobalTable;
+    GifColorTable& global = Header->GlobalTable;
     int backIndex = -1;
     if (BackColorValue != clNone && global.Count > 0) {
         backIndex = BackIndex >= 0 && BackIndex < global.Count && SameRgb(global.Color(BackIndex), BackColorValue)
-                        ? BackIndex
-                        : FindTableIndex(global, BackColorValue);
+            ? BackIndex
+            : FindTableIndex(global, BackColorValue);
     }
     // Frames without a local table are shown with the global table, so it
     // turns gray too, with or without a background colour.
@@ -224,13 +225,13 @@ void TGIFImage::RecalcScreen()
 {
     LogicalWidth = 0;
     LogicalHeight = 0;
-    for (auto &frame : FrameList) {
+    for (auto& frame : FrameList) {
         LogicalWidth = std::max(LogicalWidth, frame->FrameWidth() + frame->Origin.x());
         LogicalHeight = std::max(LogicalHeight, frame->FrameHeight() + frame->Origin.y());
     }
 }
 
-const QImage &TGIFImage::CurrentBitmap()
+const QImage& TGIFImage::CurrentBitmap()
 {
     if (FrameList.empty())
         AddGraphic(QImage());
@@ -238,7 +239,7 @@ const QImage &TGIFImage::CurrentBitmap()
     return FrameList[size_t(index)]->DecodedBitmap();
 }
 
-void TGIFImage::Assign(const TGIFImage &source)
+void TGIFImage::Assign(const TGIFImage& source)
 {
     if (&source == this)
         return;
@@ -250,9 +251,9 @@ void TGIFImage::Assign(const TGIFImage &source)
     LoopEnabled = source.LoopEnabled;
     DamagedFlag = source.DamagedFlag;
     FrameList.clear();
-    for (const auto &sourceFrame : source.FrameList) {
+    for (const auto& sourceFrame : source.FrameList) {
         FrameList.push_back(std::make_unique<TGIFFrame>(this));
-        TGIFFrame *frame = FrameList.back().get();
+        TGIFFrame* frame = FrameList.back().get();
         try {
             frame->Assign(*sourceFrame);
         } catch (...) {
@@ -267,13 +268,13 @@ void TGIFImage::Assign(const TGIFImage &source)
     Changed();
 }
 
-void TGIFImage::Assign(const TGIFFrame &source)
+void TGIFImage::Assign(const TGIFFrame& source)
 {
     // The source may be one of our own frames; keep it alive through the reset.
     std::vector<std::unique_ptr<TGIFFrame>> keep;
     if (source.OwnerImage == this)
         keep.swap(FrameList);
-    const TGIFData &from = *source.OwnerImage->Header;
+    const TGIFData& from = *source.OwnerImage->Header;
     auto header = std::make_shared<TGIFData>();
     header->AspectByte = from.AspectByte;
     header->PixelBits = from.PixelBits;
@@ -294,14 +295,14 @@ void TGIFImage::Assign(const TGIFFrame &source)
     Changed();
 }
 
-void TGIFImage::Assign(const QImage &bitmap)
+void TGIFImage::Assign(const QImage& bitmap)
 {
     ResetContents();
     AddGraphic(bitmap);
     Changed();
 }
 
-void TGIFImage::Draw(QPainter &painter, const QRect &rect)
+void TGIFImage::Draw(QPainter& painter, const QRect& rect)
 {
     if (CurrentIndex >= 0 && CurrentIndex < FrameCount())
         FrameList[size_t(CurrentIndex)]->DrawScaled(painter, rect, Transparent());
@@ -312,7 +313,7 @@ bool TGIFImage::IsEmpty() const
     if (FrameList.empty())
         return true;
     const int index = CurrentIndex >= 0 && CurrentIndex < FrameCount() ? CurrentIndex : 0;
-    const TGIFFrame &frame = *FrameList[size_t(index)];
+    const TGIFFrame& frame = *FrameList[size_t(index)];
     return frame.BitmapCache.isNull() && frame.SharedItem->LzwData.isEmpty();
 }
 
@@ -340,7 +341,7 @@ QList<QRgb> TGIFImage::Palette()
 bool TGIFImage::Transparent() const
 {
     return TransparentFlag
-           && std::any_of(FrameList.begin(), FrameList.end(), [](const auto &f) { return f->TransColor != clNone; });
+        && std::any_of(FrameList.begin(), FrameList.end(), [](const auto& f) { return f->TransColor != clNone; });
 }
 
 void TGIFImage::SetWidth(int)
@@ -353,7 +354,7 @@ void TGIFImage::SetHeight(int)
     throw GifError(GifMessage::CannotResize);
 }
 
-void TGIFImage::LoadFromData(const QByteArray &data)
+void TGIFImage::LoadFromData(const QByteArray& data)
 {
     ReadGIFStream(*this, data, true);
 }
@@ -363,7 +364,7 @@ QByteArray TGIFImage::SaveToData()
     return WriteGIFStream(*this, false);
 }
 
-void TGIFImage::LoadFromFile(const QString &path)
+void TGIFImage::LoadFromFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -374,7 +375,7 @@ void TGIFImage::LoadFromFile(const QString &path)
     LoadFromData(data);
 }
 
-void TGIFImage::SaveToFile(const QString &path)
+void TGIFImage::SaveToFile(const QString& path)
 {
     const QByteArray data = SaveToData();
     QSaveFile file(path);
@@ -382,18 +383,18 @@ void TGIFImage::SaveToFile(const QString &path)
         throw GifError("Cannot create file \"" + path.toStdString() + "\". " + file.errorString().toStdString());
 }
 
-void TGIFImage::SaveToMimeData(QMimeData &mime)
+void TGIFImage::SaveToMimeData(QMimeData& mime)
 {
     if (FrameList.empty())
         return;
     mime.setImageData(FrameList.front()->DecodedBitmap());
     const bool allEncoded = std::all_of(FrameList.begin(), FrameList.end(),
-                                        [](const auto &f) { return !f->SharedItem->LzwData.isEmpty(); });
+                                        [](const auto& f) { return !f->SharedItem->LzwData.isEmpty(); });
     if (allEncoded)
         mime.setData(GifClipboardFormat, WriteGIFStream(*this, true));
 }
 
-void TGIFImage::LoadFromMimeData(const QMimeData &mime)
+void TGIFImage::LoadFromMimeData(const QMimeData& mime)
 {
     if (mime.hasFormat(GifClipboardFormat)) {
         const QByteArray payload = mime.data(GifClipboardFormat);
@@ -401,7 +402,7 @@ void TGIFImage::LoadFromMimeData(const QMimeData &mime)
         // must agree with the bytes really there.
         if (payload.size() < 4)
             throw GifError(GifMessage::StreamRead);
-        const auto *p = reinterpret_cast<const uchar *>(payload.constData());
+        const auto* p = reinterpret_cast<const uchar*>(payload.constData());
         const quint32 length = quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
         if (length > quint64(payload.size() - 4))
             throw GifError(GifMessage::StreamRead);
@@ -419,12 +420,12 @@ void TGIFImage::LoadFromMimeData(const QMimeData &mime)
     }
 }
 
-bool TGIFImage::CanPaste(const QMimeData *mime)
+bool TGIFImage::CanPaste(const QMimeData* mime)
 {
     return mime && (mime->hasFormat(GifClipboardFormat) || mime->hasImage());
 }
 
-void TGIFImage::ReportProgress(int stage, int percent, const QString &message)
+void TGIFImage::ReportProgress(int stage, int percent, const QString& message)
 {
     if (OnProgress)
         OnProgress(stage, percent, message);

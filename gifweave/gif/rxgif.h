@@ -28,8 +28,7 @@ inline constexpr char GifClipboardFormat[] = "application/x-gifweave-gif";
 // The image header. Several images may hold one header after an
 // assignment; changes to it are seen by all of them, except the comment,
 // which UniqueHeader copies first.
-struct TGIFData
-{
+struct TGIFData {
     QByteArrayList CommentLines; // one line per comment sub-block, as bytes
     uint8_t AspectByte = 0;
     uint8_t PixelBits = 0;
@@ -39,8 +38,7 @@ struct TGIFData
 
 // The data of one frame, shared by frames assigned from one another: a
 // change here (encoding, graying the table) is seen by every holder.
-struct TGIFItem
-{
+struct TGIFItem {
     QByteArray LzwData; // code size byte, sub-blocks, terminator, exactly as read; empty = none
     QSize FrameSize;
     uint8_t DescriptorFlags = 0;
@@ -48,33 +46,34 @@ struct TGIFItem
     GifColorTable FrameTable; // the local table, or a copy of the global one
 };
 
-enum TExtensionKind { ExtGraphicControl = 0, ExtPlainText = 1, ExtApplication = 2, ExtComment = 3 };
+enum TExtensionKind { ExtGraphicControl = 0,
+                      ExtPlainText = 1,
+                      ExtApplication = 2,
+                      ExtComment = 3 };
 
-struct TExtension
-{
+struct TExtension {
     TExtensionKind Kind = ExtGraphicControl;
-    QByteArrayList Lines;              // one per data sub-block
-    std::array<uint8_t, 13> FixedBlock{}; // block size byte and the fixed bytes after it
+    QByteArrayList Lines; // one per data sub-block
+    std::array<uint8_t, 13> FixedBlock {}; // block size byte and the fixed bytes after it
 
     static uint8_t Label(TExtensionKind kind);
     static int FixedSize(TExtensionKind kind);
     // The NETSCAPE2.0 / ANIMEXTS1.0 looping block; sets the repeat count.
-    bool IsLoopBlock(int &repeat) const;
+    bool IsLoopBlock(int& repeat) const;
 };
 
-class TGIFFrame
-{
+class TGIFFrame {
 public:
-    explicit TGIFFrame(TGIFImage *owner);
-    TGIFFrame(const TGIFFrame &) = delete;
-    TGIFFrame &operator=(const TGIFFrame &) = delete;
+    explicit TGIFFrame(TGIFImage* owner);
+    TGIFFrame(const TGIFFrame&) = delete;
+    TGIFFrame& operator=(const TGIFFrame&) = delete;
 
     void AssignNothing();
-    void Assign(const TGIFFrame &source);
-    void Assign(const TGIFImage &source);
-    void Assign(const QImage &picture);
+    void Assign(const TGIFFrame& source);
+    void Assign(const TGIFImage& source);
+    void Assign(const QImage& picture);
 
-    const QImage &DecodedBitmap();
+    const QImage& DecodedBitmap();
     int FrameWidth();
     int FrameHeight();
 
@@ -84,23 +83,23 @@ public:
     void SetTransColor(QRgb color);
     void SetOrigin(QPoint origin);
 
-    QByteArrayList &CommentLines();
-    void AssignCommentLines(const QByteArrayList &lines);
+    QByteArrayList& CommentLines();
+    void AssignCommentLines(const QByteArrayList& lines);
     // The lines of the last comment extension; null when there is none and create is false.
-    QByteArrayList *FindCommentLines(bool create);
-    const QByteArrayList *FindCommentLines() const;
+    QByteArrayList* FindCommentLines(bool create);
+    const QByteArrayList* FindCommentLines() const;
 
-    void DrawScaled(QPainter &painter, const QRect &rect, bool transparent);
+    void DrawScaled(QPainter& painter, const QRect& rect, bool transparent);
 
     void ResetItem();
     void Encode();
-    void EncodeFromDib(const IndexedImage &dib);
+    void EncodeFromDib(const IndexedImage& dib);
     void SyncControlExtension();
     void MakeGray(bool encode);
     // The palette index the transparency is written with, or -1.
     int TransparentIndex() const;
 
-    TGIFImage *OwnerImage;
+    TGIFImage* OwnerImage;
     QImage BitmapCache;
     std::shared_ptr<TGIFItem> SharedItem;
     std::vector<TExtension> ExtensionList;
@@ -122,20 +121,19 @@ private:
     GifProgress progress() const;
 };
 
-class TGIFImage
-{
+class TGIFImage {
 public:
-    explicit TGIFImage(const GifOptions &options = GifOptions::application());
+    explicit TGIFImage(const GifOptions& options = GifOptions::application());
     ~TGIFImage();
-    TGIFImage(const TGIFImage &) = delete;
-    TGIFImage &operator=(const TGIFImage &) = delete;
+    TGIFImage(const TGIFImage&) = delete;
+    TGIFImage& operator=(const TGIFImage&) = delete;
 
-    const GifOptions &Options() const { return *m_options; }
+    const GifOptions& Options() const { return *m_options; }
 
     void Clear();
     void ResetContents();
     int FrameCount() const { return int(FrameList.size()); }
-    TGIFFrame *FrameAt(int index) const;
+    TGIFFrame* FrameAt(int index) const;
     void SelectFrame(int index);
     int ScreenW() const { return FrameList.empty() ? 0 : LogicalWidth; }
     int ScreenH() const { return FrameList.empty() ? 0 : LogicalHeight; }
@@ -145,14 +143,14 @@ public:
     void SetRepeatTimes(uint16_t times);
     bool HasCorruption() const;
 
-    int AddGraphic(const QImage &picture);
-    int AddGraphic(const TGIFImage &picture);
-    int AddGraphic(const TGIFFrame &picture);
+    int AddGraphic(const QImage& picture);
+    int AddGraphic(const TGIFImage& picture);
+    int AddGraphic(const TGIFFrame& picture);
     void RemoveFrame(int index);
     void MoveFrame(int from, int to);
 
-    const QByteArrayList &CommentLines() const { return Header->CommentLines; }
-    void AssignCommentLines(const QByteArrayList &lines);
+    const QByteArrayList& CommentLines() const { return Header->CommentLines; }
+    void AssignCommentLines(const QByteArrayList& lines);
     void UniqueHeader();
 
     void DecodeEveryFrame();
@@ -160,14 +158,14 @@ public:
     void PrepareFrames(bool redecode);
     void ToGrayscale(bool encode);
     void RecalcScreen();
-    const QImage &CurrentBitmap();
+    const QImage& CurrentBitmap();
 
-    void Assign(const TGIFImage &source);
-    void Assign(const TGIFFrame &source);
-    void Assign(const QImage &bitmap);
+    void Assign(const TGIFImage& source);
+    void Assign(const TGIFFrame& source);
+    void Assign(const QImage& bitmap);
 
-    void Draw(QPainter &painter, const QRect &rect);
-    bool Equals(const TGIFImage &other) const { return Header == other.Header; }
+    void Draw(QPainter& painter, const QRect& rect);
+    bool Equals(const TGIFImage& other) const { return Header == other.Header; }
     bool IsEmpty() const;
     int Width();
     int Height();
@@ -176,18 +174,18 @@ public:
     [[noreturn]] void SetWidth(int);
     [[noreturn]] void SetHeight(int);
 
-    void LoadFromData(const QByteArray &data);
+    void LoadFromData(const QByteArray& data);
     QByteArray SaveToData();
-    void LoadFromFile(const QString &path);
-    void SaveToFile(const QString &path);
+    void LoadFromFile(const QString& path);
+    void SaveToFile(const QString& path);
 
     // The clipboard: the first frame's bitmap and, when every frame has its
     // data, the whole animation under GifClipboardFormat.
-    void SaveToMimeData(QMimeData &mime);
-    void LoadFromMimeData(const QMimeData &mime);
-    static bool CanPaste(const QMimeData *mime);
+    void SaveToMimeData(QMimeData& mime);
+    void LoadFromMimeData(const QMimeData& mime);
+    static bool CanPaste(const QMimeData* mime);
 
-    void ReportProgress(int stage, int percent, const QString &message);
+    void ReportProgress(int stage, int percent, const QString& message);
     void Changed();
 
     std::function<void()> OnChange;
@@ -208,5 +206,5 @@ public:
     bool PaletteModified = false;
 
 private:
-    const GifOptions *m_options;
+    const GifOptions* m_options;
 };

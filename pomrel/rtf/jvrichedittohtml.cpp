@@ -130,7 +130,8 @@ QString TJvRichEditToHtml::FontOpening(const Font& font)
 QString TJvRichEditToHtml::ParagraphOpening(const ParagraphState& state)
 {
     ParagraphClosing = L(kParaClose);
-    QString opening = L(state.alignment == 1 ? kParaRight : state.alignment == 2 ? kParaCenter : kParaLeft);
+    QString opening = L(state.alignment == 1 ? kParaRight : state.alignment == 2 ? kParaCenter
+                                                                                 : kParaLeft);
     if (state.numbering == 1) {
         opening.prepend(L(kItem));
         ParagraphClosing += L(kItemClose);
@@ -202,7 +203,7 @@ QStringList TJvRichEditToHtml::BuildHtmlLines(const QTextDocument& document, con
             for (QChar c : fragment.text()) {
                 if (c == QChar::LineSeparator) {
                     textLines << line;
-                    line = Line{};
+                    line = Line {};
                     line.state = state;
                 } else if (c != QChar::ObjectReplacementCharacter && c != QChar(0xFDD0) && c != QChar(0xFDD1)) {
                     line.text += c;

@@ -124,7 +124,7 @@ void toTextDocument(const Document& model, QTextDocument& document)
         for (const Run& r : p.runs) {
             QTextCharFormat f;
             if (!r.format.family.isEmpty())
-                f.setFontFamilies(QStringList{r.format.family});
+                f.setFontFamilies(QStringList {r.format.family});
             f.setFontPointSize(r.format.pointSize);
             f.setFontWeight(r.format.bold ? QFont::Bold : QFont::Normal);
             f.setFontItalic(r.format.italic);

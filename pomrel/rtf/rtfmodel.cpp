@@ -19,7 +19,7 @@ void Paragraph::append(const QString& text, const CharFormat& format)
     if (!runs.isEmpty() && runs.last().format == format)
         runs.last().text += text;
     else
-        runs.append(Run{text, format});
+        runs.append(Run {text, format});
 }
 
 QString Document::plainText() const

@@ -11,7 +11,7 @@
 namespace Rtf {
 
 struct CharFormat {
-    QString family;              // empty: the document's default family
+    QString family; // empty: the document's default family
     double pointSize = 12.0;
     bool bold = false;
     bool italic = false;
@@ -29,7 +29,10 @@ struct Run {
     bool operator==(const Run&) const = default;
 };
 
-enum class Align { Left, Right, Center, Justify };
+enum class Align { Left,
+                   Right,
+                   Center,
+                   Justify };
 
 struct Paragraph {
     Align align = Align::Left;

@@ -18,20 +18,54 @@ namespace {
 enum class Kw {
     Unknown,
     // header
-    Ansi, Mac, Pc, Pca, AnsiCpg, Deff, Uc, U,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Deff,
+    Uc,
+    U,
     // destinations
-    FontTbl, ColorTbl, SkipDest, Pn,
+    FontTbl,
+    ColorTbl,
+    SkipDest,
+    Pn,
     // font table
-    F, FCharset, Cpg,
+    F,
+    FCharset,
+    Cpg,
     // colour table
-    Red, Green, Blue,
+    Red,
+    Green,
+    Blue,
     // paragraph
-    Par, Pard, Ql, Qr, Qc, Qj, Ls, Line, Tab, Cell,
+    Par,
+    Pard,
+    Ql,
+    Qr,
+    Qc,
+    Qj,
+    Ls,
+    Line,
+    Tab,
+    Cell,
     // characters
-    Plain, B, I, Ul, UlNone, Strike, Striked, Fs, Cf, V,
+    Plain,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Strike,
+    Striked,
+    Fs,
+    Cf,
+    V,
     Bin,
     // pn group
-    PnLvlCont, PnLvlBullet, PnTextDest,
+    PnLvlCont,
+    PnLvlBullet,
+    PnTextDest,
     Symbol,
 };
 
@@ -43,34 +77,73 @@ struct KwInfo {
 const std::unordered_map<std::string_view, KwInfo>& keywords()
 {
     static const std::unordered_map<std::string_view, KwInfo> table = [] {
-        std::unordered_map<std::string_view, KwInfo> t{
-            {"ansi", {Kw::Ansi}}, {"mac", {Kw::Mac}}, {"pc", {Kw::Pc}}, {"pca", {Kw::Pca}},
-            {"ansicpg", {Kw::AnsiCpg}}, {"deff", {Kw::Deff}}, {"uc", {Kw::Uc}}, {"u", {Kw::U}},
-            {"fonttbl", {Kw::FontTbl}}, {"colortbl", {Kw::ColorTbl}}, {"pn", {Kw::Pn}},
-            {"f", {Kw::F}}, {"fcharset", {Kw::FCharset}}, {"cpg", {Kw::Cpg}},
-            {"red", {Kw::Red}}, {"green", {Kw::Green}}, {"blue", {Kw::Blue}},
-            {"par", {Kw::Par}}, {"sect", {Kw::Par}}, {"page", {Kw::Par}}, {"row", {Kw::Par}},
-            {"nestrow", {Kw::Par}}, {"pard", {Kw::Pard}},
-            {"ql", {Kw::Ql}}, {"qr", {Kw::Qr}}, {"qc", {Kw::Qc}}, {"qj", {Kw::Qj}},
-            {"qd", {Kw::Qj}}, {"ls", {Kw::Ls}},
-            {"line", {Kw::Line}}, {"tab", {Kw::Tab}}, {"cell", {Kw::Cell}}, {"nestcell", {Kw::Cell}},
-            {"plain", {Kw::Plain}}, {"b", {Kw::B}}, {"i", {Kw::I}}, {"ul", {Kw::Ul}},
-            {"ulnone", {Kw::UlNone}}, {"strike", {Kw::Strike}}, {"striked", {Kw::Striked}},
-            {"fs", {Kw::Fs}}, {"cf", {Kw::Cf}}, {"v", {Kw::V}}, {"bin", {Kw::Bin}},
-            {"pnlvlcont", {Kw::PnLvlCont}}, {"pnlvlblt", {Kw::PnLvlBullet}},
-            {"pnlvlbody", {Kw::PnLvlBullet}}, {"pnlvl", {Kw::PnLvlBullet}},
-            {"pntxta", {Kw::PnTextDest}}, {"pntxtb", {Kw::PnTextDest}},
-            {"emdash", {Kw::Symbol, 0x2014}}, {"endash", {Kw::Symbol, 0x2013}},
-            {"emspace", {Kw::Symbol, 0x2003}}, {"enspace", {Kw::Symbol, 0x2002}},
-            {"qmspace", {Kw::Symbol, 0x2005}}, {"bullet", {Kw::Symbol, 0x2022}},
-            {"lquote", {Kw::Symbol, 0x2018}}, {"rquote", {Kw::Symbol, 0x2019}},
-            {"ldblquote", {Kw::Symbol, 0x201C}}, {"rdblquote", {Kw::Symbol, 0x201D}},
+        std::unordered_map<std::string_view, KwInfo> t {
+            {"ansi", {Kw::Ansi}},
+            {"mac", {Kw::Mac}},
+            {"pc", {Kw::Pc}},
+            {"pca", {Kw::Pca}},
+            {"ansicpg", {Kw::AnsiCpg}},
+            {"deff", {Kw::Deff}},
+            {"uc", {Kw::Uc}},
+            {"u", {Kw::U}},
+            {"fonttbl", {Kw::FontTbl}},
+            {"colortbl", {Kw::ColorTbl}},
+            {"pn", {Kw::Pn}},
+            {"f", {Kw::F}},
+            {"fcharset", {Kw::FCharset}},
+            {"cpg", {Kw::Cpg}},
+            {"red", {Kw::Red}},
+            {"green", {Kw::Green}},
+            {"blue", {Kw::Blue}},
+            {"par", {Kw::Par}},
+            {"sect", {Kw::Par}},
+            {"page", {Kw::Par}},
+            {"row", {Kw::Par}},
+            {"nestrow", {Kw::Par}},
+            {"pard", {Kw::Pard}},
+            {"ql", {Kw::Ql}},
+            {"qr", {Kw::Qr}},
+            {"qc", {Kw::Qc}},
+            {"qj", {Kw::Qj}},
+            {"qd", {Kw::Qj}},
+            {"ls", {Kw::Ls}},
+            {"line", {Kw::Line}},
+            {"tab", {Kw::Tab}},
+            {"cell", {Kw::Cell}},
+            {"nestcell", {Kw::Cell}},
+            {"plain", {Kw::Plain}},
+            {"b", {Kw::B}},
+            {"i", {Kw::I}},
+            {"ul", {Kw::Ul}},
+            {"ulnone", {Kw::UlNone}},
+            {"strike", {Kw::Strike}},
+            {"striked", {Kw::Striked}},
+            {"fs", {Kw::Fs}},
+            {"cf", {Kw::Cf}},
+            {"v", {Kw::V}},
+            {"bin", {Kw::Bin}},
+            {"pnlvlcont", {Kw::PnLvlCont}},
+            {"pnlvlblt", {Kw::PnLvlBullet}},
+            {"pnlvlbody", {Kw::PnLvlBullet}},
+            {"pnlvl", {Kw::PnLvlBullet}},
+            {"pntxta", {Kw::PnTextDest}},
+            {"pntxtb", {Kw::PnTextDest}},
+            {"emdash", {Kw::Symbol, 0x2014}},
+            {"endash", {Kw::Symbol, 0x2013}},
+            {"emspace", {Kw::Symbol, 0x2003}},
+            {"enspace", {Kw::Symbol, 0x2002}},
+            {"qmspace", {Kw::Symbol, 0x2005}},
+            {"bullet", {Kw::Symbol, 0x2022}},
+            {"lquote", {Kw::Symbol, 0x2018}},
+            {"rquote", {Kw::Symbol, 0x2019}},
+            {"ldblquote", {Kw::Symbol, 0x201C}},
+            {"rdblquote", {Kw::Symbol, 0x201D}},
         };
         // Every kind of underline but its colour (\ulc).
         for (const char* w : {"uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
                               "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",
                               "ulwave"})
-            t.emplace(w, KwInfo{Kw::Ul});
+            t.emplace(w, KwInfo {Kw::Ul});
         // Destinations whose content is not document text.
         for (const char* w : {"stylesheet", "info", "pict", "object", "objdata", "header", "headerl", "headerr",
                               "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "annotation",
@@ -81,7 +154,7 @@ const std::unordered_map<std::string_view, KwInfo>& keywords()
                               "category", "creatim", "revtim", "printim", "buptim", "themedata",
                               "colorschememapping", "datastore", "latentstyles", "generator", "macpict",
                               "wmetafile", "dibitmap", "wbitmap", "private", "result"})
-            t.emplace(w, KwInfo{Kw::SkipDest});
+            t.emplace(w, KwInfo {Kw::SkipDest});
         return t;
     }();
     return table;
@@ -182,7 +255,11 @@ QString sanitized(const QString& text)
 
 constexpr qsizetype kMaxFontName = 256;
 
-enum class Dest { Body, Skip, FontTable, ColorTable, Pn };
+enum class Dest { Body,
+                  Skip,
+                  FontTable,
+                  ColorTable,
+                  Pn };
 
 struct CharState {
     int font = -1; // -1: the default font (\deff)
@@ -252,7 +329,7 @@ private:
     State m_cur;
     int m_overflow = 0; // groups opened beyond the depth limit
     bool m_star = false;
-    int m_skip = 0;     // fallback characters still to skip after \uN
+    int m_skip = 0; // fallback characters still to skip after \uN
 
     int m_ansiCodepage = 1252;
     int m_deff = 0;
@@ -460,7 +537,7 @@ void Reader::handleSymbol(char c)
 void Reader::handleWord(std::string_view word, bool hasParam, int param)
 {
     const auto it = keywords().find(word);
-    const KwInfo info = it == keywords().end() ? KwInfo{Kw::Unknown} : it->second;
+    const KwInfo info = it == keywords().end() ? KwInfo {Kw::Unknown} : it->second;
 
     if (info.kw == Kw::Bin) {
         // Binary data is never text, wherever it stands; its length is
@@ -506,7 +583,9 @@ void Reader::handleWord(std::string_view word, bool hasParam, int param)
     case Dest::ColorTable:
         if (info.kw == Kw::Red || info.kw == Kw::Green || info.kw == Kw::Blue) {
             const int v = qBound(0, param, 255);
-            (info.kw == Kw::Red ? m_red : info.kw == Kw::Green ? m_green : m_blue) = v;
+            (info.kw == Kw::Red ? m_red : info.kw == Kw::Green ? m_green
+                                                               : m_blue)
+                = v;
             m_colorSet = true;
         }
         return;
@@ -517,7 +596,7 @@ void Reader::handleWord(std::string_view word, bool hasParam, int param)
                 finishFont();
             m_ftOpen = true;
             m_ftNumber = param;
-            m_ft = FontEntry{};
+            m_ft = FontEntry {};
             break;
         case Kw::FCharset:
             m_ft.charset = param;
@@ -598,7 +677,7 @@ void Reader::handleWord(std::string_view word, bool hasParam, int param)
         textChars(QStringLiteral("\t"));
         break;
     case Kw::Symbol: textChars(QString(QChar(info.symbol))); break;
-    case Kw::Plain: chr = CharState{}; break;
+    case Kw::Plain: chr = CharState {}; break;
     case Kw::F: chr.font = param; break;
     case Kw::B: chr.bold = on; break;
     case Kw::I: chr.italic = on; break;
@@ -708,7 +787,7 @@ void Reader::endParagraph()
     m_para.align = m_align;
     m_para.bullet = m_pnBullet || m_lsBullet;
     m_doc.paragraphs.append(m_para);
-    m_para = Paragraph{};
+    m_para = Paragraph {};
 }
 
 void Reader::finishFont()
@@ -718,7 +797,7 @@ void Reader::finishFont()
         m_fonts.insert(m_ftNumber, m_ft);
     }
     m_ftOpen = false;
-    m_ft = FontEntry{};
+    m_ft = FontEntry {};
 }
 
 void Reader::finishColor()
@@ -734,8 +813,7 @@ void Reader::finishColor()
 bool looksLikeRtf(const QByteArray& bytes)
 {
     qsizetype i = 0;
-    while (i < bytes.size() && (bytes.at(i) == ' ' || bytes.at(i) == '\t' || bytes.at(i) == '\r'
-                                || bytes.at(i) == '\n'))
+    while (i < bytes.size() && (bytes.at(i) == ' ' || bytes.at(i) == '\t' || bytes.at(i) == '\r' || bytes.at(i) == '\n'))
         ++i;
     return bytes.mid(i, 5) == "{\\rtf";
 }

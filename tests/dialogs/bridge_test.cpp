@@ -40,7 +40,7 @@ TEST(DialogsInTheMainWindow, EditTagAttributesRunsTheDialogOnTheCurrentDocument)
     });
     EXPECT_EQ(main->EditTagAttributes("img"), " ALT=\"Logo\"");
     EXPECT_EQ(candidates, QStringList({" licz(a)"}));
-    EXPECT_EQ(editor.caret(), (TextPos{3, 4}));
+    EXPECT_EQ(editor.caret(), (TextPos {3, 4}));
 
     // A markup dialog's attributes button keeps the result as its own.
     ExtraAttributes::clearAll();

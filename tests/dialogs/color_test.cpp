@@ -12,11 +12,25 @@ TEST(HtmlColor, ParsesHexAndTheFiveNames)
         const char* text;
         quint32 value;
     } cases[] = {
-        {"#FF0000", 0x0000FF}, {"#ff0000", 0x0000FF}, {"#0000FF", 0xFF0000}, {"#123456", 0x563412},
-        {"blue", 0xFF0000},    {"BLUE", 0xFF0000},    {"Blue", 0xFF0000},    {"white", 0xFFFFFF},
-        {"black", 0},          {"MIDNIGHTBLUE", 0x701919}, {"lightblue", 0xE6D8AD},
+        {"#FF0000", 0x0000FF},
+        {"#ff0000", 0x0000FF},
+        {"#0000FF", 0xFF0000},
+        {"#123456", 0x563412},
+        {"blue", 0xFF0000},
+        {"BLUE", 0xFF0000},
+        {"Blue", 0xFF0000},
+        {"white", 0xFFFFFF},
+        {"black", 0},
+        {"MIDNIGHTBLUE", 0x701919},
+        {"lightblue", 0xE6D8AD},
         // No listed name, no six hex digits: black.
-        {"red", 0}, {"#FFF", 0}, {"#GG0000", 0}, {"FF0000", 0}, {"#FF00001", 0}, {"", 0}, {"# FF000", 0},
+        {"red", 0},
+        {"#FFF", 0},
+        {"#GG0000", 0},
+        {"FF0000", 0},
+        {"#FF00001", 0},
+        {"", 0},
+        {"# FF000", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseHtmlColor(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -52,7 +66,7 @@ TEST(ColorText, NamesDecimalAndDollarHex)
 
 QStringList paletteLines(int colours, const QString& magic = "RUDEDU1")
 {
-    QStringList lines{"Paleta testowa", magic, "Próbna"};
+    QStringList lines {"Paleta testowa", magic, "Próbna"};
     for (int i = 0; i < colours; ++i)
         lines << QString::number(i + 1);
     return lines;

@@ -89,8 +89,8 @@ protected:
         EXPECT_EQ(row->text(1), " pokaz(x)");
     }
 
-    QStringList lines{"<script>", "function pokaz(x)", "", "  Function Ukryj()", "</script>"};
-    QPoint caret{5, 2};
+    QStringList lines {"<script>", "function pokaz(x)", "", "  Function Ukryj()", "</script>"};
+    QPoint caret {5, 2};
     QList<QPoint> caretSets;
 };
 

@@ -26,7 +26,7 @@ protected:
         Kit::freshProgramDir();
         QDir(DataPaths::data("palety")).removeRecursively();
         QDir().mkpath(DataPaths::data("palety"));
-        QStringList lines{"Paleta kolorów", "RUDEDU1", "Testowa"};
+        QStringList lines {"Paleta kolorów", "RUDEDU1", "Testowa"};
         for (int i = 0; i < 250; ++i)
             lines << QString::number(fixtureColor(i));
         writePalette("Internet Explorer", lines);
@@ -86,7 +86,7 @@ TEST_F(PaletteDialog, TabRunsFromThePaletteBoxToWstawAnulujAndTheColourButtons)
 {
     Tcolorfrm dlg;
     QWidget* w = dlg.findChild<QWidget*>("ComboBox1");
-    QStringList order{w->objectName()};
+    QStringList order {w->objectName()};
     while (order.size() < 5) {
         w = w->nextInFocusChain();
         if (w->focusPolicy() & Qt::TabFocus)
@@ -134,7 +134,7 @@ TEST_F(PaletteDialog, TypedColourKeepsTheTextAndColoursTheSelectedSwatch)
         EXPECT_EQ(dlg.slotColor(7), 0u);
 
         // Cancel and an empty answer change nothing.
-        Kit::prompt().expect("Wpisz swój kolor:", ScriptedPrompt::NoAnswer{});
+        Kit::prompt().expect("Wpisz swój kolor:", ScriptedPrompt::NoAnswer {});
         QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
         Kit::prompt().expect("Wpisz swój kolor:", QString());
         QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
@@ -158,7 +158,7 @@ TEST_F(PaletteDialog, SystemColourDialogReplacesTheSelectedSwatch)
         Kit::prompt().expect("Kolor", QColor(0x12, 0x34, 0x56));
         QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton4"), Qt::LeftButton);
         EXPECT_EQ(label2(d), "#123456");
-        Kit::prompt().expect("Kolor", ScriptedPrompt::NoAnswer{});
+        Kit::prompt().expect("Kolor", ScriptedPrompt::NoAnswer {});
         QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton4"), Qt::LeftButton);
         EXPECT_EQ(label2(d), "#123456");
         d->accept();

@@ -53,7 +53,7 @@ struct ReaderCase {
     const char* inserts;
 };
 
-class TagReaders : public testing::TestWithParam<ReaderCase> {};
+class TagReaders : public testing::TestWithParam<ReaderCase> { };
 
 TEST_P(TagReaders, AllThreeReadersAgreeOnTheRecords)
 {
@@ -71,41 +71,52 @@ TEST_P(TagReaders, AllThreeReadersAgreeOnTheRecords)
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, TagReaders,
     testing::Values(
-        ReaderCase{"ordinary file",
-                   L({"Definicja IMG", "SRC", "not", "Adres obrazka", "ALIGN", "top|left", "Wyrównanie",
-                      "ZDARZENIA", "onClick", "Kliknięcie", "onLoad", ""}),
-                   L({"SRC", "ALIGN"}), L({"onClick", "onLoad"}),
-                   L({"A:SRC|Adres obrazka (np. tu musisz wpisać)", "A:ALIGN|Wyrównanie (np. top, left)",
-                      "E:onClick|Kliknięcie", "E:onLoad|"}),
-                   "parametr\tSRC\t - Adres obrazka\rparametr\tALIGN\t - Wyrównanie\r"
-                   "zdarzenie\tonClick\t - Kliknięcie\rzdarzenie\tonLoad\t - \r",
-                   "SRC=\rALIGN=\ronClick=\ronLoad=\r"},
-        ReaderCase{"no separator: every record is an attribute to the end",
-                   L({"h", "A", "x", "opis A", "onClick", "not", "Kliknięcie"}),
-                   L({"A", "onClick"}), {},
-                   L({"A:A|opis A (np. x)", "A:onClick|Kliknięcie (np. tu musisz wpisać)"}),
-                   "parametr\tA\t - opis A\rparametr\tonClick\t - Kliknięcie\r", "A=\ronClick=\r"},
-        ReaderCase{"separator on a value line ends the record there",
-                   L({"h", "A", "ZDARZENIA", "onX", "opis"}),
-                   L({"A"}), L({"onX"}), L({"A:A|", "E:onX|opis"}),
-                   "parametr\tA\t\rzdarzenie\tonX\t - opis\r", "A=\ronX=\r"},
-        ReaderCase{"separator on a description line",
-                   L({"h", "A", "1|2", "ZDARZENIA", "onX", "opis"}),
-                   L({"A"}), L({"onX"}), L({"A:A|", "E:onX|opis"}),
-                   "parametr\tA\t\rzdarzenie\tonX\t - opis\r", "A=\ronX=\r"},
-        ReaderCase{"record with an empty name still ends a completion row",
-                   L({"h", "", "not", "bez nazwy", "B", "not", "", "ZDARZENIA"}),
-                   L({"", "B"}), {}, L({"A:B|"}),
-                   " - bez nazwy\rparametr\tB\t\r", "\rB=\r"},
-        ReaderCase{"odd number of event lines: the last description is empty",
-                   L({"h", "ZDARZENIA", "onA", "a", "onB"}),
-                   {}, L({"onA", "onB"}), L({"E:onA|a", "E:onB|"}),
-                   "zdarzenie\tonA\t - a\rzdarzenie\tonB\t - \r", "onA=\ronB=\r"},
-        ReaderCase{"empty value line and a||b keep their pieces in the examples",
-                   L({"h", "A", "", "pusto", "B", "a||b", "trzy", "ZDARZENIA"}),
-                   L({"A", "B"}), {}, L({"A:A|pusto (np. )", "A:B|trzy (np. a, , b)"}),
-                   "parametr\tA\t - pusto\rparametr\tB\t - trzy\r", "A=\rB=\r"},
-        ReaderCase{"header only", L({"h"}), {}, {}, {}, "", ""}));
+        ReaderCase {"ordinary file",
+                    L({"Definicja IMG", "SRC", "not", "Adres obrazka", "ALIGN", "top|left", "Wyrównanie",
+                       "ZDARZENIA", "onClick", "Kliknięcie", "onLoad", ""}),
+                    L({"SRC", "ALIGN"}), L({"onClick", "onLoad"}),
+                    L({"A:SRC|Adres obrazka (np. tu musisz wpisać)", "A:ALIGN|Wyrównanie (np. top, left)",
+                       "E:onClick|Kliknięcie", "E:onLoad|"}),
+                    "parametr\tSRC\t - Adres obrazka\rparametr\tALIGN\t - Wyrównanie\r"
+                    "zdarzenie\tonClick\t - Kliknięcie\rzdarzenie\tonLoad\t - \r",
+                    "SRC=\rALIGN=\ronClick=\ronLoad=\r"},
+        ReaderCase {"no separator: every record is an attribute to the end",
+                    L({"h", "A", "x", "opis A", "onClick", "not", "Kliknięcie"}),
+                    L({"A", "onClick"}),
+                    {},
+                    L({"A:A|opis A (np. x)", "A:onClick|Kliknięcie (np. tu musisz wpisać)"}),
+                    "parametr\tA\t - opis A\rparametr\tonClick\t - Kliknięcie\r",
+                    "A=\ronClick=\r"},
+        ReaderCase {"separator on a value line ends the record there",
+                    L({"h", "A", "ZDARZENIA", "onX", "opis"}),
+                    L({"A"}), L({"onX"}), L({"A:A|", "E:onX|opis"}),
+                    "parametr\tA\t\rzdarzenie\tonX\t - opis\r", "A=\ronX=\r"},
+        ReaderCase {"separator on a description line",
+                    L({"h", "A", "1|2", "ZDARZENIA", "onX", "opis"}),
+                    L({"A"}), L({"onX"}), L({"A:A|", "E:onX|opis"}),
+                    "parametr\tA\t\rzdarzenie\tonX\t - opis\r", "A=\ronX=\r"},
+        ReaderCase {"record with an empty name still ends a completion row",
+                    L({"h", "", "not", "bez nazwy", "B", "not", "", "ZDARZENIA"}),
+                    L({"", "B"}),
+                    {},
+                    L({"A:B|"}),
+                    " - bez nazwy\rparametr\tB\t\r",
+                    "\rB=\r"},
+        ReaderCase {"odd number of event lines: the last description is empty",
+                    L({"h", "ZDARZENIA", "onA", "a", "onB"}),
+                    {},
+                    L({"onA", "onB"}),
+                    L({"E:onA|a", "E:onB|"}),
+                    "zdarzenie\tonA\t - a\rzdarzenie\tonB\t - \r",
+                    "onA=\ronB=\r"},
+        ReaderCase {"empty value line and a||b keep their pieces in the examples",
+                    L({"h", "A", "", "pusto", "B", "a||b", "trzy", "ZDARZENIA"}),
+                    L({"A", "B"}),
+                    {},
+                    L({"A:A|pusto (np. )", "A:B|trzy (np. a, , b)"}),
+                    "parametr\tA\t - pusto\rparametr\tB\t - trzy\r",
+                    "A=\rB=\r"},
+        ReaderCase {"header only", L({"h"}), {}, {}, {}, "", ""}));
 
 TEST(TagDefinitionValues, ValueListsSplitAtEveryBar)
 {
@@ -183,7 +194,7 @@ struct FunctionsCase {
     QStringList candidates;
 };
 
-class HandlerCandidates : public testing::TestWithParam<FunctionsCase> {};
+class HandlerCandidates : public testing::TestWithParam<FunctionsCase> { };
 
 TEST_P(HandlerCandidates, FollowTheNextWordRule)
 {
@@ -193,18 +204,18 @@ TEST_P(HandlerCandidates, FollowTheNextWordRule)
 INSTANTIATE_TEST_SUITE_P(
     Table, HandlerCandidates,
     testing::Values(
-        FunctionsCase{"declaration", L({"function a(x)"}), L({" a(x)"})},
-        FunctionsCase{"two in document order, any case",
-                      L({"<script>", "", "function a(x) {", "}", "", "", "", "", "  Function Zmiana(p)", "</script>"}),
-                      L({" a(x) {", " Zmiana(p)"})},
-        FunctionsCase{"inside a word", L({"var functions = 3;"}), L({" 3;"})},
-        FunctionsCase{"hit at the line end takes the next line's first word",
-                      L({"x = function", "   licz(a)"}), L({" licz(a)"})},
-        FunctionsCase{"next line without words is taken whole", L({"function", "{}"}), L({"{}"})},
-        FunctionsCase{"two on one line", L({"function a(){}; function b(){}"}),
-                      L({" a(){}; function b(){}", " b(){}"})},
-        FunctionsCase{"nothing", L({"<p>tekst</p>"}), {}},
-        FunctionsCase{"at the very end of the text", L({"function"}), L({"n"})}));
+        FunctionsCase {"declaration", L({"function a(x)"}), L({" a(x)"})},
+        FunctionsCase {"two in document order, any case",
+                       L({"<script>", "", "function a(x) {", "}", "", "", "", "", "  Function Zmiana(p)", "</script>"}),
+                       L({" a(x) {", " Zmiana(p)"})},
+        FunctionsCase {"inside a word", L({"var functions = 3;"}), L({" 3;"})},
+        FunctionsCase {"hit at the line end takes the next line's first word",
+                       L({"x = function", "   licz(a)"}), L({" licz(a)"})},
+        FunctionsCase {"next line without words is taken whole", L({"function", "{}"}), L({"{}"})},
+        FunctionsCase {"two on one line", L({"function a(){}; function b(){}"}),
+                       L({" a(){}; function b(){}", " b(){}"})},
+        FunctionsCase {"nothing", L({"<p>tekst</p>"}), {}},
+        FunctionsCase {"at the very end of the text", L({"function"}), L({"n"})}));
 
 TEST(ExtraAttributesStore, EachDialogKeepsItsOwnTextUntilReplaced)
 {

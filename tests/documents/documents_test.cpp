@@ -54,7 +54,7 @@ TEST_F(Documents_, theDefaultTemplateAsksForEachFieldAndLeavesTheCaretAtItsMark)
 {
     docs->NewDocument(DataPaths::under(QStringLiteral("\\dane\\szablony\\Standard Kestrune.mtp")));
     Kit::prompt().expect(QStringLiteral("Podaj tytuł strony"), QStringLiteral("Moja %%strona%%"));
-    Kit::prompt().expect(QStringLiteral("Podaj autora strony"), ScriptedPrompt::NoAnswer{});
+    Kit::prompt().expect(QStringLiteral("Podaj autora strony"), ScriptedPrompt::NoAnswer {});
     Kit::prompt().expect(QStringLiteral("Podaj słowa kluczowe oddzielone przecinkami"), QStringLiteral("a, b"));
     Kit::prompt().expect(QStringLiteral("Podaj nagłówek strony"), QStringLiteral("Witaj"));
     docs->FillTemplateFields();
@@ -100,7 +100,7 @@ TEST_F(Documents_, openingShowsTheFileInANewTabNamedAfterIt)
     EXPECT_EQ(docs->currentCaption(), QStringLiteral("a&b.html"));
     EXPECT_EQ(host->tabs->tabText(0), QStringLiteral("a&&b.html"));
     EXPECT_EQ(docs->currentHint(), path);
-    EXPECT_EQ(host->recent, QStringList{path});
+    EXPECT_EQ(host->recent, QStringList {path});
     EXPECT_FALSE(editor()->isModified());
     EXPECT_EQ(editor()->text(), QStringLiteral("<p>x</p>"));
     // The dialog starts in the project's folder and lists the documented types.
@@ -109,7 +109,7 @@ TEST_F(Documents_, openingShowsTheFileInANewTabNamedAfterIt)
     EXPECT_TRUE(r.text.startsWith(QStringLiteral("Dokumenty HTML (*.html *.htm *.php);;Skrypty PHP")));
 
     // Cancel opens nothing; a path that is not there warns and opens nothing.
-    Kit::prompt().expect(kOpen, ScriptedPrompt::NoAnswer{});
+    Kit::prompt().expect(kOpen, ScriptedPrompt::NoAnswer {});
     docs->OpenDocument({});
     Kit::prompt().expect(QStringLiteral("Brak pliku:"), QMessageBox::Ok, QStringLiteral("Nie mogę zlokalizować"));
     docs->OpenDocument(dir + QStringLiteral("/nie_ma.html"));
@@ -121,10 +121,14 @@ TEST_F(Documents_, openingShowsTheFileInANewTabNamedAfterIt)
 TEST_F(Documents_, theExtensionChoosesTheHighlighter)
 {
     const std::pair<const char*, HighlighterKind> cases[] = {
-        {"a.xml", HighlighterKind::Xml},        {"a.JS", HighlighterKind::JavaScript},
-        {"a.css", HighlighterKind::Css},        {"a.php3", HighlighterKind::Php},
-        {"a.PHP", HighlighterKind::Php},        {"a.html", HighlighterKind::Web},
-        {"a.txt", HighlighterKind::Web},        {"bez", HighlighterKind::Web},
+        {"a.xml", HighlighterKind::Xml},
+        {"a.JS", HighlighterKind::JavaScript},
+        {"a.css", HighlighterKind::Css},
+        {"a.php3", HighlighterKind::Php},
+        {"a.PHP", HighlighterKind::Php},
+        {"a.html", HighlighterKind::Web},
+        {"a.txt", HighlighterKind::Web},
+        {"bez", HighlighterKind::Web},
     };
     for (const auto& [name, kind] : cases) {
         docs->OpenDocument(file(QString::fromLatin1(name), "x"));
@@ -135,11 +139,16 @@ TEST_F(Documents_, theExtensionChoosesTheHighlighter)
 TEST_F(Documents_, saveAsAddsTheTypesExtensionUnlessOneWasTyped)
 {
     const std::tuple<const char*, int, const char*> cases[] = {
-        {"/d/strona", 2, "/d/strona.php"},   {"/d/strona.htm", 1, "/d/strona.htm"},
-        {"/d/strona", 10, "/d/strona"},      {"/d/a.html", 2, "/d/a.html"},
-        {"/d/a.js", 1, "/d/a.js"},           {"/d/a.b", 1, "/d/a.b.html"},
-        {"/d/kat.alog/plik", 1, "/d/kat.alog/plik.html"}, {"/d/s", 8, "/d/s.mtp"},
-        {"/d/s", 9, "/d/s.xml"},             {"/d/s", 7, "/d/s.txt"},
+        {"/d/strona", 2, "/d/strona.php"},
+        {"/d/strona.htm", 1, "/d/strona.htm"},
+        {"/d/strona", 10, "/d/strona"},
+        {"/d/a.html", 2, "/d/a.html"},
+        {"/d/a.js", 1, "/d/a.js"},
+        {"/d/a.b", 1, "/d/a.b.html"},
+        {"/d/kat.alog/plik", 1, "/d/kat.alog/plik.html"},
+        {"/d/s", 8, "/d/s.mtp"},
+        {"/d/s", 9, "/d/s.xml"},
+        {"/d/s", 7, "/d/s.txt"},
     };
     for (const auto& [chosen, type, final] : cases)
         EXPECT_EQ(DocumentText::finalSaveName(QString::fromLatin1(chosen), type), QString::fromLatin1(final))
@@ -156,7 +165,7 @@ TEST_F(Documents_, saveAsWritesUnderTheFinalNameAndTakesItsHighlighter)
     EXPECT_EQ(bytesOf(path), QByteArray("<?php echo 1; ?>\r\n"));
     EXPECT_EQ(docs->currentHint(), path);
     EXPECT_EQ(docs->currentCaption(), QStringLiteral("skrypt.php"));
-    EXPECT_EQ(host->recent, QStringList{path});
+    EXPECT_EQ(host->recent, QStringList {path});
     EXPECT_EQ(host->hl.kindOf(editor()), HighlighterKind::Php);
     EXPECT_FALSE(editor()->isModified());
     EXPECT_EQ(docs->currentTab()->imageIndex(), 0);
@@ -191,7 +200,7 @@ TEST_F(Documents_, saveAsAsksBeforeReplacingTheFileItsExtensionNames)
     EXPECT_EQ(bytesOf(existing), QByteArray("nowa\r\n"));
 
     // Cancel in the dialog: nothing changes.
-    Kit::prompt().expect(kSave, ScriptedPrompt::NoAnswer{});
+    Kit::prompt().expect(kSave, ScriptedPrompt::NoAnswer {});
     EXPECT_FALSE(docs->SaveDocumentAs());
     EXPECT_EQ(docs->currentHint(), existing);
 }
@@ -212,7 +221,7 @@ TEST_F(Documents_, closingAModifiedDocumentAsksAndFollowsTheAnswer)
 
     // Yes, then the save dialog cancelled: the text is not thrown away.
     Kit::prompt().expect(kQuestion, QMessageBox::Yes, ask);
-    Kit::prompt().expect(kSave, ScriptedPrompt::NoAnswer{});
+    Kit::prompt().expect(kSave, ScriptedPrompt::NoAnswer {});
     EXPECT_FALSE(docs->CloseDocument());
     EXPECT_EQ(docs->count(), 2);
 
@@ -283,7 +292,7 @@ TEST_F(Documents_, saveAllSavesEveryTabAndComesBackToTheActiveOne)
     host->tabs->setCurrentIndex(1);
     Kit::prompt().expectFile(kSave, dir + QStringLiteral("/b"), 1);
     // The third, untitled too, gets its dialog in turn; cancelled here.
-    Kit::prompt().expect(kSave, ScriptedPrompt::NoAnswer{});
+    Kit::prompt().expect(kSave, ScriptedPrompt::NoAnswer {});
     docs->SaveAll();
     EXPECT_EQ(bytesOf(a), QByteArray("1a\r\n"));
     EXPECT_EQ(bytesOf(dir + QStringLiteral("/b.html")), QByteArray("2\r\n"));
@@ -338,7 +347,7 @@ TEST_F(Documents_, savingATemplateWithLinkedDocumentsOffersTheUpdate)
     EXPECT_TRUE(docs->SaveDocument());
     ASSERT_EQ(host->updates.size(), 1);
     EXPECT_EQ(host->updates[0].templatePath, tpl);
-    EXPECT_EQ(host->updates[0].links, (QStringList{QStringLiteral("/s/a.html"), QStringLiteral("/s/b.html")}));
+    EXPECT_EQ(host->updates[0].links, (QStringList {QStringLiteral("/s/a.html"), QStringLiteral("/s/b.html")}));
 
     // ".MTP" is not ".mtp".
     docs->OpenDocument(file(QStringLiteral("Firmowy.MTP"), "x"));
@@ -367,7 +376,12 @@ TEST_F(Documents_, theWordAtTheCaretOpensEachFileItNamesInTheDocumentsFolder)
 TEST_F(Documents_, theFilePanelOpensTextFilesButNotPicturesOrPrograms)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"a.html", true}, {"a.png", false}, {"a.zip", false}, {"bez", false}, {"a.PNG", true}, {"a.tiff", false},
+        {"a.html", true},
+        {"a.png", false},
+        {"a.zip", false},
+        {"bez", false},
+        {"a.PNG", true},
+        {"a.tiff", false},
         // A dot in the folder's name is not the file's extension.
         {"strony.v2/bez", false},
     };

@@ -28,7 +28,8 @@ protected:
 
 TEST_F(Encodings, anIsoPageMarkedOnItsLastLineComesBackByteForByte)
 {
-    const QByteArray page("<html>\r\n<p>\xB6wiat \xA6l\xB1sk \xA1 \xBC\xAC \xB3\xF3" "d\xBF \xEA\xE6\xF1</p>\r\n<!--ISO-->\r\n");
+    const QByteArray page("<html>\r\n<p>\xB6wiat \xA6l\xB1sk \xA1 \xBC\xAC \xB3\xF3"
+                          "d\xBF \xEA\xE6\xF1</p>\r\n<!--ISO-->\r\n");
     EXPECT_EQ(roundTrip(QStringLiteral("iso.html"), page), page);
     // Shown with the letters right.
     EXPECT_EQ(editor()->line(2), QStringLiteral("<p>świat Śląsk Ą źŹ łódż ęćń</p>"));
@@ -40,8 +41,10 @@ TEST_F(Encodings, anIsoPageMarkedOnItsLastLineComesBackByteForByte)
 TEST_F(Encodings, aWindowsPageComesBackWithExactlyItsSixLettersInIso)
 {
     // Code page 1250 only: „ (84), – (96) and the letters both pages share stay.
-    const QByteArray page("<p>\x84\x9Cwiat\x94 \x96 \x8Cl\xB9sk \xA5 \x9F\x8F \xB3\xF3" "d\xBF</p>\r\n");
-    const QByteArray iso("<p>\x84\xB6wiat\x94 \x96 \xA6l\xB1sk \xA1 \xBC\xAC \xB3\xF3" "d\xBF</p>\r\n");
+    const QByteArray page("<p>\x84\x9Cwiat\x94 \x96 \x8Cl\xB9sk \xA5 \x9F\x8F \xB3\xF3"
+                          "d\xBF</p>\r\n");
+    const QByteArray iso("<p>\x84\xB6wiat\x94 \x96 \xA6l\xB1sk \xA1 \xBC\xAC \xB3\xF3"
+                         "d\xBF</p>\r\n");
     EXPECT_EQ(roundTrip(QStringLiteral("win.html"), page), iso);
     EXPECT_EQ(editor()->line(1), QStringLiteral("<p>„świat” – Śląsk Ą źŹ łódż</p>"));
     EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("iso"));
@@ -69,7 +72,7 @@ TEST_F(Encodings, theIsoCommandTurnsIsoLettersReadAsWindowsIntoLetters)
     editor()->setCaret(1, 2);
     docs->naisoExecute();
     EXPECT_EQ(editor()->text(), QStringLiteral("śą"));
-    EXPECT_EQ(editor()->caret(), (TextPos{1, 2}));
+    EXPECT_EQ(editor()->caret(), (TextPos {1, 2}));
     EXPECT_TRUE(editor()->isModified());
     EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("iso"));
     // One undo step takes the conversion back.
@@ -102,7 +105,7 @@ TEST_F(Encodings, aUtf16PageWithItsMarkIsShownAsTextAndComesBackByteForByte)
         be += char(c.unicode() >> 8);
         be += char(c.unicode() & 0xFF);
     }
-    for (const auto& [name, page] : {std::pair{"le.html", le}, std::pair{"be.html", be}}) {
+    for (const auto& [name, page] : {std::pair {"le.html", le}, std::pair {"be.html", be}}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(roundTrip(QString::fromLatin1(name), page), page);
         EXPECT_EQ(editor()->lineCount(), 2);
@@ -219,9 +222,7 @@ TEST(PageEncoding, theOnePassWritersWriteWhatTheStepsWouldAndGiveUpOnAStranger)
             bool fits = false;
             QString error;
             EXPECT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), iso, &fits, &error)) << t;
-            EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text),
-                                                                      iso ? QStringLiteral("iso") : QStringLiteral("win"),
-                                                                      false))
+            EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), iso ? QStringLiteral("iso") : QStringLiteral("win"), false))
                 << t;
         }
         for (const bool mark : {true, false})

@@ -57,7 +57,7 @@ public:
         winTick = win;
     }
     QLabel* statusPanel(int index) override { return index >= 0 && index < 3 ? &panels[index] : nullptr; }
-    void documentStateChanged() override {}
+    void documentStateChanged() override { }
     void templateUpdate(const QString& templatePath, const QStringList& links) override
     {
         updates.append({templatePath, links});

@@ -46,7 +46,9 @@ TEST(TextFiles, polishLettersAreCodePage1250AndTextOutsideItIsKeptAsUtf8)
 {
     const QString path = Kit::tempDir() + QStringLiteral("/t.txt");
     SaveTextFile(path, QStringLiteral("źdźbło"));
-    EXPECT_EQ(read(path), QByteArray("\x9F" "d\x9F" "b\xB3o\r\n"));
+    EXPECT_EQ(read(path), QByteArray("\x9F"
+                                     "d\x9F"
+                                     "b\xB3o\r\n"));
     EXPECT_EQ(LoadTextFile(path), QStringLiteral("źdźbło\r\n"));
 
     // A character code page 1250 has no place for is not dropped.
@@ -190,7 +192,11 @@ TEST(Folders, clearFolderStopsAtTheFirstFailure)
 TEST(Folders, addBackslashAppendsOneSeparatorToANonEmptyPath)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"/a", "/a/"}, {"/a/", "/a/"}, {"C:\\dane\\", "C:\\dane\\"}, {"b", "b/"},
+        {"", ""},
+        {"/a", "/a/"},
+        {"/a/", "/a/"},
+        {"C:\\dane\\", "C:\\dane\\"},
+        {"b", "b/"},
     };
     for (const auto& [in, out] : cases) {
         QString p = QString::fromLatin1(in);

@@ -79,7 +79,7 @@ TEST_F(InsertTextTest, theTextReplacesTheSelectionAsOneUndoStep)
     editor.setSelection({1, 8}, {2, 3});
     insert(QStringLiteral("<b>|</b>"));
     EXPECT_EQ(editor.text(), QStringLiteral("zażółć <b></b>źń"));
-    EXPECT_EQ(editor.caret(), (TextPos{1, 11}));
+    EXPECT_EQ(editor.caret(), (TextPos {1, 11}));
     EXPECT_TRUE(editor.isModified());
     editor.undo();
     EXPECT_EQ(editor.text(), QStringLiteral("zażółć gęślą\njaźń"));
@@ -134,17 +134,17 @@ TEST_F(InsertTextTest, insideAnOpenTagItAsksAndNoLeavesEverythingButThePage)
     };
     const Case cases[] = {
         {"<a href=\"", 10, "<b>", true},
-        {"<p>x", 5, "<b>", false},       // after ">"
-        {"x<y", 1, "<b>", false},        // the first column
-        {"abc", 3, "<b>", false},        // no "<" on the left
+        {"<p>x", 5, "<b>", false}, // after ">"
+        {"x<y", 1, "<b>", false}, // the first column
+        {"abc", 3, "<b>", false}, // no "<" on the left
         {"<a href=\"", 10, "tekst", false}, // no "<" in the text
         {"<a href=\"", 10, "|<b>", false},
         {"<a href=\"", 10, "<<b>", false},
-        {"<a href=\"", 10, "<b/>", false},  // third character "/"
+        {"<a href=\"", 10, "<b/>", false}, // third character "/"
         {"<a href=\"", 10, "</b>", true},
         {"<a href=\"", 10, "\xEE\x80\x80<b>", false},
         {"<a href=\"", 10, "|x<b>\xEE\x80\x80", true}, // "|" is text when the dialogs' marker is there
-        {"<a\n", 1, "<b>", false},       // other lines are not looked at
+        {"<a\n", 1, "<b>", false}, // other lines are not looked at
     };
     for (const Case& c : cases) {
         editor.loadText(QString::fromUtf8(c.line));
@@ -173,7 +173,11 @@ TEST_F(InsertTextTest, insideAnOpenTagItAsksAndNoLeavesEverythingButThePage)
 TEST(InsideTag, theNearestBracketLeftOfTheColumnDecides)
 {
     const std::tuple<const char*, int, bool> cases[] = {
-        {"<a", 3, true}, {"<a>", 4, false}, {"<a>x<b", 7, true}, {"", 1, false}, {"<", 1, false},
+        {"<a", 3, true},
+        {"<a>", 4, false},
+        {"<a>x<b", 7, true},
+        {"", 1, false},
+        {"<", 1, false},
         {"<a", 9, true}, // beyond the line: from its end
         {"a>b", 3, false},
     };
@@ -187,12 +191,12 @@ TEST_F(InsertTextTest, wrapSelectionKeepsTheSelectedTextWhole)
     editor.setSelection({1, 3}, {1, 5});
     Insertion::WrapSelection(context(), QStringLiteral("B"), {});
     EXPECT_EQ(editor.text(), QStringLiteral("a <b>||</b> b"));
-    EXPECT_EQ(editor.caret(), (TextPos{1, 8}));
+    EXPECT_EQ(editor.caret(), (TextPos {1, 8}));
 
     editor.loadText(QString());
     Insertion::WrapSelection(context(), QStringLiteral("EM"), QStringLiteral(" class=\"k\""));
     EXPECT_EQ(editor.text(), QStringLiteral("<em class=\"k\"></em>"));
-    EXPECT_EQ(editor.caret(), (TextPos{1, 15}));
+    EXPECT_EQ(editor.caret(), (TextPos {1, 15}));
     EXPECT_EQ(last, QStringLiteral("<em class=\"k\">\uE000</em>"));
 }
 
@@ -204,7 +208,7 @@ protected:
         doc = write(root + QStringLiteral("/site/index.html"), "x");
         picture = write(root + QStringLiteral("/site/img/x.gif"), "GIF");
         outside = write(root + QStringLiteral("/elsewhere/logo.png"), "PNG");
-        settings = ProgramSettings{};
+        settings = ProgramSettings {};
     }
     QString path(const QString& file) { return Insertion::ResourcePath(file, doc, settings, nullptr); }
 

@@ -86,25 +86,31 @@ TEST_F(Window, theDocumentCommandsSitInTheirMenusWithTheirShortcuts)
 {
     auto w = make();
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik"))),
-              (QStringList{"&Nowy", "&Otwórz", "Otwórz po&nownie", "-", "Zapi&sz", "Zapisz &jako",
-                           "Zapisz jako szab&lon", "Zapisz wszystkie &dokumenty", "-", "&Zamknij plik",
-                           "Zamknij wsz&ystkie", "-", "&Koniec programu"}));
+              (QStringList {"&Nowy", "&Otwórz", "Otwórz po&nownie", "-", "Zapi&sz", "Zapisz &jako",
+                            "Zapisz jako szab&lon", "Zapisz wszystkie &dokumenty", "-", "&Zamknij plik",
+                            "Zamknij wsz&ystkie", "-", "&Koniec programu"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik/&Nowy"))),
-              (QStringList{"P&usty dokument", "Nowy wg &domyślnego", "Sza&blony"}));
+              (QStringList {"P&usty dokument", "Nowy wg &domyślnego", "Sza&blony"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Ogonki"))),
-              (QStringList{"kodowanie &ISO", "kodowanie &Windows CP"}));
+              (QStringList {"kodowanie &ISO", "kodowanie &Windows CP"}));
     EXPECT_TRUE(captions(w->menu_doc).contains(QStringLiteral("&Otwórz plik pod kursorem")));
     EXPECT_TRUE(captions(w->menu_doc).contains(QStringLiteral("Wstaw kolor z &palety")));
     EXPECT_TRUE(captions(w->menu_doc).contains(QStringLiteral("We wstawianiu zmień: \" na \\\"")));
     EXPECT_TRUE(captions(w->menu_doc).contains(QStringLiteral("We wstawianiu zmień ' na \\'")));
     EXPECT_TRUE(captions(w->menu_doc).contains(QStringLiteral("Tagi małymi literami (zgodne z XHTML) - beta")));
-    EXPECT_EQ(captions(w->menu_docs), (QStringList{"&Zamknij plik", "Zamknij &wszystkie"}));
+    EXPECT_EQ(captions(w->menu_docs), (QStringList {"&Zamknij plik", "Zamknij &wszystkie"}));
     EXPECT_EQ(w->menu_doc->objectName(), QStringLiteral("menu_doc"));
 
     const std::pair<const char*, const char*> shortcuts[] = {
-        {"Pusty1", "Ctrl+N"},      {"Nowyzdomy1", "Ctrl+Shift+N"},     {"Otwrz1", "Ctrl+O"},
-        {"Zapisz1", "Ctrl+S"},     {"Zapiszjako1", "Ctrl+Shift+S"},    {"Zamknijplik1", "Ctrl+F4"},
-        {"Koniecprogramu1", "Alt+F4"}, {"insertcolor", "Ctrl+Shift+C"}, {"Wewstawianiuna1", "F4"},
+        {"Pusty1", "Ctrl+N"},
+        {"Nowyzdomy1", "Ctrl+Shift+N"},
+        {"Otwrz1", "Ctrl+O"},
+        {"Zapisz1", "Ctrl+S"},
+        {"Zapiszjako1", "Ctrl+Shift+S"},
+        {"Zamknijplik1", "Ctrl+F4"},
+        {"Koniecprogramu1", "Alt+F4"},
+        {"insertcolor", "Ctrl+Shift+C"},
+        {"Wewstawianiuna1", "F4"},
         {"Wewstawianiuzamiena1", "F6"},
     };
     for (const auto& [name, keys] : shortcuts) {
@@ -306,7 +312,7 @@ TEST_F(Window, savingATemplateWithLinksOpensTheUpdateDialogWithTheTemplateAndIts
     Kit::prompt().expect(QStringLiteral("Aktualizacja powiązań:"), QMessageBox::Yes);
     ASSERT_TRUE(run(*w, "Zapisz1"));
     EXPECT_EQ(gotTemplate, tpl);
-    EXPECT_EQ(gotLinks, QStringList{QStringLiteral("/strony/a.html")});
+    EXPECT_EQ(gotLinks, QStringList {QStringLiteral("/strony/a.html")});
 }
 
 TEST_F(Window, theFilePanelAndTheWordAtTheCaretOpenDocuments)

@@ -49,7 +49,7 @@ struct FakeProjects : InertProjectsWindow {
 struct FakeLinkChecker : LinkChecker {
     QWidget window;
     QWidget* widget() override { return &window; }
-    void parse() override {}
+    void parse() override { }
 };
 
 struct FakeHelp : InertHelpWindow {
@@ -200,11 +200,11 @@ TEST_F(MainWindow, hasTheTenMenusNineToolbarsAndTheDesignedPages)
         return c;
     };
     EXPECT_EQ(captions(w->pgcntrl_left),
-              (QStringList{"tbs_mycomp=&Mój komputer", "tbs_editor=Edytor tagów HTML", "TabSheet1=Elementy &użytkownika",
-                           "tbs_mysql=My&SQL"}));
+              (QStringList {"tbs_mycomp=&Mój komputer", "tbs_editor=Edytor tagów HTML", "TabSheet1=Elementy &użytkownika",
+                            "tbs_mysql=My&SQL"}));
     EXPECT_EQ(captions(w->pgcntrl_main),
-              (QStringList{"tbs_edit=Edycja kodu HTML", "tbs_preview=Przeglądanie", "tbs_diagram=Diagr&am",
-                           "tbs_results=Wyniki SQL"}));
+              (QStringList {"tbs_edit=Edycja kodu HTML", "tbs_preview=Przeglądanie", "tbs_diagram=Diagr&am",
+                            "tbs_results=Wyniki SQL"}));
     EXPECT_EQ(w->pgcntrl_main->tabPosition(), QTabWidget::South);
     EXPECT_GE(w->pgcntrl_left->minimumWidth(), 215);
     EXPECT_TRUE(w->CheckBox1->isChecked());
@@ -280,8 +280,7 @@ TEST_F(MainWindow, documentCommandsAreOffAtStartOnWithADocumentAndOffAfterTheLas
         w->updateActions();
         for (QToolBar* tb : w->toolbars())
             for (QAction* a : tb->actions()) {
-                const bool needsDocument =
-                    documentToolbars.contains(tb->objectName()) || documentButtons.contains(a->toolTip());
+                const bool needsDocument = documentToolbars.contains(tb->objectName()) || documentButtons.contains(a->toolTip());
                 EXPECT_EQ(a->isEnabled(), !needsDocument || open)
                     << tb->objectName().toStdString() << " " << a->toolTip().toStdString();
             }
@@ -310,7 +309,7 @@ TEST_F(MainWindow, closingWithNoDocumentAsksOnlyKoniecPracy)
     QObject::connect(w.get(), &Tfrm_mainfrm::closed, [&] { ++closed; });
     quit(*w);
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(Kit::prompt().captions(), (QStringList{kQuit, kQuit}));
+    EXPECT_EQ(Kit::prompt().captions(), (QStringList {kQuit, kQuit}));
     ASSERT_FALSE(Kit::prompt().records().isEmpty());
     EXPECT_EQ(Kit::prompt().records().first().icon, Prompt::Icon::Question);
     EXPECT_EQ(Kit::prompt().records().first().buttons, QMessageBox::Yes | QMessageBox::No);
@@ -323,7 +322,7 @@ TEST_F(MainWindow, closingWithDocumentsAsksToCloseThemAllFirst)
     addStandInDocument(*w);
     Kit::prompt().expect(kCloseAll, QMessageBox::Yes, QStringLiteral("Czy chcesz zamknąć wszystkie otwarte dokumenty?"));
     quit(*w);
-    EXPECT_EQ(Kit::prompt().captions(), (QStringList{kCloseAll, kQuit}));
+    EXPECT_EQ(Kit::prompt().captions(), (QStringList {kCloseAll, kQuit}));
     EXPECT_EQ(w->documentCount(), 0);
 }
 
@@ -339,7 +338,7 @@ TEST_F(MainWindow, refusedClosingKeepsTheWindowAndTheSettingsAreWrittenAllTheSam
     Kit::prompt().expect(kCloseAll, QMessageBox::No);
     EXPECT_FALSE(w->close());
     EXPECT_EQ(w->documentCount(), 1);
-    EXPECT_EQ(Kit::prompt().captions(), QStringList{kCloseAll});
+    EXPECT_EQ(Kit::prompt().captions(), QStringList {kCloseAll});
 
     EXPECT_EQ(stored(QStringLiteral("wzgledne")), QStringLiteral("0"));
     EXPECT_EQ(stored(QStringLiteral("kopiuj")), QStringLiteral("1"));
@@ -415,7 +414,7 @@ TEST_F(MainWindow, dockedProjectsWindowIsDockedAgainAtTheNextStart)
 
     auto w = make(ep);
     EXPECT_FALSE(w->projectsDocked());
-    EXPECT_EQ(projects->selected, QList<int>{0});
+    EXPECT_EQ(projects->selected, QList<int> {0});
     w->dockProjects();
     EXPECT_TRUE(w->projectsDocked());
     EXPECT_EQ(w->pgcntrl_left->count(), 5);
@@ -430,7 +429,7 @@ TEST_F(MainWindow, dockedProjectsWindowIsDockedAgainAtTheNextStart)
     w = make(ep);
     EXPECT_TRUE(w->projectsDocked());
     EXPECT_EQ(w->pgcntrl_left->widget(4), &projects->window);
-    EXPECT_EQ(projects->selected, QList<int>{2});
+    EXPECT_EQ(projects->selected, QList<int> {2});
     w->undockProjects();
     EXPECT_FALSE(w->projectsDocked());
     EXPECT_TRUE(projects->window.isWindow());
@@ -492,9 +491,15 @@ TEST_F(MainWindow, visibilityCommandsToggleTheirTargetAndTickWhileItIsVisible)
 {
     auto w = make();
     const std::pair<const char*, QWidget*> pairs[] = {
-        {"tlbmain_ch", w->tlb_main},   {"czeste_ch", w->tlb_czeste}, {"tekst_ch", w->tlb_tekst},
-        {"tools_ch", w->tlb_tools},    {"tabele_ch", w->tlb_tabele}, {"forms_ch", w->tlb_forms},
-        {"scripts_ch", w->tlb_script}, {"media_ch", w->tlb_mm},      {"php_ch", w->tlb_php},
+        {"tlbmain_ch", w->tlb_main},
+        {"czeste_ch", w->tlb_czeste},
+        {"tekst_ch", w->tlb_tekst},
+        {"tools_ch", w->tlb_tools},
+        {"tabele_ch", w->tlb_tabele},
+        {"forms_ch", w->tlb_forms},
+        {"scripts_ch", w->tlb_script},
+        {"media_ch", w->tlb_mm},
+        {"php_ch", w->tlb_php},
         {"zasoby_ch", w->pgcntrl_left},
     };
     w->updateActions();
@@ -575,13 +580,12 @@ TEST_F(MainWindow, recentFilesAreReadAtStartAndWrittenAtClosing)
     EXPECT_TRUE(w->commands().menu(QStringLiteral("&Plik"))->actions().contains(w->mruMenu->menuAction()));
     EXPECT_EQ(w->mruMenu->title(), QStringLiteral("Otwórz po&nownie"));
     EXPECT_EQ(w->MRUManager1().items(),
-              (QStringList{QStringLiteral("/strony/index.html"), QStringLiteral("/strony/kontakt.php")}));
+              (QStringList {QStringLiteral("/strony/index.html"), QStringLiteral("/strony/kontakt.php")}));
     QStringList texts;
     for (QAction* a : w->mruMenu->actions())
         if (!a->isSeparator())
             texts << a->text();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("&1 /strony/index.html"), QStringLiteral("&2 /strony/kontakt.php"),
-                                  QStringLiteral("Wyma&ż")}));
+    EXPECT_EQ(texts, (QStringList {QStringLiteral("&1 /strony/index.html"), QStringLiteral("&2 /strony/kontakt.php"), QStringLiteral("Wyma&ż")}));
     w->MRUManager1().add(QStringLiteral("/strony/nowa.html"));
     quit(*w);
     IniFile ini(DataPaths::under(QStringLiteral("\\dane\\mru.ini")));
@@ -612,10 +616,10 @@ TEST_F(MainWindow, dialogServicesReachTheirWindowsOrTheStandIns)
     auto w = make(ep);
     EXPECT_EQ(frm_mainfrm, w.get());
     EXPECT_EQ(w->EditTagAttributes(QStringLiteral("img")), QStringLiteral(" alt=\"x\""));
-    EXPECT_EQ(asked, QStringList{QStringLiteral("img")});
+    EXPECT_EQ(asked, QStringList {QStringLiteral("img")});
     EXPECT_EQ(w->EditStyle(QStringLiteral("color: red")), QStringLiteral("color: red; margin: 0"));
     w->ShowHelp(QStringLiteral("obrazy.html"));
-    EXPECT_EQ(pages, QStringList{QStringLiteral("obrazy.html")});
+    EXPECT_EQ(pages, QStringList {QStringLiteral("obrazy.html")});
     action(*w, QStringLiteral("Konfiguracjaprogramu1"))->trigger();
     EXPECT_EQ(settings, 1);
     w.reset();

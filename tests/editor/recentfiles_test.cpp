@@ -81,10 +81,9 @@ TEST(RecentFiles, menuListsThePathsAndReportsClicks)
     for (QAction* a : menu.actions())
         if (!a->isSeparator())
             texts << a->text();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("&1 /x/a.html"), QStringLiteral("&2 /x/R&&D.html"),
-                                  QStringLiteral("Wyma&ż")}));
+    EXPECT_EQ(texts, (QStringList {QStringLiteral("&1 /x/a.html"), QStringLiteral("&2 /x/R&&D.html"), QStringLiteral("Wyma&ż")}));
     menu.actions().at(1)->trigger();
     menu.actions().last()->trigger();
-    EXPECT_EQ(clicked, QStringList{QStringLiteral("/x/R&D.html")});
+    EXPECT_EQ(clicked, QStringList {QStringLiteral("/x/R&D.html")});
     EXPECT_EQ(cleared, 1);
 }

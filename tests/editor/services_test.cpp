@@ -12,8 +12,14 @@ TEST(MainServices, colourTextIsHashAndSixUpperCaseHexDigits)
 TEST(MainServices, fileExtensionIsFromTheLastCountingDot)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"strona.html", ".html"}, {"a.tar.gz", ".gz"},  {"bez", ""},          {"koniec.", ""},
-        {"a.b.", ".b."},          {"/kat.d/plik", ".d/plik"}, {".htaccess", ".htaccess"}, {"", ""},
+        {"strona.html", ".html"},
+        {"a.tar.gz", ".gz"},
+        {"bez", ""},
+        {"koniec.", ""},
+        {"a.b.", ".b."},
+        {"/kat.d/plik", ".d/plik"},
+        {".htaccess", ".htaccess"},
+        {"", ""},
         {"Duze.PHP", ".PHP"},
     };
     for (const auto& [name, ext] : cases)

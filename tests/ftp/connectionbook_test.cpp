@@ -19,8 +19,8 @@ protected:
     QString raw(const QString& section, const QString& key) { return IniFile(path).readString(section, key); }
 
     QString path = Kit::tempDir() + QStringLiteral("/ftp_config.ini");
-    SecretBox secrets{QStringLiteral("sitepush"), Kit::tempDir() + QStringLiteral("/cfg/secret.key")};
-    ConnectionBook book{path, secrets};
+    SecretBox secrets {QStringLiteral("sitepush"), Kit::tempDir() + QStringLiteral("/cfg/secret.key")};
+    ConnectionBook book {path, secrets};
 };
 
 ConnectionEntry entry(const QString& name, const QString& host, const QString& password = {})

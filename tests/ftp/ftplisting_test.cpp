@@ -63,8 +63,7 @@ TEST(ListingLine, iconsGoByTheExactExtension)
     const struct {
         const char* name;
         int image;
-    } cases[] = {{"a.gif", 3}, {"a.GIF", 2}, {"a.tar", 4}, {"a.tar.gz", 4}, {"setup.exe", 5}, {"doc.pdf", 6},
-                 {"s.mp3", 7},  {"s.css", 8}, {"x.txt", 2}, {"noext", 2},      {"a.html", 8}};
+    } cases[] = {{"a.gif", 3}, {"a.GIF", 2}, {"a.tar", 4}, {"a.tar.gz", 4}, {"setup.exe", 5}, {"doc.pdf", 6}, {"s.mp3", 7}, {"s.css", 8}, {"x.txt", 2}, {"noext", 2}, {"a.html", 8}};
     for (const auto& c : cases)
         EXPECT_EQ(IconForFile(QString::fromUtf8(c.name)), c.image) << c.name;
     EXPECT_EQ(NameExtension(QStringLiteral("a.tar.gz")), QStringLiteral(".gz"));

@@ -4,8 +4,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTcpServer>
@@ -59,8 +59,7 @@ TEST_F(ScriptedSession, connectingAndEnteringAFolderSendsExactlyTheseCommands)
     session.quit();
 
     EXPECT_EQ(server.receivedText().toStdString(), "USER joe\nPASS secret\nSYST\nCWD /\nCWD www\nPASV\nLIST\nQUIT\n");
-    EXPECT_EQ(lines, QStringList({"drwxr-xr-x 2 u g 4096 Mar 10 2003 images",
-                                  "-rw-r--r-- 1 u g 12 Jan 5 12:34 index.html"}));
+    EXPECT_EQ(lines, QStringList({"drwxr-xr-x 2 u g 4096 Mar 10 2003 images", "-rw-r--r-- 1 u g 12 Jan 5 12:34 index.html"}));
     EXPECT_EQ(session.system(), QStringLiteral("UNIX Type: L8"));
     EXPECT_FALSE(session.connected());
 }
@@ -116,9 +115,9 @@ TEST_F(ScriptedSession, controlCharactersInAnyArgumentAreRefusedBeforeAnythingIs
 {
     login();
     const int before = server.received.size();
-    const QStringList bad{QStringLiteral("a\r\nDELE y"), QStringLiteral("a\nb"), QStringLiteral("a\rb"),
-                          QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b")};
-    const std::vector<std::function<void(const QString&)>> calls{
+    const QStringList bad {QStringLiteral("a\r\nDELE y"), QStringLiteral("a\nb"), QStringLiteral("a\rb"),
+                           QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b")};
+    const std::vector<std::function<void(const QString&)>> calls {
         [&](const QString& a) { session.cwd(a); },
         [&](const QString& a) { session.mkd(a); },
         [&](const QString& a) { session.rmd(a); },

@@ -38,7 +38,7 @@ QString PyFtpServer::python()
     // Debian's interpreter first: a python3 earlier on PATH may not see
     // the system's packages.
     static const QString found = [] {
-        QStringList candidates{QStringLiteral("/usr/bin/python3")};
+        QStringList candidates {QStringLiteral("/usr/bin/python3")};
         const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
         if (!onPath.isEmpty())
             candidates << onPath;
@@ -59,8 +59,8 @@ bool PyFtpServer::start()
     // A free port may be taken by another test between asking and binding.
     for (int attempt = 0; attempt < 5; ++attempt) {
         m_port = Kit::freeLoopbackPort();
-        QStringList args{script, QString::number(m_port), m_user, m_root.path(), QStringLiteral("--deadline"),
-                         QStringLiteral("240")};
+        QStringList args {script, QString::number(m_port), m_user, m_root.path(), QStringLiteral("--deadline"),
+                          QStringLiteral("240")};
         if (m_throttle > 0)
             args << QStringLiteral("--throttle") << QString::number(m_throttle);
         qputenv("FTP_TEST_PASSWORD", m_password.toUtf8());

@@ -37,9 +37,9 @@ private:
 };
 
 // Starts a server or skips (fails under CI) the test.
-#define START_FTP_SERVER(server)                                                              \
-    do {                                                                                      \
-        SUITE_REQUIRE_PEER(!PyFtpServer::python().isEmpty(), "python3 with pyftpdlib");       \
-        ASSERT_TRUE((server).start()) << "the FTP server did not start: "                     \
-                                      << (server).output().toStdString();                     \
+#define START_FTP_SERVER(server)                                                        \
+    do {                                                                                \
+        SUITE_REQUIRE_PEER(!PyFtpServer::python().isEmpty(), "python3 with pyftpdlib"); \
+        ASSERT_TRUE((server).start()) << "the FTP server did not start: "               \
+                                      << (server).output().toStdString();               \
     } while (0)

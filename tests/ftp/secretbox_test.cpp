@@ -15,7 +15,7 @@ QString keyIn(const QString& folder) { return Kit::tempDir() + QLatin1Char('/') 
 
 mode_t modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 0777;
 }

@@ -57,7 +57,7 @@ protected:
     {
         SecretBox secrets(QStringLiteral("sitepush"), settings.keyPath);
         ConnectionBook book(bookPath(), secrets);
-        ConnectionEntry e{name, host, port, user, password, dir, passive};
+        ConnectionEntry e {name, host, port, user, password, dir, passive};
         ASSERT_TRUE(book.save(e, QString::number(port)));
     }
     Tfrm_mainfrm& open()
@@ -95,7 +95,7 @@ protected:
 
 // ---------------------------------------------------------------- scripted server
 
-class SitepushScripted : public Sitepush, public testing::WithParamInterface<const char*> {};
+class SitepushScripted : public Sitepush, public testing::WithParamInterface<const char*> { };
 
 TEST_P(SitepushScripted, connectingEntersTheStoredFolderComponentByComponent)
 {
@@ -109,8 +109,7 @@ TEST_P(SitepushScripted, connectingEntersTheStoredFolderComponentByComponent)
 
     EXPECT_EQ(server.receivedText().toStdString(), "USER joe\nPASS secret\nSYST\nCWD /\nCWD www\nPASV\nLIST\n");
     const QString at = QStringLiteral("127.0.0.1:") + QString::number(server.port());
-    EXPECT_EQ(logLines(), QStringList({"Próba połączenia z <b>" + at, "Nawiązano połączenie z <b>" + at,
-                                       "Zmieniono katalog na: <b>/www/", "Pobieranie listy katalogu <b>"}));
+    EXPECT_EQ(logLines(), QStringList({"Próba połączenia z <b>" + at, "Nawiązano połączenie z <b>" + at, "Zmieniono katalog na: <b>/www/", "Pobieranie listy katalogu <b>"}));
     EXPECT_TRUE(connectedState());
     for (const QString& line : logLines())
         EXPECT_FALSE(line.contains(QStringLiteral("secret"))) << line.toStdString();
@@ -155,7 +154,7 @@ TEST_F(Sitepush, anEmptyStoredPasswordIsAskedForAndCancelSendsNothing)
     // Cancel gives the attempt up: the book again, and no password sent anywhere.
     server.received.clear();
     pick(QStringLiteral("s"));
-    Kit::prompt().expect(QStringLiteral("Wpisz hasło:"), ScriptedPrompt::NoAnswer{});
+    Kit::prompt().expect(QStringLiteral("Wpisz hasło:"), ScriptedPrompt::NoAnswer {});
     cancelBook();
     w.Po2Click();
     QTest::qWait(50);
@@ -302,8 +301,7 @@ TEST_F(Sitepush, aWrongPasswordOrARefusedConnectionIsReportedAndTheBookShownAgai
 
     const QString bad = QStringLiteral("127.0.0.1:") + QString::number(server.port());
     const QString none = QStringLiteral("127.0.0.1:") + QString::number(refusedPort);
-    EXPECT_EQ(logLines(), QStringList({"Próba połączenia z <b>" + bad, "<c:red>Błąd podczas łączenia z <b>" + bad,
-                                       "Próba połączenia z <b>" + none, "<c:red>Błąd podczas łączenia z <b>" + none}));
+    EXPECT_EQ(logLines(), QStringList({"Próba połączenia z <b>" + bad, "<c:red>Błąd podczas łączenia z <b>" + bad, "Próba połączenia z <b>" + none, "<c:red>Błąd podczas łączenia z <b>" + none}));
     EXPECT_FALSE(connectedState());
     EXPECT_FALSE(w.session().connected());
     EXPECT_EQ(Kit::prompt().records().size(), 2);
@@ -318,9 +316,7 @@ TEST_F(Sitepush, aWrongPasswordOrARefusedConnectionIsReportedAndTheBookShownAgai
     w.Roz1Click();
     EXPECT_FALSE(connectedState());
     EXPECT_FALSE(w.session().connected());
-    EXPECT_EQ(logLines().mid(4), QStringList({"Próba połączenia z <b>" + bad, "Nawiązano połączenie z <b>" + bad,
-                                              "Zmieniono katalog na: <b>/www/", "Pobieranie listy katalogu <b>",
-                                              "Rozłączono"}));
+    EXPECT_EQ(logLines().mid(4), QStringList({"Próba połączenia z <b>" + bad, "Nawiązano połączenie z <b>" + bad, "Zmieniono katalog na: <b>/www/", "Pobieranie listy katalogu <b>", "Rozłączono"}));
     for (const QString& line : logLines())
         EXPECT_FALSE(line.contains(server.password())) << line.toStdString();
 }
@@ -335,9 +331,7 @@ TEST_F(Sitepush, cancelDuringATransferDropsTheConnectionAndFreesTheWindow)
     f.write(QByteArray(300000, 'x'));
     f.close();
     // A plain password stored by an earlier version still logs in.
-    ASSERT_TRUE(TextFile::writeBytes(bookPath(), "[moj serwer]\r\nhost=127.0.0.1\r\nport=" + QByteArray::number(server.port())
-                                                     + "\r\nuser=" + server.user().toUtf8() + "\r\npass="
-                                                     + server.password().toUtf8() + "\r\ndir=/www\r\npasv=1\r\n"));
+    ASSERT_TRUE(TextFile::writeBytes(bookPath(), "[moj serwer]\r\nhost=127.0.0.1\r\nport=" + QByteArray::number(server.port()) + "\r\nuser=" + server.user().toUtf8() + "\r\npass=" + server.password().toUtf8() + "\r\ndir=/www\r\npasv=1\r\n"));
     Tfrm_mainfrm& w = open();
     pick(QStringLiteral("moj serwer"));
     w.Po2Click();
@@ -490,10 +484,10 @@ TEST_F(Sitepush, tabGoesThroughTheControlsInTheOrderTheyStandAndTheFieldsShowWha
     };
     // The local panel from top to bottom: "&Publikuj" beside the site box,
     // the tree, the folder buttons, the file buttons, the file list.
-    const QStringList local{"SpeedButton12", "ComboBox1", "local_dirs", "SpeedButton1",
-                            "SpeedButton7",  "SpeedButton3", "SpeedButton8", "local_list"};
+    const QStringList local {"SpeedButton12", "ComboBox1", "local_dirs", "SpeedButton1",
+                             "SpeedButton7", "SpeedButton3", "SpeedButton8", "local_list"};
     EXPECT_EQ(tabOrder(&w, local), local);
-    const QStringList remote{"ftp_list", "JvArrowButton1", "SpeedButton2", "SpeedButton4", "SpeedButton5", "command"};
+    const QStringList remote {"ftp_list", "JvArrowButton1", "SpeedButton2", "SpeedButton4", "SpeedButton5", "command"};
     EXPECT_EQ(tabOrder(&w, remote), remote);
 
     // The book opens on its list, so the arrows pick a connection at once.

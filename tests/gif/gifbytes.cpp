@@ -6,15 +6,15 @@
 
 namespace {
 
-void u16(QByteArray &out, int v)
+void u16(QByteArray& out, int v)
 {
     out.append(char(v & 0xFF));
     out.append(char((v >> 8) & 0xFF));
 }
 
-void subBlocks(QByteArray &out, const QByteArrayList &lines)
+void subBlocks(QByteArray& out, const QByteArrayList& lines)
 {
-    for (const QByteArray &line : lines) {
+    for (const QByteArray& line : lines) {
         out.append(char(line.size()));
         out.append(line);
     }
@@ -23,15 +23,19 @@ void subBlocks(QByteArray &out, const QByteArrayList &lines)
 
 // Follows the decoder's code size: grows when the next free code reaches
 // the capacity, stays at 12 bits once the table is full.
-struct CodeSizer
-{
+struct CodeSizer {
     int m;
     int size;
     int nextFree;
     bool havePrev = false;
     bool full = false;
 
-    explicit CodeSizer(int minimum) : m(minimum), size(minimum + 1), nextFree((1 << minimum) + 2) {}
+    explicit CodeSizer(int minimum)
+        : m(minimum)
+        , size(minimum + 1)
+        , nextFree((1 << minimum) + 2)
+    {
+    }
 
     void after(int code)
     {
@@ -62,13 +66,13 @@ struct CodeSizer
 
 } // namespace
 
-GifBytes &GifBytes::header(const char *signature)
+GifBytes& GifBytes::header(const char* signature)
 {
     bytes.append(signature, 6);
     return *this;
 }
 
-GifBytes &GifBytes::screen(int width, int height, int globalBits, int background, int aspect)
+GifBytes& GifBytes::screen(int width, int height, int globalBits, int background, int aspect)
 {
     u16(bytes, width);
     u16(bytes, height);
@@ -78,7 +82,7 @@ GifBytes &GifBytes::screen(int width, int height, int globalBits, int background
     return *this;
 }
 
-GifBytes &GifBytes::table(const QList<QRgb> &colours, int entries)
+GifBytes& GifBytes::table(const QList<QRgb>& colours, int entries)
 {
     for (int i = 0; i < entries; ++i) {
         const QRgb c = i < colours.size() ? colours[i] : qRgb(0, 0, 0);
@@ -87,7 +91,7 @@ GifBytes &GifBytes::table(const QList<QRgb> &colours, int entries)
     return *this;
 }
 
-GifBytes &GifBytes::gce(int flags, int delay, int transparentIndex)
+GifBytes& GifBytes::gce(int flags, int delay, int transparentIndex)
 {
     bytes.append("\x21\xF9\x04", 3);
     bytes.append(char(flags));
@@ -97,14 +101,14 @@ GifBytes &GifBytes::gce(int flags, int delay, int transparentIndex)
     return *this;
 }
 
-GifBytes &GifBytes::comment(const QByteArrayList &lines)
+GifBytes& GifBytes::comment(const QByteArrayList& lines)
 {
     bytes.append("\x21\xFE", 2);
     subBlocks(bytes, lines);
     return *this;
 }
 
-GifBytes &GifBytes::application(const char *identifier11, const QByteArrayList &lines)
+GifBytes& GifBytes::application(const char* identifier11, const QByteArrayList& lines)
 {
     bytes.append("\x21\xFF\x0B", 3);
     bytes.append(identifier11, 11);
@@ -112,7 +116,7 @@ GifBytes &GifBytes::application(const char *identifier11, const QByteArrayList &
     return *this;
 }
 
-GifBytes &GifBytes::plainText()
+GifBytes& GifBytes::plainText()
 {
     bytes.append("\x21\x01\x0C", 3);
     bytes.append(QByteArray(12, '\x01'));
@@ -120,7 +124,7 @@ GifBytes &GifBytes::plainText()
     return *this;
 }
 
-GifBytes &GifBytes::descriptor(int left, int top, int width, int height, int packed)
+GifBytes& GifBytes::descriptor(int left, int top, int width, int height, int packed)
 {
     bytes.append('\x2C');
     u16(bytes, left);
@@ -131,32 +135,32 @@ GifBytes &GifBytes::descriptor(int left, int top, int width, int height, int pac
     return *this;
 }
 
-GifBytes &GifBytes::data(const QByteArray &imageData)
+GifBytes& GifBytes::data(const QByteArray& imageData)
 {
     bytes.append(imageData);
     return *this;
 }
 
-GifBytes &GifBytes::raw(const QByteArray &more)
+GifBytes& GifBytes::raw(const QByteArray& more)
 {
     bytes.append(more);
     return *this;
 }
 
-GifBytes &GifBytes::trailer()
+GifBytes& GifBytes::trailer()
 {
     bytes.append('\x3B');
     return *this;
 }
 
-QByteArray lzwData(const std::vector<uint8_t> &indices, int width, int height, int bitsPerPixel)
+QByteArray lzwData(const std::vector<uint8_t>& indices, int width, int height, int bitsPerPixel)
 {
     QByteArray out;
     EncodeLZW(out, {indices.data(), width, width, height, bitsPerPixel}, false, {});
     return out;
 }
 
-QByteArray packCodes(int m, const std::vector<int> &codes)
+QByteArray packCodes(int m, const std::vector<int>& codes)
 {
     QByteArray packed;
     uint64_t acc = 0;
@@ -184,7 +188,7 @@ QByteArray packCodes(int m, const std::vector<int> &codes)
     return out;
 }
 
-std::vector<int> unpackCodes(const QByteArray &imageData)
+std::vector<int> unpackCodes(const QByteArray& imageData)
 {
     const int m = uchar(imageData[0]);
     QByteArray packed;
@@ -222,7 +226,7 @@ std::vector<uint8_t> noise(int width, int height, int bits, unsigned seed)
 {
     std::mt19937 rng(seed);
     std::vector<uint8_t> v(size_t(width) * size_t(height));
-    for (auto &p : v)
+    for (auto& p : v)
         p = uint8_t(rng() & ((1u << bits) - 1));
     return v;
 }

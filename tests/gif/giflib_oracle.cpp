@@ -12,15 +12,14 @@
 
 namespace {
 
-struct MemoryIn
-{
-    const GifByteType *p;
+struct MemoryIn {
+    const GifByteType* p;
     size_t left;
 };
 
-int readMemory(GifFileType *gif, GifByteType *buf, int len)
+int readMemory(GifFileType* gif, GifByteType* buf, int len)
 {
-    auto *in = static_cast<MemoryIn *>(gif->UserData);
+    auto* in = static_cast<MemoryIn*>(gif->UserData);
     const size_t n = std::min(size_t(len), in->left);
     std::memcpy(buf, in->p, n);
     in->p += n;
@@ -28,15 +27,15 @@ int readMemory(GifFileType *gif, GifByteType *buf, int len)
     return int(n);
 }
 
-int writeMemory(GifFileType *gif, const GifByteType *buf, int len)
+int writeMemory(GifFileType* gif, const GifByteType* buf, int len)
 {
-    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(buf), len);
+    static_cast<QByteArray*>(gif->UserData)->append(reinterpret_cast<const char*>(buf), len);
     return len;
 }
 
-bool isLoopBlock(const ExtensionBlock *blocks, int count, int i, int &loop)
+bool isLoopBlock(const ExtensionBlock* blocks, int count, int i, int& loop)
 {
-    const ExtensionBlock &b = blocks[i];
+    const ExtensionBlock& b = blocks[i];
     if (b.Function != APPLICATION_EXT_FUNC_CODE || b.ByteCount != 11)
         return false;
     if (std::memcmp(b.Bytes, "NETSCAPE2.0", 11) != 0 && std::memcmp(b.Bytes, "ANIMEXTS1.0", 11) != 0)
@@ -49,18 +48,18 @@ bool isLoopBlock(const ExtensionBlock *blocks, int count, int i, int &loop)
 }
 
 // Comment blocks and their continuations, joined; loop blocks noted.
-QByteArray scanExtensions(const ExtensionBlock *blocks, int count, int &loop)
+QByteArray scanExtensions(const ExtensionBlock* blocks, int count, int& loop)
 {
     QByteArray comment;
     bool inComment = false;
     for (int i = 0; i < count; ++i) {
-        const ExtensionBlock &b = blocks[i];
+        const ExtensionBlock& b = blocks[i];
         if (b.Function == COMMENT_EXT_FUNC_CODE)
             inComment = true;
         else if (b.Function != CONTINUE_EXT_FUNC_CODE)
             inComment = false;
         if (inComment)
-            comment.append(reinterpret_cast<const char *>(b.Bytes), b.ByteCount);
+            comment.append(reinterpret_cast<const char*>(b.Bytes), b.ByteCount);
         isLoopBlock(blocks, count, i, loop);
     }
     return comment;
@@ -68,12 +67,12 @@ QByteArray scanExtensions(const ExtensionBlock *blocks, int count, int &loop)
 
 } // namespace
 
-OracleGif giflibRead(const QByteArray &bytes)
+OracleGif giflibRead(const QByteArray& bytes)
 {
     OracleGif result;
-    MemoryIn in{reinterpret_cast<const GifByteType *>(bytes.constData()), size_t(bytes.size())};
+    MemoryIn in {reinterpret_cast<const GifByteType*>(bytes.constData()), size_t(bytes.size())};
     int error = 0;
-    GifFileType *gif = DGifOpen(&in, readMemory, &error);
+    GifFileType* gif = DGifOpen(&in, readMemory, &error);
     if (!gif) {
         result.error = QString::fromUtf8(GifErrorString(error));
         return result;
@@ -86,7 +85,7 @@ OracleGif giflibRead(const QByteArray &bytes)
     result.width = gif->SWidth;
     result.height = gif->SHeight;
     for (int i = 0; i < gif->ImageCount; ++i) {
-        const SavedImage &s = gif->SavedImages[i];
+        const SavedImage& s = gif->SavedImages[i];
         OracleFrame f;
         f.left = s.ImageDesc.Left;
         f.top = s.ImageDesc.Top;
@@ -108,7 +107,7 @@ OracleGif giflibRead(const QByteArray &bytes)
     return result;
 }
 
-OracleGif oursRead(const QByteArray &bytes)
+OracleGif oursRead(const QByteArray& bytes)
 {
     OracleGif result;
     GifOptions options;
@@ -116,43 +115,42 @@ OracleGif oursRead(const QByteArray &bytes)
     try {
         ReadGIFStream(image, bytes, true);
         image.DecodeEveryFrame();
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         result.error = QString::fromUtf8(e.what());
         return result;
     }
     result.width = image.LogicalWidth;
     result.height = image.LogicalHeight;
     result.loop = image.LoopEnabled ? image.RepeatValue : -1;
-    for (const QByteArray &line : image.CommentLines())
+    for (const QByteArray& line : image.CommentLines())
         result.trailingComment.append(line);
     for (int i = 0; i < image.FrameCount(); ++i) {
-        TGIFFrame &frame = *image.FrameAt(i);
+        TGIFFrame& frame = *image.FrameAt(i);
         OracleFrame f;
         f.left = frame.Origin.x();
         f.top = frame.Origin.y();
         f.width = frame.SharedItem->FrameSize.width();
         f.height = frame.SharedItem->FrameSize.height();
         f.interlaced = frame.IsInterlaced;
-        const QImage &bitmap = frame.DecodedBitmap();
+        const QImage& bitmap = frame.DecodedBitmap();
         for (int y = 0; y < bitmap.height(); ++y)
             f.indices.insert(f.indices.end(), bitmap.constScanLine(y), bitmap.constScanLine(y) + bitmap.width());
         f.delay = frame.Delay;
         f.disposal = frame.Disposal;
         f.transparent = frame.TransparentIndex();
-        for (const TExtension &ext : frame.ExtensionList)
+        for (const TExtension& ext : frame.ExtensionList)
             if (ext.Kind == ExtComment)
-                for (const QByteArray &line : ext.Lines)
+                for (const QByteArray& line : ext.Lines)
                     f.comment.append(line);
         result.frames.push_back(std::move(f));
     }
     return result;
 }
 
-QString compareGifs(const OracleGif &giflib, const OracleGif &ours, bool comments)
+QString compareGifs(const OracleGif& giflib, const OracleGif& ours, bool comments)
 {
     if (!giflib.error.isEmpty() || !ours.error.isEmpty())
-        return QStringLiteral("giflib: %1; ours: %2").arg(giflib.error.isEmpty() ? "read" : giflib.error,
-                                                          ours.error.isEmpty() ? "read" : ours.error);
+        return QStringLiteral("giflib: %1; ours: %2").arg(giflib.error.isEmpty() ? "read" : giflib.error, ours.error.isEmpty() ? "read" : ours.error);
     if (giflib.frames.size() != ours.frames.size())
         return QStringLiteral("frame count %1 vs %2").arg(giflib.frames.size()).arg(ours.frames.size());
     const int loop = giflib.loop < 0 ? -1 : std::min(giflib.loop, 30000);
@@ -161,8 +159,8 @@ QString compareGifs(const OracleGif &giflib, const OracleGif &ours, bool comment
     if (comments && giflib.trailingComment != ours.trailingComment)
         return QStringLiteral("trailing comment");
     for (size_t i = 0; i < ours.frames.size(); ++i) {
-        const OracleFrame &a = giflib.frames[i];
-        const OracleFrame &b = ours.frames[i];
+        const OracleFrame& a = giflib.frames[i];
+        const OracleFrame& b = ours.frames[i];
         const QString at = QStringLiteral("frame %1: ").arg(i);
         if (a.width != b.width || a.height != b.height)
             return at + QStringLiteral("size %1x%2 vs %3x%4").arg(a.width).arg(a.height).arg(b.width).arg(b.height);
@@ -188,11 +186,11 @@ QString compareGifs(const OracleGif &giflib, const OracleGif &ours, bool comment
     return {};
 }
 
-QByteArray giflibSpew(int width, int height, const QList<QRgb> &palette, const std::vector<SpewFrame> &frames)
+QByteArray giflibSpew(int width, int height, const QList<QRgb>& palette, const std::vector<SpewFrame>& frames)
 {
     QByteArray out;
     int error = 0;
-    GifFileType *gif = EGifOpen(&out, writeMemory, &error);
+    GifFileType* gif = EGifOpen(&out, writeMemory, &error);
     if (!gif)
         return {};
     gif->SWidth = width;
@@ -203,15 +201,15 @@ QByteArray giflibSpew(int width, int height, const QList<QRgb> &palette, const s
     for (qsizetype i = 0; i < palette.size(); ++i)
         colours[size_t(i)] = {GifByteType(qRed(palette[i])), GifByteType(qGreen(palette[i])), GifByteType(qBlue(palette[i]))};
     gif->SColorMap = GifMakeMapObject(int(palette.size()), colours.data());
-    for (const SpewFrame &f : frames) {
-        SavedImage *s = GifMakeSavedImage(gif, nullptr);
+    for (const SpewFrame& f : frames) {
+        SavedImage* s = GifMakeSavedImage(gif, nullptr);
         s->ImageDesc.Left = 0;
         s->ImageDesc.Top = 0;
         s->ImageDesc.Width = f.width;
         s->ImageDesc.Height = f.height;
         s->ImageDesc.Interlace = false;
         s->ImageDesc.ColorMap = nullptr;
-        s->RasterBits = static_cast<GifByteType *>(std::malloc(f.indices.size()));
+        s->RasterBits = static_cast<GifByteType*>(std::malloc(f.indices.size()));
         std::memcpy(s->RasterBits, f.indices.data(), f.indices.size());
     }
     if (EGifSpew(gif) == GIF_ERROR)

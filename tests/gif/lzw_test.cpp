@@ -9,14 +9,13 @@
 
 namespace {
 
-struct Decoded
-{
+struct Decoded {
     std::vector<uint8_t> pixels;
     bool damaged = false;
 };
 
-Decoded decode(const QByteArray &data, int w, int h, int pixelBits = 8, bool interlaced = false, bool tolerant = true,
-               const GifProgress &progress = {})
+Decoded decode(const QByteArray& data, int w, int h, int pixelBits = 8, bool interlaced = false, bool tolerant = true,
+               const GifProgress& progress = {})
 {
     Decoded d;
     d.pixels.assign(size_t(w) * size_t(h), 0);
@@ -24,11 +23,11 @@ Decoded decode(const QByteArray &data, int w, int h, int pixelBits = 8, bool int
     return d;
 }
 
-std::string decodeError(const QByteArray &data, int w, int h, bool tolerant)
+std::string decodeError(const QByteArray& data, int w, int h, bool tolerant)
 {
     try {
         decode(data, w, h, 8, false, tolerant);
-    } catch (const GifError &e) {
+    } catch (const GifError& e) {
         return e.what();
     }
     return "no error";
@@ -46,7 +45,7 @@ std::vector<int> referenceInterlace(int height)
     return rows;
 }
 
-std::vector<int> sizesOfCodes(const QByteArray &data)
+std::vector<int> sizesOfCodes(const QByteArray& data)
 {
     // Code sizes the decoder's rules give; only used to tell where a clear resets them.
     std::vector<int> codes = unpackCodes(data);
@@ -57,12 +56,11 @@ std::vector<int> sizesOfCodes(const QByteArray &data)
 
 TEST(Lzw, EncoderStartsWithClearEndsWithEndCodeInFullSubBlocks)
 {
-    struct Case
-    {
+    struct Case {
         int bits;
         int minimumCodeSize;
     };
-    for (const Case c : {Case{1, 2}, Case{4, 4}, Case{8, 8}}) {
+    for (const Case c : {Case {1, 2}, Case {4, 4}, Case {8, 8}}) {
         SCOPED_TRACE(c.bits);
         const int w = 300, h = 40;
         const QByteArray data = lzwData(noise(w, h, c.bits, 7u + unsigned(c.bits)), w, h, c.bits);
@@ -120,14 +118,12 @@ TEST(Lzw, TableResetAtCode4094ReturnsToTheInitialCodeSize)
 
 TEST(Lzw, RoundTripAtEveryDepthAndShape)
 {
-    struct Case
-    {
+    struct Case {
         int w, h, bits;
         bool interlaced;
     };
-    const Case cases[] = {{1, 1, 1, false},   {7, 3, 1, false},  {64, 64, 4, false}, {33, 17, 4, true},
-                          {1000, 3, 8, false}, {5, 9, 8, true},   {256, 256, 8, false}, {3, 300, 1, true}};
-    for (const Case &c : cases) {
+    const Case cases[] = {{1, 1, 1, false}, {7, 3, 1, false}, {64, 64, 4, false}, {33, 17, 4, true}, {1000, 3, 8, false}, {5, 9, 8, true}, {256, 256, 8, false}, {3, 300, 1, true}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << "x" << c.bits << (c.interlaced ? " interlaced" : ""));
         const std::vector<uint8_t> px = noise(c.w, c.h, c.bits, unsigned(c.w * 31 + c.h));
         QByteArray data;
@@ -204,9 +200,8 @@ TEST(Lzw, InterlacedRowsComeInTheStandardOrder)
 
 TEST(Lzw, HandMadeCodeStreams)
 {
-    struct Case
-    {
-        const char *what;
+    struct Case {
+        const char* what;
         int m;
         int pixelBits;
         std::vector<int> codes;
@@ -227,7 +222,7 @@ TEST(Lzw, HandMadeCodeStreams)
         // The last row ends the frame without an end code.
         {"no end code", 2, 2, {4, 1, 1, 1}, 3, {1, 1, 1}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Decoded d = decode(packCodes(c.m, c.codes), c.w, 1, c.pixelBits);
         EXPECT_FALSE(d.damaged);
@@ -270,7 +265,7 @@ TEST(Lzw, BadCodeSizeAndEndlessChainsToleratedOrRefused)
     // A code chain that refers to itself: code 12 ends up as its own prefix.
     const QByteArray cycle = packCodes(3, {8, 0, 12, 12, 12, 12, 9});
 
-    for (const QByteArray &data : {size1, size10}) {
+    for (const QByteArray& data : {size1, size10}) {
         EXPECT_EQ(decodeError(data, 8, 8, false), "GIF code size not in range 2 to 9");
         const Decoded d = decode(data, 8, 8, 8, false, true);
         EXPECT_TRUE(d.damaged);
@@ -293,7 +288,7 @@ TEST(Lzw, TruncatedDataFailsInBothModes)
     // A length byte promising more than is there.
     const QByteArray shortBlock = full.left(1 + 256 + 100);
     const QByteArray codeSizeOnly = full.left(1);
-    for (const QByteArray &data : {fewer, shortBlock, codeSizeOnly, QByteArray()}) {
+    for (const QByteArray& data : {fewer, shortBlock, codeSizeOnly, QByteArray()}) {
         EXPECT_EQ(decodeError(data, w, h, true), "Stream read error");
         EXPECT_EQ(decodeError(data, w, h, false), "Stream read error");
     }
@@ -308,7 +303,7 @@ TEST(Lzw, AbortReportsFailureAndReachesCaller)
         SCOPED_TRACE(encoding ? "encode" : "decode");
         std::vector<std::pair<int, int>> calls;
         QString lastMessage;
-        const GifProgress progress = [&](int stage, int percent, const QString &message) {
+        const GifProgress progress = [&](int stage, int percent, const QString& message) {
             calls.emplace_back(stage, percent);
             lastMessage = message;
             if (stage == 1)
@@ -322,7 +317,7 @@ TEST(Lzw, AbortReportsFailureAndReachesCaller)
             } else {
                 decode(data, w, h, 8, false, true, progress);
             }
-        } catch (const SilentAbort &) {
+        } catch (const SilentAbort&) {
             aborted = true;
         }
         EXPECT_TRUE(aborted);
@@ -339,7 +334,7 @@ TEST(Lzw, ProgressRunsFromZeroToHundred)
     const int w = 100, h = 100;
     const std::vector<uint8_t> px = noise(w, h, 8, 5);
     std::vector<std::pair<int, int>> calls;
-    const GifProgress progress = [&](int stage, int percent, const QString &) { calls.emplace_back(stage, percent); };
+    const GifProgress progress = [&](int stage, int percent, const QString&) { calls.emplace_back(stage, percent); };
     decode(lzwData(px, w, h, 8), w, h, 8, false, true, progress);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front(), std::make_pair(0, 0));

@@ -24,7 +24,7 @@ QImage truecolour(int w, int h, int seed = 0)
     return img;
 }
 
-QImage indexed(int w, int h, const QList<QRgb> &table)
+QImage indexed(int w, int h, const QList<QRgb>& table)
 {
     QImage img(w, h, QImage::Format_Indexed8);
     img.setColorTable(table);
@@ -46,20 +46,19 @@ QByteArray twoFrameFile()
     return g.bytes;
 }
 
-std::string errorOf(const std::function<void()> &fn)
+std::string errorOf(const std::function<void()>& fn)
 {
     try {
         fn();
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         return e.what();
     }
     return "no error";
 }
 
-struct Fixture
-{
+struct Fixture {
     GifOptions options;
-    TGIFImage image{options};
+    TGIFImage image {options};
 };
 
 } // namespace
@@ -82,10 +81,9 @@ TEST(Model, NewImageDefaults)
 TEST(Model, VersionOnlyRises)
 {
     Fixture f;
-    TGIFImage &img = f.image;
-    struct Step
-    {
-        const char *what;
+    TGIFImage& img = f.image;
+    struct Step {
+        const char* what;
         std::function<void()> apply;
         int version;
     };
@@ -95,23 +93,22 @@ TEST(Model, VersionOnlyRises)
         {"second frame", [&] { img.AddGraphic(truecolour(4, 4, 5)); }, 2},
         {"back to one frame", [&] { img.RemoveFrame(1); }, 2},
     };
-    for (const Step &s : steps) {
+    for (const Step& s : steps) {
         s.apply();
         EXPECT_EQ(img.VersionIndex, s.version) << s.what;
     }
 
-    struct Setter
-    {
-        const char *what;
-        std::function<void(TGIFFrame &)> set;
-        std::function<void(TGIFFrame &)> unset;
+    struct Setter {
+        const char* what;
+        std::function<void(TGIFFrame&)> set;
+        std::function<void(TGIFFrame&)> unset;
     };
     const Setter setters[] = {
-        {"delay", [](TGIFFrame &fr) { fr.SetDelayMs(100); }, [](TGIFFrame &fr) { fr.SetDelayMs(0); }},
-        {"disposal", [](TGIFFrame &fr) { fr.SetDisposal(2); }, [](TGIFFrame &fr) { fr.SetDisposal(0); }},
-        {"transparency", [](TGIFFrame &fr) { fr.SetTransColor(qRgb(1, 2, 3)); }, [](TGIFFrame &fr) { fr.SetTransColor(clNone); }},
+        {"delay", [](TGIFFrame& fr) { fr.SetDelayMs(100); }, [](TGIFFrame& fr) { fr.SetDelayMs(0); }},
+        {"disposal", [](TGIFFrame& fr) { fr.SetDisposal(2); }, [](TGIFFrame& fr) { fr.SetDisposal(0); }},
+        {"transparency", [](TGIFFrame& fr) { fr.SetTransColor(qRgb(1, 2, 3)); }, [](TGIFFrame& fr) { fr.SetTransColor(clNone); }},
     };
-    for (const Setter &s : setters) {
+    for (const Setter& s : setters) {
         Fixture g;
         g.image.AddGraphic(truecolour(4, 4));
         ASSERT_EQ(g.image.VersionIndex, 1);
@@ -149,7 +146,7 @@ TEST(Model, SelectionRepeatAndFrameList)
     f.image.SetRepeatTimes(40000);
     EXPECT_EQ(f.image.RepeatValue, 30000);
 
-    TGIFFrame *first = f.image.FrameAt(0);
+    TGIFFrame* first = f.image.FrameAt(0);
     f.image.MoveFrame(0, 2);
     EXPECT_EQ(f.image.FrameAt(2), first);
     EXPECT_EQ(f.image.CurrentIndex, 2);
@@ -219,7 +216,7 @@ TEST(Model, FramesDecodeLazilyAndOnce)
 {
     Fixture f;
     int decodes = 0;
-    f.image.OnProgress = [&](int stage, int, const QString &) { decodes += stage == 0; };
+    f.image.OnProgress = [&](int stage, int, const QString&) { decodes += stage == 0; };
     ReadGIFStream(f.image, twoFrameFile(), false);
     EXPECT_EQ(decodes, 0);
     EXPECT_EQ(f.image.FrameAt(1)->FrameWidth(), 8);
@@ -241,7 +238,7 @@ TEST(Model, AbortWhileDecodingDropsThatFrameAndTheRest)
     Fixture f;
     ReadGIFStream(f.image, g.bytes, false);
     int started = 0;
-    f.image.OnProgress = [&](int stage, int, const QString &) {
+    f.image.OnProgress = [&](int stage, int, const QString&) {
         if (stage == 0 && ++started == 3)
             throw SilentAbort();
     };
@@ -259,7 +256,7 @@ TEST(Model, TransparentPictureIsDrawnOverFuchsia)
         argb.setPixel(x, 0, qRgba(0, 0, 0, 0));
     Fixture f;
     f.image.AddGraphic(argb);
-    TGIFFrame &frame = *f.image.FrameAt(0);
+    TGIFFrame& frame = *f.image.FrameAt(0);
     EXPECT_EQ(frame.TransColor, clFuchsia);
     EXPECT_EQ(frame.BitmapCache.pixel(2, 0), clFuchsia);
     EXPECT_EQ(frame.BitmapCache.pixel(2, 2), qRgb(0, 0, 200));
@@ -287,7 +284,7 @@ TEST(Model, InsertedPicturesKeepOrReduceTheirColours)
     f.image.AddGraphic(indexed(9, 5, table));
     f.image.AddGraphic(truecolour(16, 16));
     f.image.EncodeFrames();
-    const TGIFItem &kept = *f.image.FrameAt(0)->SharedItem;
+    const TGIFItem& kept = *f.image.FrameAt(0)->SharedItem;
     EXPECT_EQ(kept.PixelBits, 8);
     EXPECT_EQ(kept.FrameTable.Count, 256);
     EXPECT_EQ(kept.FrameTable.Color(19), table[19]);
@@ -295,7 +292,7 @@ TEST(Model, InsertedPicturesKeepOrReduceTheirColours)
     EXPECT_FALSE(f.image.FrameAt(0)->HasLocalTable) << "the first encoded frame gives the global table";
     EXPECT_EQ(f.image.Header->GlobalTable, kept.FrameTable);
 
-    const TGIFFrame &reduced = *f.image.FrameAt(1);
+    const TGIFFrame& reduced = *f.image.FrameAt(1);
     EXPECT_TRUE(reduced.HasLocalTable);
     EXPECT_EQ(reduced.SharedItem->FrameTable.Color(215), qRgb(255, 255, 255));
     EXPECT_EQ(reduced.SharedItem->FrameTable.Color(216), qRgb(128, 128, 128));

@@ -17,7 +17,7 @@ QString corpusDir()
     return Kit::sourceDir() + QStringLiteral("/tests/gif/corpus");
 }
 
-QByteArray readFile(const QString &path)
+QByteArray readFile(const QString& path)
 {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -37,7 +37,7 @@ QImage indexedPicture(int w, int h, int bits, unsigned seed)
     return img;
 }
 
-std::vector<uint8_t> indicesOf(const QImage &img)
+std::vector<uint8_t> indicesOf(const QImage& img)
 {
     std::vector<uint8_t> v;
     for (int y = 0; y < img.height(); ++y)
@@ -50,11 +50,10 @@ std::vector<uint8_t> indicesOf(const QImage &img)
 
 TEST(Oracle, GiflibDecodesOurEncoderIncludingTableResets)
 {
-    struct Case
-    {
+    struct Case {
         int w, h, bits;
     };
-    for (const Case c : {Case{512, 512, 8}, Case{301, 77, 4}, Case{64, 300, 1}}) {
+    for (const Case c : {Case {512, 512, 8}, Case {301, 77, 4}, Case {64, 300, 1}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << "x" << c.bits);
         const QImage picture = indexedPicture(c.w, c.h, c.bits, unsigned(c.w));
         GifOptions options;
@@ -92,7 +91,7 @@ TEST(Oracle, CorpusReadsAsGiflibReadsIt)
 {
     const QStringList files = QDir(corpusDir()).entryList({"*.gif"}, QDir::Files, QDir::Name);
     ASSERT_GE(files.size(), 20);
-    for (const QString &name : files) {
+    for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = readFile(corpusDir() + "/" + name);
         const OracleGif expected = giflibRead(bytes);
@@ -104,7 +103,7 @@ TEST(Oracle, CorpusReadsAsGiflibReadsIt)
 TEST(Oracle, CorpusWrittenBackUnchangedGivesGiflibTheSameFrames)
 {
     const QStringList files = QDir(corpusDir()).entryList({"*.gif"}, QDir::Files, QDir::Name);
-    for (const QString &name : files) {
+    for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = readFile(corpusDir() + "/" + name);
         GifOptions options;
@@ -131,7 +130,7 @@ TEST(Oracle, InsertedPicturesAreEncodedForGiflib)
 {
     const QStringList files = QDir(corpusDir()).entryList({"insert-*"}, QDir::Files, QDir::Name);
     ASSERT_GE(files.size(), 6);
-    for (const QString &name : files) {
+    for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         GifOptions options;
         PictureLoader::Picture picture = PictureLoader::load(corpusDir() + "/" + name, options);
@@ -139,7 +138,7 @@ TEST(Oracle, InsertedPicturesAreEncodedForGiflib)
         TGIFImage image(options);
         image.AddGraphic(picture.image);
         image.EncodeFrames();
-        TGIFFrame &frame = *image.FrameAt(0);
+        TGIFFrame& frame = *image.FrameAt(0);
         EXPECT_EQ(frame.SharedItem->FrameSize, picture.image.size());
         if (name.endsWith("8bit.bmp")) {
             ASSERT_EQ(picture.image.format(), QImage::Format_Indexed8);

@@ -11,7 +11,7 @@ namespace {
 
 const QRgb Gray128 = qRgb(128, 128, 128);
 
-QImage picture(int w, int h, const std::function<QRgb(int x, int y)> &colour)
+QImage picture(int w, int h, const std::function<QRgb(int x, int y)>& colour)
 {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
@@ -20,12 +20,12 @@ QImage picture(int w, int h, const std::function<QRgb(int x, int y)> &colour)
     return img;
 }
 
-IndexedImage reduce8(const QImage &img, int method)
+IndexedImage reduce8(const QImage& img, int method)
 {
     return ReduceBitmapToStream(img, BitmapFormat::Bits8, method);
 }
 
-QRgb shown(const IndexedImage &r, int x, int y)
+QRgb shown(const IndexedImage& r, int x, int y)
 {
     return r.pixels.color(r.pixels.pixelIndex(x, y));
 }
@@ -34,20 +34,24 @@ QRgb shown(const IndexedImage &r, int x, int y)
 
 TEST(Reduce, PixelFormatOfBitmap)
 {
-    struct Case
-    {
+    struct Case {
         QImage::Format format;
         int colours;
         BitmapFormat expected;
     };
     const Case cases[] = {
-        {QImage::Format_Mono, 2, BitmapFormat::Bits1},     {QImage::Format_Indexed8, 2, BitmapFormat::Bits1},
-        {QImage::Format_Indexed8, 16, BitmapFormat::Bits4}, {QImage::Format_Indexed8, 17, BitmapFormat::Bits8},
-        {QImage::Format_RGB555, 0, BitmapFormat::Bits15},   {QImage::Format_RGB16, 0, BitmapFormat::Bits16},
-        {QImage::Format_RGB888, 0, BitmapFormat::Bits24},   {QImage::Format_RGB32, 0, BitmapFormat::Bits32},
-        {QImage::Format_ARGB32, 0, BitmapFormat::Bits32},   {QImage::Format_Grayscale8, 0, BitmapFormat::Custom},
+        {QImage::Format_Mono, 2, BitmapFormat::Bits1},
+        {QImage::Format_Indexed8, 2, BitmapFormat::Bits1},
+        {QImage::Format_Indexed8, 16, BitmapFormat::Bits4},
+        {QImage::Format_Indexed8, 17, BitmapFormat::Bits8},
+        {QImage::Format_RGB555, 0, BitmapFormat::Bits15},
+        {QImage::Format_RGB16, 0, BitmapFormat::Bits16},
+        {QImage::Format_RGB888, 0, BitmapFormat::Bits24},
+        {QImage::Format_RGB32, 0, BitmapFormat::Bits32},
+        {QImage::Format_ARGB32, 0, BitmapFormat::Bits32},
+        {QImage::Format_Grayscale8, 0, BitmapFormat::Custom},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         QImage img(4, 4, c.format);
         if (c.colours > 0)
             img.setColorTable(QList<QRgb>(c.colours, qRgb(1, 2, 3)));
@@ -92,9 +96,8 @@ TEST(Reduce, FrequencyCoarsensBlueRedGreenBlue)
 {
     // Base colours differ in their higher bits; variants set the low bits
     // under test. The palette shows which masks were taken away.
-    struct Case
-    {
-        const char *what;
+    struct Case {
+        const char* what;
         int bases;
         bool varyBlue, varyRed, varyGreen, varyBlue2;
         int redMod, greenMod, blueMod; // every palette value is a multiple of these
@@ -105,7 +108,7 @@ TEST(Reduce, FrequencyCoarsensBlueRedGreenBlue)
         {"blue, red, green", 1100, true, true, true, false, 2, 2, 2},
         {"blue, red, green, blue", 1100, true, true, true, true, 2, 2, 4},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QList<QRgb> colours;
         for (int n = 0; n < c.bases; ++n)
@@ -138,13 +141,12 @@ TEST(Reduce, FrequencyCoarsensBlueRedGreenBlue)
 
 TEST(Reduce, MedianCutOneColourAndNearlyBlack)
 {
-    struct Case
-    {
+    struct Case {
         QRgb in;
         QRgb entry;
     };
     // One cell: (nibble x 16 + 15) per channel; all values 16 or less give black.
-    for (const Case c : {Case{qRgb(100, 150, 200), qRgb(111, 159, 207)}, Case{qRgb(10, 5, 15), qRgb(0, 0, 0)}}) {
+    for (const Case c : {Case {qRgb(100, 150, 200), qRgb(111, 159, 207)}, Case {qRgb(10, 5, 15), qRgb(0, 0, 0)}}) {
         const IndexedImage r = reduce8(picture(5, 4, [&](int, int) { return c.in; }), MedianCutReduce);
         EXPECT_EQ(r.colorsUsed, 1);
         EXPECT_EQ(r.pixels.color(0), c.entry);
@@ -191,8 +193,7 @@ TEST(Reduce, MedianCutSplitsEvenlyByPixels)
 
 TEST(Reduce, TruncationLevels)
 {
-    struct Case
-    {
+    struct Case {
         int method;
         int colorsUsed;
         int index;
@@ -202,7 +203,7 @@ TEST(Reduce, TruncationLevels)
     // lies between 0 and 36 (8 levels): 0.
     const Case cases[] = {{Truncate784Reduce, 224, 1 * 32 + 0 * 4 + 0, qRgb(43, 0, 0)},
                           {Truncate666Reduce, 216, 1 * 36, qRgb(51, 0, 0)}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         const IndexedImage r = reduce8(picture(2, 2, [](int, int) { return qRgb(64, 18, 0); }), c.method);
         EXPECT_EQ(r.colorsUsed, c.colorsUsed);
         EXPECT_EQ(r.pixels.pixelIndex(1, 1), c.index);
@@ -272,7 +273,7 @@ TEST(Reduce, OtherDepthsAndBadPictures)
     try {
         ReduceBitmapToStream(QImage(), BitmapFormat::Bits8, 0);
         ADD_FAILURE() << "no error";
-    } catch (const GifError &e) {
+    } catch (const GifError& e) {
         EXPECT_STREQ(e.what(), "Bitmap image is not valid");
     }
 

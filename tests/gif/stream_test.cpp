@@ -19,42 +19,41 @@ QByteArray frameData(int w, int h, unsigned seed = 1)
 }
 
 // GIF89a, 4 x 3 screen with a 4-colour global table.
-GifBytes start(const char *signature = "GIF89a")
+GifBytes start(const char* signature = "GIF89a")
 {
     GifBytes g;
     g.header(signature).screen(4, 3, 2).table(Four, 4);
     return g;
 }
 
-std::string readError(const QByteArray &bytes, bool tolerant = true)
+std::string readError(const QByteArray& bytes, bool tolerant = true)
 {
     GifOptions options;
     options.TolerateCorruptGIF = tolerant;
     TGIFImage image(options);
     try {
         ReadGIFStream(image, bytes, false);
-    } catch (const GifError &e) {
+    } catch (const GifError& e) {
         return e.what();
     }
     return "no error";
 }
 
-struct Read
-{
+struct Read {
     GifOptions options;
-    TGIFImage image{options};
-    explicit Read(const QByteArray &bytes, bool tolerant = true)
+    TGIFImage image {options};
+    explicit Read(const QByteArray& bytes, bool tolerant = true)
     {
         options.TolerateCorruptGIF = tolerant;
         ReadGIFStream(image, bytes, false);
     }
-    TGIFFrame &frame(int i) { return *image.FrameAt(i); }
+    TGIFFrame& frame(int i) { return *image.FrameAt(i); }
 };
 
 // Header, screen descriptor and a 4-entry global table.
 constexpr qsizetype FirstBlock = 6 + 7 + 12;
 
-QByteArray frameGce(const QByteArray &written)
+QByteArray frameGce(const QByteArray& written)
 {
     const qsizetype at = written.indexOf("\x21\xF9\x04");
     return at < 0 ? QByteArray() : written.mid(at + 3, 4);
@@ -64,12 +63,11 @@ QByteArray frameGce(const QByteArray &written)
 
 TEST(Stream, SignatureAndVersionIgnoreLetterCase)
 {
-    struct Case
-    {
-        const char *signature;
+    struct Case {
+        const char* signature;
         int version; // 0: refused
     };
-    for (const Case c : {Case{"GIF89a", 2}, Case{"gif89A", 2}, Case{"GiF87a", 1}, Case{"GIF88a", 0}, Case{"XIF89a", 0}}) {
+    for (const Case c : {Case {"GIF89a", 2}, Case {"gif89A", 2}, Case {"GiF87a", 1}, Case {"GIF88a", 0}, Case {"XIF89a", 0}}) {
         SCOPED_TRACE(c.signature);
         const QByteArray bytes = start(c.signature).descriptor(0, 0, 4, 3, 0).data(frameData(4, 3)).trailer().bytes;
         if (c.version == 0) {
@@ -81,7 +79,7 @@ TEST(Stream, SignatureAndVersionIgnoreLetterCase)
         }
     }
     EXPECT_EQ(readError(QByteArray("GIF")), "Unknown GIF version");
-    Read empty{QByteArray()};
+    Read empty {QByteArray()};
     EXPECT_EQ(empty.image.FrameCount(), 0);
 }
 
@@ -93,10 +91,9 @@ TEST(Stream, UnknownExtensionLabelIsNamedInHex)
 
 TEST(Stream, LoopingBlock)
 {
-    struct Case
-    {
-        const char *what;
-        const char *identifier;
+    struct Case {
+        const char* what;
+        const char* identifier;
         QByteArray subBlock;
         bool loops;
         int repeat;
@@ -109,7 +106,7 @@ TEST(Stream, LoopingBlock)
         {"not starting with 1", "NETSCAPE2.0", QByteArray("\x02\x03\x00", 3), false, 1},
         {"other identifier", "XMP DataXMP", QByteArray("\x01\x03\x00", 3), false, 1},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray data = frameData(4, 3);
         Read r(start().application(c.identifier, {c.subBlock}).descriptor(0, 0, 4, 3, 0).data(data).descriptor(0, 0, 4, 3, 0).data(data).trailer().bytes);
@@ -150,7 +147,11 @@ TEST(Stream, Comments)
     const QByteArray longLine(300, 'x');
     trailing.image.AssignCommentLines({"a", "", longLine});
     const QByteArray out = WriteGIFStream(trailing.image, false);
-    const QByteArray expected = QByteArray("\x21\xFE\x01" "a" "\xFF", 5) + longLine.left(255) + QByteArray("\x00\x3B", 2);
+    const QByteArray expected = QByteArray("\x21\xFE\x01"
+                                           "a"
+                                           "\xFF",
+                                           5)
+        + longLine.left(255) + QByteArray("\x00\x3B", 2);
     EXPECT_TRUE(out.endsWith(expected));
     Read again(out);
     EXPECT_EQ(again.image.CommentLines(), QByteArrayList({"a", longLine.left(255)}));
@@ -209,9 +210,8 @@ TEST(Stream, TruncationAtEveryKindOfPlace)
     const qsizetype data2At = image2 + 10;
     ASSERT_GT(data2.size(), 300);
 
-    struct Case
-    {
-        const char *what;
+    struct Case {
+        const char* what;
         qsizetype length;
         int frames;
         bool imageDamaged;
@@ -228,7 +228,7 @@ TEST(Stream, TruncationAtEveryKindOfPlace)
         {"right after a complete sub-block", data2At + 1 + 256, 2, false, false, false},
         {"before the trailer", full.size() - 1, 2, false, false, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray cut = full.left(c.length);
         Read r(cut);
@@ -270,7 +270,7 @@ TEST(Stream, ZeroSizeTakesTheScreenAndMissingTablesFailOnDecoding)
     try {
         r.frame(0).DecodedBitmap();
         ADD_FAILURE() << "decoded without a colour table";
-    } catch (const GifError &e) {
+    } catch (const GifError& e) {
         EXPECT_STREQ(e.what(), "Wrong number of colors; must be a power of 2");
     }
 }
@@ -282,7 +282,7 @@ TEST(Stream, HugeDescriptorFailsBeforeAllocating)
     try {
         r.frame(0).DecodedBitmap();
         ADD_FAILURE() << "no error";
-    } catch (const GifError &e) {
+    } catch (const GifError& e) {
         EXPECT_STREQ(e.what(), "GIF image is too large");
     }
 }

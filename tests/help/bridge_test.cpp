@@ -73,7 +73,7 @@ TEST(HelpInTheMainWindow, AnInsertLinkPutsItsTextAtTheCaretOfTheCurrentDocument)
     waitForTitle(help, "Pomoc programu Kestrune");
     // The "<P>|</P>" link of the contents page.
     runJs(help->WebBrowser1()->page(), "Array.from(document.querySelectorAll('a.wstaw'))"
-                ".find(a => a.getAttribute('href') == '!doc_ins:<P>|</P>').click()");
+                                       ".find(a => a.getAttribute('href') == '!doc_ins:<P>|</P>').click()");
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 10000 && main->CurrentEditor->text() == "abc")

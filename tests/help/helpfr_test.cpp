@@ -41,7 +41,8 @@ public:
                         return;
                     m_request.clear();
                     s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
-                             "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+                             "Content-Length: "
+                             + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
                     s->disconnectFromHost();
                 });
                 connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
@@ -55,11 +56,10 @@ private:
     QByteArray m_request;
 };
 
-const QByteArray kLinks =
-    "<a id=br href=\"!doc_ins:<BR>|\">BR</a>\n"
-    "<a id=pl href=\"!doc_ins:<B>żółw |ą</B>\">PL</a>\n"
-    "<a id=dwa href=\"!doc_ins:a!doc_ins:b\">dwa</a>\n"
-    "<a id=frag href=\"#dol\">dół</a>\n";
+const QByteArray kLinks = "<a id=br href=\"!doc_ins:<BR>|\">BR</a>\n"
+                          "<a id=pl href=\"!doc_ins:<B>żółw |ą</B>\">PL</a>\n"
+                          "<a id=dwa href=\"!doc_ins:a!doc_ins:b\">dwa</a>\n"
+                          "<a id=frag href=\"#dol\">dół</a>\n";
 
 class HelpBrowser : public testing::Test {
 protected:
@@ -103,8 +103,7 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 30000 && !(help->hasBrowser() && help->WebBrowser1()->page()->title() == title
-                                         && !help->WebBrowser1()->page()->isLoading()))
+        while (t.elapsed() < 30000 && !(help->hasBrowser() && help->WebBrowser1()->page()->title() == title && !help->WebBrowser1()->page()->isLoading()))
             QTest::qWait(20);
         ASSERT_EQ(help->WebBrowser1()->page()->title(), title) << "page did not load";
     }

@@ -87,7 +87,8 @@ TEST(HelpMenuCommands, EveryItemReachesItsTarget)
 {
     QStringList shown;
     HelpAddresses a;
-    HelpMenu menu(nullptr, [&](const QString& page) { shown << page; }, nullptr, a);
+    HelpMenu menu(
+        nullptr, [&](const QString& page) { shown << page; }, nullptr, a);
     QHash<QString, std::function<void()>> handlers;
     menu.registerHandlers([&](const QString& name, std::function<void()> fn) { handlers.insert(name, fn); });
 

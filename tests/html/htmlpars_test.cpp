@@ -19,19 +19,19 @@ QString show(QStringView s)
 }
 
 // One line per run of elements: a tag as <NAME>, a text as [Raw|Line].
-QString describe(const THTMLParser &parser)
+QString describe(const THTMLParser& parser)
 {
     QString out;
-    for (const THTMLElement &e : parser.Elements()) {
-        if (const auto *tag = std::get_if<THTMLTag>(&e))
+    for (const THTMLElement& e : parser.Elements()) {
+        if (const auto* tag = std::get_if<THTMLTag>(&e))
             out += "<" + show(tag->Name) + ">";
-        else if (const auto *text = std::get_if<THTMLText>(&e))
+        else if (const auto* text = std::get_if<THTMLText>(&e))
             out += "[" + show(text->Raw) + "|" + show(text->Line) + "]";
     }
     return out;
 }
 
-QString tokenizeText(const QString &source)
+QString tokenizeText(const QString& source)
 {
     THTMLParser parser;
     parser.Lines.setText(source);
@@ -39,7 +39,7 @@ QString tokenizeText(const QString &source)
     return describe(parser);
 }
 
-const THTMLTag &onlyTag(const THTMLParser &parser)
+const THTMLTag& onlyTag(const THTMLParser& parser)
 {
     static const THTMLTag none;
     if (parser.Elements().size() != 1 || !std::holds_alternative<THTMLTag>(parser.Elements().front())) {
@@ -50,7 +50,7 @@ const THTMLTag &onlyTag(const THTMLParser &parser)
 }
 
 // The Line of the text before a closing tag, so no line feed is added.
-QString decodeLine(const QString &text)
+QString decodeLine(const QString& text)
 {
     THTMLParser parser;
     parser.Lines.setText(text + "<x>");
@@ -63,7 +63,7 @@ QString decodeLine(const QString &text)
 }
 
 struct SequenceCase {
-    const char *what;
+    const char* what;
     QString source;
     QString expected;
 };
@@ -86,7 +86,7 @@ TEST(HtmlTokenizer, ElementSequenceFollowsTagsTextsAndLines)
         {"only line breaks", "\n\r\n", ""},
         {"tabs are text, not blanks", "a\t\tb<x>", "[a\\t\\tb|a\\t\\tb]<X>"},
     };
-    for (const SequenceCase &c : cases)
+    for (const SequenceCase& c : cases)
         EXPECT_EQ(tokenizeText(c.source), c.expected) << c.what;
 }
 
@@ -95,7 +95,7 @@ TEST(HtmlTokenizer, TagSpanningLinesJoinsWithNothingBetween)
     THTMLParser parser;
     parser.Lines.setText("<img\r\nsrc=a.gif>");
     parser.Execute();
-    const THTMLTag &tag = onlyTag(parser);
+    const THTMLTag& tag = onlyTag(parser);
     EXPECT_EQ(tag.Raw, u"imgsrc=a.gif");
     EXPECT_EQ(tag.Name, u"IMGSRC=A.GIF");
     EXPECT_TRUE(tag.Params.empty());
@@ -105,7 +105,7 @@ TEST(HtmlTokenizer, AddedLinesAreTakenAsTheyStand)
 {
     THTMLParser parser;
     parser.Lines.append("<p");
-    parser.Lines.append("x>a\nb");  // one line with an LF inside it
+    parser.Lines.append("x>a\nb"); // one line with an LF inside it
     parser.Lines.append("");
     parser.Lines.append("c");
     EXPECT_EQ(parser.Lines.count(), 4);
@@ -116,9 +116,15 @@ TEST(HtmlTokenizer, AddedLinesAreTakenAsTheyStand)
 TEST(HtmlTokenizer, LineCountSplitsLikeAStringList)
 {
     const std::pair<QString, qsizetype> cases[] = {
-        {"", 0}, {"a", 1}, {"a\n", 1}, {"\n", 1}, {"a\r\nb", 2}, {"a\r\rb\n", 3}, {"a\n\r", 2},
+        {"", 0},
+        {"a", 1},
+        {"a\n", 1},
+        {"\n", 1},
+        {"a\r\nb", 2},
+        {"a\r\rb\n", 3},
+        {"a\n\r", 2},
     };
-    for (const auto &[text, lines] : cases) {
+    for (const auto& [text, lines] : cases) {
         THTMLLines l;
         l.setText(text);
         EXPECT_EQ(l.count(), lines) << show(text).toStdString();
@@ -126,44 +132,40 @@ TEST(HtmlTokenizer, LineCountSplitsLikeAStringList)
 }
 
 struct TagCase {
-    const char *what;
+    const char* what;
     QString raw;
     QString name;
-    QStringList params;  // "Name=Value" for each, raw given apart
+    QStringList params; // "Name=Value" for each, raw given apart
     QStringList raws;
 };
 
 TEST(HtmlTokenizer, TagParamsSplitAtBlanksOutsideDoubleQuotes)
 {
     const TagCase cases[] = {
-        {"quoted value with a blank, two blanks between", R"(IMG SRC="my file.gif"  ALT=word)", "IMG",
-         {"SRC=my file.gif", "ALT=word"}, {R"(SRC="my file.gif")", "ALT=word"}},
-        {"blanks around = give three params", R"(a href = "x")", "A", {"HREF=", "=", R"("X"=)"},
-         {"href", "=", R"("x")"}},
-        {"single quotes do not group", "a title='two words'", "A", {"TITLE='two", "WORDS'="},
-         {"title='two", "words'"}},
+        {"quoted value with a blank, two blanks between", R"(IMG SRC="my file.gif"  ALT=word)", "IMG", {"SRC=my file.gif", "ALT=word"}, {R"(SRC="my file.gif")", "ALT=word"}},
+        {"blanks around = give three params", R"(a href = "x")", "A", {"HREF=", "=", R"("X"=)"}, {"href", "=", R"("x")"}},
+        {"single quotes do not group", "a title='two words'", "A", {"TITLE='two", "WORDS'="}, {"title='two", "words'"}},
         {"a lone double quote value is kept", R"(a title=")", "A", {R"(TITLE=")"}, {R"(title=")"}},
         {"an empty quoted value", R"(a alt="")", "A", {"ALT="}, {R"(alt="")"}},
         {"quotes inside a value", R"(a x=a"b c"d e)", "A", {R"(X=a"b c"d)", "E="}, {R"(x=a"b c"d)", "e"}},
         {"an unclosed quote runs to the end", R"(a b="c d)", "A", {R"(B="c d)"}, {R"(b="c d)"}},
         {"only the first = splits", R"(a x="=y")", "A", {"X==y"}, {R"(x="=y")"}},
-        {"entities in values are not decoded", R"(a href="x?a=1&amp;b=2")", "A", {"HREF=x?a=1&amp;b=2"},
-         {R"(href="x?a=1&amp;b=2")"}},
+        {"entities in values are not decoded", R"(a href="x?a=1&amp;b=2")", "A", {"HREF=x?a=1&amp;b=2"}, {R"(href="x?a=1&amp;b=2")"}},
         {"a tab is no separator", "td\twidth=5 x", "TD\tWIDTH=5", {"X="}, {"x"}},
         {"a leading blank leaves an empty name", " a", "", {"A="}, {"a"}},
         {"trailing blanks make no param", "br  ", "BR", {}, {}},
         {"end tag", "/a", "/A", {}, {}},
         {"upper-casing is ASCII only", "żółw źdźbło=ą", "żółW", {"źDźBłO=ą"}, {"źdźbło=ą"}},
     };
-    for (const TagCase &c : cases) {
+    for (const TagCase& c : cases) {
         THTMLParser parser;
         parser.Lines.setText("<" + c.raw + ">");
         parser.Execute();
-        const THTMLTag &tag = onlyTag(parser);
+        const THTMLTag& tag = onlyTag(parser);
         EXPECT_EQ(tag.Raw, c.raw) << c.what;
         EXPECT_EQ(tag.Name, c.name) << c.what;
         QStringList params, raws;
-        for (const THTMLParam &p : tag.Params) {
+        for (const THTMLParam& p : tag.Params) {
             params << p.Name.toString() + "=" + p.Value.toString();
             raws << p.Raw.toString();
         }
@@ -177,7 +179,7 @@ TEST(HtmlTokenizer, StrayCloseGivesAnEmptyTag)
     THTMLParser parser;
     parser.Lines.setText(">");
     parser.Execute();
-    const THTMLTag &tag = onlyTag(parser);
+    const THTMLTag& tag = onlyTag(parser);
     EXPECT_TRUE(tag.Name.isEmpty());
     EXPECT_TRUE(tag.Raw.isEmpty());
     EXPECT_TRUE(tag.Params.empty());
@@ -191,9 +193,9 @@ TEST(HtmlTokenizer, CharacterReferencesDecodeOnceFromLeftToRight)
         {"&#34;", "\""},
         {"&#x41;&#X42;&#$43;&#+68;&#065;", "ABCDA"},
         {"a&#0x9;b", "a b"},
-        {"&#65 x", "Ax"},             // a blank ends a number and goes with it
-        {"&amp x", "&amp x"},         // a named reference needs its ';'
-        {"&#0065;", "&#0065;"},       // four characters
+        {"&#65 x", "Ax"}, // a blank ends a number and goes with it
+        {"&amp x", "&amp x"}, // a named reference needs its ';'
+        {"&#0065;", "&#0065;"}, // four characters
         {"&#0x41;", "&#0x41;"},
         {"&#x100;", "&#x100;"},
         {"&#;", "&#;"},
@@ -207,14 +209,14 @@ TEST(HtmlTokenizer, CharacterReferencesDecodeOnceFromLeftToRight)
         {"&&amp;", "&&"},
         {"&a&lt;", "&a<"},
         {"&;", "&;"},
-        {"&AMP;", "&AMP;"},           // names are case-sensitive
-        {"&nbsp;&nbsp;x", "  x"},     // decoded blanks are not collapsed
+        {"&AMP;", "&AMP;"}, // names are case-sensitive
+        {"&nbsp;&nbsp;x", "  x"}, // decoded blanks are not collapsed
         {"&#160;|&#0;|&#31;|&#32;", " | | | "},
         {"a  b   c", "a b c"},
         {"&#255;&#xFF;&yuml;", "ÿÿÿ"},
         {"ąę &sup2;", "ąę ²"},
     };
-    for (const auto &[text, line] : cases)
+    for (const auto& [text, line] : cases)
         EXPECT_EQ(decodeLine(text), line) << text.toStdString();
 }
 
@@ -229,7 +231,7 @@ TEST(HtmlTokenizer, NumericReferencesGiveUnicodeLatin1NotACodePage)
 
 TEST(HtmlTokenizer, EveryLatin1NameDecodesToItsCode)
 {
-    const QStringList &names = naive::entityNames();
+    const QStringList& names = naive::entityNames();
     ASSERT_EQ(names.size(), 100);
     for (qsizetype i = 4; i < names.size(); ++i) {
         const int code = int(160 + i - 4);
@@ -280,7 +282,7 @@ TEST(HtmlTokenizer, MatchesTheLiteralRulesOnRandomSources)
         if (round % 3 == 0) {
             // Lines added one by one, some with breaks inside them.
             lines = source.split(u'\n');
-            for (const QString &l : lines)
+            for (const QString& l : lines)
                 parser.Lines.append(l);
         } else {
             parser.Lines.setText(source);
@@ -290,21 +292,21 @@ TEST(HtmlTokenizer, MatchesTheLiteralRulesOnRandomSources)
         const QList<naive::Element> expected = naive::tokenize(lines);
 
         QString ours, theirs;
-        for (const THTMLElement &e : parser.Elements()) {
-            if (const auto *tag = std::get_if<THTMLTag>(&e)) {
+        for (const THTMLElement& e : parser.Elements()) {
+            if (const auto* tag = std::get_if<THTMLTag>(&e)) {
                 ours += "<" + tag->Name.toString() + "|" + tag->Raw.toString();
-                for (const THTMLParam &p : tag->Params)
+                for (const THTMLParam& p : tag->Params)
                     ours += "|" + p.Raw.toString() + ":" + p.Name.toString() + ":" + p.Value.toString();
                 ours += ">";
             } else {
-                const auto &text = std::get<THTMLText>(e);
+                const auto& text = std::get<THTMLText>(e);
                 ours += "[" + text.Raw.toString() + "|" + text.Line.toString() + "]";
             }
         }
-        for (const naive::Element &e : expected) {
+        for (const naive::Element& e : expected) {
             if (e.isTag) {
                 theirs += "<" + e.Name + "|" + e.Raw;
-                for (const naive::Param &p : e.Params)
+                for (const naive::Param& p : e.Params)
                     theirs += "|" + p.Raw + ":" + p.Name + ":" + p.Value;
                 theirs += ">";
             } else {
@@ -315,4 +317,4 @@ TEST(HtmlTokenizer, MatchesTheLiteralRulesOnRandomSources)
     }
 }
 
-}  // namespace
+} // namespace

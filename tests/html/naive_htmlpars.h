@@ -17,20 +17,20 @@ struct Param {
 
 struct Element {
     bool isTag = false;
-    QString Name, Raw, Line;  // Name and Params for tags, Line for texts
+    QString Name, Raw, Line; // Name and Params for tags, Line for texts
     QList<Param> Params;
 };
 
 inline QString upperAscii(QString s)
 {
-    for (QChar &c : s)
+    for (QChar& c : s)
         if (c >= u'a' && c <= u'z')
             c = QChar(c.unicode() - 32);
     return s;
 }
 
 // A whole text split as a string list splits it.
-inline QStringList splitText(const QString &text)
+inline QStringList splitText(const QString& text)
 {
     QStringList lines;
     QString current;
@@ -50,7 +50,7 @@ inline QStringList splitText(const QString &text)
     return lines;
 }
 
-inline const QStringList &entityNames()
+inline const QStringList& entityNames()
 {
     static const QStringList names = [] {
         QStringList n = {"quot", "amp", "lt", "gt"};
@@ -77,7 +77,7 @@ inline QString numericForm(int index)
 
 // Delphi-style integer reading: optional '+', then decimal digits, or hex
 // digits after "x", "X", "$" or "0x". No minus.
-inline bool readNumber(QString t, int &value)
+inline bool readNumber(QString t, int& value)
 {
     if (t.startsWith(u'+'))
         t.remove(0, 1);
@@ -154,7 +154,7 @@ inline QString decode(QString v)
     return out;
 }
 
-inline Element text(const QString &raw)
+inline Element text(const QString& raw)
 {
     Element e;
     e.Raw = raw;
@@ -166,7 +166,7 @@ inline Element text(const QString &raw)
     return e;
 }
 
-inline Param param(const QString &raw)
+inline Param param(const QString& raw)
 {
     Param p;
     p.Raw = raw;
@@ -182,7 +182,7 @@ inline Param param(const QString &raw)
     return p;
 }
 
-inline Element tag(const QString &raw)
+inline Element tag(const QString& raw)
 {
     Element e;
     e.isTag = true;
@@ -211,7 +211,7 @@ inline Element tag(const QString &raw)
     return e;
 }
 
-inline QList<Element> tokenize(const QStringList &lines)
+inline QList<Element> tokenize(const QStringList& lines)
 {
     QList<Element> out;
     QString pendingText, pendingTag;
@@ -227,7 +227,7 @@ inline QList<Element> tokenize(const QStringList &lines)
         out << tag(pendingTag);
         pendingTag.clear();
     };
-    for (const QString &line : lines) {
+    for (const QString& line : lines) {
         for (QChar c : line) {
             if (c == u'<') {
                 addText();
@@ -250,4 +250,4 @@ inline QList<Element> tokenize(const QStringList &lines)
     return out;
 }
 
-}  // namespace naive
+} // namespace naive

@@ -30,7 +30,8 @@ TEST(Codec, undefinedCodesMapAboveU0080)
 TEST(Codec, unencodableCharacterIsReported)
 {
     bool lossless = true;
-    EXPECT_EQ(Codec::encode1250(QStringLiteral("a€b中"), &lossless), QByteArray("a\x80" "b?"));
+    EXPECT_EQ(Codec::encode1250(QStringLiteral("a€b中"), &lossless), QByteArray("a\x80"
+                                                                                "b?"));
     EXPECT_FALSE(lossless);
     EXPECT_EQ(Codec::firstNot1250(QStringLiteral("zażółć 中")), 7);
     EXPECT_EQ(Codec::firstNot1250(QStringLiteral("zażółć")), -1);

@@ -34,14 +34,14 @@ TEST(IniFile, writesKeepOrderUnknownLinesAndCase)
 {
     const QString path = writeFile("b.ini", "[A]\r\nk1=1\r\n# obca linia\r\nK2=2\r\n\r\n[B]\r\nz=9\r\n");
     IniFile ini(path);
-    ini.writeString("a", "k2", "dwa");     // changes the existing key, keeps its place and case
-    ini.writeString("A", "k3", "trzy");    // a new key goes after the last key of the section
-    ini.writeString("C", "nowy", "x");     // a new section goes at the end
+    ini.writeString("a", "k2", "dwa"); // changes the existing key, keeps its place and case
+    ini.writeString("A", "k3", "trzy"); // a new key goes after the last key of the section
+    ini.writeString("C", "nowy", "x"); // a new section goes at the end
     ini.deleteKey("B", "Z");
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(readFile(path), QByteArray("[A]\r\nk1=1\r\n# obca linia\r\nK2=dwa\r\nk3=trzy\r\n\r\n[B]\r\n[C]\r\nnowy=x\r\n"));
-    EXPECT_EQ(IniFile(path).keys("a"), (QStringList{"k1", "K2", "k3"}));
-    EXPECT_EQ(IniFile(path).sections(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(IniFile(path).keys("a"), (QStringList {"k1", "K2", "k3"}));
+    EXPECT_EQ(IniFile(path).sections(), (QStringList {"A", "B", "C"}));
 }
 
 TEST(IniFile, utf8FileStaysUtf8AndNewFileIsWindows1250)
@@ -58,7 +58,8 @@ TEST(IniFile, utf8FileStaysUtf8AndNewFileIsWindows1250)
     EXPECT_FALSE(b.existed());
     b.writeString("Połączenie", "host", "ś");
     ASSERT_TRUE(b.save());
-    EXPECT_EQ(readFile(fresh), QByteArray("[Po\xB3\xB9" "czenie]\r\nhost=\x9C\r\n"));
+    EXPECT_EQ(readFile(fresh), QByteArray("[Po\xB3\xB9"
+                                          "czenie]\r\nhost=\x9C\r\n"));
 }
 
 TEST(IniFile, valueOutsideTheCodePageIsNotLost)
@@ -80,7 +81,7 @@ TEST(IniFile, booleansIntegersAndSectionValues)
     EXPECT_EQ(ini.readInteger("s", "n", 7), -5);
     EXPECT_EQ(ini.readInteger("s", "missing", 7), 7);
     EXPECT_EQ(ini.readString("s", "missing", "def"), QStringLiteral("def"));
-    EXPECT_EQ(ini.sectionValues("S"), (QStringList{"on=1", "n=-5"}));
+    EXPECT_EQ(ini.sectionValues("S"), (QStringList {"on=1", "n=-5"}));
     ini.eraseSection("S");
     EXPECT_FALSE(ini.sectionExists("s"));
 }

@@ -45,7 +45,7 @@ TEST(Kit, shellAndLauncherAreRecordedNotRun)
 {
     EXPECT_TRUE(Shell::open("http://example.invalid/"));
     EXPECT_TRUE(Shell::mail("autor@example.invalid"));
-    EXPECT_EQ(Shell::recorded(), (QStringList{"http://example.invalid/", "mailto:autor@example.invalid"}));
+    EXPECT_EQ(Shell::recorded(), (QStringList {"http://example.invalid/", "mailto:autor@example.invalid"}));
     EXPECT_TRUE(Launcher::startDetached({"/no/such/program", {}, {}}));
     EXPECT_TRUE(Modal::scripted());
 }
@@ -65,7 +65,8 @@ TEST(Kit, freeLoopbackPortAndPeerProcess)
     const int port = Kit::freeLoopbackPort();
     ASSERT_GT(port, 0);
     Kit::PeerProcess peer("/usr/bin/python3", {"-c", QString("import socket,time\ns=socket.socket()\n"
-                                                             "s.bind(('127.0.0.1',%1))\ns.listen()\ntime.sleep(30)").arg(port)});
+                                                             "s.bind(('127.0.0.1',%1))\ns.listen()\ntime.sleep(30)")
+                                                         .arg(port)});
     SUITE_REQUIRE_PEER(peer.running(), "/usr/bin/python3");
     EXPECT_TRUE(peer.waitForPort(port));
 }

@@ -56,5 +56,5 @@ TEST(Launcher, recorderSeesDetachedStartsInTests)
     Launcher::setRecorder([&](const Launcher::Start& s) { seen << s; return true; });
     EXPECT_TRUE(Launcher::startDetached({"gifweave", {"a b.gif"}, "/x"}));
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_EQ(seen[0].arguments, QStringList{"a b.gif"});
+    EXPECT_EQ(seen[0].arguments, QStringList {"a b.gif"});
 }

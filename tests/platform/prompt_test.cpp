@@ -8,7 +8,7 @@ TEST(ScriptedPrompt, answersInOrderAndRecordsEveryQuestion)
 {
     Kit::prompt().expect("Pytanie:", QMessageBox::No, "zapisać");
     Kit::prompt().expect("Zapisz jako szablon:", QStringLiteral("nowy"));
-    Kit::prompt().expect("Nazwa:", ScriptedPrompt::NoAnswer{});
+    Kit::prompt().expect("Nazwa:", ScriptedPrompt::NoAnswer {});
     Kit::prompt().expectFile("Otwórz dokument:", "/tmp/a.html", 2);
 
     Prompt& p = Prompt::instance();
@@ -46,5 +46,5 @@ TEST(ScriptedPrompt, questionOutOfOrderIsReported)
     EXPECT_NONFATAL_FAILURE(local.message(nullptr, "Drugie:", "t", QMessageBox::Yes | QMessageBox::No,
                                           Prompt::Icon::Question, QMessageBox::NoButton),
                             "next expected: \"Pierwsze:\"");
-    EXPECT_EQ(local.pending(), QStringList{"Pierwsze:"});
+    EXPECT_EQ(local.pending(), QStringList {"Pierwsze:"});
 }

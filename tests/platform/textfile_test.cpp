@@ -4,7 +4,11 @@
 TEST(TextFile, everyLineBreakIsWrittenAsCrLfAndReadBackWithIt)
 {
     const QString path = Kit::tempDir() + "/t.txt";
-    struct Case { QString text; QByteArray bytes; QString loaded; };
+    struct Case {
+        QString text;
+        QByteArray bytes;
+        QString loaded;
+    };
     const Case cases[] = {
         {"a\nb", "a\r\nb\r\n", "a\r\nb\r\n"},
         {"a\rb\r\n", "a\r\nb\r\n", "a\r\nb\r\n"},

@@ -62,7 +62,7 @@ public:
     }
 
     QTextDocument doc;
-    QTextCursor cursor{&doc};
+    QTextCursor cursor {&doc};
 };
 
 QStringList build(const Doc& d, const QString& title = QStringLiteral("t"), const QColor& color = Qt::black)
@@ -83,7 +83,7 @@ TEST(HtmlExport, emptyDocumentGivesNineLines)
 {
     Doc d;
     EXPECT_EQ(build(d),
-              (QStringList{"<HTML>", "<TITLE>t</TITLE>", "<BODY>", kDefault, "", "", "</FONT>", "</BODY>", "</HTML>"}));
+              (QStringList {"<HTML>", "<TITLE>t</TITLE>", "<BODY>", kDefault, "", "", "</FONT>", "</BODY>", "</HTML>"}));
 }
 
 TEST(HtmlExport, linesRunsAndParagraphs)
@@ -154,7 +154,7 @@ TEST(HtmlExport, linesRunsAndParagraphs)
         const QStringList lines = build(d);
         EXPECT_EQ(middle(lines).toStdString(), c.expected.toStdString()) << c.name;
         EXPECT_EQ(lines.value(3), kDefault) << c.name;
-        EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList{"</FONT>", "</BODY>", "</HTML>"})) << c.name;
+        EXPECT_EQ(lines.mid(lines.size() - 3), (QStringList {"</FONT>", "</BODY>", "</HTML>"})) << c.name;
     }
 }
 

@@ -100,7 +100,7 @@ Document readOk(const QByteArray& bytes)
 {
     const auto d = read(bytes);
     EXPECT_TRUE(d.has_value());
-    return d.value_or(Document{});
+    return d.value_or(Document {});
 }
 
 QByteArray fixture(const QString& name)
@@ -281,7 +281,8 @@ TEST(RtfReader, readsLibreOfficeFiles)
         for (const Paragraph& p : d.paragraphs)
             if (p.text().contains(text))
                 return &p;
-        ADD_FAILURE() << "no paragraph with " << text.toStdString() << "\n" << dump(d);
+        ADD_FAILURE() << "no paragraph with " << text.toStdString() << "\n"
+                      << dump(d);
         return nullptr;
     };
     const auto runWith = [&](const Paragraph* p, const QString& text) -> CharFormat {

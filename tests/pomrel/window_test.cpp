@@ -1,9 +1,9 @@
 #include "pomrel/fontdialog.h"
 #include "pomrel/jvanimtitle.h"
 #include "pomrel/richedit.h"
-#include "pomrel/unit1.h"
 #include "pomrel/rtf/rtfdocument.h"
 #include "pomrel/rtf/rtfreader.h"
+#include "pomrel/unit1.h"
 
 #include "platform/datapaths.h"
 #include "platform/launcher.h"
@@ -171,7 +171,7 @@ TEST_F(PomrelWindow, exportAppendsHtmlAndHandsTheFileToKestrune)
     trigger("OtwrzwKestrune1");
     ASSERT_EQ(starts.size(), 1);
     EXPECT_EQ(starts.at(0).program, ProgramDir::get() + QStringLiteral("/kestrune"));
-    EXPECT_EQ(starts.at(0).arguments, QStringList{path + QStringLiteral(".html")});
+    EXPECT_EQ(starts.at(0).arguments, QStringList {path + QStringLiteral(".html")});
 }
 
 TEST_F(PomrelWindow, aDotInTheFolderNameDoesNotStopTheExtension)
@@ -270,13 +270,13 @@ TEST_F(PomrelWindow, fileDialogsStartInTheFolderLastUsed)
     Kit::prompt().expectFile(QStringLiteral("Zapisz jako..."), folder + QStringLiteral("/dokument"));
     trigger("FileSaveAsCmd");
     exportHtml(QStringLiteral("strona.html"));
-    Kit::prompt().expect(QStringLiteral("Otwórz"), ScriptedPrompt::NoAnswer{});
+    Kit::prompt().expect(QStringLiteral("Otwórz"), ScriptedPrompt::NoAnswer {});
     trigger("FileOpenCmd");
 
     QStringList starts;
     for (const auto& r : Kit::prompt().records())
         starts << r.value;
-    EXPECT_EQ(starts, (QStringList{QString(), folder, Kit::tempDir()}));
+    EXPECT_EQ(starts, (QStringList {QString(), folder, Kit::tempDir()}));
 }
 
 // The file dialog asked about the name typed; the one with the extension
@@ -462,7 +462,7 @@ TEST_F(PomrelWindow, fontNameBoxSetsTheFamily)
     auto* box = window->findChild<QComboBox*>("fontname");
     box->setEditText(QStringLiteral("Courier New"));
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(formatAt(0).fontFamilies().toStringList(), QStringList{QStringLiteral("Courier New")});
+    EXPECT_EQ(formatAt(0).fontFamilies().toStringList(), QStringList {QStringLiteral("Courier New")});
     EXPECT_EQ(window->focusWidget(), edit());
     EXPECT_FALSE(formatAt(1).hasProperty(QTextFormat::FontFamilies));
 }
@@ -480,7 +480,7 @@ TEST_F(PomrelWindow, closingAsksToSaveThenToEnd)
     // Yes, then a cancelled save dialog: nothing is lost, no second question.
     Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::Yes,
                          QStringLiteral("Aktualnie modyfikowany dokument został edytowany. Zapisać?"));
-    Kit::prompt().expect(QStringLiteral("Zapisz jako..."), ScriptedPrompt::NoAnswer{});
+    Kit::prompt().expect(QStringLiteral("Zapisz jako..."), ScriptedPrompt::NoAnswer {});
     EXPECT_FALSE(window->close());
     EXPECT_EQ(edit()->toPlainText(), QStringLiteral("tekst"));
     EXPECT_EQ(Kit::prompt().captions().count(QStringLiteral("Koniec:")), 1);
@@ -491,7 +491,7 @@ TEST_F(PomrelWindow, newAndOpenStopWhenTheSaveTheyStartedDidNotSave)
     type(QStringLiteral("tekst"));
     for (const char* command : {"FileNewCmd", "FileOpenCmd"}) {
         Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::Yes);
-        Kit::prompt().expect(QStringLiteral("Zapisz jako..."), ScriptedPrompt::NoAnswer{});
+        Kit::prompt().expect(QStringLiteral("Zapisz jako..."), ScriptedPrompt::NoAnswer {});
         trigger(command);
         EXPECT_EQ(edit()->toPlainText(), QStringLiteral("tekst")) << command;
     }
@@ -583,7 +583,7 @@ TEST(PomrelTitle, typesItselfOutAndBack)
         title.step();
         seen << w.windowTitle();
     }
-    EXPECT_EQ(seen, (QStringList{"a", "ab", "abc", "abc", "ab", "a", "", "", "a"}));
+    EXPECT_EQ(seen, (QStringList {"a", "ab", "abc", "abc", "ab", "a", "", "", "a"}));
     title.setInterval(100);
     EXPECT_EQ(title.interval(), 100);
 }
@@ -594,8 +594,7 @@ TEST(PomrelFontDialog, enterAcceptsAndEscCancelsTheWholeDialog)
     const struct {
         Qt::Key key;
         QDialog::DialogCode result;
-    } cases[] = {{Qt::Key_Return, QDialog::Accepted}, {Qt::Key_Enter, QDialog::Accepted},
-                 {Qt::Key_Escape, QDialog::Rejected}};
+    } cases[] = {{Qt::Key_Return, QDialog::Accepted}, {Qt::Key_Enter, QDialog::Accepted}, {Qt::Key_Escape, QDialog::Rejected}};
     for (const auto& c : cases) {
         FontColorDialog dialog;
         dialog.setResult(-1);

@@ -59,7 +59,7 @@ TEST_F(CleanerRunTest, RealCleanerCleansACopyAndKeepsThePageAndItsBytes)
     EXPECT_LE(out.exitCode, 1);
     EXPECT_EQ(readFile(j.page), cp1250Page());
     EXPECT_EQ(QFileInfo(j.page).lastModified(), modified);
-    EXPECT_EQ(QDir(pageDir).entryList(QDir::Files), QStringList{QStringLiteral("strona główna.html")});
+    EXPECT_EQ(QDir(pageDir).entryList(QDir::Files), QStringList {QStringLiteral("strona główna.html")});
 
     // What tidy itself makes of the page with the same options.
     const QByteArray expected = tidyDirectly(cp1250Page(), cleanerConfigBytes(j.settings, Kit::tempDir() + "/direct.html"));

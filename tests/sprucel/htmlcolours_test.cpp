@@ -38,20 +38,20 @@ TEST(HtmlColours, PartsOfAPageGetTheirColours)
                                     "<IMG SRC='a\n"
                                     "b.gif' ALT=y>"));
     colours.rehighlight(); // the first pass is otherwise left to the event loop
-    EXPECT_TRUE(is(doc, 0, 1, Part::Tag));       // P
+    EXPECT_TRUE(is(doc, 0, 1, Part::Tag)); // P
     EXPECT_TRUE(is(doc, 0, 3, Part::Attribute)); // ALIGN
-    EXPECT_TRUE(is(doc, 0, 10, Part::Value));    // "center"
+    EXPECT_TRUE(is(doc, 0, 10, Part::Value)); // "center"
     EXPECT_TRUE(is(doc, 0, 18, Part::Attribute)); // id
-    EXPECT_TRUE(is(doc, 0, 21, Part::Value));    // x
+    EXPECT_TRUE(is(doc, 0, 21, Part::Value)); // x
     EXPECT_TRUE(formatAt(doc, 0, 23).foreground().style() == Qt::NoBrush); // text A
-    EXPECT_TRUE(is(doc, 0, 24, Part::Entity));   // &amp;
-    EXPECT_TRUE(is(doc, 0, 31, Part::Entity));   // &#39;
-    EXPECT_TRUE(is(doc, 0, 38, Part::Tag));      // /P
+    EXPECT_TRUE(is(doc, 0, 24, Part::Entity)); // &amp;
+    EXPECT_TRUE(is(doc, 0, 31, Part::Entity)); // &#39;
+    EXPECT_TRUE(is(doc, 0, 38, Part::Tag)); // /P
     EXPECT_TRUE(is(doc, 1, 6, Part::Comment));
-    EXPECT_TRUE(is(doc, 2, 1, Part::Comment));   // the comment goes on
+    EXPECT_TRUE(is(doc, 2, 1, Part::Comment)); // the comment goes on
     EXPECT_TRUE(formatAt(doc, 2, 10).foreground().style() == Qt::NoBrush); // after it
-    EXPECT_TRUE(is(doc, 3, 10, Part::Value));    // 'a
-    EXPECT_TRUE(is(doc, 4, 2, Part::Value));     // b.gif' on the next line
+    EXPECT_TRUE(is(doc, 3, 10, Part::Value)); // 'a
+    EXPECT_TRUE(is(doc, 4, 2, Part::Value)); // b.gif' on the next line
     EXPECT_TRUE(is(doc, 4, 7, Part::Attribute)); // ALT
 }
 

@@ -14,10 +14,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 
@@ -131,7 +131,7 @@ TEST_F(SprucelWindowTest, OpeningAPageMakesItTheOneToClean)
 {
     const QString path = page("<p>x</p>");
     auto w = make();
-    Kit::prompt().expect(QStringLiteral("Otwórz ..."), ScriptedPrompt::NoAnswer{});
+    Kit::prompt().expect(QStringLiteral("Otwórz ..."), ScriptedPrompt::NoAnswer {});
     child<QToolButton>(*w, "SpeedButton1")->click();
     EXPECT_TRUE(w->sourceFileName().isEmpty());
     EXPECT_FALSE(child<QToolButton>(*w, "SpeedButton2")->isEnabled());
@@ -151,7 +151,7 @@ struct OptionCase {
     std::function<void(TForm1&)> change;
 };
 
-class SprucelOptionTest : public SprucelWindowTest, public testing::WithParamInterface<OptionCase> {};
+class SprucelOptionTest : public SprucelWindowTest, public testing::WithParamInterface<OptionCase> { };
 
 TEST_P(SprucelOptionTest, ConfigurationMatchesItsGoldenFile)
 {
@@ -203,7 +203,7 @@ TEST_F(SprucelWindowTest, RealCleanerShowsTheCleanedTextAndReportAndSaves)
     EXPECT_EQ(child<CodeView>(*w, "SynEdit1")->rawText(), expectedText.text);
 
     child<QPushButton>(*w, "Button1")->click();
-    EXPECT_EQ(Shell::recorded(), QStringList{programDir + QStringLiteral("/raport.html")});
+    EXPECT_EQ(Shell::recorded(), QStringList {programDir + QStringLiteral("/raport.html")});
     EXPECT_TRUE(readFile(programDir + QStringLiteral("/raport.html")).contains("<pre>"));
 
     Kit::prompt().expectFile(QStringLiteral("Zapisz..."), pageDir + QStringLiteral("/wynik"), 2);
@@ -230,7 +230,7 @@ TEST_F(SprucelWindowTest, PageWithErrorsIsReportedNotShown)
 
     expectIdle(*w);
     EXPECT_FALSE(child<QGroupBox>(*w, "GroupBox2")->isVisible());
-    EXPECT_EQ(Shell::recorded(), QStringList{programDir + QStringLiteral("/raport.html")});
+    EXPECT_EQ(Shell::recorded(), QStringList {programDir + QStringLiteral("/raport.html")});
     EXPECT_EQ(readFile(settings.argument), brokenPage());
 }
 
@@ -365,7 +365,7 @@ TEST_F(SprucelWindowTest, ReportAndHomePageOpenThroughTheShell)
     EXPECT_TRUE(Shell::recorded().isEmpty());
 
     child<QToolButton>(*w, "SpeedButton3")->click();
-    EXPECT_EQ(Shell::recorded(), QStringList{TForm1::homePage()});
+    EXPECT_EQ(Shell::recorded(), QStringList {TForm1::homePage()});
 }
 
 TEST_F(SprucelWindowTest, ReportGoesToTheUsersFolderWhenTheProgramFolderIsMissing)

@@ -43,7 +43,7 @@ QString tempDir();
 // A registry file of this test's own (inside tempDir()).
 QString registryPath();
 
-QString sourceDir();     // the project's sources
+QString sourceDir(); // the project's sources
 QString dataSourceDir(); // data/dane in the sources
 
 // Compares with tests/<relativePath> in the sources; SUITE_UPDATE_GOLDEN=1 rewrites it.
@@ -79,12 +79,12 @@ private:
 } // namespace Kit
 
 // A test whose peer is missing fails under CI and is skipped otherwise.
-#define SUITE_REQUIRE_PEER(available, what)                                      \
-    do {                                                                         \
-        if (!(available)) {                                                      \
-            if (Kit::inCi())                                                     \
-                FAIL() << "peer missing under CI: " << (what);                   \
-            else                                                                 \
-                GTEST_SKIP() << "peer missing: " << (what);                      \
-        }                                                                        \
+#define SUITE_REQUIRE_PEER(available, what)                    \
+    do {                                                       \
+        if (!(available)) {                                    \
+            if (Kit::inCi())                                   \
+                FAIL() << "peer missing under CI: " << (what); \
+            else                                               \
+                GTEST_SKIP() << "peer missing: " << (what);    \
+        }                                                      \
     } while (0)

@@ -35,7 +35,7 @@ void typeText(QWidget* w, const QString& text)
 
 const QString PolishText = QStringLiteral("zażółć gęślą\njaźń\n");
 
-class CaretTest : public ::testing::TestWithParam<CaretCase> {};
+class CaretTest : public ::testing::TestWithParam<CaretCase> { };
 
 TEST_P(CaretTest, CountsPolishLettersAsOneColumn)
 {
@@ -50,46 +50,46 @@ TEST_P(CaretTest, CountsPolishLettersAsOneColumn)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CaretTest,
-    ::testing::Values(CaretCase{"start", {1, 1}, {1, 1}, "zażółć"},
-                      CaretCase{"insideWord", {1, 4}, {1, 4}, "zażółć"},
-                      CaretCase{"rightAfterWord", {1, 7}, {1, 7}, "zażółć"},
-                      CaretCase{"secondWord", {1, 10}, {1, 10}, "gęślą"},
-                      CaretCase{"endOfLine", {1, 13}, {1, 13}, "gęślą"},
-                      CaretCase{"pastEndOfLineIsClamped", {1, 40}, {1, 13}, "gęślą"},
-                      CaretCase{"secondLine", {2, 3}, {2, 3}, "jaźń"},
-                      CaretCase{"emptyLastLine", {3, 1}, {3, 1}, ""},
-                      CaretCase{"pastLastLineIsClamped", {9, 2}, {3, 1}, ""},
-                      CaretCase{"lineZeroIsClamped", {0, 1}, {1, 1}, "zażółć"}),
+    ::testing::Values(CaretCase {"start", {1, 1}, {1, 1}, "zażółć"},
+                      CaretCase {"insideWord", {1, 4}, {1, 4}, "zażółć"},
+                      CaretCase {"rightAfterWord", {1, 7}, {1, 7}, "zażółć"},
+                      CaretCase {"secondWord", {1, 10}, {1, 10}, "gęślą"},
+                      CaretCase {"endOfLine", {1, 13}, {1, 13}, "gęślą"},
+                      CaretCase {"pastEndOfLineIsClamped", {1, 40}, {1, 13}, "gęślą"},
+                      CaretCase {"secondLine", {2, 3}, {2, 3}, "jaźń"},
+                      CaretCase {"emptyLastLine", {3, 1}, {3, 1}, ""},
+                      CaretCase {"pastLastLineIsClamped", {9, 2}, {3, 1}, ""},
+                      CaretCase {"lineZeroIsClamped", {0, 1}, {1, 1}, "zażółć"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocumentEditor, SelectionAndOffsetsCountCharactersNotBytes)
 {
     DocumentEditor e;
     e.loadText(PolishText);
-    e.setSelection(TextPos{1, 3}, TextPos{2, 3});
+    e.setSelection(TextPos {1, 3}, TextPos {2, 3});
     EXPECT_EQ(e.selectedText(), QStringLiteral("żółć gęślą\nja"));
-    EXPECT_EQ(e.selectionStart(), (TextPos{1, 3}));
-    EXPECT_EQ(e.selectionEnd(), (TextPos{2, 3}));
-    EXPECT_EQ(e.caret(), (TextPos{2, 3}));
-    EXPECT_EQ(e.anchor(), (TextPos{1, 3}));
+    EXPECT_EQ(e.selectionStart(), (TextPos {1, 3}));
+    EXPECT_EQ(e.selectionEnd(), (TextPos {2, 3}));
+    EXPECT_EQ(e.caret(), (TextPos {2, 3}));
+    EXPECT_EQ(e.anchor(), (TextPos {1, 3}));
     // Offsets are indices into text().
-    EXPECT_EQ(e.offsetOf(TextPos{2, 3}), e.text().indexOf(u"źń"));
-    EXPECT_EQ(e.positionOf(e.text().indexOf(u"ślą")), (TextPos{1, 10}));
-    EXPECT_EQ(e.textRange(TextPos{1, 8}, TextPos{1, 13}), QStringLiteral("gęślą"));
+    EXPECT_EQ(e.offsetOf(TextPos {2, 3}), e.text().indexOf(u"źń"));
+    EXPECT_EQ(e.positionOf(e.text().indexOf(u"ślą")), (TextPos {1, 10}));
+    EXPECT_EQ(e.textRange(TextPos {1, 8}, TextPos {1, 13}), QStringLiteral("gęślą"));
     EXPECT_EQ(e.lineCount(), 3);
     EXPECT_EQ(e.line(2), QStringLiteral("jaźń"));
     EXPECT_EQ(e.lineLength(1), 12);
-    EXPECT_EQ(e.lines(), (QStringList{QStringLiteral("zażółć gęślą"), QStringLiteral("jaźń"), QString()}));
+    EXPECT_EQ(e.lines(), (QStringList {QStringLiteral("zażółć gęślą"), QStringLiteral("jaźń"), QString()}));
 }
 
 TEST(DocumentEditor, ReplacingTheSelectionIsOneUndoStep)
 {
     DocumentEditor e;
     e.loadText(QStringLiteral("<p>stary tekst</p>"));
-    e.setSelection(TextPos{1, 4}, TextPos{1, 15});
+    e.setSelection(TextPos {1, 4}, TextPos {1, 15});
     e.replaceSelection(QStringLiteral("nowy\rwiersz\r\nźdźbło"));
     EXPECT_EQ(e.text(), QStringLiteral("<p>nowy\nwiersz\nźdźbło</p>"));
-    EXPECT_EQ(e.caret(), (TextPos{3, 7}));
+    EXPECT_EQ(e.caret(), (TextPos {3, 7}));
     EXPECT_TRUE(e.isModified());
     ASSERT_TRUE(e.canUndo());
     e.undo();
@@ -121,7 +121,7 @@ struct EolCase {
     const char* expected;
 };
 
-class LineEndTest : public ::testing::TestWithParam<EolCase> {};
+class LineEndTest : public ::testing::TestWithParam<EolCase> { };
 
 TEST_P(LineEndTest, LoadedAndInsertedTextKeepsLfOnly)
 {
@@ -140,7 +140,7 @@ TEST_P(LineEndTest, LoadedAndInsertedTextKeepsLfOnly)
     inserted.setCaret(1, 2);
     inserted.replaceSelection(input);
     EXPECT_EQ(inserted.text(), u'[' + expected + u']');
-    EXPECT_EQ(inserted.caret(), DocumentEditor::advanced(TextPos{1, 2}, input));
+    EXPECT_EQ(inserted.caret(), DocumentEditor::advanced(TextPos {1, 2}, input));
 
     DocumentEditor replaced;
     replaced.loadText(QStringLiteral("x"));
@@ -149,13 +149,13 @@ TEST_P(LineEndTest, LoadedAndInsertedTextKeepsLfOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest,
-                         ::testing::Values(EolCase{"loneCr", "a\rb", "a\nb"}, EolCase{"crLf", "a\r\nb", "a\nb"},
-                                           EolCase{"loneLf", "a\nb", "a\nb"},
-                                           EolCase{"crThenCrLf", "a\r\r\nb", "a\n\nb"},
-                                           EolCase{"lfCr", "a\n\rb", "a\n\nb"},
-                                           EolCase{"trailingCrLf", "ś\r\n", "ś\n"},
-                                           EolCase{"mixedBuilderOutput", "<TR>\r<TD>\r\n</TD>\n</TR>",
-                                                   "<TR>\n<TD>\n</TD>\n</TR>"}),
+                         ::testing::Values(EolCase {"loneCr", "a\rb", "a\nb"}, EolCase {"crLf", "a\r\nb", "a\nb"},
+                                           EolCase {"loneLf", "a\nb", "a\nb"},
+                                           EolCase {"crThenCrLf", "a\r\r\nb", "a\n\nb"},
+                                           EolCase {"lfCr", "a\n\rb", "a\n\nb"},
+                                           EolCase {"trailingCrLf", "ś\r\n", "ś\n"},
+                                           EolCase {"mixedBuilderOutput", "<TR>\r<TD>\r\n</TD>\n</TR>",
+                                                    "<TR>\n<TD>\n</TD>\n</TR>"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocumentEditor, ARectangularSelectionIsReplacedAsTheStreamBetweenItsCorners)
@@ -184,33 +184,33 @@ struct WordCase {
     const char* word;
 };
 
-class WordAtCaretTest : public ::testing::TestWithParam<WordCase> {};
+class WordAtCaretTest : public ::testing::TestWithParam<WordCase> { };
 
 TEST_P(WordAtCaretTest, FindsTheRunOfWordCharacters)
 {
     DocumentEditor e;
     e.loadText(QString::fromUtf8(GetParam().line));
-    EXPECT_EQ(e.wordAt(TextPos{1, GetParam().column}), QString::fromUtf8(GetParam().word));
+    EXPECT_EQ(e.wordAt(TextPos {1, GetParam().column}), QString::fromUtf8(GetParam().word));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WordAtCaretTest,
-                         ::testing::Values(WordCase{"include(\"inc\");", 11, "inc"},
-                                           WordCase{"str_replace($a);", 1, "str_replace"},
-                                           WordCase{"str_replace($a);", 12, "str_replace"},
-                                           WordCase{"$zmienna = 1;", 1, ""},
-                                           WordCase{"$zmienna = 1;", 2, "zmienna"},
-                                           WordCase{"a  b", 3, ""},
-                                           WordCase{"źdźbło trawy", 4, "źdźbło"},
-                                           WordCase{"<table border=1>", 4, "table"},
-                                           WordCase{"", 1, ""}));
+                         ::testing::Values(WordCase {"include(\"inc\");", 11, "inc"},
+                                           WordCase {"str_replace($a);", 1, "str_replace"},
+                                           WordCase {"str_replace($a);", 12, "str_replace"},
+                                           WordCase {"$zmienna = 1;", 1, ""},
+                                           WordCase {"$zmienna = 1;", 2, "zmienna"},
+                                           WordCase {"a  b", 3, ""},
+                                           WordCase {"źdźbło trawy", 4, "źdźbło"},
+                                           WordCase {"<table border=1>", 4, "table"},
+                                           WordCase {"", 1, ""}));
 
 TEST(DocumentEditor, ExtraWordCharactersJoinWords)
 {
     DocumentEditor e;
     e.loadText(QStringLiteral("font-size"));
-    EXPECT_EQ(e.wordAt(TextPos{1, 2}), QStringLiteral("font"));
+    EXPECT_EQ(e.wordAt(TextPos {1, 2}), QStringLiteral("font"));
     e.setExtraWordCharacters(QStringLiteral("-"));
-    EXPECT_EQ(e.wordAt(TextPos{1, 2}), QStringLiteral("font-size"));
+    EXPECT_EQ(e.wordAt(TextPos {1, 2}), QStringLiteral("font-size"));
 }
 
 // --- Search ---
@@ -226,7 +226,7 @@ struct FindCase {
     TextPos end;
 };
 
-class FindTest : public ::testing::TestWithParam<FindCase> {};
+class FindTest : public ::testing::TestWithParam<FindCase> { };
 
 TEST_P(FindTest, SelectsTheOccurrence)
 {
@@ -252,18 +252,18 @@ constexpr int BW = DocumentEditor::Backward;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindTest,
-    ::testing::Values(FindCase{"forwardFromCaret", "Ala ala ala", {1, 2}, "ala", 0, true, {1, 5}, {1, 8}},
-                      FindCase{"ignoresCaseOfPolishLetters", "x ŻÓŁW", {1, 1}, "żółw", 0, true, {1, 3}, {1, 7}},
-                      FindCase{"matchCase", "ALA ala", {1, 1}, "ala", MC, true, {1, 5}, {1, 8}},
-                      FindCase{"matchCaseMisses", "ALA", {1, 1}, "ala", MC, false, {}, {}},
-                      FindCase{"wholeWord", "alarm ala", {1, 1}, "ala", WW, true, {1, 7}, {1, 10}},
-                      FindCase{"wholeWordNextToPolishLetter", "alaś ala", {1, 1}, "ala", WW, true, {1, 6}, {1, 9}},
-                      FindCase{"nextLine", "abc\nxabc", {1, 2}, "abc", 0, true, {2, 2}, {2, 5}},
-                      FindCase{"nothingAfterCaret", "abc def", {1, 3}, "abc", 0, false, {}, {}},
-                      FindCase{"backward", "ala ala ala", {1, 8}, "ala", BW, true, {1, 5}, {1, 8}},
-                      FindCase{"backwardPreviousLine", "ala\nxyz", {2, 2}, "ala", BW, true, {1, 1}, {1, 4}},
-                      FindCase{"backwardNothingBefore", "x ala", {1, 3}, "ala", BW, false, {}, {}},
-                      FindCase{"emptyPattern", "abc", {1, 1}, "", 0, false, {}, {}}),
+    ::testing::Values(FindCase {"forwardFromCaret", "Ala ala ala", {1, 2}, "ala", 0, true, {1, 5}, {1, 8}},
+                      FindCase {"ignoresCaseOfPolishLetters", "x ŻÓŁW", {1, 1}, "żółw", 0, true, {1, 3}, {1, 7}},
+                      FindCase {"matchCase", "ALA ala", {1, 1}, "ala", MC, true, {1, 5}, {1, 8}},
+                      FindCase {"matchCaseMisses", "ALA", {1, 1}, "ala", MC, false, {}, {}},
+                      FindCase {"wholeWord", "alarm ala", {1, 1}, "ala", WW, true, {1, 7}, {1, 10}},
+                      FindCase {"wholeWordNextToPolishLetter", "alaś ala", {1, 1}, "ala", WW, true, {1, 6}, {1, 9}},
+                      FindCase {"nextLine", "abc\nxabc", {1, 2}, "abc", 0, true, {2, 2}, {2, 5}},
+                      FindCase {"nothingAfterCaret", "abc def", {1, 3}, "abc", 0, false, {}, {}},
+                      FindCase {"backward", "ala ala ala", {1, 8}, "ala", BW, true, {1, 5}, {1, 8}},
+                      FindCase {"backwardPreviousLine", "ala\nxyz", {2, 2}, "ala", BW, true, {1, 1}, {1, 4}},
+                      FindCase {"backwardNothingBefore", "x ala", {1, 3}, "ala", BW, false, {}, {}},
+                      FindCase {"emptyPattern", "abc", {1, 1}, "", 0, false, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocumentEditor, FindAgainWalksThroughTheOccurrences)
@@ -273,21 +273,21 @@ TEST(DocumentEditor, FindAgainWalksThroughTheOccurrences)
     QList<TextPos> seen;
     while (e.find(QStringLiteral("ab"), {}))
         seen.append(e.selectionStart());
-    EXPECT_EQ(seen, (QList<TextPos>{{1, 1}, {1, 4}, {2, 1}}));
+    EXPECT_EQ(seen, (QList<TextPos> {{1, 1}, {1, 4}, {2, 1}}));
     seen.clear();
     while (e.find(QStringLiteral("ab"), DocumentEditor::Backward))
         seen.append(e.selectionStart());
-    EXPECT_EQ(seen, (QList<TextPos>{{1, 4}, {1, 1}}));
+    EXPECT_EQ(seen, (QList<TextPos> {{1, 4}, {1, 1}}));
 }
 
 TEST(DocumentEditor, SelectionOnlySearchesInsideTheSelection)
 {
     DocumentEditor e;
     e.loadText(QStringLiteral("kot kot kot"));
-    e.setSelection(TextPos{1, 5}, TextPos{1, 12});
+    e.setSelection(TextPos {1, 5}, TextPos {1, 12});
     ASSERT_TRUE(e.find(QStringLiteral("kot"), DocumentEditor::SelectionOnly));
-    EXPECT_EQ(e.selectionStart(), (TextPos{1, 5}));
-    e.setSelection(TextPos{1, 2}, TextPos{1, 7});
+    EXPECT_EQ(e.selectionStart(), (TextPos {1, 5}));
+    e.setSelection(TextPos {1, 2}, TextPos {1, 7});
     EXPECT_FALSE(e.find(QStringLiteral("kot"), DocumentEditor::SelectionOnly));
 }
 
@@ -302,7 +302,7 @@ struct ReplaceAllCase {
     const char* result;
 };
 
-class ReplaceAllTest : public ::testing::TestWithParam<ReplaceAllCase> {};
+class ReplaceAllTest : public ::testing::TestWithParam<ReplaceAllCase> { };
 
 TEST_P(ReplaceAllTest, ReplacesFromTheCaretAndEnds)
 {
@@ -323,22 +323,22 @@ TEST_P(ReplaceAllTest, ReplacesFromTheCaretAndEnds)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplaceAllTest,
     ::testing::Values(
-        ReplaceAllCase{"growingReplacementEnds", "a a\na", {1, 1}, "a", "aa", 0, 3, "aa aa\naa"},
-        ReplaceAllCase{"replacementHoldsThePattern", "xax", {1, 1}, "a", "bab", 0, 1, "xbabx"},
-        ReplaceAllCase{"onlyAfterTheCaret", "a b a b a", {1, 4}, "a", "c", 0, 2, "a b c b c"},
-        ReplaceAllCase{"backwardOnlyBeforeTheCaret", "a b a b a", {1, 6}, "a", "aa", BW, 2, "aa b aa b a"},
-        ReplaceAllCase{"ignoringCase", "Żaba ŻABA żaba", {1, 1}, "żaba", "ropucha", 0, 3, "ropucha ropucha ropucha"},
-        ReplaceAllCase{"wholeWords", "ala alarm ala", {1, 1}, "ala", "Ola", WW, 2, "Ola alarm Ola"},
-        ReplaceAllCase{"byNothing", "a-b-c", {1, 1}, "-", "", 0, 2, "abc"},
-        ReplaceAllCase{"multiLineReplacement", "a;b", {1, 1}, ";", ";\r\n", 0, 1, "a;\nb"},
-        ReplaceAllCase{"noOccurrence", "abc", {1, 1}, "x", "y", 0, 0, "abc"}),
+        ReplaceAllCase {"growingReplacementEnds", "a a\na", {1, 1}, "a", "aa", 0, 3, "aa aa\naa"},
+        ReplaceAllCase {"replacementHoldsThePattern", "xax", {1, 1}, "a", "bab", 0, 1, "xbabx"},
+        ReplaceAllCase {"onlyAfterTheCaret", "a b a b a", {1, 4}, "a", "c", 0, 2, "a b c b c"},
+        ReplaceAllCase {"backwardOnlyBeforeTheCaret", "a b a b a", {1, 6}, "a", "aa", BW, 2, "aa b aa b a"},
+        ReplaceAllCase {"ignoringCase", "Żaba ŻABA żaba", {1, 1}, "żaba", "ropucha", 0, 3, "ropucha ropucha ropucha"},
+        ReplaceAllCase {"wholeWords", "ala alarm ala", {1, 1}, "ala", "Ola", WW, 2, "Ola alarm Ola"},
+        ReplaceAllCase {"byNothing", "a-b-c", {1, 1}, "-", "", 0, 2, "abc"},
+        ReplaceAllCase {"multiLineReplacement", "a;b", {1, 1}, ";", ";\r\n", 0, 1, "a;\nb"},
+        ReplaceAllCase {"noOccurrence", "abc", {1, 1}, "x", "y", 0, 0, "abc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocumentEditor, ReplaceAllInsideTheSelectionFollowsItsGrowingEnd)
 {
     DocumentEditor e;
     e.loadText(QStringLiteral("a a a a"));
-    e.setSelection(TextPos{1, 3}, TextPos{1, 6});
+    e.setSelection(TextPos {1, 3}, TextPos {1, 6});
     EXPECT_EQ(e.replaceAll(QStringLiteral("a"), QStringLiteral("aaa"), DocumentEditor::SelectionOnly), 2);
     EXPECT_EQ(e.text(), QStringLiteral("a aaa aaa a"));
 }
@@ -350,7 +350,7 @@ TEST(DocumentEditor, ReplaceNextReplacesTheOccurrenceAfterTheCaret)
     e.setCaret(1, 2);
     ASSERT_TRUE(e.replaceNext(QStringLiteral("kot"), QStringLiteral("pies"), {}));
     EXPECT_EQ(e.text(), QStringLiteral("kot pies"));
-    EXPECT_EQ(e.caret(), (TextPos{1, 9}));
+    EXPECT_EQ(e.caret(), (TextPos {1, 9}));
     EXPECT_FALSE(e.replaceNext(QStringLiteral("kot"), QStringLiteral("pies"), {}));
 }
 
@@ -391,13 +391,13 @@ TEST(DocumentEditor, StatusSignalsForCaretAndInsertMode)
     QSignalSpy changed(e, &DocumentEditor::textChanged);
     QTest::keyClick(e->focusProxy(), Qt::Key_X);
     EXPECT_EQ(changed.count(), 1) << "typing did not tell of the change at once";
-    EXPECT_EQ(caret.last().at(0).value<TextPos>(), (TextPos{1, 2}));
+    EXPECT_EQ(caret.last().at(0).value<TextPos>(), (TextPos {1, 2}));
     e->undo();
     EXPECT_EQ(changed.count(), 2);
     QTest::keyClick(e->focusProxy(), Qt::Key_Right);
     QTest::keyClick(e->focusProxy(), Qt::Key_Right);
     ASSERT_FALSE(caret.isEmpty());
-    EXPECT_EQ(caret.last().at(0).value<TextPos>(), (TextPos{1, 3}));
+    EXPECT_EQ(caret.last().at(0).value<TextPos>(), (TextPos {1, 3}));
     QTest::keyClick(e->focusProxy(), Qt::Key_Insert);
     ASSERT_EQ(overwrite.count(), 1);
     EXPECT_TRUE(overwrite.at(0).at(0).toBool());
@@ -423,7 +423,7 @@ TEST(DocumentEditor, TypedCharacterLandsAfterWhatTheHandlerInserted)
     });
     typeText(e->focusProxy(), QStringLiteral("<b>ż"));
     EXPECT_EQ(e->text(), QStringLiteral("<b>ż</b>"));
-    EXPECT_EQ(e->caret(), (TextPos{1, 5}));
+    EXPECT_EQ(e->caret(), (TextPos {1, 5}));
 }
 
 TEST(DocumentEditor, ReleasedKeysReachTheWindowsCommandsAndTheOthersStayTheEditors)
@@ -464,7 +464,7 @@ TEST(DocumentEditor, ReleasedKeysReachTheWindowsCommandsAndTheOthersStayTheEdito
     EXPECT_TRUE(claimed(QKeySequence(Qt::CTRL | Qt::Key_End)));
     e->setCaret(1, 1);
     QTest::keyClick(e->focusProxy(), Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(e->caret(), (TextPos{2, 6}));
+    EXPECT_EQ(e->caret(), (TextPos {2, 6}));
 
     // With a window that can be active (not under a bare X server), the actions fire.
     if (!QTest::qWaitForWindowActive(&window, 1000))
@@ -487,17 +487,17 @@ TEST(DocumentEditor, BookmarksFollowTheirLines)
     e.loadText(QStringLiteral("jeden\ndwa\ntrzy"));
     e.setCaret(2, 3);
     e.setBookmark(1);
-    e.setBookmark(9, TextPos{3, 2});
-    EXPECT_EQ(e.bookmark(1), (TextPos{2, 3}));
+    e.setBookmark(9, TextPos {3, 2});
+    EXPECT_EQ(e.bookmark(1), (TextPos {2, 3}));
     EXPECT_FALSE(e.bookmark(2).has_value());
     EXPECT_FALSE(e.gotoBookmark(2));
     e.setCaret(1, 1);
     e.replaceSelection(QStringLiteral("nowa\n"));
-    EXPECT_EQ(e.bookmark(1), (TextPos{3, 3}));
+    EXPECT_EQ(e.bookmark(1), (TextPos {3, 3}));
     ASSERT_TRUE(e.gotoBookmark(9));
-    EXPECT_EQ(e.caret(), (TextPos{4, 2}));
-    e.setBookmark(1, TextPos{1, 1}); // setting again moves it
-    EXPECT_EQ(e.bookmark(1), (TextPos{1, 1}));
+    EXPECT_EQ(e.caret(), (TextPos {4, 2}));
+    e.setBookmark(1, TextPos {1, 1}); // setting again moves it
+    EXPECT_EQ(e.bookmark(1), (TextPos {1, 1}));
     e.clearBookmark(1);
     EXPECT_FALSE(e.bookmark(1).has_value());
     EXPECT_FALSE(e.bookmark(0).has_value());

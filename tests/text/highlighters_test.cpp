@@ -15,17 +15,17 @@
 namespace {
 
 const QString SamplePage = QStringLiteral(
-    "<html>\n"                                        // 1
-    "<!-- komentarz -->\n"                            // 2
-    "<p class=\"wstęp\">A&amp;B</p>\n"                // 3
-    "<STYLE>\n"                                       // 4
-    "/* styl */\n"                                    // 5
-    "p { margin: 12px; font-family: \"Arial\"; }\n"   // 6
-    "</STYLE>\n"                                      // 7
-    "<script>\n"                                      // 8
-    "var licznik = 42; // liczba\n"                   // 9
-    "</script>\n"                                     // 10
-    "<?php $zmienna = \"tekst\"; ?>\n"                // 11
+    "<html>\n" // 1
+    "<!-- komentarz -->\n" // 2
+    "<p class=\"wstęp\">A&amp;B</p>\n" // 3
+    "<STYLE>\n" // 4
+    "/* styl */\n" // 5
+    "p { margin: 12px; font-family: \"Arial\"; }\n" // 6
+    "</STYLE>\n" // 7
+    "<script>\n" // 8
+    "var licznik = 42; // liczba\n" // 9
+    "</script>\n" // 10
+    "<?php $zmienna = \"tekst\"; ?>\n" // 11
     "<style media=\"print\">p { margin: 3px; }</style>\n" // 12
     "</html>\n");
 
@@ -40,7 +40,7 @@ struct LookCase {
     bool italic;
 };
 
-class WebLookTest : public ::testing::TestWithParam<LookCase> {};
+class WebLookTest : public ::testing::TestWithParam<LookCase> { };
 
 // The designed colours of the web highlighter's parts, as drawn.
 TEST_P(WebLookTest, DrawsTheDesignedColours)
@@ -62,26 +62,26 @@ constexpr unsigned Marker = 0xFFF3D7;
 
 INSTANTIATE_TEST_SUITE_P(
     Sample, WebLookTest,
-    ::testing::Values(LookCase{"htmlComment", {2, 6}, 0x008000, 0xFFF2E6, false, true},
-                      LookCase{"tag", {3, 2}, 0x0000A0, White, false, false},
-                      LookCase{"attributeName", {3, 5}, 0x000077, White, false, false},
-                      LookCase{"attributeValue", {3, 12}, 0x408080, 0xF4FAFF, false, false},
-                      LookCase{"entity", {3, 20}, 0x808040, White, false, false},
-                      LookCase{"styleStartMarkerAnyCase", {4, 3}, 0xFF0000, Marker, false, false},
-                      LookCase{"styleEndMarker", {7, 4}, 0xFF0000, Marker, false, false},
-                      LookCase{"cssComment", {5, 4}, 0x008000, 0xF0CAA6, false, false},
-                      LookCase{"cssNumber", {6, 14}, 0x0000FF, White, false, false},
-                      LookCase{"cssString", {6, 33}, 0x408080, 0xF4FAFF, false, false},
-                      LookCase{"scriptStartMarker", {8, 2}, 0xFF0000, Marker, false, false},
-                      LookCase{"jsIdentifier", {9, 6}, 0x408080, White, true, false},
-                      LookCase{"jsNumber", {9, 15}, 0x0000FF, White, false, false},
-                      LookCase{"jsComment", {9, 22}, 0x008000, 0xFFF2E6, false, false},
-                      LookCase{"scriptEndMarker", {10, 3}, 0xFF0000, Marker, false, false},
-                      LookCase{"phpVariable", {11, 8}, 0x0000A0, White, true, false},
-                      LookCase{"phpString", {11, 20}, 0x408080, 0xF4FAFF, false, false},
+    ::testing::Values(LookCase {"htmlComment", {2, 6}, 0x008000, 0xFFF2E6, false, true},
+                      LookCase {"tag", {3, 2}, 0x0000A0, White, false, false},
+                      LookCase {"attributeName", {3, 5}, 0x000077, White, false, false},
+                      LookCase {"attributeValue", {3, 12}, 0x408080, 0xF4FAFF, false, false},
+                      LookCase {"entity", {3, 20}, 0x808040, White, false, false},
+                      LookCase {"styleStartMarkerAnyCase", {4, 3}, 0xFF0000, Marker, false, false},
+                      LookCase {"styleEndMarker", {7, 4}, 0xFF0000, Marker, false, false},
+                      LookCase {"cssComment", {5, 4}, 0x008000, 0xF0CAA6, false, false},
+                      LookCase {"cssNumber", {6, 14}, 0x0000FF, White, false, false},
+                      LookCase {"cssString", {6, 33}, 0x408080, 0xF4FAFF, false, false},
+                      LookCase {"scriptStartMarker", {8, 2}, 0xFF0000, Marker, false, false},
+                      LookCase {"jsIdentifier", {9, 6}, 0x408080, White, true, false},
+                      LookCase {"jsNumber", {9, 15}, 0x0000FF, White, false, false},
+                      LookCase {"jsComment", {9, 22}, 0x008000, 0xFFF2E6, false, false},
+                      LookCase {"scriptEndMarker", {10, 3}, 0xFF0000, Marker, false, false},
+                      LookCase {"phpVariable", {11, 8}, 0x0000A0, White, true, false},
+                      LookCase {"phpString", {11, 20}, 0x408080, 0xF4FAFF, false, false},
                       // Not a marker of the table: plain HTML, no CSS colours inside.
-                      LookCase{"otherStyleTagIsHtml", {12, 2}, 0x0000A0, White, false, false},
-                      LookCase{"otherStyleTagContent", {12, 35}, 0x000000, White, false, false}),
+                      LookCase {"otherStyleTagIsHtml", {12, 2}, 0x0000A0, White, false, false},
+                      LookCase {"otherStyleTagContent", {12, 35}, 0x000000, White, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Highlighters, AttributeUnderTheCaretNamesItsHighlighter)
@@ -95,9 +95,9 @@ TEST(Highlighters, AttributeUnderTheCaretNamesItsHighlighter)
         const char* highlighter;
         const char* attribute;
     };
-    for (const Case& c : {Case{{3, 2}, "SynHTMLSyn1", "Reserved word"}, Case{{6, 14}, "SynCssSyn1", "Number"},
-                          Case{{6, 6}, "SynCssSyn1", "Property"}, Case{{9, 6}, "SynJScriptSyn1", "Identifier"},
-                          Case{{11, 8}, "SynPHPSyn1", "Variable"}}) {
+    for (const Case& c : {Case {{3, 2}, "SynHTMLSyn1", "Reserved word"}, Case {{6, 14}, "SynCssSyn1", "Number"},
+                          Case {{6, 6}, "SynCssSyn1", "Property"}, Case {{9, 6}, "SynJScriptSyn1", "Identifier"},
+                          Case {{11, 8}, "SynPHPSyn1", "Variable"}}) {
         const auto ref = highlighters.attributeAt(&e, c.pos);
         ASSERT_TRUE(ref.has_value()) << c.attribute;
         EXPECT_EQ(ref->highlighter->name(), QString::fromLatin1(c.highlighter));
@@ -115,7 +115,7 @@ struct SingleCase {
     bool bold;
 };
 
-class SingleLookTest : public ::testing::TestWithParam<SingleCase> {};
+class SingleLookTest : public ::testing::TestWithParam<SingleCase> { };
 
 TEST_P(SingleLookTest, DrawsTheDesignedColours)
 {
@@ -134,20 +134,20 @@ TEST_P(SingleLookTest, DrawsTheDesignedColours)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SingleLookTest,
     ::testing::Values(
-        SingleCase{"phpComment", HighlighterKind::Php, "$a = 1; // uwaga", {1, 12}, 0x408080, 0xFFF2E6, false},
-        SingleCase{"phpIdentifier", HighlighterKind::Php, "strlen($a);", {1, 2}, 0x01828F, White, false},
-        SingleCase{"phpNumber", HighlighterKind::Php, "$a = 15;", {1, 6}, 0x0000FF, White, false},
-        SingleCase{"phpSymbol", HighlighterKind::Php, "$a = 15;", {1, 4}, 0x000000, White, true},
-        SingleCase{"phpVariable", HighlighterKind::Php, "$a = 15;", {1, 1}, 0x0000A0, White, true},
-        SingleCase{"jsString", HighlighterKind::JavaScript, "var s = 'ab';", {1, 10}, 0x408080, 0xF4FAFF, false},
-        SingleCase{"jsComment", HighlighterKind::JavaScript, "/* k */", {1, 3}, 0x008000, 0xFFF2E6, false},
-        SingleCase{"jsIdentifier", HighlighterKind::JavaScript, "var licznik;", {1, 6}, 0x408080, White, true},
-        SingleCase{"jsSymbol", HighlighterKind::JavaScript, "a(b);", {1, 2}, 0x000000, White, true},
-        SingleCase{"xmlComment", HighlighterKind::Xml, "<a><!-- k --></a>", {1, 7}, 0x008000, 0xFFF2E6, false},
-        SingleCase{"cssComment", HighlighterKind::Css, "/* k */ p {}", {1, 4}, 0x008000, 0xF0CAA6, false},
-        SingleCase{"cssNumber", HighlighterKind::Css, "p { width: 80%; }", {1, 13}, 0x0000FF, White, false},
-        SingleCase{"cssString", HighlighterKind::Css, "p { font: \"x\"; }", {1, 12}, 0x408080, 0xF4FAFF, false},
-        SingleCase{"htmlAloneTag", HighlighterKind::Html, "<p>x</p>", {1, 2}, 0x0000A0, White, false}),
+        SingleCase {"phpComment", HighlighterKind::Php, "$a = 1; // uwaga", {1, 12}, 0x408080, 0xFFF2E6, false},
+        SingleCase {"phpIdentifier", HighlighterKind::Php, "strlen($a);", {1, 2}, 0x01828F, White, false},
+        SingleCase {"phpNumber", HighlighterKind::Php, "$a = 15;", {1, 6}, 0x0000FF, White, false},
+        SingleCase {"phpSymbol", HighlighterKind::Php, "$a = 15;", {1, 4}, 0x000000, White, true},
+        SingleCase {"phpVariable", HighlighterKind::Php, "$a = 15;", {1, 1}, 0x0000A0, White, true},
+        SingleCase {"jsString", HighlighterKind::JavaScript, "var s = 'ab';", {1, 10}, 0x408080, 0xF4FAFF, false},
+        SingleCase {"jsComment", HighlighterKind::JavaScript, "/* k */", {1, 3}, 0x008000, 0xFFF2E6, false},
+        SingleCase {"jsIdentifier", HighlighterKind::JavaScript, "var licznik;", {1, 6}, 0x408080, White, true},
+        SingleCase {"jsSymbol", HighlighterKind::JavaScript, "a(b);", {1, 2}, 0x000000, White, true},
+        SingleCase {"xmlComment", HighlighterKind::Xml, "<a><!-- k --></a>", {1, 7}, 0x008000, 0xFFF2E6, false},
+        SingleCase {"cssComment", HighlighterKind::Css, "/* k */ p {}", {1, 4}, 0x008000, 0xF0CAA6, false},
+        SingleCase {"cssNumber", HighlighterKind::Css, "p { width: 80%; }", {1, 13}, 0x0000FF, White, false},
+        SingleCase {"cssString", HighlighterKind::Css, "p { font: \"x\"; }", {1, 12}, 0x408080, 0xF4FAFF, false},
+        SingleCase {"htmlAloneTag", HighlighterKind::Html, "<p>x</p>", {1, 2}, 0x0000A0, White, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Highlighters, ExtensionChoosesTheHighlighter)
@@ -156,12 +156,12 @@ TEST(Highlighters, ExtensionChoosesTheHighlighter)
         const char* ext;
         std::optional<HighlighterKind> kind;
     };
-    for (const Case& c : {Case{".xml", HighlighterKind::Xml}, Case{".XML", HighlighterKind::Xml},
-                          Case{".js", HighlighterKind::JavaScript}, Case{".css", HighlighterKind::Css},
-                          Case{".php", HighlighterKind::Php}, Case{".PHP4", HighlighterKind::Php},
-                          Case{".php3", HighlighterKind::Php}, Case{".phtml", std::nullopt},
-                          Case{".html", std::nullopt}, Case{".htm", std::nullopt}, Case{"", std::nullopt},
-                          Case{".xsl", std::nullopt}}) {
+    for (const Case& c : {Case {".xml", HighlighterKind::Xml}, Case {".XML", HighlighterKind::Xml},
+                          Case {".js", HighlighterKind::JavaScript}, Case {".css", HighlighterKind::Css},
+                          Case {".php", HighlighterKind::Php}, Case {".PHP4", HighlighterKind::Php},
+                          Case {".php3", HighlighterKind::Php}, Case {".phtml", std::nullopt},
+                          Case {".html", std::nullopt}, Case {".htm", std::nullopt}, Case {"", std::nullopt},
+                          Case {".xsl", std::nullopt}}) {
         EXPECT_EQ(Highlighters::kindForExtension(QString::fromLatin1(c.ext)), c.kind) << c.ext;
     }
 }
@@ -172,7 +172,7 @@ TEST(Highlighters, NamesAndSchemeTable)
     QStringList names;
     for (Highlighter* one : h.all())
         names.append(one->name());
-    EXPECT_EQ(names, (QStringList{"SynHTMLSyn1", "SynPHPSyn1", "SynJScriptSyn1", "kolorowanieXML", "SynCssSyn1"}));
+    EXPECT_EQ(names, (QStringList {"SynHTMLSyn1", "SynPHPSyn1", "SynJScriptSyn1", "kolorowanieXML", "SynCssSyn1"}));
     EXPECT_EQ(h.byName("SynCssSyn1"), &h.css());
     EXPECT_EQ(h.byName("nic"), nullptr);
     EXPECT_EQ(h.forKind(HighlighterKind::Web), nullptr);
@@ -193,7 +193,7 @@ TEST(WebSchemes, FindsTheRegionsOfTheTableWithoutCase)
                              "<style media=\"all\">z</style><script>w";
     const auto scan = WebSchemes::scan(page, 100, true);
     ASSERT_EQ(scan.regions.size(), 3u);
-    EXPECT_EQ(scan.regions[0], (WebSchemes::Region{101, 108, 109, 117, 0}));
+    EXPECT_EQ(scan.regions[0], (WebSchemes::Region {101, 108, 109, 117, 0}));
     EXPECT_EQ(scan.regions[1].scheme, 4);
     // Left open at the end of the page: it runs to the end.
     EXPECT_EQ(scan.regions[2].scheme, 1);
@@ -248,19 +248,19 @@ TEST(WebSchemePass, TypingAfterAnEndMarkerLeavesTheNewTextUncoloured)
     DocumentEditor e;
     highlighters.apply(&e, HighlighterKind::Web);
     e.loadText(QStringLiteral("<style>p{}</style>"));
-    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 12}).foreground, QColor(Qt::red));
-    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 8}).foreground, QColor(0x80, 0, 0)); // selector
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos {1, 12}).foreground, QColor(Qt::red));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos {1, 8}).foreground, QColor(0x80, 0, 0)); // selector
     e.setCaret(1, 19);
     e.replaceSelection(QStringLiteral("tekst"));
-    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 18}).foreground, QColor(Qt::red));
-    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 20}).foreground, QColor(Qt::black));
-    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 20}).background, QColor(Qt::white));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos {1, 18}).foreground, QColor(Qt::red));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos {1, 20}).foreground, QColor(Qt::black));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos {1, 20}).background, QColor(Qt::white));
     // Breaking the start marker ends the region and its colours.
-    e.setSelection(TextPos{1, 2}, TextPos{1, 3});
+    e.setSelection(TextPos {1, 2}, TextPos {1, 3});
     e.replaceSelection(QStringLiteral("x"));
-    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 2}).background, QColor(Qt::white));
-    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 12}).background, QColor(Qt::white));
-    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 8}).foreground, QColor(Qt::black)) << "CSS colours stayed";
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos {1, 2}).background, QColor(Qt::white));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos {1, 12}).background, QColor(Qt::white));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos {1, 8}).foreground, QColor(Qt::black)) << "CSS colours stayed";
 }
 
 TEST(WebSchemePass, ChangingTheHighlighterRemovesTheMarkers)
@@ -269,10 +269,10 @@ TEST(WebSchemePass, ChangingTheHighlighterRemovesTheMarkers)
     DocumentEditor e;
     highlighters.apply(&e, HighlighterKind::Web);
     e.loadText(QStringLiteral("<style>/* k */</style>"));
-    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 2}).background, rgb(Marker));
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos {1, 2}).background, rgb(Marker));
     highlighters.apply(&e, HighlighterKind::Php);
     EXPECT_EQ(e.findChild<WebSchemePass*>(), nullptr);
-    EXPECT_NE(highlighters.lookAt(&e, TextPos{1, 2}).background, rgb(Marker));
+    EXPECT_NE(highlighters.lookAt(&e, TextPos {1, 2}).background, rgb(Marker));
     EXPECT_EQ(highlighters.kindOf(&e), HighlighterKind::Php);
 }
 
@@ -333,7 +333,7 @@ TEST(Highlighters, ColoursSavedAreReadBackInANewEditor)
         css.setForeground(css.indexOf("Number"), QColor(0x12, 0x34, 0x56));
         Highlighter& php = highlighters.php();
         php.setAttribute(php.indexOf("Comment"),
-                         HighlightAttribute{QString(), QColor(0xAA, 0, 0), QColor(), HighlightAttribute::Underline});
+                         HighlightAttribute {QString(), QColor(0xAA, 0, 0), QColor(), HighlightAttribute::Underline});
         Highlighter& html = highlighters.html();
         html.setStyle(html.indexOf("Reserved word"), HighlightAttribute::Bold | HighlightAttribute::Italic);
         RegistryStore store(QStringLiteral("kestrune"), path);
@@ -347,13 +347,13 @@ TEST(Highlighters, ColoursSavedAreReadBackInANewEditor)
     DocumentEditor e;
     highlighters.apply(&e, HighlighterKind::Web);
     e.loadText(QStringLiteral("<b>x</b><style>p{a:7}</style><?php /* k */ ?>"));
-    EXPECT_EQ(highlighters.lookAt(&e, TextPos{1, 20}).foreground, QColor(0x12, 0x34, 0x56));
-    const Highlighters::Look tag = highlighters.lookAt(&e, TextPos{1, 2});
+    EXPECT_EQ(highlighters.lookAt(&e, TextPos {1, 20}).foreground, QColor(0x12, 0x34, 0x56));
+    const Highlighters::Look tag = highlighters.lookAt(&e, TextPos {1, 2});
     EXPECT_TRUE(tag.bold);
     EXPECT_TRUE(tag.italic);
     EXPECT_EQ(tag.foreground, QColor(0x00, 0x00, 0xA0));
     // PHP kept its own comment colour; CSS kept its own.
-    const Highlighters::Look phpComment = highlighters.lookAt(&e, TextPos{1, 38});
+    const Highlighters::Look phpComment = highlighters.lookAt(&e, TextPos {1, 38});
     EXPECT_EQ(phpComment.foreground, QColor(0xAA, 0, 0));
     EXPECT_EQ(phpComment.background, QColor(Qt::white)) << "'none' did not come back as none";
     const HighlightAttribute cssComment = highlighters.css().attribute(highlighters.css().indexOf("Comment"));
@@ -413,15 +413,15 @@ TEST(Highlighters, ChangesShowAtOnceInOpenEditors)
     xml.loadText(QStringLiteral("<!-- k -->"));
     Highlighter& h = highlighters.javaScript();
     h.setForeground(h.indexOf("Number"), QColor(0x11, 0x22, 0x33));
-    EXPECT_EQ(highlighters.lookAt(&web, TextPos{1, 17}).foreground, QColor(0x11, 0x22, 0x33));
-    EXPECT_EQ(highlighters.lookAt(&js, TextPos{1, 9}).foreground, QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(highlighters.lookAt(&web, TextPos {1, 17}).foreground, QColor(0x11, 0x22, 0x33));
+    EXPECT_EQ(highlighters.lookAt(&js, TextPos {1, 9}).foreground, QColor(0x11, 0x22, 0x33));
     Highlighter& css = highlighters.css();
     css.setBackground(css.indexOf("Number"), QColor(0x44, 0x55, 0x66));
-    EXPECT_EQ(highlighters.lookAt(&web, TextPos{1, 39}).background, QColor(0x44, 0x55, 0x66));
+    EXPECT_EQ(highlighters.lookAt(&web, TextPos {1, 39}).background, QColor(0x44, 0x55, 0x66));
     Highlighter& x = highlighters.xml();
     x.reset();
     x.setForeground(x.indexOf("Comment"), QColor());
-    EXPECT_EQ(highlighters.lookAt(&xml, TextPos{1, 6}).foreground, QColor(Qt::black));
+    EXPECT_EQ(highlighters.lookAt(&xml, TextPos {1, 6}).foreground, QColor(Qt::black));
 }
 
 // A screenshot of the sample page under the display the test runs on.
