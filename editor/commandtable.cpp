@@ -1,7 +1,7 @@
 #include "editor/commandtable.h"
 
 #include "editor/glyphs.h"
-#include "platform/errorbox.h"
+#include "platform/ui/errorbox.h"
 
 #include <QAction>
 #include <QKeySequence>

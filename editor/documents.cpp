@@ -3,11 +3,11 @@
 #include "editor/filefolders.h"
 #include "editor/insertion.h"
 #include "editor/kestr_mainfrm.h"
-#include "platform/codec.h"
-#include "platform/datapaths.h"
-#include "platform/errorbox.h"
-#include "platform/prompt.h"
-#include "platform/textfile.h"
+#include "platform/core/codec.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/prompt.h"
 
 #include <QDir>
 #include <QFile>

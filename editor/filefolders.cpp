@@ -1,7 +1,7 @@
 #include "editor/filefolders.h"
 
-#include "platform/codec.h"
-#include "platform/textfile.h"
+#include "platform/core/codec.h"
+#include "platform/core/textfile.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 #include "editor/insertion.h"
 
 #include "editor/text/documenteditor.h"
-#include "platform/prompt.h"
+#include "platform/ui/prompt.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -7,12 +7,12 @@
 #include "editor/recentfiles.h"
 #include "editor/splash.h"
 #include "editor/text/highlighters.h"
-#include "platform/actions.h"
-#include "platform/datapaths.h"
-#include "platform/errorbox.h"
-#include "platform/prompt.h"
-#include "platform/registrystore.h"
-#include "platform/textfile.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/registrystore.h"
+#include "platform/core/textfile.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/prompt.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -6,8 +6,8 @@
 #include "editor/insertion.h"
 #include "editor/kestr_mainfrm.h"
 #include "editor/recentfiles.h"
-#include "platform/actions.h"
-#include "platform/errorbox.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/errorbox.h"
 
 #include <QAction>
 #include <QFileSystemModel>

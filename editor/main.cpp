@@ -3,8 +3,8 @@
 #include "editor/dialogs/dialogsbridge.h"
 #include "editor/help/helpbridge.h"
 #include "editor/kestr_mainfrm.h"
-#include "platform/datapaths.h"
-#include "platform/errorbox.h"
+#include "platform/core/datapaths.h"
+#include "platform/ui/errorbox.h"
 
 int main(int argc, char** argv)
 {

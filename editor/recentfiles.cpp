@@ -1,6 +1,6 @@
 #include "editor/recentfiles.h"
 
-#include "platform/inifile.h"
+#include "platform/core/inifile.h"
 
 #include <QAction>
 #include <QMenu>

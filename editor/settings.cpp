@@ -1,7 +1,7 @@
 #include "editor/settings.h"
 
-#include "platform/datapaths.h"
-#include "platform/registrystore.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/registrystore.h"
 
 const QString SettingsStore::KeyPath = QStringLiteral("dane\\konfiguracja\\kestrune.ini\\konfiguracja programu");
 const QString SettingsStore::ErrorAddressKey = QStringLiteral("adres-bledow");

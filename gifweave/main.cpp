@@ -1,6 +1,6 @@
 #include "gifweave/gifmain.h"
-#include "platform/datapaths.h"
-#include "platform/errorbox.h"
+#include "platform/core/datapaths.h"
+#include "platform/ui/errorbox.h"
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,7 @@
 #include "pomrel/fontdialog.h"
 
-#include "platform/errorbox.h"
-#include "platform/prompt.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/prompt.h"
 
 #include <QDialogButtonBox>
 #include <QFontDialog>

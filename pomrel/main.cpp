@@ -1,7 +1,7 @@
 #include "pomrel/unit1.h"
 
-#include "platform/datapaths.h"
-#include "platform/errorbox.h"
+#include "platform/core/datapaths.h"
+#include "platform/ui/errorbox.h"
 
 int main(int argc, char** argv)
 {

@@ -9,14 +9,14 @@
 #include "pomrel/rtf/rtfwriter.h"
 #include "pomrel/unit2.h"
 
-#include "platform/actions.h"
-#include "platform/datapaths.h"
-#include "platform/errorbox.h"
-#include "platform/launcher.h"
-#include "platform/modal.h"
-#include "platform/prompt.h"
-#include "platform/registrystore.h"
-#include "platform/textfile.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/launcher.h"
+#include "platform/core/registrystore.h"
+#include "platform/core/textfile.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompt.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,7 +1,7 @@
 #include "sprucel/cleanerrun.h"
 
-#include "platform/launcher.h"
-#include "platform/textfile.h"
+#include "platform/core/launcher.h"
+#include "platform/core/textfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/datapaths.h"
-#include "platform/errorbox.h"
+#include "platform/core/datapaths.h"
+#include "platform/ui/errorbox.h"
 #include "sprucel/sprucel_main.h"
 
 int main(int argc, char** argv)

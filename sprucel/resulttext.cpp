@@ -1,6 +1,6 @@
 #include "sprucel/resulttext.h"
 
-#include "platform/codec.h"
+#include "platform/core/codec.h"
 
 ResultText ResultText::fromBytes(const QByteArray& bytes)
 {

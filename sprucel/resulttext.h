@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/textfile.h"
+#include "platform/core/textfile.h"
 
 #include <QByteArray>
 #include <QString>

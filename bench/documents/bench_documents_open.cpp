@@ -12,8 +12,8 @@
 
 #include "bench/documents/generated_page.h"
 #include "editor/documents.h"
-#include "platform/codec.h"
-#include "platform/textfile.h"
+#include "platform/core/codec.h"
+#include "platform/core/textfile.h"
 
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>

@@ -13,7 +13,7 @@
 #include "gifweave/gif/giflzw.h"
 #include "gifweave/gif/gifstream.h"
 #include "gifweave/gif/rxgif.h"
-#include "platform/launcher.h"
+#include "platform/core/launcher.h"
 #include "tests/gif/giflib_oracle.h"
 
 #include <benchmark/benchmark.h>

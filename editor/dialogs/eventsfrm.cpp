@@ -3,8 +3,8 @@
 #include "editor/dialogs/scriptfunctions.h"
 #include "editor/dialogs/tagdefinition.h"
 #include "editor/kestr_mainfrm.h"
-#include "platform/errorbox.h"
-#include "platform/modal.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/modal.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 
 #include "editor/dialogs/htmlcolor.h"
 #include "editor/kestr_mainfrm.h"
-#include "platform/datapaths.h"
-#include "platform/errorbox.h"
-#include "platform/modal.h"
-#include "platform/prompt.h"
+#include "platform/core/datapaths.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompt.h"
 
 #include <QComboBox>
 #include <QGridLayout>

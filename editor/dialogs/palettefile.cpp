@@ -1,9 +1,9 @@
 #include "editor/dialogs/palettefile.h"
 
 #include "editor/dialogs/htmlcolor.h"
-#include "platform/codec.h"
-#include "platform/datapaths.h"
-#include "platform/textfile.h"
+#include "platform/core/codec.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #include "editor/dialogs/tagdefinition.h"
 
-#include "platform/codec.h"
-#include "platform/datapaths.h"
-#include "platform/textfile.h"
+#include "platform/core/codec.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
 
 #include <QFileInfo>
 

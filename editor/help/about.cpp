@@ -1,8 +1,8 @@
 #include "editor/help/about.h"
 
 #include "editor/kestr_mainfrm.h"
-#include "platform/errorbox.h"
-#include "platform/shell.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/shell.h"
 
 #include <QEvent>
 #include <QGridLayout>

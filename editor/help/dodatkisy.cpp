@@ -2,9 +2,9 @@
 
 #include "editor/help/helpfr.h"
 #include "editor/help/helplinks.h"
-#include "platform/datapaths.h"
-#include "platform/errorbox.h"
-#include "platform/shell.h"
+#include "platform/core/datapaths.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/shell.h"
 
 #include <QDir>
 #include <QEvent>

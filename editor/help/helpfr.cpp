@@ -1,9 +1,9 @@
 #include "editor/help/helpfr.h"
 
 #include "editor/help/helplinks.h"
-#include "platform/datapaths.h"
-#include "platform/errorbox.h"
-#include "platform/textfile.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
+#include "platform/ui/errorbox.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "editor/help/helplinks.h"
 
-#include "platform/codec.h"
-#include "platform/datapaths.h"
+#include "platform/core/codec.h"
+#include "platform/core/datapaths.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>

@@ -3,9 +3,9 @@
 #include "editor/help/about.h"
 #include "editor/help/dodatkisy.h"
 #include "editor/help/helpfr.h"
-#include "platform/datapaths.h"
-#include "platform/modal.h"
-#include "platform/shell.h"
+#include "platform/core/datapaths.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/shell.h"
 
 #include <QUrl>
 

@@ -3,7 +3,7 @@
 #include "editor/text/lexers.h"
 #include "editor/text/webschemepass.h"
 
-#include "platform/registrystore.h"
+#include "platform/core/registrystore.h"
 
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexerjavascript.h>

@@ -1,7 +1,7 @@
 #include "ftp/common/connectionbook.h"
 
-#include "platform/inifile.h"
-#include "platform/secretbox.h"
+#include "platform/core/inifile.h"
+#include "platform/core/secretbox.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ftp/common/ftpsession.h"
 
 #include "ftp/common/ftplog.h"
-#include "platform/busy.h"
-#include "platform/codec.h"
+#include "platform/core/busy.h"
+#include "platform/core/codec.h"
 
 #include <QEventLoop>
 #include <QIODevice>

@@ -1,6 +1,6 @@
 #include "ftp/sitepush/ab.h"
 
-#include "platform/shell.h"
+#include "platform/ui/shell.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "ftp/sitepush/ftp1.h"
 #include "ftp/sitepush/keypreview.h"
-#include "platform/errorbox.h"
-#include "platform/prompt.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/prompt.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

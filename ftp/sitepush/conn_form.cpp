@@ -4,9 +4,9 @@
 #include "ftp/sitepush/add_connection.h"
 #include "ftp/sitepush/ftp1.h"
 #include "ftp/sitepush/keypreview.h"
-#include "platform/errorbox.h"
-#include "platform/modal.h"
-#include "platform/prompt.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompt.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

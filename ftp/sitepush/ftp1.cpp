@@ -8,13 +8,13 @@
 #include "ftp/sitepush/conn_form.h"
 #include "ftp/sitepush/markuplogview.h"
 #include "ftp/sitepush/op.h"
-#include "platform/busy.h"
-#include "platform/datapaths.h"
-#include "platform/errorbox.h"
-#include "platform/modal.h"
-#include "platform/prompt.h"
-#include "platform/registrystore.h"
-#include "platform/secretbox.h"
+#include "platform/core/busy.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/registrystore.h"
+#include "platform/core/secretbox.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompt.h"
 
 #include <QCloseEvent>
 #include <QCollator>

@@ -1,7 +1,7 @@
 #include "ftp/sitepush/op.h"
 
 #include "ftp/common/ftplog.h"
-#include "platform/errorbox.h"
+#include "platform/ui/errorbox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

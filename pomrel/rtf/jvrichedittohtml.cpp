@@ -2,8 +2,8 @@
 
 #include "pomrel/rtf/rtfdocument.h"
 
-#include "platform/codec.h"
-#include "platform/textfile.h"
+#include "platform/core/codec.h"
+#include "platform/core/textfile.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

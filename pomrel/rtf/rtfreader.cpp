@@ -1,6 +1,6 @@
 #include "pomrel/rtf/rtfreader.h"
 
-#include "platform/codec.h"
+#include "platform/core/codec.h"
 
 #include <QHash>
 #include <QStringDecoder>

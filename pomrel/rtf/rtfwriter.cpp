@@ -1,6 +1,6 @@
 #include "pomrel/rtf/rtfwriter.h"
 
-#include "platform/codec.h"
+#include "platform/core/codec.h"
 
 #include <QStringList>
 

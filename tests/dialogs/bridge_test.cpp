@@ -1,8 +1,8 @@
 #include "editor/dialogs/dialogsbridge.h"
 #include "editor/kestr_mainfrm.h"
 #include "editor/text/documenteditor.h"
-#include "platform/datapaths.h"
-#include "platform/modal.h"
+#include "platform/core/datapaths.h"
+#include "platform/ui/modal.h"
 #include "tests/dialogs/qtprint.h"
 #include "tests/support/kit.h"
 

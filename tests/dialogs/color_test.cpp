@@ -1,6 +1,6 @@
 #include "editor/dialogs/htmlcolor.h"
 #include "editor/dialogs/palettefile.h"
-#include "platform/textfile.h"
+#include "platform/core/textfile.h"
 #include "tests/dialogs/qtprint.h"
 #include "tests/support/kit.h"
 

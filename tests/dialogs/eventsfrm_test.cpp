@@ -1,9 +1,9 @@
 #include "editor/dialogs/eventsfrm.h"
 #include "editor/kestr_mainfrm.h"
-#include "platform/codec.h"
-#include "platform/datapaths.h"
-#include "platform/modal.h"
-#include "platform/textfile.h"
+#include "platform/core/codec.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
+#include "platform/ui/modal.h"
 #include "tests/dialogs/qtprint.h"
 #include "tests/support/kit.h"
 

@@ -1,9 +1,9 @@
 #include "editor/dialogs/extraattributes.h"
 #include "editor/dialogs/scriptfunctions.h"
 #include "editor/dialogs/tagdefinition.h"
-#include "platform/codec.h"
-#include "platform/datapaths.h"
-#include "platform/textfile.h"
+#include "platform/core/codec.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
 #include "tests/dialogs/qtprint.h"
 #include "tests/support/kit.h"
 

@@ -1,7 +1,7 @@
 #include "fakehost.h"
 
 #include "editor/filefolders.h"
-#include "platform/datapaths.h"
+#include "platform/core/datapaths.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // document keeps, byte for byte where nothing asks for a change.
 #include "fakehost.h"
 
-#include "platform/errorbox.h"
+#include "platform/ui/errorbox.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "editor/documents.h"
 #include "editor/text/highlighters.h"
-#include "platform/textfile.h"
+#include "platform/core/textfile.h"
 #include "tests/support/kit.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "editor/filefolders.h"
-#include "platform/textfile.h"
+#include "platform/core/textfile.h"
 #include "tests/support/kit.h"
 
 #include <QDir>

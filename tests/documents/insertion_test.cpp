@@ -1,6 +1,6 @@
 #include "editor/insertion.h"
 #include "editor/text/documenteditor.h"
-#include "platform/textfile.h"
+#include "platform/core/textfile.h"
 #include "tests/support/kit.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "editor/documents.h"
 #include "editor/kestr_mainfrm.h"
 #include "editor/recentfiles.h"
-#include "platform/datapaths.h"
-#include "platform/textfile.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
 #include "tests/support/kit.h"
 
 #include <QAction>

@@ -3,9 +3,9 @@
 #include "editor/recentfiles.h"
 #include "editor/splash.h"
 #include "editor/text/highlighters.h"
-#include "platform/datapaths.h"
-#include "platform/inifile.h"
-#include "platform/registrystore.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/inifile.h"
+#include "platform/core/registrystore.h"
 #include "tests/support/kit.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 #include "editor/recentfiles.h"
-#include "platform/inifile.h"
+#include "platform/core/inifile.h"
 #include "tests/support/kit.h"
 
 #include <QAction>

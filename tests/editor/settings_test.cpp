@@ -1,6 +1,6 @@
 #include "editor/settings.h"
-#include "platform/datapaths.h"
-#include "platform/registrystore.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/registrystore.h"
 #include "tests/support/kit.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/secretbox.h"
+#include "platform/core/secretbox.h"
 #include "tests/support/kit.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "editor/help/helpbridge.h"
 #include "editor/help/helpfr.h"
 #include "editor/kestr_mainfrm.h"
-#include "platform/modal.h"
+#include "platform/ui/modal.h"
 #include "tests/help/pagejs.h"
 #include "tests/help/qtprint.h"
 #include "tests/support/kit.h"

@@ -4,9 +4,9 @@
 #include "editor/dialogs/palettefile.h"
 #include "editor/dialogs/tagdefinition.h"
 #include "editor/help/helplinks.h"
-#include "platform/codec.h"
-#include "platform/datapaths.h"
-#include "platform/textfile.h"
+#include "platform/core/codec.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
 #include "tests/help/qtprint.h"
 #include "tests/support/kit.h"
 

@@ -1,6 +1,6 @@
 #include "editor/help/helplinks.h"
-#include "platform/datapaths.h"
-#include "platform/textfile.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
 #include "tests/help/qtprint.h"
 #include "tests/support/kit.h"
 

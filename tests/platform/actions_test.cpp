@@ -1,4 +1,4 @@
-#include "platform/actions.h"
+#include "platform/ui/actions.h"
 #include "tests/support/kit.h"
 
 #include <QAction>

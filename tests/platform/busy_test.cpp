@@ -1,4 +1,4 @@
-#include "platform/busy.h"
+#include "platform/core/busy.h"
 #include "tests/support/kit.h"
 
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "platform/datapaths.h"
+#include "platform/core/datapaths.h"
 #include "tests/support/kit.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/errorbox.h"
+#include "platform/ui/errorbox.h"
 #include "tests/support/kit.h"
 
 #include <QPushButton>

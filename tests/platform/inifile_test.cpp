@@ -1,5 +1,5 @@
-#include "platform/inifile.h"
-#include "platform/textfile.h"
+#include "platform/core/inifile.h"
+#include "platform/core/textfile.h"
 #include "tests/support/kit.h"
 
 #include <QFile>

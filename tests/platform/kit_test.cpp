@@ -1,10 +1,10 @@
 // The kit itself: offscreen application, program folder copies, golden
 // files, peers' whereabouts and the scripted layers it installs.
-#include "platform/datapaths.h"
-#include "platform/errorbox.h"
-#include "platform/launcher.h"
-#include "platform/modal.h"
-#include "platform/shell.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/launcher.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/shell.h"
 #include "tests/support/kit.h"
 
 #include <QApplication>

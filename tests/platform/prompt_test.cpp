@@ -1,5 +1,5 @@
-#include "platform/prompt.h"
-#include "platform/scriptedprompt.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/scriptedprompt.h"
 #include "tests/support/kit.h"
 
 #include <gtest/gtest-spi.h>

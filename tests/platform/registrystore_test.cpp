@@ -1,5 +1,5 @@
-#include "platform/inifile.h"
-#include "platform/registrystore.h"
+#include "platform/core/inifile.h"
+#include "platform/core/registrystore.h"
 #include "tests/support/kit.h"
 
 TEST(RegistryStore, keyPathsBecomeGroupsInTheInjectedFile)

@@ -1,7 +1,7 @@
 #include "pomrel/rtf/jvrgbtohtml.h"
 #include "pomrel/rtf/jvrichedittohtml.h"
 
-#include "platform/codec.h"
+#include "platform/core/codec.h"
 #include "tests/support/kit.h"
 
 #include <QFile>

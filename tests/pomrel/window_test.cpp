@@ -5,11 +5,11 @@
 #include "pomrel/rtf/rtfreader.h"
 #include "pomrel/unit1.h"
 
-#include "platform/datapaths.h"
-#include "platform/launcher.h"
-#include "platform/modal.h"
-#include "platform/registrystore.h"
-#include "platform/textfile.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/launcher.h"
+#include "platform/core/registrystore.h"
+#include "platform/core/textfile.h"
+#include "platform/ui/modal.h"
 #include "tests/support/kit.h"
 
 #include <QAction>

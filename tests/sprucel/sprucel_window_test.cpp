@@ -1,5 +1,5 @@
 #include "fakecleaner.h"
-#include "platform/shell.h"
+#include "platform/ui/shell.h"
 #include "sprucel/codeview.h"
 #include "sprucel/creditsscroller.h"
 #include "sprucel/htmlcolours.h"

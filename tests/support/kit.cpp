@@ -1,9 +1,9 @@
 #include "tests/support/kit.h"
 
-#include "platform/datapaths.h"
-#include "platform/launcher.h"
-#include "platform/modal.h"
-#include "platform/shell.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/launcher.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/shell.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scriptedprompt.h"
+#include "platform/ui/scriptedprompt.h"
 
 #include <QByteArray>
 #include <QProcess>

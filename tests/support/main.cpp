@@ -1,6 +1,6 @@
 // The kit's main: offscreen platform, the programs' own application class,
 // scripted questions and a clean program folder for every test.
-#include "platform/errorbox.h"
+#include "platform/ui/errorbox.h"
 #include "tests/support/kit.h"
 
 #include <QCoreApplication>

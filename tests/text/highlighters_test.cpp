@@ -4,7 +4,7 @@
 #include "editor/text/webschemepass.h"
 #include "editor/text/webschemes.h"
 
-#include "platform/registrystore.h"
+#include "platform/core/registrystore.h"
 #include "tests/support/kit.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/scriptedprompt.h"
+#include "platform/ui/scriptedprompt.h"
 
 #include <QMetaEnum>
 

@@ -1,4 +1,4 @@
-#include "platform/launcher.h"
+#include "platform/core/launcher.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

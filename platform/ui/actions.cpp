@@ -1,4 +1,4 @@
-#include "platform/actions.h"
+#include "platform/ui/actions.h"
 
 #include <QAction>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "platform/busy.h"
+#include "platform/core/busy.h"
 
 #include <QCoreApplication>
 #include <QEvent>

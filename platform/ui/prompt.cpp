@@ -1,4 +1,4 @@
-#include "platform/prompt.h"
+#include "platform/ui/prompt.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

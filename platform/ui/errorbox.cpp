@@ -1,6 +1,6 @@
-#include "platform/errorbox.h"
+#include "platform/ui/errorbox.h"
 
-#include "platform/prompt.h"
+#include "platform/ui/prompt.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

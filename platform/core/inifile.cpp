@@ -1,6 +1,6 @@
-#include "platform/inifile.h"
+#include "platform/core/inifile.h"
 
-#include "platform/codec.h"
+#include "platform/core/codec.h"
 
 #include <QFileInfo>
 

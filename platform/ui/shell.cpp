@@ -1,6 +1,6 @@
-#include "platform/shell.h"
+#include "platform/ui/shell.h"
 
-#include "platform/prompt.h"
+#include "platform/ui/prompt.h"
 
 #include <QApplication>
 #include <QDesktopServices>

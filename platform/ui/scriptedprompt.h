@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/prompt.h"
+#include "platform/ui/prompt.h"
 
 #include <QList>
 #include <QString>

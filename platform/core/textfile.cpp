@@ -1,6 +1,6 @@
-#include "platform/textfile.h"
+#include "platform/core/textfile.h"
 
-#include "platform/codec.h"
+#include "platform/core/codec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/codec.h"
+#include "platform/core/codec.h"
 
 #include <QStringDecoder>
 
