@@ -1,6 +1,6 @@
 #include "editor/commandtable.h"
 
-#include "editor/glyphs.h"
+#include "editor/services/glyphs.h"
 #include "platform/ui/errorbox.h"
 
 #include <QAction>

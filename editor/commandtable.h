@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <span>
 
 class QAction;
@@ -66,6 +67,20 @@ public:
     QAction* action(const QString& objectName) const;
 
     void setHandler(const QString& handler, std::function<void()> fn);
+
+    // A feature's rows at once: row key and member function of its object,
+    // which must outlive the table.
+    template <typename T>
+    struct Handler {
+        const char* key;
+        void (T::*fn)();
+    };
+    template <typename T>
+    void setHandlers(T* object, std::initializer_list<Handler<T>> handlers)
+    {
+        for (const Handler<T>& h : handlers)
+            setHandler(QString::fromLatin1(h.key), [object, fn = h.fn] { (object->*fn)(); });
+    }
     bool hasHandler(const QString& handler) const;
     // Runs a handler through the error box; false when nothing handles it yet.
     bool run(const QString& handler);

@@ -16,7 +16,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class CommandTable;
+class EditorServices;
 class QWidget;
 class Tfrm_mainfrm;
 
@@ -106,7 +109,13 @@ public:
     virtual ~LongLivedWindow() = default;
 };
 
+// A feature's bridge registers the handlers of its command-table rows.
+using CommandRegistrar = std::function<void(CommandTable&, EditorServices&)>;
+
 struct EntryPoints {
+    // Called once each, in order, at the end of the main window's construction.
+    std::vector<CommandRegistrar> commands;
+
     template <typename T>
     using Make = std::function<std::unique_ptr<T>(Tfrm_mainfrm&)>;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/settings.h"
+#include "editor/services/settings.h"
 
 #include <QChar>
 #include <QString>

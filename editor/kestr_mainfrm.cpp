@@ -3,7 +3,7 @@
 #include "editor/commandtable.h"
 #include "editor/dockhost.h"
 #include "editor/documents.h"
-#include "editor/glyphs.h"
+#include "editor/services/glyphs.h"
 #include "editor/recentfiles.h"
 #include "editor/splash.h"
 #include "editor/text/highlighters.h"
@@ -514,13 +514,7 @@ QList<QToolBar*> Tfrm_mainfrm::toolbars() const
 
 QLabel* Tfrm_mainfrm::statusPanel(int index) const { return m_statusPanels.value(index); }
 
-QIcon Tfrm_mainfrm::ImageList6(int index)
-{
-    static const char* const names[] = {nullptr, "ok", "cancel", "attributes", "help"};
-    if (index < 1 || index > 4)
-        return {};
-    return QIcon(Glyphs::pixmap(QString::fromLatin1(names[index]), 32));
-}
+QIcon Tfrm_mainfrm::ImageList6(int index) { return Glyphs::dialogButton(index); }
 
 // ---------------------------------------------------------------- start-up
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/entrypoints.h"
-#include "editor/settings.h"
+#include "editor/services/settings.h"
 #include "editor/text/documenteditor.h"
 
 #include <QColor>

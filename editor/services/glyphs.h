@@ -14,4 +14,8 @@ QIcon icon(const QString& name);
 QPixmap pixmap(const QString& name, int size);
 QStringList names();
 
+// The dialogs' button pictures (ImageList6): 1 OK or insert, 2 cancel,
+// 3 attributes, 4 help, 32 x 32; a null icon for any other index.
+QIcon dialogButton(int index);
+
 } // namespace Glyphs

@@ -1,4 +1,4 @@
-#include "editor/settings.h"
+#include "editor/services/settings.h"
 
 #include "platform/core/datapaths.h"
 #include "platform/core/registrystore.h"

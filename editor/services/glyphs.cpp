@@ -1,4 +1,4 @@
-#include "editor/glyphs.h"
+#include "editor/services/glyphs.h"
 
 #include <QFont>
 #include <QHash>
@@ -498,6 +498,18 @@ QStringList names()
     QStringList n = table().keys();
     n.sort();
     return n;
+}
+
+} // namespace Glyphs
+
+namespace Glyphs {
+
+QIcon dialogButton(int index)
+{
+    static const char* const names[] = {nullptr, "ok", "cancel", "attributes", "help"};
+    if (index < 1 || index > 4)
+        return {};
+    return QIcon(pixmap(QString::fromLatin1(names[index]), 32));
 }
 
 } // namespace Glyphs

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+class DocumentEditor;
+class QWidget;
+class SettingsStore;
+struct ProgramSettings;
+
+// What windows and dialogs may ask of the editor. The main window answers
+// for the real program; tests use FakeEditorServices (tests/support). A
+// dialog gets it from the handler that opens it and keeps no other way back
+// to the main window.
+class EditorServices {
+public:
+    virtual ~EditorServices() = default;
+
+    // InsertText: the text at the caret of the current document, replacing
+    // its selection (U+E000, else "|", marks where the caret goes).
+    virtual void InsertText(const QString& text) = 0;
+    // WrapSelection: <tag attributes>selection</tag> around the selection.
+    virtual void WrapSelection(const QString& tag, const QString& attributes) = 0;
+    // The current document's editor; nullptr while no document is open.
+    virtual DocumentEditor* CurrentEditor() = 0;
+    // The current document's file; empty for a new one or none.
+    virtual QString documentPath() const = 0;
+    // ResourcePath: how the document refers to a file (relative or absolute,
+    // copied into the resource folder, as the settings say).
+    virtual QString ResourcePath(const QString& filePath) = 0;
+    // IsCaretInsideTag: the caret stands between < and >.
+    virtual bool IsCaretInsideTag() = 0;
+    // EditTagAttributes: " name=value..." from the attributes dialog, or ""
+    // on Cancel.
+    virtual QString EditTagAttributes(const QString& tag) = 0;
+    // EditStyle: the style edited in the CSS editor, or the given one.
+    virtual QString EditStyle(const QString& style) = 0;
+    // ShowHelp: a page of dane/pomoc in the help window.
+    virtual void ShowHelp(const QString& page) = 0;
+    // The window dialogs are made over.
+    virtual QWidget* dialogParent() = 0;
+    // Runs a command of the command table by its handler key; false while
+    // that command is not built.
+    virtual bool runCommand(const QString& key) = 0;
+    // A new empty document from the blank template, made current.
+    virtual void newDocument() = 0;
+    // Opens a file as a document (or shows it when already open).
+    virtual void openDocument(const QString& path) = 0;
+    // The program settings in memory and the store they are kept in.
+    virtual ProgramSettings& settings() = 0;
+    virtual SettingsStore& store() = 0;
+};

@@ -1,0 +1,19 @@
+#include "tests/support/fakeeditorservices.h"
+
+#include "tests/support/kit.h"
+
+FakeEditorServices::FakeEditorServices()
+    : programSettings(SettingsStore::defaults())
+{
+}
+
+FakeEditorServices::~FakeEditorServices() = default;
+
+SettingsStore& FakeEditorServices::store()
+{
+    if (!m_store) {
+        m_registry = std::make_unique<RegistryStore>(QStringLiteral("kestrune"), Kit::registryPath());
+        m_store = std::make_unique<SettingsStore>(*m_registry);
+    }
+    return *m_store;
+}

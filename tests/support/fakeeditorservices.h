@@ -1,0 +1,78 @@
+#pragma once
+
+#include "editor/services/editorservices.h"
+#include "editor/services/settings.h"
+#include "platform/core/registrystore.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+#include <memory>
+
+// EditorServices without a main window: records what a dialog inserts,
+// wraps and asks for, and answers as the test sets it up.
+class FakeEditorServices : public EditorServices {
+public:
+    FakeEditorServices();
+    ~FakeEditorServices() override;
+
+    // What the dialog did.
+    QStringList inserted;
+    struct Wrap {
+        QString tag;
+        QString attributes;
+    };
+    QList<Wrap> wrapped;
+    QStringList helpPages;
+    QStringList commandsRun;
+    QStringList openedDocuments;
+    int newDocuments = 0;
+    QStringList attributeTags; // tags given to EditTagAttributes
+    QStringList editedStyles; // styles given to EditStyle
+
+    // How it answers.
+    bool caretInsideTag = false;
+    DocumentEditor* editor = nullptr;
+    QString path;
+    QString attributesAnswer; // EditTagAttributes
+    std::function<QString(const QString&)> styleAnswer; // EditStyle; unset: the style unchanged
+    std::function<QString(const QString&)> resourceAnswer; // ResourcePath; unset: the path unchanged
+    QStringList knownCommands; // runCommand answers true for these
+    QWidget* parent = nullptr;
+    ProgramSettings programSettings;
+
+    void InsertText(const QString& text) override { inserted << text; }
+    void WrapSelection(const QString& tag, const QString& attributes) override { wrapped.append({tag, attributes}); }
+    DocumentEditor* CurrentEditor() override { return editor; }
+    QString documentPath() const override { return path; }
+    QString ResourcePath(const QString& filePath) override { return resourceAnswer ? resourceAnswer(filePath) : filePath; }
+    bool IsCaretInsideTag() override { return caretInsideTag; }
+    QString EditTagAttributes(const QString& tag) override
+    {
+        attributeTags << tag;
+        return attributesAnswer;
+    }
+    QString EditStyle(const QString& style) override
+    {
+        editedStyles << style;
+        return styleAnswer ? styleAnswer(style) : style;
+    }
+    void ShowHelp(const QString& page) override { helpPages << page; }
+    QWidget* dialogParent() override { return parent; }
+    bool runCommand(const QString& key) override
+    {
+        commandsRun << key;
+        return knownCommands.contains(key);
+    }
+    void newDocument() override { ++newDocuments; }
+    void openDocument(const QString& file) override { openedDocuments << file; }
+    ProgramSettings& settings() override { return programSettings; }
+    // A store of its own in the test's temporary folder.
+    SettingsStore& store() override;
+
+private:
+    std::unique_ptr<RegistryStore> m_registry;
+    std::unique_ptr<SettingsStore> m_store;
+};
