@@ -6,7 +6,7 @@
 // SUITE_UPDATE_GOLDEN=1 drives such a session and rewrites the fixtures;
 // only do that when the stored format is meant to change.
 #include "editor/commandtable.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/mainwindow.h"
 #include "editor/recentfiles.h"
 #include "editor/text/highlighters.h"
 #include "platform/core/datapaths.h"
@@ -55,21 +55,21 @@ class StoredSettings : public testing::Test {
 protected:
     void SetUp() override { Kit::freshProgramDir(); }
 
-    std::unique_ptr<Tfrm_mainfrm> make()
+    std::unique_ptr<MainWindow> make()
     {
         MainOptions o;
         o.registryPath = Kit::registryPath();
         o.splashMs = 0;
-        o.entryPoints.projects = [this](Tfrm_mainfrm&) {
+        o.entryPoints.projects = [this](MainWindow&) {
             auto p = std::make_unique<DockedProjects>();
             projects = p.get();
             return p;
         };
-        o.entryPoints.linkChecker = [](Tfrm_mainfrm&) { return std::make_unique<DockedChecker>(); };
-        return std::make_unique<Tfrm_mainfrm>(std::move(o));
+        o.entryPoints.linkChecker = [](MainWindow&) { return std::make_unique<DockedChecker>(); };
+        return std::make_unique<MainWindow>(std::move(o));
     }
 
-    static void quit(Tfrm_mainfrm& w)
+    static void quit(MainWindow& w)
     {
         Kit::prompt().expect(kQuit, QMessageBox::Yes, QStringLiteral("Koniec pracy?"));
         ASSERT_TRUE(w.close());
