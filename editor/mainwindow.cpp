@@ -504,14 +504,9 @@ void MainWindow::FormCreate()
 
     // 7. The PHP function list; when it cannot be read the list stays empty.
     runGuarded([this] {
-        PhpFunctions.clear();
-        const QString path = DataPaths::under(QStringLiteral("\\dane\\fwskrypty\\php3.dat"));
         QString error;
-        const auto text = TextFile::loadText(path, TextFile::Encoding::Auto, &error);
-        if (!text)
-            throw std::runtime_error(
-                (QStringLiteral("nie można odczytać pliku ") + path + QStringLiteral(": ") + error).toStdString());
-        PhpFunctions = TextFile::splitLines(*text);
+        if (!m_completionWords.load(&error))
+            throw std::runtime_error(error.toStdString());
     });
 
     // 8. The settings store.

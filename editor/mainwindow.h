@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/completionwords.h"
 #include "editor/entrypoints.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/settings.h"
@@ -57,9 +58,9 @@ public:
 
     // What windows and dialogs may ask of the editor.
     EditorServices& services() { return *m_services; }
+    // The PHP functions, read at start.
+    const CompletionWords& completionWords() const { return m_completionWords; }
 
-    // The PHP function list (dane/fwskrypty/php3.dat).
-    QStringList PhpFunctions;
     DocumentEditor* CurrentEditor = nullptr;
     // The last text InsertText put in, with its caret marker.
     QString LastInserted;
@@ -186,6 +187,7 @@ private:
 
     MainOptions m_options;
     std::unique_ptr<EditorServices> m_services;
+    CompletionWords m_completionWords;
     std::unique_ptr<RegistryStore> m_registry;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<RecentFiles> m_mru;

@@ -130,7 +130,7 @@ TEST_F(TheMainWindow, firstStartWithAnEmptyStoreHasExactlyTheDefaults)
     EXPECT_EQ(w->verify(), nullptr);
     EXPECT_EQ(w->panel6Height(), 0);
     EXPECT_EQ(w->DocCounter, 1);
-    EXPECT_TRUE(w->PhpFunctions.contains(QStringLiteral("int strlen(string str)")));
+    EXPECT_TRUE(w->completionWords().phpFunctions().contains(QStringLiteral("int strlen(string str)")));
     EXPECT_TRUE(Kit::prompt().records().isEmpty());
 
     quit(*w);
@@ -398,7 +398,7 @@ TEST_F(TheMainWindow, unreadableFunctionListIsReportedAndStartUpGoesOn)
     }
     Kit::prompt().expect(kError, QMessageBox::Ok, QStringLiteral("php3.dat"));
     auto w = make();
-    EXPECT_TRUE(w->PhpFunctions.isEmpty());
+    EXPECT_TRUE(w->completionWords().phpFunctions().isEmpty());
     // The later steps ran.
     EXPECT_FALSE(w->ShowLineNumbers);
     EXPECT_FALSE(w->documentControlsEnabled());
