@@ -565,8 +565,8 @@ void Documents::convertEncoding(const QString& marker)
     m_host.encodingTicks(marker == DocumentText::Iso, marker == DocumentText::Win);
 }
 
-void Documents::naisoExecute() { convertEncoding(DocumentText::Iso); }
-void Documents::nacpExecute() { convertEncoding(DocumentText::Win); }
+void Documents::convertToIso() { convertEncoding(DocumentText::Iso); }
+void Documents::convertToWindowsCodePage() { convertEncoding(DocumentText::Win); }
 
 void Documents::OpenFileUnderCaret()
 {
@@ -611,8 +611,8 @@ void Documents::registerCommands(CommandTable& table, std::function<QString()> d
                                 {"Zapiszwszystkiedokumenty1Click", &Documents::SaveAll},
                                 {"Zamknijplik1Click", &Documents::CloseDocument},
                                 {"Zamknijwszytskie1Click", &Documents::CloseAll},
-                                {"naisoExecute", &Documents::naisoExecute},
-                                {"nacpExecute", &Documents::nacpExecute},
+                                {"naisoExecute", &Documents::convertToIso},
+                                {"nacpExecute", &Documents::convertToWindowsCodePage},
                                 {"Otwrzplikpodkursorem1Click", &Documents::OpenFileUnderCaret},
                             });
     table.setHandler(QStringLiteral("Pusty1Click"), [this] { NewDocument({}); });

@@ -22,7 +22,7 @@ class CommandTable;
 class QLabel;
 class QTabWidget;
 
-// One open document: the page of pgcntrl_docs with its editor.
+// One open document: the page of documentTabs with its editor.
 class DocumentTab : public QWidget {
     Q_OBJECT
 public:
@@ -56,9 +56,9 @@ class DocumentHost {
 public:
     virtual ~DocumentHost() = default;
     virtual QWidget* dialogParent() = 0;
-    virtual QTabWidget* documentTabs() = 0; // pgcntrl_docs
+    virtual QTabWidget* documentTabs() = 0; // documentTabs
     virtual Highlighters& highlighters() = 0;
-    // DocCounter, then counts on.
+    // documentCounter, then counts on.
     virtual int nextDocumentNumber() = 0;
     virtual void showEditPage() = 0;
     virtual void enableDocumentControls() = 0;
@@ -121,8 +121,8 @@ public:
     void FillTemplateFields();
     void UpdateStatusBar();
     // "kodowanie &ISO" and "kodowanie &Windows CP".
-    void naisoExecute();
-    void nacpExecute();
+    void convertToIso();
+    void convertToWindowsCodePage();
     void OpenFileUnderCaret();
     void OpenFromFilePanel(const QString& path);
 
