@@ -51,18 +51,6 @@ bool takesCharacterReferences(HighlighterKind kind)
 }
 const QString kSaveCaption = QStringLiteral("Zapisz dokument:");
 
-QString fileNameOf(const QString& path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.mid(cut + 1);
-}
-
-QString folderOf(const QString& path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.left(cut + 1);
-}
-
 QPixmap pagePicture(bool modified)
 {
     QPixmap pm(16, 16);

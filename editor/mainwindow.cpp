@@ -785,31 +785,25 @@ void MainWindow::setToolbarEnabled(QToolBar* tb, bool enabled)
     m_actions->updateAll();
 }
 
-void MainWindow::DisableDocumentControls()
-{
-    m_documentControls = false;
-    if (m_linkChecker && m_linkChecker->widget())
-        m_linkChecker->widget()->setEnabled(false);
-    for (const DocumentSwitched& s : CommandTable::documentSwitched())
-        if (s.toolbar)
-            setToolbarEnabled(toolbar(QString::fromLatin1(s.toolbar)), false);
-    tagEditorPage->setEnabled(false);
-    m_mysql->setDocumentControlsEnabled(false);
-    updateActions();
-}
+void MainWindow::DisableDocumentControls() { setDocumentControls(false); }
 
 void MainWindow::EnableDocumentControls()
 {
-    m_documentControls = true;
+    setDocumentControls(true);
+    update();
+}
+
+void MainWindow::setDocumentControls(bool on)
+{
+    m_documentControls = on;
     if (m_linkChecker && m_linkChecker->widget())
-        m_linkChecker->widget()->setEnabled(true);
+        m_linkChecker->widget()->setEnabled(on);
     for (const DocumentSwitched& s : CommandTable::documentSwitched())
         if (s.toolbar)
-            setToolbarEnabled(toolbar(QString::fromLatin1(s.toolbar)), true);
-    tagEditorPage->setEnabled(true);
-    m_mysql->setDocumentControlsEnabled(true);
+            setToolbarEnabled(toolbar(QString::fromLatin1(s.toolbar)), on);
+    tagEditorPage->setEnabled(on);
+    m_mysql->setDocumentControlsEnabled(on);
     updateActions();
-    update();
 }
 
 bool MainWindow::documentOnEditPage() const

@@ -177,6 +177,7 @@ private:
     bool ruleFor(const CommandTable& table, int item) const;
     void buildDocuments();
     void registerCommands();
+    void setDocumentControls(bool on);
     std::unique_ptr<EditorServices> makeServices();
     void pageChanged(int index);
     void openFromFilePanel();

@@ -1,5 +1,7 @@
 #include "editor/dialogs/common/attributesdialog.h"
 
+#include "editor/dialogs/common/dialogbutton.h"
+
 #include "editor/dialogs/common/scriptfunctions.h"
 #include "editor/dialogs/common/tagdefinition.h"
 #include "editor/services/glyphs.h"
@@ -66,15 +68,6 @@ void fitFirstColumn(QTreeWidget* list)
     list->header()->resizeSection(0, qBound(100, list->columnWidth(0), widest));
 }
 
-QPushButton* button(const QString& name, const QString& caption, const QString& hint, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QString withoutLineEnd(QString text)
 {
     while (text.endsWith(u'\n') || text.endsWith(u'\r'))
@@ -126,10 +119,10 @@ AttributesDialog::AttributesDialog(QWidget* parent, EventsDocument document)
     m_pages->addItem(eventsPage, QStringLiteral("Zdarzenia"));
     m_pages->setCurrentIndex(0);
 
-    m_removeButton = button(QStringLiteral("SpeedButton2"), QStringLiteral("&Usuń"), QStringLiteral("Usuń atrybut"), this);
-    m_clearButton = button(QStringLiteral("SpeedButton3"), QStringLiteral("&Wyczyść"), QStringLiteral("Usuń wszystkie"), this);
-    m_addButton = button(QStringLiteral("SpeedButton1"), QStringLiteral("&Dodaj"), QStringLiteral("Dodaj atrybut"), this);
-    m_okButton = button(QStringLiteral("SpeedButton4"), QStringLiteral("&Ok"), {}, this);
+    m_removeButton = dialogButton(QStringLiteral("SpeedButton2"), QStringLiteral("&Usuń"), QStringLiteral("Usuń atrybut"), this);
+    m_clearButton = dialogButton(QStringLiteral("SpeedButton3"), QStringLiteral("&Wyczyść"), QStringLiteral("Usuń wszystkie"), this);
+    m_addButton = dialogButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Dodaj"), QStringLiteral("Dodaj atrybut"), this);
+    m_okButton = dialogButton(QStringLiteral("SpeedButton4"), QStringLiteral("&Ok"), {}, this);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_removeButton);

@@ -1,5 +1,7 @@
 #include "editor/dialogs/common/palettedialog.h"
 
+#include "editor/dialogs/common/dialogbutton.h"
+
 #include "editor/dialogs/common/htmlcolor.h"
 #include "editor/services/glyphs.h"
 #include "platform/core/datapaths.h"
@@ -88,17 +90,6 @@ void PaletteGrid::mouseDoubleClickEvent(QMouseEvent* event)
         emit cellDoubleClicked(slot);
 }
 
-namespace {
-QPushButton* button(const QString& name, const QString& caption, const QString& hint, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
-
 PaletteDialog::PaletteDialog(QWidget* parent)
     : QDialog(parent)
 {
@@ -128,10 +119,10 @@ PaletteDialog::PaletteDialog(QWidget* parent)
     bold.setBold(true);
     m_hexText->setFont(bold);
 
-    m_typeButton = button(QStringLiteral("SpeedButton3"), QStringLiteral("#..."), QStringLiteral("Wpisz kolor (zmienia zaznaczony)"), this);
-    m_pickButton = button(QStringLiteral("SpeedButton4"), QStringLiteral("..."), QStringLiteral("Inny kolor (zmienia zaznaczony)..."), this);
-    m_cancelButton = button(QStringLiteral("SpeedButton2"), QStringLiteral("&Anuluj"), {}, this);
-    m_insertButton = button(QStringLiteral("SpeedButton1"), QStringLiteral("&Wstaw"), {}, this);
+    m_typeButton = dialogButton(QStringLiteral("SpeedButton3"), QStringLiteral("#..."), QStringLiteral("Wpisz kolor (zmienia zaznaczony)"), this);
+    m_pickButton = dialogButton(QStringLiteral("SpeedButton4"), QStringLiteral("..."), QStringLiteral("Inny kolor (zmienia zaznaczony)..."), this);
+    m_cancelButton = dialogButton(QStringLiteral("SpeedButton2"), QStringLiteral("&Anuluj"), {}, this);
+    m_insertButton = dialogButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Wstaw"), {}, this);
 
     auto* side = new QVBoxLayout;
     side->addWidget(m_preview);
