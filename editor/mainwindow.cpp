@@ -1,5 +1,7 @@
 #include "editor/mainwindow.h"
 
+#include "editor/mainwindowtoolbars.h"
+
 #include "editor/commandtable.h"
 #include "editor/dockhost.h"
 #include "editor/documents.h"
@@ -38,29 +40,15 @@
 
 #include <stdexcept>
 
+using MainWindowToolbars::kToolbars;
+using MainWindowToolbars::ToolbarDef;
+
 namespace {
 
 const QString kGreeting = QStringLiteral("Witaj w edytorze Kestrune 4.1. Życzymy Tobie wszystkiego najlepszego!");
 const QString kErrorCaption = QStringLiteral("Nabroiło się:");
 const int kLayoutVersion = 1;
 
-struct ToolbarDef {
-    const char* name;
-    const char* title;
-    const char* visibilityAction;
-};
-// In the order the documents list them.
-const ToolbarDef kToolbars[] = {
-    {"tlb_main", "Podstawowe narzędzia:", "tlbmain_ch"},
-    {"tlb_czeste", "Podstawy HTML", "czeste_ch"},
-    {"tlb_tekst", "Operacje na tekście", "tekst_ch"},
-    {"tlb_tools", "Projekty i narzędzia", "tools_ch"},
-    {"tlb_tabele", "Tabele i ramki", "tabele_ch"},
-    {"tlb_forms", "Formularze i wyliczenia", "forms_ch"},
-    {"tlb_script", "Elementy skryptów JS i VB", "scripts_ch"},
-    {"tlb_mm", "Multimedia i inne", "media_ch"},
-    {"tlb_php", "PHP, SQL i inne", "php_ch"},
-};
 // How they first share the top dock, row by row, in a window of the
 // designed width.
 const QList<QStringList> kToolbarRows = {
@@ -418,46 +406,6 @@ void MainWindow::buildStatusBar()
     }
 }
 
-void MainWindow::buildCommands()
-{
-    QHash<QString, QToolBar*> byName;
-    for (QToolBar* tb : toolbars())
-        byName.insert(tb->objectName(), tb);
-    m_commands = std::make_unique<CommandTable>(this, menuBar(), byName);
-
-    const QList<CommandTable::Item>& items = m_commands->items();
-    for (int i = 0; i < items.size(); ++i)
-        m_actions->add(items.at(i).action, [this, i] { return ruleFor(*m_commands, i); });
-    for (const DocumentSwitched& s : CommandTable::documentSwitched())
-        if (s.menu)
-            m_actions->add(m_commands->menu(QString::fromUtf8(s.menu))->menuAction(), [this] { return m_documentControls; });
-
-    recentFilesMenu = m_commands->menu(QStringLiteral("&Plik/Otwórz po&nownie"));
-    m_recentFiles->attach(recentFilesMenu);
-    connectGuarded(m_recentFiles.get(), &RecentFiles::clicked, this,
-                   [this](const QString& path) { m_documents->OpenDocument(path); });
-    connectGuarded(m_recentFiles.get(), &RecentFiles::clearRequested, this, [this] { m_recentFiles->clear(); });
-
-    for (const ToolbarDef& def : kToolbars)
-        connect(toolbar(QString::fromLatin1(def.name)), &QToolBar::visibilityChanged, this,
-                &MainWindow::updateTicks);
-}
-
-bool MainWindow::ruleFor(const CommandTable& table, int item) const
-{
-    const CommandTable::Item& it = table.items().at(item);
-    const Command& row = *it.row;
-    if (it.onToolbar && m_disabledToolbars.contains(toolbar(QString::fromLatin1(row.toolbar))))
-        return false;
-    if (row.document && !m_documentControls)
-        return false;
-    if (row.enabling == Enabling::EditPage)
-        return documentOnEditPage();
-    if (row.enabling == Enabling::Modified)
-        return CurrentEditor && CurrentEditor->isModified();
-    return true;
-}
-
 QToolBar* MainWindow::toolbar(const QString& name) const
 {
     for (QToolBar* tb : toolbars())
@@ -770,130 +718,3 @@ void MainWindow::createLinkChecker(bool docked)
 }
 
 int MainWindow::linkCheckerHeight() const { return m_linkCheckerDock->extent(); }
-
-// ---------------------------------------------------------------- commands
-
-void MainWindow::setToolbarEnabled(QToolBar* tb, bool enabled)
-{
-    if (!tb)
-        return;
-    m_disabledToolbars.removeAll(tb);
-    if (!enabled)
-        m_disabledToolbars.append(tb);
-    for (QAction* a : tb->actions())
-        a->setEnabled(enabled);
-    m_actions->updateAll();
-}
-
-void MainWindow::DisableDocumentControls() { setDocumentControls(false); }
-
-void MainWindow::EnableDocumentControls()
-{
-    setDocumentControls(true);
-    update();
-}
-
-void MainWindow::setDocumentControls(bool on)
-{
-    m_documentControls = on;
-    if (m_linkChecker && m_linkChecker->widget())
-        m_linkChecker->widget()->setEnabled(on);
-    for (const DocumentSwitched& s : CommandTable::documentSwitched())
-        if (s.toolbar)
-            setToolbarEnabled(toolbar(QString::fromLatin1(s.toolbar)), on);
-    tagEditorPage->setEnabled(on);
-    m_mysql->setDocumentControlsEnabled(on);
-    updateActions();
-}
-
-bool MainWindow::documentOnEditPage() const
-{
-    return documentTabs->count() > 0 && mainPages->currentWidget() == codePage;
-}
-
-void MainWindow::updateActions()
-{
-    m_actions->updateAll();
-    updateTicks();
-}
-
-void MainWindow::updateTicks()
-{
-    if (!m_commands)
-        return;
-    for (const ToolbarDef& def : kToolbars)
-        if (QAction* a = m_commands->action(QString::fromLatin1(def.visibilityAction)))
-            a->setChecked(!toolbar(QString::fromLatin1(def.name))->isHidden());
-    if (QAction* a = m_commands->action(QStringLiteral("zasoby_ch")))
-        a->setChecked(!leftPages->isHidden());
-}
-
-void MainWindow::toggleToolbar(QToolBar* tb)
-{
-    tb->setVisible(tb->isHidden());
-    updateTicks();
-}
-
-void MainWindow::showError(const QString& message) { ErrorBox::show(message); }
-
-void MainWindow::pageChanged(int index)
-{
-    QWidget* page = mainPages->widget(index);
-    // What a page's entry handler throws is dropped. The code page, the
-    // preview and the page diagram get theirs with their windows.
-    try {
-        if (page == sqlResultsPage)
-            m_mysql->resultsPageShown();
-    } catch (...) {
-    }
-    m_actions->scheduleUpdate();
-}
-
-// ---------------------------------------------------------------- the window's commands
-
-void MainWindow::registerCommands()
-{
-    m_documents->registerCommands(*m_commands, [this] { return DefaultTemplate; });
-    for (const ToolbarDef& def : kToolbars) {
-        QToolBar* tb = toolbar(QString::fromLatin1(def.name));
-        m_commands->setHandler(QString::fromLatin1(def.visibilityAction) + QStringLiteral("Execute"),
-                               [this, tb] { toggleToolbar(tb); });
-    }
-    m_commands->setHandler(QStringLiteral("zasoby_chExecute"), [this] {
-        leftPages->setVisible(leftPages->isHidden());
-        updateTicks();
-    });
-    m_commands->setHandler(QStringLiteral("Koniecprogramu1Click"), [this] { close(); });
-    m_commands->setHandlers(this, {{"insertcolorExecute", &MainWindow::insertColour}});
-    const std::pair<const char*, bool ProgramSettings::*> options[] = {
-        {"Wewstawianiuna1", &ProgramSettings::EscapeDoubleQuotes},
-        {"Wewstawianiuzamiena1", &ProgramSettings::EscapeSingleQuotes},
-        {"agimaymiliteramizgodnezXHTMLbeta1", &ProgramSettings::LowercaseTags},
-    };
-    for (const auto& [item, option] : options)
-        m_commands->setHandler(QString::fromLatin1(item) + QStringLiteral("Click"),
-                               [this, item, option] { flipInsertionOption(this->*option, item); });
-}
-
-void MainWindow::insertColour()
-{
-    if (!m_options.entryPoints.colorPalette)
-        return;
-    if (const auto colour = m_options.entryPoints.colorPalette(*m_services))
-        m_services->InsertText(*colour);
-}
-
-void MainWindow::flipInsertionOption(bool& option, const char* item)
-{
-    option = !option;
-    if (QAction* a = m_commands->action(QString::fromLatin1(item)))
-        a->setChecked(option);
-}
-
-void MainWindow::openFromFilePanel()
-{
-    auto* model = qobject_cast<QFileSystemModel*>(fileList->model());
-    const QModelIndex index = fileList->currentIndex();
-    if (model && index.isValid())
-        m_documents->OpenFromFilePanel(model->filePath(index));
-}
