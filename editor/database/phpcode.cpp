@@ -41,7 +41,7 @@ QString phpString(const QString& value)
 QString connectLine(const Connection& c)
 {
     const QString password = c.writePassword || c.password.isEmpty() ? phpString(c.password)
-                                                                       : QStringLiteral("$haslo_bazy");
+                                                                     : QStringLiteral("$haslo_bazy");
     return QStringLiteral("mysql_pconnect(\"") + phpString(c.host) + QStringLiteral("\",\"") + phpString(c.user)
         + QStringLiteral("\",\"") + password + QStringLiteral("\");") + kCr;
 }

@@ -172,8 +172,7 @@ TEST(CreateTableBuilder, BuildsTheStatementFromTheGrid)
     using C = QueryTexts::TableColumn;
     EXPECT_EQ(QueryTexts::createTable("nowa", {}), "CREATE TABLE nowa ()");
     EXPECT_EQ(QueryTexts::createTable("nowa", {C {"", "INT", "5", "x", "y"}}), "CREATE TABLE nowa ()");
-    EXPECT_EQ(QueryTexts::createTable("t", {C {"id", "INT", "11", "NOT NULL", "0"}, C {"", "TEXT", "", "", ""},
-                                            C {"nazwa", "VARCHAR", "40", "", "O'Brien \\"}}),
+    EXPECT_EQ(QueryTexts::createTable("t", {C {"id", "INT", "11", "NOT NULL", "0"}, C {"", "TEXT", "", "", ""}, C {"nazwa", "VARCHAR", "40", "", "O'Brien \\"}}),
               "CREATE TABLE t (id INT(11) NOT NULL DEFAULT '0', nazwa VARCHAR(40) DEFAULT 'O''Brien \\\\')");
 }
 
