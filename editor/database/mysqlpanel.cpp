@@ -405,6 +405,9 @@ void DatabasePanel::SpeedButton13Click()
     s.user = m_user->text();
     s.password = m_password->text();
     s.database = m_db->text();
+    s.connectTimeoutSeconds = m_connectTimeout;
+    s.socket = m_socket;
+    s.port = m_port;
     QString error;
     if (m_connection.connect(s, &error) != MySqlConnection::ConnectResult::Connected) {
         QString text = QStringLiteral("Połączenie z bazą danych nie powiodło się. Sprawdź nazwę użytkownika i hasło.");

@@ -44,6 +44,15 @@ public:
                   MySqlConnection& connection = MySqlConnection::shared());
     ~DatabasePanel() override;
 
+    // How long "Połącz" waits for a silent server (10 s unless set).
+    void setConnectTimeout(int seconds) { m_connectTimeout = seconds; }
+    // The socket or port "Połącz" uses; unset, the client library's defaults.
+    void setServerAddress(const QString& socket, unsigned port)
+    {
+        m_socket = socket;
+        m_port = port;
+    }
+
     // SpeedButton15 (PHP) and SpeedButton19 (HTML) follow the document commands.
     void setDocumentControlsEnabled(bool enabled);
     // Entering the results page shows the MySQL page on the left.
@@ -98,4 +107,7 @@ private:
     QMenu* m_phpMenu = nullptr;
     QStringList m_fields;
     bool m_documentOpen = false;
+    int m_connectTimeout = 10;
+    QString m_socket;
+    unsigned m_port = 0;
 };
