@@ -1,6 +1,8 @@
 #include "editor/database/dialogeditors.h"
 
+#include "editor/services/editorservices.h"
 #include "editor/text/documenteditor.h"
+#include "editor/text/highlighters.h"
 #include "platform/core/textfile.h"
 
 #include <QApplication>
@@ -8,9 +10,18 @@
 #include <QMenu>
 #include <QPointer>
 
-DocumentEditor* makeDialogEditor(QWidget* parent, const QString& objectName, const QString& text)
+Highlighters* editorHighlighters(EditorServices& services, QObject* owner)
+{
+    if (Highlighters* h = services.highlighters())
+        return h;
+    return new Highlighters(owner);
+}
+
+DocumentEditor* makeDialogEditor(QWidget* parent, const QString& objectName, const QString& text,
+                                 Highlighters* highlighters)
 {
     auto* editor = new DocumentEditor(parent);
+    highlighters->apply(editor, HighlighterKind::Html);
     editor->setObjectName(objectName);
     editor->setLineNumbersVisible(false);
     editor->loadText(text);

@@ -39,9 +39,10 @@ HtmlExportDialog::HtmlExportDialog(EditorServices& services, const ResultTable& 
     range->addStretch(1);
     layout->addLayout(range);
 
+    Highlighters* highlighters = editorHighlighters(m_services, this);
     auto addEditor = [&](const QString& caption, const QString& name, const QString& text) {
         auto* label = new QLabel(caption, this);
-        DocumentEditor* e = makeDialogEditor(this, name, text);
+        DocumentEditor* e = makeDialogEditor(this, name, text, highlighters);
         label->setBuddy(e);
         layout->addWidget(label);
         layout->addWidget(e, 1);

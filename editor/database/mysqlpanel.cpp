@@ -1,6 +1,7 @@
 #include "editor/database/mysqlpanel.h"
 
 #include "editor/database/createtabledialog.h"
+#include "editor/database/dialogeditors.h"
 #include "editor/database/htmlexportdialog.h"
 #include "editor/database/pagedresultsdialog.h"
 #include "editor/database/querytexts.h"
@@ -9,6 +10,7 @@
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/text/documenteditor.h"
+#include "editor/text/highlighters.h"
 #include "platform/core/codec.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/errorbox.h"
@@ -210,6 +212,7 @@ void DatabasePanel::buildMysqlPage()
     m_sql->setObjectName(QStringLiteral("sql"));
     m_sql->setLineNumbersVisible(false);
     m_sql->loadText(QStringLiteral("SELECT * FROM "));
+    editorHighlighters(m_services, this)->apply(m_sql, HighlighterKind::Sql);
     panelLayout->addWidget(m_sql, 1);
     splitter->addWidget(m_tables);
     splitter->addWidget(m_panel8);

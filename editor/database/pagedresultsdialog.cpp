@@ -53,9 +53,10 @@ PagedResultsDialog::PagedResultsDialog(EditorServices& services, const QString& 
     m_sqlView->setMaximumHeight(60);
     layout->addWidget(m_sqlView);
 
+    Highlighters* highlighters = editorHighlighters(m_services, this);
     auto addEditor = [&](const QString& caption, const QString& name, const QString& text) {
         auto* label = new QLabel(caption, this);
-        DocumentEditor* e = makeDialogEditor(this, name, text);
+        DocumentEditor* e = makeDialogEditor(this, name, text, highlighters);
         label->setBuddy(e);
         layout->addWidget(label);
         layout->addWidget(e, 1);

@@ -1,9 +1,11 @@
 #include "editor/database/querybuilderdialog.h"
 
+#include "editor/database/dialogeditors.h"
 #include "editor/database/enteraccepts.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/text/documenteditor.h"
+#include "editor/text/highlighters.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -62,6 +64,7 @@ QueryBuilderDialog::QueryBuilderDialog(EditorServices& services, QWidget* parent
     m_editor->setObjectName(QStringLiteral("SynEdit1"));
     m_editor->setLineNumbersVisible(false);
     m_editor->setMinimumHeight(90);
+    editorHighlighters(m_services, this)->apply(m_editor, HighlighterKind::Sql);
     layout->addWidget(m_editor, 1);
 
     auto addGroup = [&](const QString& title, const auto& buttons, int perRow) {

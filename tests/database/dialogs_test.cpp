@@ -7,6 +7,7 @@
 #include "editor/database/querybuilderdialog.h"
 #include "editor/database/selectquerydialog.h"
 #include "editor/text/documenteditor.h"
+#include "editor/text/highlighters.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
@@ -48,6 +49,7 @@ TEST(QueryBuilder, ButtonsPutTheirTextAtTheCaretAndOkInsertsTheWhole)
     QueryBuilderDialog dialog(services);
     DocumentEditor* editor = dialog.findChild<DocumentEditor*>("SynEdit1");
     ASSERT_TRUE(editor);
+    EXPECT_EQ(dialog.findChild<Highlighters*>()->kindOf(editor), HighlighterKind::Sql);
     click(&dialog, "Button2");
     click(&dialog, "Button6");
     click(&dialog, "Button4");

@@ -2,6 +2,7 @@
 // real MariaDB.
 #include "editor/database/mysqlpanel.h"
 #include "editor/text/documenteditor.h"
+#include "editor/text/highlighters.h"
 #include "platform/core/codec.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/modal.h"
@@ -133,6 +134,9 @@ TEST_F(Panel, ConnectsListsTablesAndShowsTheRowsOfASelectWithAPrompt)
     EXPECT_EQ(h().tableNames(), QStringList {"osoby"});
     EXPECT_EQ(h().find<QLabel>("res_stat")->text(), "Gotowy do wykonania zapytania");
     EXPECT_EQ(h().sql()->text(), "SELECT * FROM ");
+    auto* highlighters = h().panel->findChild<Highlighters*>();
+    ASSERT_TRUE(highlighters);
+    EXPECT_EQ(highlighters->kindOf(h().sql()), HighlighterKind::Sql);
 
     Kit::prompt().expect("Od numeru", QString("1"));
     h().run("SELECT * FROM osoby WHERE id >= [Od numeru] ORDER BY id");
