@@ -1,6 +1,6 @@
 #include "editor/database/createtabledialog.h"
 
-#include "editor/database/enteraccepts.h"
+#include "editor/database/dialogkeys.h"
 #include "editor/database/querytexts.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
@@ -107,7 +107,7 @@ CreateTableDialog::CreateTableDialog(EditorServices& services, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { m_services.ShowHelp(QStringLiteral("create_table")); });
-    new EnterAccepts(this, [this] { accept(); });
+    new DialogKeys(this, [this] { accept(); });
     resize(640, 260);
 }
 

@@ -1,7 +1,7 @@
 #include "editor/database/pagedresultsdialog.h"
 
 #include "editor/database/dialogeditors.h"
-#include "editor/database/enteraccepts.h"
+#include "editor/database/dialogkeys.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/text/documenteditor.h"
@@ -85,7 +85,7 @@ PagedResultsDialog::PagedResultsDialog(EditorServices& services, const QString& 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { m_services.ShowHelp(QStringLiteral("zapwyb")); });
-    new EnterAccepts(this, [this] { accept(); });
+    new DialogKeys(this, [this] { accept(); });
     resize(560, 480);
 }
 

@@ -1,6 +1,6 @@
 #include "editor/database/selectquerydialog.h"
 
-#include "editor/database/enteraccepts.h"
+#include "editor/database/dialogkeys.h"
 #include "editor/database/mysqlconnection.h"
 #include "editor/database/querytexts.h"
 #include "editor/services/editorservices.h"
@@ -115,7 +115,7 @@ SelectQueryDialog::SelectQueryDialog(EditorServices& services, MySqlConnection& 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { m_services.ShowHelp(QStringLiteral("select_query.html")); });
-    new EnterAccepts(this, [this, ok] {
+    new DialogKeys(this, [this, ok] {
         if (ok->isEnabled())
             accept();
     });

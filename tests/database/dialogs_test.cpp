@@ -83,13 +83,21 @@ TEST(QueryBuilder, EnterInTheEditorInsertsAndClosesInsteadOfBreakingTheLine)
     // The caret mark keeps the "||" of the query in the document.
     EXPECT_EQ(services.inserted, QStringList {"SELECT a || b FROM t" + QString(kCaret)});
 
-    QueryBuilderDialog cancelled(services);
-    Modal::queue("query", [](QDialog* d) {
-        d->findChild<DocumentEditor*>("SynEdit1")->setText("x");
-        d->findChild<QPushButton*>("SpeedButton2")->click();
-    });
-    EXPECT_EQ(Modal::exec(&cancelled), QDialog::Rejected);
-    EXPECT_EQ(services.inserted.size(), 1);
+    // "&Anuluj", and Esc even inside the editor, close without inserting.
+    for (const bool escape : {false, true}) {
+        QueryBuilderDialog cancelled(services);
+        Modal::queue("query", [escape](QDialog* d) {
+            auto* e = d->findChild<DocumentEditor*>("SynEdit1");
+            e->setText("x");
+            if (escape)
+                QTest::keyClick(keyTarget(e), Qt::Key_Escape);
+            else
+                d->findChild<QPushButton*>("SpeedButton2")->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        EXPECT_EQ(Modal::exec(&cancelled), QDialog::Rejected);
+        EXPECT_EQ(services.inserted.size(), 1);
+    }
 }
 
 TEST(SelectQueryEditor, SortPicksReplaceTheRecordedCellWhichOutlivesTheDialog)
