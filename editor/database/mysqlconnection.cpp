@@ -7,13 +7,14 @@
 
 namespace {
 
-QByteArray orEmpty(const QString& s) { return MySqlConnection::encode(s); }
-
 const char* nullIfEmpty(const QByteArray& b) { return b.isEmpty() ? nullptr : b.constData(); }
 
+// The server's messages come in the connection's character set too (they
+// quote names and values).
 QString errorOf(MYSQL* handle)
 {
-    return QString::fromUtf8(mysql_error(handle));
+    const char* text = mysql_error(handle);
+    return MySqlConnection::decode(text, static_cast<unsigned long>(qstrlen(text)));
 }
 
 } // namespace
@@ -40,7 +41,7 @@ MySqlConnection::ConnectResult MySqlConnection::connect(const ConnectionSettings
     const unsigned timeout = unsigned(std::max(1, s.connectTimeoutSeconds));
     mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     mysql_options(handle, MYSQL_SET_CHARSET_NAME, "latin2");
-    const QByteArray host = orEmpty(s.host), user = orEmpty(s.user), password = orEmpty(s.password);
+    const QByteArray host = encode(s.host), user = encode(s.user), password = encode(s.password);
     const QByteArray socket = s.socket.toLocal8Bit();
     if (!mysql_real_connect(handle, nullIfEmpty(host), user.constData(), password.constData(), nullptr, s.port,
                             nullIfEmpty(socket), 0)) {

@@ -118,6 +118,9 @@ TEST_F(Server, FailuresCarryTheServersTextAndStopTheRun)
     ASSERT_TRUE(count.table);
     EXPECT_EQ(count.table->records.value(0).value(0), "1");
 
+    const RunOutcome missing = run("SELECT * FROM żółw");
+    EXPECT_TRUE(missing.error.contains("żółw")) << missing.error.toStdString();
+
     const RunOutcome create = run("CREATE TABLE t (a INT)");
     EXPECT_TRUE(create.failed());
     EXPECT_TRUE(create.error.contains("already exists")) << create.error.toStdString();
