@@ -1,5 +1,6 @@
 #include "editor/features.h"
 
+#include "editor/database/databasebridge.h"
 #include "editor/dialogs/dialogsbridge.h"
 #include "editor/help/helpbridge.h"
 
@@ -7,4 +8,5 @@ void InstallFeatures(EntryPoints& entryPoints)
 {
     InstallHelpWindow(entryPoints);
     InstallDialogs(entryPoints);
+    InstallDatabase(entryPoints);
 }
