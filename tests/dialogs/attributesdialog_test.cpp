@@ -36,9 +36,9 @@ protected:
         ASSERT_TRUE(TextFile::writeBytes(DataPaths::data("definicje/img.tdfa"), Codec::encode1250(img)));
     }
 
-    EventsDocument document()
+    AttributesDocument document()
     {
-        EventsDocument d;
+        AttributesDocument d;
         d.lines = [this] { return lines; };
         d.caret = [this] { return caret; };
         d.setCaret = [this](const QPoint& p) {

@@ -214,6 +214,12 @@ TEST_F(StoredSettings, aSessionOfAnEarlierVersionComesBackWhole)
         EXPECT_EQ(w->toolBarArea(tb), p.area) << p.name;
         EXPECT_EQ(!tb->isHidden(), p.visible) << p.name;
     }
+    // The rows of the top dock: the first two side by side, then one a row.
+    const auto top = [&](const char* name) { return w->toolbar(QString::fromLatin1(name))->geometry(); };
+    QTRY_COMPARE(top("tlb_czeste").y(), top("tlb_main").y());
+    EXPECT_GT(top("tlb_czeste").x(), top("tlb_main").x());
+    EXPECT_GT(top("tlb_tabele").y(), top("tlb_main").y());
+    EXPECT_GT(top("tlb_script").y(), top("tlb_tabele").y());
     for (const QString& key : {QStringLiteral("tlbmain_ch"), QStringLiteral("tools_ch"), QStringLiteral("media_ch"),
                                QStringLiteral("Wewstawianiuna1"), QStringLiteral("agimaymiliteramizgodnezXHTMLbeta1")}) {
         QAction* a = w->commands().action(key);

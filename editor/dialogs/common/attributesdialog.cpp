@@ -82,7 +82,7 @@ void appendPair(QString& out, const QString& name, const QString& value)
 
 } // namespace
 
-AttributesDialog::AttributesDialog(QWidget* parent, EventsDocument document)
+AttributesDialog::AttributesDialog(QWidget* parent, AttributesDocument document)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
     , m_document(std::move(document))
 {

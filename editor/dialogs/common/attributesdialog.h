@@ -16,7 +16,7 @@ class QTreeWidgetItem;
 // What the attributes dialog needs of the current document: its lines for
 // the handler candidates and its caret, which is put back on closing.
 // Empty functions stand for "no document open".
-struct EventsDocument {
+struct AttributesDocument {
     std::function<QStringList()> lines;
     std::function<QPoint()> caret; // (column, line) as the editor counts them
     std::function<void(const QPoint&)> setCaret;
@@ -27,7 +27,7 @@ struct EventsDocument {
 class AttributesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit AttributesDialog(QWidget* parent = nullptr, EventsDocument document = {});
+    explicit AttributesDialog(QWidget* parent = nullptr, AttributesDocument document = {});
 
     // Loads the tag, shows the dialog modally and returns the composed text.
     // Read errors of an existing definition file are thrown before the
@@ -63,7 +63,7 @@ private:
     void ListScriptFunctions();
     void restoreCaret();
 
-    EventsDocument m_document;
+    AttributesDocument m_document;
     QToolBox* m_pages = nullptr;
     QTreeWidget* m_attributeList = nullptr;
     QTreeWidget* m_eventList = nullptr;
