@@ -29,7 +29,11 @@ public:
     static QStringList splitCommaText(const QString& text);
 
     // Values that stand for something to be chosen when picked.
-    enum class Placeholder { None, Color, File, Url, FontName };
+    enum class Placeholder { None,
+                             Color,
+                             File,
+                             Url,
+                             FontName };
     static Placeholder placeholderOf(const QString& value);
 
     // Values are read up to this many characters.

@@ -158,6 +158,9 @@ CssEditor::CssEditor(EditorServices& services, Mode mode, QWidget* parent)
     outer->addLayout(buttons);
     resize(680, 480);
 
+    // Not the tree: focusing it would pick its first node and hide the intro.
+    kod->setFocus();
+
     if (m_mode != Mode::StyleSheet) {
         selectorLabel->setEnabled(false);
         ComboBox2->setEnabled(false);
@@ -170,11 +173,11 @@ CssEditor::CssEditor(EditorServices& services, Mode mode, QWidget* parent)
                    [this](QTreeWidgetItem*, int) { css_elementsDblClick(); });
     // Picking from the list, not typing, asks for a placeholder's value.
     connectGuarded(ComboBox1, &QComboBox::activated, this, [this](int index) { ComboBox1Click(index); });
-    connectGuarded(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
-    connectGuarded(SpeedButton2, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
+    connectGuarded(SpeedButton1, &QPushButton::clicked, this, [this](bool) { SpeedButton1Click(); });
+    connectGuarded(SpeedButton2, &QPushButton::clicked, this, [this](bool) { SpeedButton2Click(); });
     connectGuarded(kod, &DocumentEditor::clicked, this, [this] { kodClick(); });
-    connectGuarded(SpeedButton3, &QPushButton::clicked, this, [this] { SpeedButton3Click(); });
-    connectGuarded(SpeedButton6, &QPushButton::clicked, this, [this] { SpeedButton6Click(); });
+    connectGuarded(SpeedButton3, &QPushButton::clicked, this, [this](bool) { SpeedButton3Click(); });
+    connectGuarded(SpeedButton6, &QPushButton::clicked, this, [this](bool) { SpeedButton6Click(); });
     connect(SpeedButton9, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,0 +1,115 @@
+// The browser's word on what the CSS editor writes and proposes.
+#include "editor/site/cssdefinitions.h"
+#include "editor/site/csseditor.h"
+#include "editor/text/documenteditor.h"
+#include "platform/ui/modal.h"
+#include "tests/support/fakeeditorservices.h"
+#include "tests/support/kit.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QWebEnginePage>
+
+#include <memory>
+
+namespace {
+
+QVariant runJs(QWebEnginePage& page, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    page.runJavaScript(script, [&](const QVariant& v) {
+        result = v;
+        done = true;
+    });
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 30000); }();
+    EXPECT_TRUE(done) << script.toStdString();
+    return result;
+}
+
+void load(QWebEnginePage& page, const QString& html)
+{
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.setHtml(html, QUrl("http://localhost/"));
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(30000));
+    ASSERT_TRUE(loaded.first().first().toBool());
+}
+
+void addDeclaration(QDialog* d, const QString& property, const QString& value)
+{
+    auto* tree = d->findChild<QTreeWidget*>("css_elements");
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == property)
+            tree->setCurrentItem(*it);
+    ASSERT_EQ(tree->currentItem()->text(0), property);
+    auto* box = d->findChild<QComboBox*>("ComboBox1");
+    const int i = box->findText(value);
+    ASSERT_GE(i, 0) << value.toStdString();
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+    QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
+}
+
+TEST(CssInTheBrowser, StyleSheetWithABodyRuleStylesThePage)
+{
+    FakeEditorServices services;
+    Modal::queue("css_editor", [&](QDialog* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton);
+        addDeclaration(d, "color", "#336699");
+        addDeclaration(d, "margin-left", "10px");
+        addDeclaration(d, "font-style", "italic");
+        addDeclaration(d, "font-family", "Courier New");
+        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton6"), Qt::LeftButton);
+    });
+    CssEditor::editStyleSheet(services);
+    ASSERT_EQ(services.inserted.size(), 1);
+
+    // Into an empty page, as InsertText puts it: the caret marker taken out.
+    DocumentEditor document;
+    QString text = services.inserted.first();
+    ASSERT_TRUE(text.endsWith(QChar(0xE000)));
+    text.chop(1);
+    document.replaceSelection(text);
+
+    auto page = std::make_unique<QWebEnginePage>();
+    load(*page, document.text() + "\n<P>tekst</P>");
+    const QVariantList computed = runJs(*page, "(function(){ var s = getComputedStyle(document.body);"
+                                               " return [s.color, s.marginLeft, s.fontStyle, s.fontFamily]; })()")
+                                      .toList();
+    EXPECT_EQ(computed, QVariantList({"rgb(51, 102, 153)", "10px", "italic", "\"Courier New\""}));
+}
+
+TEST(CssInTheBrowser, EveryProposedValueIsValidCss)
+{
+    CssDefinitions defs;
+    QString error;
+    ASSERT_TRUE(defs.load(&error)) << error.toStdString();
+    QJsonArray pairs;
+    QJsonArray names;
+    for (const QString& property : defs.leaves()) {
+        names.append(property);
+        for (const QString& value : defs.values(property))
+            if (CssDefinitions::placeholderOf(value) == CssDefinitions::Placeholder::None)
+                pairs.append(QJsonArray({property, value}));
+    }
+    ASSERT_GT(pairs.size(), 300);
+
+    auto page = std::make_unique<QWebEnginePage>();
+    load(*page, "<HTML><BODY></BODY></HTML>");
+    const QString pairsJson = QString::fromUtf8(QJsonDocument(pairs).toJson(QJsonDocument::Compact));
+    const QString namesJson = QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact));
+    // A value the browser refuses, and a name it does not know as a property.
+    EXPECT_EQ(runJs(*page, "JSON.stringify(" + pairsJson + ".filter(p => !CSS.supports(p[0], p[1])))").toString(), "[]");
+    EXPECT_EQ(runJs(*page, "JSON.stringify(" + namesJson + ".filter(n => !CSS.supports(n, 'inherit')))").toString(),
+              "[]");
+    // The check itself refuses nonsense.
+    EXPECT_EQ(runJs(*page, "CSS.supports('color', 'bold')").toBool(), false);
+}
+
+} // namespace
