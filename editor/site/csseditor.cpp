@@ -1,6 +1,6 @@
 #include "editor/site/csseditor.h"
 
-#include "editor/dialogs/palc.h"
+#include "editor/dialogs/common/palettedialog.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/services/settings.h"

@@ -1,4 +1,4 @@
-#include "editor/dialogs/palc.h"
+#include "editor/dialogs/common/palettedialog.h"
 #include "editor/site/csseditor.h"
 #include "editor/text/documenteditor.h"
 #include "platform/core/datapaths.h"
@@ -102,7 +102,7 @@ TEST_F(CssEditorTest, ColourFromThePaletteEndsTheStyle)
         selectProperty(d, "color");
         EXPECT_TRUE(child<QPlainTextEdit>(d, "Memo1")->toPlainText().contains("Kolor tekstu"));
         Modal::queue("colorfrm", [&](QDialog* palette) {
-            auto* f = qobject_cast<Tcolorfrm*>(palette);
+            auto* f = qobject_cast<PaletteDialog*>(palette);
             ASSERT_NE(f, nullptr);
             f->DrawGrid1Click(37);
             chosen = f->htmlText();
