@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -85,6 +86,9 @@ CssEditor::CssEditor(EditorServices& services, Mode mode, QWidget* parent)
     m_highlighters->load(m_services.store().registry(), HighlighterKind::Css);
     m_highlighters->apply(kod, HighlighterKind::Css);
     kod->setLineNumbersVisible(false);
+    // The code box keeps Esc to itself; here it closes the editor as a cancel.
+    if (QWidget* view = kod->focusProxy())
+        view->installEventFilter(this);
 
     selectorLabel = new QLabel(QStringLiteral("&Nowy selektor:"), this);
     selectorLabel->setObjectName(QStringLiteral("selectorLabel"));
@@ -182,6 +186,18 @@ CssEditor::CssEditor(EditorServices& services, Mode mode, QWidget* parent)
 }
 
 CssEditor::~CssEditor() = default;
+
+bool CssEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 QString CssEditor::editFieldStyle(EditorServices& services, const QString& style)
 {

@@ -64,6 +64,9 @@ public:
     void SpeedButton6Click();
     void PopupMenuChoice(CssStyle::Wrapping wrapping);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void LoadCssDefinitions();
     QString selectedProperty() const;

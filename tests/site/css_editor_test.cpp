@@ -6,6 +6,7 @@
 #include "tests/support/fakeeditorservices.h"
 #include "tests/support/kit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -85,6 +86,16 @@ TEST_F(CssEditorTest, FieldStyleComesBackJoinedAfterOkAndAsGivenAfterCancel)
         });
         EXPECT_EQ(CssEditor::editFieldStyle(services, QString::fromUtf8(c.style)), QString::fromUtf8(c.result));
     }
+
+    // Esc cancels, also from the code box.
+    Modal::queue("css_editor", [&](QDialog* d) {
+        kod(d)->setText("width: 1px;");
+        kod(d)->setFocus();
+        ASSERT_NE(kod(d)->focusProxy(), nullptr);
+        QTest::keyClick(kod(d)->focusProxy(), Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(CssEditor::editFieldStyle(services, "a: b"), "a: b");
 
     const QString given = "  color: red;font-size:12px  ";
     Modal::queue("css_editor", [&](QDialog* d) {
