@@ -1,9 +1,11 @@
 // The browser's word on what the CSS editor writes and proposes.
+#include "editor/features.h"
+#include "editor/mainwindow.h"
+#include "editor/services/editorservices.h"
 #include "editor/site/cssdefinitions.h"
 #include "editor/site/csseditor.h"
 #include "editor/text/documenteditor.h"
 #include "platform/ui/modal.h"
-#include "tests/support/fakeeditorservices.h"
 #include "tests/support/kit.h"
 
 #include <QComboBox>
@@ -58,7 +60,17 @@ void addDeclaration(QDialog* d, const QString& property, const QString& value)
 
 TEST(CssInTheBrowser, StyleSheetWithABodyRuleStylesThePage)
 {
-    FakeEditorServices services;
+    // Through the program's own window, into an empty page.
+    Kit::freshProgramDir();
+    MainOptions o;
+    o.registryPath = Kit::registryPath();
+    o.splashMs = 0;
+    InstallFeatures(o.entryPoints);
+    auto main = std::make_unique<MainWindow>(std::move(o));
+    main->services().newDocument();
+    DocumentEditor* document = main->CurrentEditor;
+    ASSERT_NE(document, nullptr);
+    document->loadText("");
     Modal::queue("css_editor", [&](QDialog* d) {
         QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton);
         addDeclaration(d, "color", "#336699");
@@ -67,22 +79,18 @@ TEST(CssInTheBrowser, StyleSheetWithABodyRuleStylesThePage)
         addDeclaration(d, "font-family", "Courier New");
         QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton6"), Qt::LeftButton);
     });
-    CssEditor::editStyleSheet(services);
-    ASSERT_EQ(services.inserted.size(), 1);
-
-    // Into an empty page, as InsertText puts it: the caret marker taken out.
-    DocumentEditor document;
-    QString text = services.inserted.first();
-    ASSERT_TRUE(text.endsWith(QChar(0xE000)));
-    text.chop(1);
-    document.replaceSelection(text);
+    ASSERT_TRUE(main->services().runCommand("ToolbarButton9715Click"));
+    const QString text = document->text();
+    ASSERT_TRUE(text.startsWith("<STYLE TYPE=\"text/css\">\n<!--\nBODY {\ncolor: #336699;")) << text.toStdString();
 
     auto page = std::make_unique<QWebEnginePage>();
-    load(*page, document.text() + "\n<P>tekst</P>");
+    load(*page, text + "\n<P>tekst</P>");
     const QVariantList computed = runJs(*page, "(function(){ var s = getComputedStyle(document.body);"
                                                " return [s.color, s.marginLeft, s.fontStyle, s.fontFamily]; })()")
                                       .toList();
     EXPECT_EQ(computed, QVariantList({"rgb(51, 102, 153)", "10px", "italic", "\"Courier New\""}));
+    page.reset();
+    main.reset();
 }
 
 TEST(CssInTheBrowser, EveryProposedValueIsValidCss)
