@@ -3,7 +3,6 @@
 #include "editor/mainwindow.h"
 #include "editor/services/editorservices.h"
 #include "editor/site/cssdefinitions.h"
-#include "editor/site/csseditor.h"
 #include "editor/text/documenteditor.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
