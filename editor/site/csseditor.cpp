@@ -59,59 +59,59 @@ CssEditor::CssEditor(EditorServices& services, Mode mode, QWidget* parent)
     setObjectName(QStringLiteral("css_editor"));
     setWindowTitle(QStringLiteral("Edytor styli CSS:"));
 
-    css_elements = new QTreeWidget(this);
-    css_elements->setObjectName(QStringLiteral("css_elements"));
-    css_elements->setHeaderHidden(true);
+    m_propertyTree = new QTreeWidget(this);
+    m_propertyTree->setObjectName(QStringLiteral("css_elements"));
+    m_propertyTree->setHeaderHidden(true);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    QPalette tip = Memo1->palette();
+    m_description = new QPlainTextEdit(this);
+    m_description->setObjectName(QStringLiteral("Memo1"));
+    m_description->setReadOnly(true);
+    QPalette tip = m_description->palette();
     tip.setColor(QPalette::Base, QPalette().color(QPalette::ToolTipBase));
     tip.setColor(QPalette::Text, QPalette().color(QPalette::ToolTipText));
-    Memo1->setPalette(tip);
-    Memo1->setPlainText(kIntro);
-    Memo1->setMaximumHeight(90);
+    m_description->setPalette(tip);
+    m_description->setPlainText(kIntro);
+    m_description->setMaximumHeight(90);
 
     auto* valueLabel = new QLabel(QStringLiteral("&Wybrany parametr:"), this);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    valueLabel->setBuddy(ComboBox1);
-    SpeedButton1 = button(this, "SpeedButton1", QString(), QStringLiteral("Dodaj do arkusza"), Glyphs::dialogButton(1));
+    m_valueBox = new QComboBox(this);
+    m_valueBox->setObjectName(QStringLiteral("ComboBox1"));
+    m_valueBox->setEditable(true);
+    m_valueBox->setInsertPolicy(QComboBox::NoInsert);
+    valueLabel->setBuddy(m_valueBox);
+    m_addDeclarationButton = button(this, "SpeedButton1", QString(), QStringLiteral("Dodaj do arkusza"), Glyphs::dialogButton(1));
 
-    kod = new DocumentEditor(this);
-    kod->setObjectName(QStringLiteral("kod"));
+    m_code = new DocumentEditor(this);
+    m_code->setObjectName(QStringLiteral("kod"));
     m_highlighters->load(m_services.store().registry(), HighlighterKind::Css);
-    m_highlighters->apply(kod, HighlighterKind::Css);
-    kod->setLineNumbersVisible(false);
+    m_highlighters->apply(m_code, HighlighterKind::Css);
+    m_code->setLineNumbersVisible(false);
     // The code box keeps Esc to itself; here it closes the editor as a cancel.
-    if (QWidget* view = kod->focusProxy())
+    if (QWidget* view = m_code->focusProxy())
         view->installEventFilter(this);
 
-    selectorLabel = new QLabel(QStringLiteral("&Nowy selektor:"), this);
-    selectorLabel->setObjectName(QStringLiteral("selectorLabel"));
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setEditable(true);
-    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox2->addItems(CssStyle::selectors());
-    ComboBox2->setCurrentText(QStringLiteral("BODY"));
-    selectorLabel->setBuddy(ComboBox2);
-    SpeedButton2 = button(this, "SpeedButton2", QStringLiteral("&Dodaj do arkusza"), QString(), QIcon());
+    m_selectorLabel = new QLabel(QStringLiteral("&Nowy selektor:"), this);
+    m_selectorLabel->setObjectName(QStringLiteral("selectorLabel"));
+    m_selectorBox = new QComboBox(this);
+    m_selectorBox->setObjectName(QStringLiteral("ComboBox2"));
+    m_selectorBox->setEditable(true);
+    m_selectorBox->setInsertPolicy(QComboBox::NoInsert);
+    m_selectorBox->addItems(CssStyle::selectors());
+    m_selectorBox->setCurrentText(QStringLiteral("BODY"));
+    m_selectorLabel->setBuddy(m_selectorBox);
+    m_addRuleButton = button(this, "SpeedButton2", QStringLiteral("&Dodaj do arkusza"), QString(), QIcon());
 
-    CheckBox1 = new QCheckBox(QStringLiteral("&Edytuj atrybut pod kursorem"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    m_editUnderCaret = new QCheckBox(QStringLiteral("&Edytuj atrybut pod kursorem"), this);
+    m_editUnderCaret->setObjectName(QStringLiteral("CheckBox1"));
 
-    SpeedButton3 = button(this, "SpeedButton3", QString(), QStringLiteral("Pomoc do atrybutu"), Glyphs::dialogButton(4));
-    SpeedButton6 = button(this, "SpeedButton6", QStringLiteral("&Ok"), QStringLiteral("Ustaw atrybuty dla dokumentu"),
-                          Glyphs::dialogButton(1));
-    SpeedButton6->setDefault(true);
-    SpeedButton9 = button(this, "SpeedButton9", QStringLiteral("&Anuluj"), QString(), Glyphs::dialogButton(2));
+    m_helpButton = button(this, "SpeedButton3", QString(), QStringLiteral("Pomoc do atrybutu"), Glyphs::dialogButton(4));
+    m_okButton = button(this, "SpeedButton6", QStringLiteral("&Ok"), QStringLiteral("Ustaw atrybuty dla dokumentu"),
+                        Glyphs::dialogButton(1));
+    m_okButton->setDefault(true);
+    m_cancelButton = button(this, "SpeedButton9", QStringLiteral("&Anuluj"), QString(), Glyphs::dialogButton(2));
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    m_wrapMenu = new QMenu(this);
+    m_wrapMenu->setObjectName(QStringLiteral("PopupMenu2"));
     const struct {
         const char* name;
         const char* caption;
@@ -124,38 +124,38 @@ CssEditor::CssEditor(EditorServices& services, Mode mode, QWidget* parent)
         {"jako2", "jako {..}", CssStyle::Wrapping::Braces},
     };
     for (const auto& item : items) {
-        QAction* a = PopupMenu2->addAction(QString::fromUtf8(item.caption));
+        QAction* a = m_wrapMenu->addAction(QString::fromUtf8(item.caption));
         a->setObjectName(QString::fromLatin1(item.name));
-        connectGuarded(a, &QAction::triggered, this, [this, w = item.wrapping](bool) { PopupMenuChoice(w); });
+        connectGuarded(a, &QAction::triggered, this, [this, w = item.wrapping](bool) { insertWrapped(w); });
     }
 
     // Layout: the tree on the left, the rest on the right.
     auto* right = new QWidget(this);
     auto* grid = new QGridLayout(right);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(Memo1, 0, 0, 1, 3);
+    grid->addWidget(m_description, 0, 0, 1, 3);
     grid->addWidget(valueLabel, 1, 0);
-    grid->addWidget(ComboBox1, 1, 1);
-    grid->addWidget(SpeedButton1, 1, 2);
-    grid->addWidget(kod, 2, 0, 1, 3);
+    grid->addWidget(m_valueBox, 1, 1);
+    grid->addWidget(m_addDeclarationButton, 1, 2);
+    grid->addWidget(m_code, 2, 0, 1, 3);
     grid->setRowStretch(2, 1);
-    grid->addWidget(selectorLabel, 3, 0);
-    grid->addWidget(ComboBox2, 3, 1);
-    grid->addWidget(SpeedButton2, 3, 2);
-    grid->addWidget(CheckBox1, 4, 0, 1, 3);
+    grid->addWidget(m_selectorLabel, 3, 0);
+    grid->addWidget(m_selectorBox, 3, 1);
+    grid->addWidget(m_addRuleButton, 3, 2);
+    grid->addWidget(m_editUnderCaret, 4, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
     auto* splitter = new QSplitter(this);
-    splitter->addWidget(css_elements);
+    splitter->addWidget(m_propertyTree);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({220, 420});
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(SpeedButton3);
+    buttons->addWidget(m_helpButton);
     buttons->addStretch(1);
-    buttons->addWidget(SpeedButton6);
-    buttons->addWidget(SpeedButton9);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
 
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(splitter, 1);
@@ -163,26 +163,26 @@ CssEditor::CssEditor(EditorServices& services, Mode mode, QWidget* parent)
     resize(680, 480);
 
     // Not the tree: focusing it would pick its first node and hide the intro.
-    kod->setFocus();
+    m_code->setFocus();
 
     if (m_mode != Mode::StyleSheet) {
-        selectorLabel->setEnabled(false);
-        ComboBox2->setEnabled(false);
-        SpeedButton2->setEnabled(false);
+        m_selectorLabel->setEnabled(false);
+        m_selectorBox->setEnabled(false);
+        m_addRuleButton->setEnabled(false);
     }
 
-    connectGuarded(css_elements, &QTreeWidget::currentItemChanged, this,
-                   [this](QTreeWidgetItem*, QTreeWidgetItem*) { css_elementsChange(); });
-    connectGuarded(css_elements, &QTreeWidget::itemDoubleClicked, this,
-                   [this](QTreeWidgetItem*, int) { css_elementsDblClick(); });
+    connectGuarded(m_propertyTree, &QTreeWidget::currentItemChanged, this,
+                   [this](QTreeWidgetItem*, QTreeWidgetItem*) { showSelectedProperty(); });
+    connectGuarded(m_propertyTree, &QTreeWidget::itemDoubleClicked, this,
+                   [this](QTreeWidgetItem*, int) { insertEmptyDeclaration(); });
     // Picking from the list, not typing, asks for a placeholder's value.
-    connectGuarded(ComboBox1, &QComboBox::activated, this, [this](int index) { ComboBox1Click(index); });
-    connectGuarded(SpeedButton1, &QPushButton::clicked, this, [this](bool) { SpeedButton1Click(); });
-    connectGuarded(SpeedButton2, &QPushButton::clicked, this, [this](bool) { SpeedButton2Click(); });
-    connectGuarded(kod, &DocumentEditor::clicked, this, [this] { kodClick(); });
-    connectGuarded(SpeedButton3, &QPushButton::clicked, this, [this](bool) { SpeedButton3Click(); });
-    connectGuarded(SpeedButton6, &QPushButton::clicked, this, [this](bool) { SpeedButton6Click(); });
-    connect(SpeedButton9, &QPushButton::clicked, this, &QDialog::reject);
+    connectGuarded(m_valueBox, &QComboBox::activated, this, [this](int index) { valuePicked(index); });
+    connectGuarded(m_addDeclarationButton, &QPushButton::clicked, this, [this](bool) { addDeclaration(); });
+    connectGuarded(m_addRuleButton, &QPushButton::clicked, this, [this](bool) { addRule(); });
+    connectGuarded(m_code, &DocumentEditor::clicked, this, [this] { editDeclarationUnderCaret(); });
+    connectGuarded(m_helpButton, &QPushButton::clicked, this, [this](bool) { showPropertyHelp(); });
+    connectGuarded(m_okButton, &QPushButton::clicked, this, [this](bool) { confirm(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CssEditor::~CssEditor() = default;
@@ -222,88 +222,88 @@ void CssEditor::editStyleSheet(EditorServices& services)
 
 void CssEditor::setStyle(const QString& style)
 {
-    kod->loadText(CssStyle::splitIntoLines(style).join(u'\n'));
-    kod->setCaretOffset(int(kod->text().size()));
+    m_code->loadText(CssStyle::splitIntoLines(style).join(u'\n'));
+    m_code->setCaretOffset(int(m_code->text().size()));
 }
 
 bool CssEditor::run()
 {
-    LoadCssDefinitions();
+    loadDefinitions();
     return Modal::exec(this) == QDialog::Accepted;
 }
 
-QStringList CssEditor::codeLines() const { return kod->isEmpty() ? QStringList() : kod->lines(); }
+QStringList CssEditor::codeLines() const { return m_code->isEmpty() ? QStringList() : m_code->lines(); }
 
-void CssEditor::LoadCssDefinitions()
+void CssEditor::loadDefinitions()
 {
     QString missing;
     const bool complete = m_definitions.load(&missing);
-    css_elements->clear();
+    m_propertyTree->clear();
     const QIcon icon = Glyphs::icon(QStringLiteral("cssproperty"));
     QList<QTreeWidgetItem*> items;
     for (const CssDefinitions::TreeLine& line : m_definitions.tree()) {
-        QTreeWidgetItem* item = line.parent < 0 ? new QTreeWidgetItem(css_elements)
+        QTreeWidgetItem* item = line.parent < 0 ? new QTreeWidgetItem(m_propertyTree)
                                                 : new QTreeWidgetItem(items.at(line.parent));
         item->setText(0, line.text);
         item->setIcon(0, icon);
         items << item;
     }
-    Memo1->setPlainText(complete ? kIntro : QStringLiteral("Brak pliku definicji: ") + missing);
+    m_description->setPlainText(complete ? kIntro : QStringLiteral("Brak pliku definicji: ") + missing);
 }
 
 QString CssEditor::selectedProperty() const
 {
-    const QTreeWidgetItem* item = css_elements->currentItem();
+    const QTreeWidgetItem* item = m_propertyTree->currentItem();
     return item ? item->text(0) : QString();
 }
 
-void CssEditor::css_elementsChange()
+void CssEditor::showSelectedProperty()
 {
     const QString property = selectedProperty();
-    Memo1->setPlainText(m_definitions.description(property));
-    ComboBox1->clear();
-    ComboBox1->addItems(m_definitions.values(property));
+    m_description->setPlainText(m_definitions.description(property));
+    m_valueBox->clear();
+    m_valueBox->addItems(m_definitions.values(property));
 }
 
-void CssEditor::css_elementsDblClick()
-{
-    const QString property = selectedProperty();
-    if (property.isEmpty())
-        return;
-    const TextPos start = kod->selectionStart();
-    kod->replaceSelection(CssStyle::emptyDeclaration(property));
-    kod->setCaret(start.line, start.column + CssStyle::emptyDeclarationCaret(property));
-    kod->setFocus();
-}
-
-void CssEditor::SpeedButton1Click()
+void CssEditor::insertEmptyDeclaration()
 {
     const QString property = selectedProperty();
     if (property.isEmpty())
         return;
-    kod->replaceSelection(CssStyle::declaration(property, ComboBox1->currentText()));
+    const TextPos start = m_code->selectionStart();
+    m_code->replaceSelection(CssStyle::emptyDeclaration(property));
+    m_code->setCaret(start.line, start.column + CssStyle::emptyDeclarationCaret(property));
+    m_code->setFocus();
 }
 
-void CssEditor::SpeedButton2Click()
+void CssEditor::addDeclaration()
 {
-    const QStringList rule = CssStyle::ruleLines(ComboBox2->currentText());
-    const bool empty = kod->isEmpty();
-    const int firstLine = empty ? 1 : kod->lineCount() + 1;
-    kod->setCaretOffset(int(kod->text().size()));
-    kod->replaceSelection((empty ? QString() : QStringLiteral("\n")) + rule.join(u'\n'));
-    kod->setCaret(firstLine + 1, 1);
-    kod->setFocus();
+    const QString property = selectedProperty();
+    if (property.isEmpty())
+        return;
+    m_code->replaceSelection(CssStyle::declaration(property, m_valueBox->currentText()));
+}
+
+void CssEditor::addRule()
+{
+    const QStringList rule = CssStyle::ruleLines(m_selectorBox->currentText());
+    const bool empty = m_code->isEmpty();
+    const int firstLine = empty ? 1 : m_code->lineCount() + 1;
+    m_code->setCaretOffset(int(m_code->text().size()));
+    m_code->replaceSelection((empty ? QString() : QStringLiteral("\n")) + rule.join(u'\n'));
+    m_code->setCaret(firstLine + 1, 1);
+    m_code->setFocus();
 }
 
 void CssEditor::addValue(const QString& value)
 {
-    ComboBox1->addItem(value);
-    ComboBox1->setCurrentIndex(ComboBox1->count() - 1);
+    m_valueBox->addItem(value);
+    m_valueBox->setCurrentIndex(m_valueBox->count() - 1);
 }
 
-void CssEditor::ComboBox1Click(int index)
+void CssEditor::valuePicked(int index)
 {
-    const QString text = index >= 0 ? ComboBox1->itemText(index) : ComboBox1->currentText();
+    const QString text = index >= 0 ? m_valueBox->itemText(index) : m_valueBox->currentText();
     switch (CssDefinitions::placeholderOf(text)) {
     case CssDefinitions::Placeholder::None:
         return;
@@ -323,18 +323,18 @@ void CssEditor::ComboBox1Click(int index)
         return;
     }
     case CssDefinitions::Placeholder::FontName:
-        if (const auto font = Prompt::instance().font(this, QStringLiteral("Czcionka"), kod->font()))
+        if (const auto font = Prompt::instance().font(this, QStringLiteral("Czcionka"), m_code->font()))
             addValue(font->family());
         return;
     }
 }
 
-void CssEditor::kodClick()
+void CssEditor::editDeclarationUnderCaret()
 {
-    if (!CheckBox1->isChecked())
+    if (!m_editUnderCaret->isChecked())
         return;
-    const TextPos caret = kod->caret();
-    const auto found = CssStyle::declarationAt(kod->line(caret.line), caret.column);
+    const TextPos caret = m_code->caret();
+    const auto found = CssStyle::declarationAt(m_code->line(caret.line), caret.column);
     if (!found)
         return;
     if (!found->parsed) {
@@ -342,26 +342,26 @@ void CssEditor::kodClick()
                                 QStringLiteral("Nie mogę rozparsować wybranego parametru. Kliknij w nazwę atrybutu, aby go edytować."));
         return;
     }
-    for (QTreeWidgetItemIterator it(css_elements); *it; ++it) {
+    for (QTreeWidgetItemIterator it(m_propertyTree); *it; ++it) {
         if ((*it)->text(0) == found->name) {
-            css_elements->setCurrentItem(*it);
-            css_elements->setFocus();
+            m_propertyTree->setCurrentItem(*it);
+            m_propertyTree->setFocus();
             break;
         }
     }
-    ComboBox1->setCurrentText(found->value);
-    kod->setSelection({caret.line, found->start + 1}, {caret.line, found->start + found->length + 1});
-    kod->setFocus();
+    m_valueBox->setCurrentText(found->value);
+    m_code->setSelection({caret.line, found->start + 1}, {caret.line, found->start + found->length + 1});
+    m_code->setFocus();
 }
 
-void CssEditor::SpeedButton3Click()
+void CssEditor::showPropertyHelp()
 {
     const QString property = selectedProperty();
     if (!property.isEmpty())
         m_services.ShowHelp(QStringLiteral("html\\s\\") + property + QStringLiteral(".htm"));
 }
 
-void CssEditor::SpeedButton6Click()
+void CssEditor::confirm()
 {
     switch (m_mode) {
     case Mode::FieldStyle:
@@ -369,7 +369,7 @@ void CssEditor::SpeedButton6Click()
         return;
     case Mode::ForTag:
         // Closing the menu without a choice leaves the editor open.
-        PopupMenu2->popup(SpeedButton6->mapToGlobal(QPoint(0, 0)));
+        m_wrapMenu->popup(m_okButton->mapToGlobal(QPoint(0, 0)));
         return;
     case Mode::StyleSheet:
         m_services.InsertText(CssStyle::styleElement(codeLines()));
@@ -378,7 +378,7 @@ void CssEditor::SpeedButton6Click()
     }
 }
 
-void CssEditor::PopupMenuChoice(CssStyle::Wrapping wrapping)
+void CssEditor::insertWrapped(CssStyle::Wrapping wrapping)
 {
     DocumentEditor* document = m_services.CurrentEditor();
     const QString selection = document ? document->selectedText() : QString();

@@ -46,29 +46,29 @@ public:
     static void editStyleSheet(EditorServices& services);
 
     Mode mode() const { return m_mode; }
-    // Mode 0: kod starts with the style's lines.
+    // Mode 0: the code box starts with the style's lines.
     void setStyle(const QString& style);
     // Reads the definition files and shows the editor modally; true for OK.
     bool run();
-    // kod's lines (none for an empty kod).
+    // The code box's lines (none when it is empty).
     QStringList codeLines() const;
-
-    // The controls' handlers.
-    void css_elementsChange();
-    void css_elementsDblClick();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void ComboBox1Click(int index);
-    void kodClick();
-    void SpeedButton3Click();
-    void SpeedButton6Click();
-    void PopupMenuChoice(CssStyle::Wrapping wrapping);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void LoadCssDefinitions();
+    // The controls' handlers.
+    void showSelectedProperty(); // css_elementsChange
+    void insertEmptyDeclaration(); // css_elementsDblClick
+    void addDeclaration(); // SpeedButton1Click
+    void addRule(); // SpeedButton2Click
+    void valuePicked(int index); // ComboBox1Click
+    void editDeclarationUnderCaret(); // kodClick
+    void showPropertyHelp(); // SpeedButton3Click
+    void confirm(); // SpeedButton6Click
+    void insertWrapped(CssStyle::Wrapping wrapping); // PopupMenu2's items
+
+    void loadDefinitions();
     QString selectedProperty() const;
     void addValue(const QString& value);
 
@@ -77,17 +77,17 @@ private:
     CssDefinitions m_definitions;
     std::unique_ptr<Highlighters> m_highlighters;
 
-    QTreeWidget* css_elements = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QPushButton* SpeedButton1 = nullptr;
-    DocumentEditor* kod = nullptr;
-    QLabel* selectorLabel = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QPushButton* SpeedButton2 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QPushButton* SpeedButton3 = nullptr;
-    QPushButton* SpeedButton6 = nullptr;
-    QPushButton* SpeedButton9 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
+    QTreeWidget* m_propertyTree = nullptr;
+    QPlainTextEdit* m_description = nullptr;
+    QComboBox* m_valueBox = nullptr;
+    QPushButton* m_addDeclarationButton = nullptr;
+    DocumentEditor* m_code = nullptr;
+    QLabel* m_selectorLabel = nullptr;
+    QComboBox* m_selectorBox = nullptr;
+    QPushButton* m_addRuleButton = nullptr;
+    QCheckBox* m_editUnderCaret = nullptr;
+    QPushButton* m_helpButton = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QMenu* m_wrapMenu = nullptr;
 };
