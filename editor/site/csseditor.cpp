@@ -54,7 +54,6 @@ CssEditor::CssEditor(EditorServices& services, Mode mode, QWidget* parent)
     : QDialog(parent)
     , m_services(services)
     , m_mode(mode)
-    , m_highlighters(std::make_unique<Highlighters>())
 {
     setObjectName(QStringLiteral("css_editor"));
     setWindowTitle(QStringLiteral("Edytor styli CSS:"));
@@ -83,8 +82,14 @@ CssEditor::CssEditor(EditorServices& services, Mode mode, QWidget* parent)
 
     m_code = new DocumentEditor(this);
     m_code->setObjectName(QStringLiteral("kod"));
-    m_highlighters->load(m_services.store().registry(), HighlighterKind::Css);
-    m_highlighters->apply(m_code, HighlighterKind::Css);
+    // The editor's CSS colours; without its highlighters, the ones stored.
+    Highlighters* highlighters = m_services.highlighters();
+    if (!highlighters) {
+        m_ownHighlighters = std::make_unique<Highlighters>();
+        m_ownHighlighters->load(m_services.store().registry(), HighlighterKind::Css);
+        highlighters = m_ownHighlighters.get();
+    }
+    highlighters->apply(m_code, HighlighterKind::Css);
     m_code->setLineNumbersVisible(false);
     // The code box keeps Esc to itself; here it closes the editor as a cancel.
     if (QWidget* view = m_code->focusProxy())

@@ -75,7 +75,7 @@ private:
     EditorServices& m_services;
     Mode m_mode;
     CssDefinitions m_definitions;
-    std::unique_ptr<Highlighters> m_highlighters;
+    std::unique_ptr<Highlighters> m_ownHighlighters;
 
     QTreeWidget* m_propertyTree = nullptr;
     QPlainTextEdit* m_description = nullptr;

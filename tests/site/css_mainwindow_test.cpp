@@ -6,6 +6,7 @@
 #include "editor/mainwindow.h"
 #include "editor/services/editorservices.h"
 #include "editor/text/documenteditor.h"
+#include "editor/text/highlighters.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
 
@@ -127,6 +128,8 @@ TEST_F(CssInTheMainWindow, EditStyleAnswersOverTheModalDialogThatAsked)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &markupDialog; }, 10000));
     Modal::queue("css_editor", [&](QDialog* d) {
         EXPECT_EQ(d->parentWidget(), &markupDialog);
+        // The code box wears the editor's own CSS colours.
+        EXPECT_EQ(main->highlighters().kindOf(d->findChild<DocumentEditor*>("kod")), HighlighterKind::Css);
         click(d, "SpeedButton6");
     });
     EXPECT_EQ(main->services().EditStyle("color: red; font-size: 12px"), "color: red; font-size: 12px;");
