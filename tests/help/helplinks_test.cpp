@@ -36,7 +36,7 @@ TEST_F(HelpPages, NamesResolveUnderTheHelpFolderOrGiveNohelp)
         {"html/e/img.htm", pomoc("html/e/img.htm")},
         {"HTML\\E\\IMG.HTM", pomoc("html/e/img.htm")},
         {"html\\e\\brak.htm", nohelp},
-        {"obrazy.html", nohelp},
+        {"brakujaca.html", nohelp},
         {"", nohelp},
         {"html\\e\\", nohelp},
         {"..\\dodatkowe\\t.ttml", nohelp},
