@@ -266,6 +266,15 @@ TEST_F(ResourceCopyTest, ArgumentsOutsideTheResourcesCopyNothing)
     EXPECT_TRUE(QDir(site).entryList({"haslo.txt"}).isEmpty());
 }
 
+TEST_F(ResourceCopyTest, ALinkInTheDocumentsFolderDoesNotCarryTheCopyOut)
+{
+    ASSERT_TRUE(QFile::link(Kit::tempDir() + "/tajne", site + "/menu"));
+    ResourceCopy::Report report;
+    ResourceCopy::copyFolder(resources, "menu", site, report);
+    EXPECT_FALSE(QFileInfo::exists(Kit::tempDir() + "/tajne/menu.js"));
+    EXPECT_EQ(report.notCopied.size(), 3);
+}
+
 // The elements that come with the program: the default category and one
 // more, every placeholder kind, and resources that are there.
 TEST(ElementData, ShippedElementsAreCompleteAndTheirResourcesExist)

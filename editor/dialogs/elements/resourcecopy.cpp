@@ -44,13 +44,18 @@ bool reallyInside(const QString& root, const QString& path)
     return !r.isEmpty() && !p.isEmpty() && p.startsWith(r + u'/');
 }
 
-void copyOne(const QString& source, const QString& target, Report& report)
+void copyOne(const QString& source, const QString& target, const QString& documentFolder, Report& report)
 {
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
         report.notCopied << target;
         return;
     }
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
+    const QString folder = QFileInfo(target).absolutePath();
+    // A link among the document's folders must not carry the copy elsewhere.
+    if (!QDir().mkpath(folder)
+        || (QFileInfo(folder).canonicalFilePath() != QFileInfo(documentFolder).canonicalFilePath()
+            && !reallyInside(documentFolder, folder))
+        || !QFile::copy(source, target))
         report.notCopied << target;
 }
 
@@ -101,7 +106,7 @@ void copyFolder(const QString& resourceRoot, const QString& argument, const QStr
             report.refused << argument + u'/' + QDir(source).relativeFilePath(file);
             continue;
         }
-        copyOne(file, target + u'/' + QDir(source).relativeFilePath(file), report);
+        copyOne(file, target + u'/' + QDir(source).relativeFilePath(file), documentFolder, report);
     }
 }
 
@@ -112,7 +117,7 @@ void copyFile(const QString& resourceRoot, const QString& argument, const QStrin
         report.refused << argument;
         return;
     }
-    copyOne(source, QDir::cleanPath(documentFolder) + u'/' + QFileInfo(source).fileName(), report);
+    copyOne(source, QDir::cleanPath(documentFolder) + u'/' + QFileInfo(source).fileName(), documentFolder, report);
 }
 
 } // namespace ResourceCopy
