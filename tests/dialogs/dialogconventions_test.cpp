@@ -1,6 +1,6 @@
+#include "editor/dialogs/common/extraattributes.h"
 #include "editor/dialogs/common/namevalueprompt.h"
 #include "editor/dialogs/elements/elementeditor.h"
-#include "editor/dialogs/extraattributes.h"
 #include "editor/dialogs/markup/imagedialog.h"
 #include "editor/services/glyphs.h"
 #include "tests/support/fakeeditorservices.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/dialogs/common/dialogkeys.h"
-#include "editor/dialogs/extraattributes.h"
+#include "editor/dialogs/common/extraattributes.h"
 
 #include <QDialog>
 #include <QString>

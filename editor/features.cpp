@@ -1,0 +1,14 @@
+#include "editor/features.h"
+
+#include "editor/dialogs/dialogsbridge.h"
+#include "editor/dialogs/elements/elementsbridge.h"
+#include "editor/dialogs/markup/markupbridge.h"
+#include "editor/help/helpbridge.h"
+
+void InstallFeatures(EntryPoints& entryPoints)
+{
+    InstallHelpWindow(entryPoints);
+    InstallDialogs(entryPoints);
+    InstallMarkupDialogs(entryPoints);
+    InstallUserElements(entryPoints);
+}
