@@ -1,5 +1,6 @@
 #include "editor/features.h"
 
+#include "editor/database/databasebridge.h"
 #include "editor/dialogs/dialogsbridge.h"
 #include "editor/dialogs/elements/elementsbridge.h"
 #include "editor/dialogs/markup/markupbridge.h"
@@ -11,4 +12,5 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallDialogs(entryPoints);
     InstallMarkupDialogs(entryPoints);
     InstallUserElements(entryPoints);
+    InstallDatabase(entryPoints);
 }

@@ -164,6 +164,7 @@ public:
     void openDocument(const QString& path) override { m_w.m_documents->OpenDocument(path); }
     ProgramSettings& settings() override { return m_w; }
     SettingsStore& store() override { return *m_w.m_store; }
+    Highlighters* highlighters() override { return &m_w.highlighters(); }
 
 private:
     MainWindow& m_w;

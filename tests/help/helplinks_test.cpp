@@ -37,6 +37,8 @@ TEST_F(HelpPages, NamesResolveUnderTheHelpFolderOrGiveNohelp)
         {"HTML\\E\\IMG.HTM", pomoc("html/e/img.htm")},
         {"html\\e\\brak.htm", nohelp},
         {"brakujaca.html", nohelp},
+        {"pomoc", pomoc("pomoc.html")}, // a name without an extension
+        {"brakujaca", nohelp},
         {"", nohelp},
         {"html\\e\\", nohelp},
         {"..\\dodatkowe\\t.ttml", nohelp},

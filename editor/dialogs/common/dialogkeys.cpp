@@ -7,16 +7,20 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-DialogKeys::DialogKeys(QDialog* dialog, Enter enter)
+DialogKeys::DialogKeys(QDialog* dialog, Enter enter, std::function<void()> onAccept)
     : QObject(dialog)
     , m_dialog(dialog)
     , m_enter(enter)
+    , m_onAccept(std::move(onAccept))
 {
     // On the application, so the filter sees the key before the focused child.
     qApp->installEventFilter(this);
 }
 
-DialogKeys* DialogKeys::install(QDialog* dialog, Enter enter) { return new DialogKeys(dialog, enter); }
+DialogKeys* DialogKeys::install(QDialog* dialog, Enter enter, std::function<void()> onAccept)
+{
+    return new DialogKeys(dialog, enter, std::move(onAccept));
+}
 
 bool DialogKeys::isMultiLine(QWidget* widget)
 {
@@ -71,7 +75,10 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
         if (m_enter == Enter::AcceptExceptMultiLine && isMultiLine(widget))
             return false;
         commitOpenEditor(widget);
-        m_dialog->accept();
+        if (m_onAccept)
+            m_onAccept();
+        else
+            m_dialog->accept();
         return true;
     }
     return false;

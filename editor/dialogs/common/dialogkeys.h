@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QDialog;
 class QWidget;
 
@@ -21,8 +23,10 @@ public:
         Ignore,
     };
 
-    // Watches the dialog's keys for as long as the dialog lives.
-    static DialogKeys* install(QDialog* dialog, Enter enter);
+    // Watches the dialog's keys for as long as the dialog lives. Enter runs
+    // onAccept when given (a dialog whose OK does more, or may be off), else
+    // QDialog::accept.
+    static DialogKeys* install(QDialog* dialog, Enter enter, std::function<void()> onAccept = {});
 
     // Commits the cell being edited in an item view that holds the widget.
     static void commitOpenEditor(QWidget* focus);
@@ -30,9 +34,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    DialogKeys(QDialog* dialog, Enter enter);
+    DialogKeys(QDialog* dialog, Enter enter, std::function<void()> onAccept);
     static bool isMultiLine(QWidget* widget);
 
     QDialog* m_dialog;
     Enter m_enter;
+    std::function<void()> m_onAccept;
 };
