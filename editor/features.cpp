@@ -5,6 +5,7 @@
 #include "editor/dialogs/elements/elementsbridge.h"
 #include "editor/dialogs/markup/markupbridge.h"
 #include "editor/help/helpbridge.h"
+#include "editor/site/cssbridge.h"
 
 void InstallFeatures(EntryPoints& entryPoints)
 {
@@ -13,4 +14,5 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallMarkupDialogs(entryPoints);
     InstallUserElements(entryPoints);
     InstallDatabase(entryPoints);
+    InstallCssEditor(entryPoints);
 }
