@@ -107,3 +107,23 @@ TEST_F(MarkupInTheMainWindow, UserElementsPageInsertsAnElementWithItsValues)
     emit box->activated(box->currentIndex());
     EXPECT_FALSE(list->findItems("odstep", Qt::MatchExactly).isEmpty());
 }
+
+TEST_F(MarkupInTheMainWindow, TheStyleButtonEditsTheFieldInTheCssEditor)
+{
+    Modal::queue("obrwst", [](QDialog* d) {
+        d->findChild<QLineEdit*>("Edit1")->setText("a.gif");
+        d->findChild<QLineEdit*>("Edit3")->setText("color: red");
+        Modal::queue("css_editor", [](QDialog* css) {
+            auto* code = css->findChild<DocumentEditor*>("kod");
+            ASSERT_NE(code, nullptr);
+            EXPECT_EQ(code->text().trimmed(), "color: red");
+            code->setText("color: blue");
+            QTest::mouseClick(css->findChild<QPushButton*>("SpeedButton6"), Qt::LeftButton);
+        });
+        QTest::mouseClick(d->findChild<QToolButton*>("SpeedButton6"), Qt::LeftButton);
+        EXPECT_EQ(d->findChild<QLineEdit*>("Edit3")->text(), "color: blue");
+        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(window->commands().run("ToolbarButton9712Click"));
+    EXPECT_EQ(editor->text(), "<BODY><IMG SRC=\"a.gif\" BORDER=\"0\" STYLE=\"color: blue\">\n</BODY>");
+}
