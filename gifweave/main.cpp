@@ -1,4 +1,4 @@
-#include "gifweave/gifmain.h"
+#include "gifweave/animatorwindow.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
 
@@ -6,7 +6,7 @@ int main(int argc, char** argv)
 {
     SuiteApplication app(argc, argv);
     ProgramDir::set(QCoreApplication::applicationDirPath());
-    TAnimatorForm window;
+    AnimatorWindow window;
     window.show();
     return app.exec();
 }

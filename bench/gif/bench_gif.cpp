@@ -12,7 +12,7 @@
 #include "gifweave/gif/giferror.h"
 #include "gifweave/gif/giflzw.h"
 #include "gifweave/gif/gifstream.h"
-#include "gifweave/gif/rxgif.h"
+#include "gifweave/gif/gifimage.h"
 #include "platform/core/launcher.h"
 #include "tests/gif/giflib_oracle.h"
 
@@ -90,7 +90,7 @@ bool giflibDecode(const QByteArray& bytes)
 qint64 imageDataBytes(const QByteArray& gif)
 {
     GifOptions options;
-    TGIFImage image(options);
+    GifImage image(options);
     ReadGIFStream(image, gif, false);
     qint64 total = 0;
     for (int i = 0; i < image.FrameCount(); ++i)
@@ -149,7 +149,7 @@ void registerCodecBenchmarks(const std::vector<GifInput>& inputs)
         benchmark::RegisterBenchmark(("decode/ours/" + in->name).c_str(), [in](benchmark::State& state) {
             GifOptions options;
             for (auto _ : state) {
-                TGIFImage image(options);
+                GifImage image(options);
                 ReadGIFStream(image, in->bytes, false);
                 image.DecodeEveryFrame();
                 benchmark::DoNotOptimize(image.FrameCount());
@@ -219,7 +219,7 @@ double timeCommand(const QString& program, const QStringList& arguments, int run
 double psnr(const QImage& source, const QString& gifPath)
 {
     GifOptions options;
-    TGIFImage image(options);
+    GifImage image(options);
     try {
         image.LoadFromFile(gifPath);
     } catch (const std::exception&) {

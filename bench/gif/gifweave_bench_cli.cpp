@@ -6,7 +6,7 @@
 
 #include "gifweave/gif/giferror.h"
 #include "gifweave/gif/pictureloader.h"
-#include "gifweave/gif/rxgif.h"
+#include "gifweave/gif/gifimage.h"
 
 #include <QCoreApplication>
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     }
     GifOptions options;
     try {
-        TGIFImage image(options);
+        GifImage image(options);
         if (args[1] == "reduce") {
             options.DefaultReductionMethod = args.size() > 4 ? args[4].toInt() : 0;
             PictureLoader::Picture picture = PictureLoader::load(args[2], options);

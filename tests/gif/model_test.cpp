@@ -1,6 +1,6 @@
 #include "gifweave/gif/giferror.h"
 #include "gifweave/gif/gifstream.h"
-#include "gifweave/gif/rxgif.h"
+#include "gifweave/gif/gifimage.h"
 #include "tests/gif/gifbytes.h"
 #include "tests/support/kit.h"
 
@@ -58,7 +58,7 @@ std::string errorOf(const std::function<void()>& fn)
 
 struct Fixture {
     GifOptions options;
-    TGIFImage image {options};
+    GifImage image {options};
 };
 
 } // namespace
@@ -81,7 +81,7 @@ TEST(Model, NewImageDefaults)
 TEST(Model, VersionOnlyRises)
 {
     Fixture f;
-    TGIFImage& img = f.image;
+    GifImage& img = f.image;
     struct Step {
         const char* what;
         std::function<void()> apply;
@@ -100,13 +100,13 @@ TEST(Model, VersionOnlyRises)
 
     struct Setter {
         const char* what;
-        std::function<void(TGIFFrame&)> set;
-        std::function<void(TGIFFrame&)> unset;
+        std::function<void(GifFrame&)> set;
+        std::function<void(GifFrame&)> unset;
     };
     const Setter setters[] = {
-        {"delay", [](TGIFFrame& fr) { fr.SetDelayMs(100); }, [](TGIFFrame& fr) { fr.SetDelayMs(0); }},
-        {"disposal", [](TGIFFrame& fr) { fr.SetDisposal(2); }, [](TGIFFrame& fr) { fr.SetDisposal(0); }},
-        {"transparency", [](TGIFFrame& fr) { fr.SetTransColor(qRgb(1, 2, 3)); }, [](TGIFFrame& fr) { fr.SetTransColor(clNone); }},
+        {"delay", [](GifFrame& fr) { fr.SetDelayMs(100); }, [](GifFrame& fr) { fr.SetDelayMs(0); }},
+        {"disposal", [](GifFrame& fr) { fr.SetDisposal(2); }, [](GifFrame& fr) { fr.SetDisposal(0); }},
+        {"transparency", [](GifFrame& fr) { fr.SetTransColor(qRgb(1, 2, 3)); }, [](GifFrame& fr) { fr.SetTransColor(clNone); }},
     };
     for (const Setter& s : setters) {
         Fixture g;
@@ -146,7 +146,7 @@ TEST(Model, SelectionRepeatAndFrameList)
     f.image.SetRepeatTimes(40000);
     EXPECT_EQ(f.image.RepeatValue, 30000);
 
-    TGIFFrame* first = f.image.FrameAt(0);
+    GifFrame* first = f.image.FrameAt(0);
     f.image.MoveFrame(0, 2);
     EXPECT_EQ(f.image.FrameAt(2), first);
     EXPECT_EQ(f.image.CurrentIndex, 2);
@@ -176,7 +176,7 @@ TEST(Model, CopiesShareFrameDataButNotTheComment)
     Fixture f;
     f.image.LoadFromData(twoFrameFile());
     f.image.AssignCommentLines({"shared?"});
-    TGIFImage copy(f.options);
+    GifImage copy(f.options);
     copy.Assign(f.image);
     EXPECT_TRUE(copy.Equals(f.image));
     EXPECT_EQ(copy.FrameAt(1)->SharedItem, f.image.FrameAt(1)->SharedItem);
@@ -194,7 +194,7 @@ TEST(Model, FrameCopiedIntoANewImageBringsTheGlobalTable)
 {
     Fixture f;
     f.image.LoadFromData(twoFrameFile());
-    TGIFImage single(f.options);
+    GifImage single(f.options);
     single.Assign(*f.image.FrameAt(1));
     ASSERT_EQ(single.FrameCount(), 1);
     EXPECT_EQ(single.CurrentIndex, 0);
@@ -256,7 +256,7 @@ TEST(Model, TransparentPictureIsDrawnOverFuchsia)
         argb.setPixel(x, 0, qRgba(0, 0, 0, 0));
     Fixture f;
     f.image.AddGraphic(argb);
-    TGIFFrame& frame = *f.image.FrameAt(0);
+    GifFrame& frame = *f.image.FrameAt(0);
     EXPECT_EQ(frame.TransColor, clFuchsia);
     EXPECT_EQ(frame.BitmapCache.pixel(2, 0), clFuchsia);
     EXPECT_EQ(frame.BitmapCache.pixel(2, 2), qRgb(0, 0, 200));
@@ -284,7 +284,7 @@ TEST(Model, InsertedPicturesKeepOrReduceTheirColours)
     f.image.AddGraphic(indexed(9, 5, table));
     f.image.AddGraphic(truecolour(16, 16));
     f.image.EncodeFrames();
-    const TGIFItem& kept = *f.image.FrameAt(0)->SharedItem;
+    const GifFrameData& kept = *f.image.FrameAt(0)->SharedItem;
     EXPECT_EQ(kept.PixelBits, 8);
     EXPECT_EQ(kept.FrameTable.Count, 256);
     EXPECT_EQ(kept.FrameTable.Color(19), table[19]);
@@ -292,7 +292,7 @@ TEST(Model, InsertedPicturesKeepOrReduceTheirColours)
     EXPECT_FALSE(f.image.FrameAt(0)->HasLocalTable) << "the first encoded frame gives the global table";
     EXPECT_EQ(f.image.Header->GlobalTable, kept.FrameTable);
 
-    const TGIFFrame& reduced = *f.image.FrameAt(1);
+    const GifFrame& reduced = *f.image.FrameAt(1);
     EXPECT_TRUE(reduced.HasLocalTable);
     EXPECT_EQ(reduced.SharedItem->FrameTable.Color(215), qRgb(255, 255, 255));
     EXPECT_EQ(reduced.SharedItem->FrameTable.Color(216), qRgb(128, 128, 128));
@@ -378,7 +378,7 @@ TEST(Model, ClipboardPayload)
     ASSERT_TRUE(mime.hasImage());
     const QByteArray payload = mime.data(GifClipboardFormat);
     EXPECT_EQ(quint32(uchar(payload[0]) | uchar(payload[1]) << 8), quint32(payload.size() - 4));
-    EXPECT_TRUE(TGIFImage::CanPaste(&mime));
+    EXPECT_TRUE(GifImage::CanPaste(&mime));
 
     Fixture pasted;
     pasted.image.LoadFromMimeData(mime);

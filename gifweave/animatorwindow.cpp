@@ -1,6 +1,6 @@
-#include "gifweave/gifmain.h"
+#include "gifweave/animatorwindow.h"
 
-TAnimatorForm::TAnimatorForm(QWidget* parent)
+AnimatorWindow::AnimatorWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("animatorform"));
