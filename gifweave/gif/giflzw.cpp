@@ -55,6 +55,12 @@ public:
 
     int percentDone() const { return m_totalBits ? int(m_bitPos * 100 / m_totalBits) : 100; }
 
+    // For the decoding loop, which keeps the position in a register.
+    const uint8_t* bytes() const { return m_bytes.data(); }
+    uint64_t totalBits() const { return m_totalBits; }
+    uint64_t bitPos() const { return m_bitPos; }
+    void setBitPos(uint64_t pos) { m_bitPos = pos; }
+
 private:
     std::vector<uint8_t> m_bytes;
     uint64_t m_totalBits = 0;
@@ -67,12 +73,47 @@ struct DecodeEntry {
     uint16_t prefix;
 };
 
+// Left uninitialised: a frame reads only the entries it wrote, and reads
+// those it did not write as zero (see written below). Clearing 40 KB for
+// every frame was most of the time of an animation of small frames.
 struct DecodeTables {
-    std::array<DecodeEntry, MaxCodes> entry {};
+    std::array<DecodeEntry, MaxCodes> entry;
     // The classic suffix chain beside the prefixes, walked only for strings
     // that pass through codes not defined when they were used (damaged data).
-    std::array<uint8_t, MaxCodes> suffix {};
-    std::array<uint8_t, StackLimit + 1> stack {};
+    std::array<uint8_t, MaxCodes> suffix;
+    std::array<uint8_t, StackLimit + 1> stack;
+};
+
+// Tables kept for the next frame. A decode started from a progress handler
+// inside another one takes tables of its own.
+class DecodeTablesLease {
+public:
+    DecodeTablesLease()
+    {
+        auto& spare = pool();
+        if (spare) {
+            m_tables = std::move(spare);
+        } else {
+            m_tables.reset(new DecodeTables);
+        }
+    }
+    ~DecodeTablesLease()
+    {
+        auto& spare = pool();
+        if (!spare)
+            spare = std::move(m_tables);
+    }
+    DecodeTablesLease(const DecodeTablesLease&) = delete;
+    DecodeTablesLease& operator=(const DecodeTablesLease&) = delete;
+    DecodeTables& operator*() const { return *m_tables; }
+
+private:
+    static std::unique_ptr<DecodeTables>& pool()
+    {
+        thread_local std::unique_ptr<DecodeTables> spare;
+        return spare;
+    }
+    std::unique_ptr<DecodeTables> m_tables;
 };
 
 // Copies a string of earlier output. Where the buffer has room after the
@@ -196,10 +237,15 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
             return true;
         }
 
-        auto tables = std::make_unique<DecodeTables>();
-        DecodeEntry* const entry = tables->entry.data();
-        uint8_t* const suffix = tables->suffix.data();
-        uint8_t* const stack = tables->stack.data();
+        const DecodeTablesLease tables;
+        DecodeEntry* const entry = (*tables).entry.data();
+        uint8_t* const suffix = (*tables).suffix.data();
+        uint8_t* const stack = (*tables).stack.data();
+        // Entries from max(written, nextFree) on were not written by this
+        // frame: they read as zero.
+        unsigned written = clear + 2;
+        entry[clear] = entry[eoi] = {0, 0, 0};
+        suffix[clear] = suffix[eoi] = 0;
 
         int codeSize = m + 1;
         unsigned capacity = 1u << codeSize;
@@ -214,15 +260,24 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
         int lastPercent = 0;
         uint32_t pos = 0;
 
+        const uint8_t* const bytes = reader.bytes();
+        const uint64_t totalBits = reader.totalBits();
+        uint64_t bitPos = reader.bitPos();
+        unsigned codeMask = capacity - 1;
         while (pos < total) {
-            unsigned c;
-            if (!reader.read(codeSize, c))
+            if (bitPos + uint64_t(codeSize) > totalBits)
                 throw GifError(GifMessage::StreamRead);
+            uint64_t word;
+            std::memcpy(&word, bytes + (bitPos >> 3), 8);
+            const unsigned c = unsigned(word >> (bitPos & 7)) & codeMask;
+            bitPos += uint64_t(codeSize);
             if (c >= clear && c <= eoi) {
                 if (c == eoi)
                     break;
+                written = std::max(written, nextFree);
                 codeSize = m + 1;
                 capacity = 1u << codeSize;
+                codeMask = capacity - 1;
                 nextFree = clear + 2;
                 full = false;
                 havePrev = false;
@@ -277,6 +332,11 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
                         stack[sp++] = uint8_t(code) & mask;
                         break;
                     }
+                    if (code >= std::max(written, nextFree)) {
+                        stack[sp++] = 0;
+                        code = 0;
+                        continue;
+                    }
                     stack[sp++] = suffix[code];
                     code = entry[code].prefix;
                 }
@@ -296,6 +356,7 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
                     if (codeSize < 12) {
                         ++codeSize;
                         capacity <<= 1;
+                        codeMask = capacity - 1;
                     } else {
                         full = true;
                     }
@@ -307,6 +368,7 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
             pos += std::min<uint32_t>(len, room);
 
             if (report) {
+                reader.setBitPos(bitPos);
                 const int percent = reader.percentDone();
                 if (percent != lastPercent) {
                     lastPercent = percent;
