@@ -1,0 +1,10 @@
+#include "editor/features.h"
+
+#include "editor/dialogs/dialogsbridge.h"
+#include "editor/help/helpbridge.h"
+
+void InstallFeatures(EntryPoints& entryPoints)
+{
+    InstallHelpWindow(entryPoints);
+    InstallDialogs(entryPoints);
+}
