@@ -175,7 +175,8 @@ QImage GifFrame::DecodeToDib()
     QImage image(w, h, QImage::Format_Indexed8);
     if (image.isNull())
         throw GifError(GifMessage::TooLarge);
-    image.fill(0);
+    // One memset: fill() goes row by row, which a picture one pixel wide pays for.
+    std::memset(image.bits(), 0, size_t(image.sizeInBytes()));
     image.setColorTable(TableToRgbQuads(item.FrameTable, bits));
     const LzwTarget target {image.bits(), image.bytesPerLine(), w, h};
     if (DecodeLZW(item.LzwData, target, IsInterlaced, pb, OwnerImage->Options().TolerateCorruptGIF, progress()))
