@@ -369,10 +369,11 @@ void GifImage::LoadFromFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw GifError("Cannot open file \"" + path.toStdString() + "\". " + file.errorString().toStdString());
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw GifError(GifMessage::StreamRead);
-    LoadFromData(data);
+    file.close();
+    ReadGIFStream(*this, std::move(data), true);
 }
 
 void GifImage::SaveToFile(const QString& path)

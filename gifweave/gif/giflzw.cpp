@@ -310,9 +310,7 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
         suffix[clear] = suffix[eoi] = 0;
 
         int codeSize = m + 1;
-        unsigned capacity = 1u << codeSize;
         unsigned nextFree = clear + 2;
-        bool full = false;
         // No previous code: the state at the start and after a clear code.
         // A stream that does not begin with a clear code decodes too.
         bool havePrev = false;
@@ -325,7 +323,7 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
         const uint8_t* const bytes = reader.bytes();
         uint64_t limitBits = reader.limitBits();
         uint64_t bitPos = reader.bitPos();
-        unsigned codeMask = capacity - 1;
+        unsigned codeMask = (1u << codeSize) - 1;
         while (pos < total) {
             if (bitPos + uint64_t(codeSize) > limitBits) {
                 reader.setBitPos(bitPos);
@@ -338,15 +336,13 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
             std::memcpy(&word, bytes + (bitPos >> 3), 8);
             const unsigned c = unsigned(word >> (bitPos & 7)) & codeMask;
             bitPos += uint64_t(codeSize);
-            if (c >= clear && c <= eoi) {
+            if (unsigned(c - clear) <= 1u) {
                 if (c == eoi)
                     break;
                 written = std::max(written, nextFree);
                 codeSize = m + 1;
-                capacity = 1u << codeSize;
-                codeMask = capacity - 1;
+                codeMask = (1u << codeSize) - 1;
                 nextFree = clear + 2;
-                full = false;
                 havePrev = false;
                 continue;
             }
@@ -416,17 +412,13 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
                     out[pos + i] = stack[sp - 1 - i];
             }
 
-            if (!full) {
+            // A full table (4096 codes) takes no more entries and keeps 12-bit codes.
+            if (nextFree < unsigned(MaxCodes)) {
                 entry[nextFree] = {prevStart, uint16_t(prevLen && prevLen < MaxCodes ? prevLen + 1 : 0), uint16_t(prev)};
                 suffix[nextFree] = out[pos];
-                if (++nextFree == capacity) {
-                    if (codeSize < 12) {
-                        ++codeSize;
-                        capacity <<= 1;
-                        codeMask = capacity - 1;
-                    } else {
-                        full = true;
-                    }
+                if (++nextFree > codeMask && codeSize < 12) {
+                    ++codeSize;
+                    codeMask = (1u << codeSize) - 1;
                 }
             }
             prev = c;

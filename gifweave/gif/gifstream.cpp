@@ -297,7 +297,9 @@ void writeLzwData(QByteArray& out, const QByteArray& data)
 
 } // namespace
 
-void ReadGIFStream(GifImage& image, QByteArrayView data, bool decodeFirst)
+namespace {
+
+void readStream(GifImage& image, QByteArrayView data)
 {
     image.ResetContents();
     if (!data.isEmpty()) {
@@ -325,6 +327,10 @@ void ReadGIFStream(GifImage& image, QByteArrayView data, bool decodeFirst)
             image.DamagedFlag = true;
         }
     }
+}
+
+void finishReading(GifImage& image, bool decodeFirst)
+{
     if (!image.FrameList.empty()) {
         image.CurrentIndex = 0;
         if (decodeFirst) {
@@ -341,6 +347,22 @@ void ReadGIFStream(GifImage& image, QByteArrayView data, bool decodeFirst)
     image.Changed();
 }
 
+} // namespace
+
+void ReadGIFStream(GifImage& image, QByteArrayView data, bool decodeFirst)
+{
+    readStream(image, data);
+    finishReading(image, decodeFirst);
+}
+
+void ReadGIFStream(GifImage& image, QByteArray&& data, bool decodeFirst)
+{
+    readStream(image, data);
+    // The frames hold their own copies now: the file's bytes go before decoding.
+    data = QByteArray();
+    finishReading(image, decodeFirst);
+}
+
 void ReadGIFStream(GifImage& image, QIODevice& source, qint64 length, bool decodeFirst)
 {
     QByteArray data;
@@ -351,7 +373,7 @@ void ReadGIFStream(GifImage& image, QIODevice& source, qint64 length, bool decod
         if (data.size() != length)
             throw GifError(GifMessage::StreamRead);
     }
-    ReadGIFStream(image, data, decodeFirst);
+    ReadGIFStream(image, std::move(data), decodeFirst);
 }
 
 QByteArray WriteGIFStream(GifImage& image, bool lengthPrefix)
@@ -368,6 +390,12 @@ QByteArray WriteGIFStream(GifImage& image, bool lengthPrefix)
     image.RecalcScreen();
 
     QByteArray out;
+    // Room for the whole file at once: growing by doubling held the largest
+    // pictures twice over while they were written.
+    qsizetype expected = 6 + 7 + 768 + 19 + 1;
+    for (const auto& frame : image.FrameList)
+        expected += frame->SharedItem->LzwData.size() + 10 + 768 + 8 + 64;
+    out.reserve(expected);
     out.append(image.VersionIndex == 2 ? "GIF89a" : "GIF87a");
     appendU16(out, image.LogicalWidth);
     appendU16(out, image.LogicalHeight);

@@ -10,6 +10,8 @@ class GifImage;
 // LZW data verbatim; with decodeFirst frame 0 is decoded at once. A failure
 // leaves the frames read before it.
 void ReadGIFStream(GifImage& image, QByteArrayView data, bool decodeFirst);
+// The same, letting go of the bytes before the first frame is decoded.
+void ReadGIFStream(GifImage& image, QByteArray&& data, bool decodeFirst);
 // The same over the next `length` bytes of a device; fewer bytes there
 // fail with "Stream read error".
 void ReadGIFStream(GifImage& image, QIODevice& source, qint64 length, bool decodeFirst);
