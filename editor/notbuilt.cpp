@@ -18,8 +18,6 @@ const NotBuiltCommand kNotBuilt[] = {
     {"ToolbarButton9712Click", "the markup dialogs"},
     {"ToolbarButton9713Click", "the markup dialogs"},
     {"ToolbarButton9714Click", "the markup dialogs"},
-    {"ToolbarButton9715Click", "the CSS editor"},
-    {"ToolbarButton9716Click", "the CSS editor"},
     // tlb_tekst
     {"ToolbarButton9717Click", "the markup dialogs"},
     {"ToolbarButton9718Click", "the markup dialogs"},
@@ -67,7 +65,6 @@ const NotBuiltCommand kNotBuilt[] = {
     {"ToolbarButton9757Click", "the tag editor panel"},
     // tlb_php
     {"ToolbarButton9754Click", "script elements and PHP functions"},
-    {"ToolbarButton9755Click", "the MySQL tools"},
     {"ToolbarButton9756Click", "the text markup commands"},
 };
 

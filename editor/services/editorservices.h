@@ -3,6 +3,7 @@
 #include <QString>
 
 class DocumentEditor;
+class Highlighters;
 class QWidget;
 class SettingsStore;
 struct ProgramSettings;
@@ -36,7 +37,8 @@ public:
     virtual QString EditStyle(const QString& style) = 0;
     // ShowHelp: a page of dane/pomoc in the help window.
     virtual void ShowHelp(const QString& page) = 0;
-    // The window dialogs are made over.
+    // The window dialogs are made over: the active modal dialog when there
+    // is one, else the main window.
     virtual QWidget* dialogParent() = 0;
     // Runs a command of the command table by its handler key; false while
     // that command is not built.
@@ -48,4 +50,8 @@ public:
     // The program settings in memory and the store they are kept in.
     virtual ProgramSettings& settings() = 0;
     virtual SettingsStore& store() = 0;
+    // The editor's highlighters, so a window's SQL or HTML box shows the
+    // user's colours; nullptr where there are none (the box then brings
+    // its own with the designed colours).
+    virtual Highlighters* highlighters() { return nullptr; }
 };
