@@ -3,7 +3,16 @@
 # gifsicle (the "fixtures" list of scripts/packages): animations with
 # offsets, transparency and disposals 2 and 3, and the frames ImageMagick
 # composes from them with -coalesce. The results are committed.
+#
+#   make-corpus.sh              the committed fixtures
+#   make-corpus.sh --large DIR  also a 300-frame 640 x 480 animation in DIR
+#                               (not committed: for trying Esc while it opens)
 set -eu
+
+large=""
+if [ "${1:-}" = "--large" ]; then
+    large=$(cd "${2:?folder for the large animation}" && pwd)
+fi
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
@@ -33,6 +42,16 @@ gifsicle --delay 10 --loopcount=0 \
     --disposal=none --position 0,14 f5.gif > "$out/compose.gif"
 rm -f "$out"/compose-*.png
 $convert "$out/compose.gif" -coalesce PNG32:"$out/compose-%d.png"
+
+if [ -n "$large" ]; then
+    i=0
+    while [ $i -lt 300 ]; do
+        $convert -size 640x480 -seed $i plasma:fractal -colors 256 "frame-$i.gif"
+        i=$((i + 1))
+    done
+    gifsicle --delay 4 --loopcount=0 $(i=0; while [ $i -lt 300 ]; do echo "frame-$i.gif"; i=$((i + 1)); done) \
+        > "$large/anim-300x640x480.gif"
+fi
 
 {
     echo "Made by make-corpus.sh with:"
