@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 uint8_t GifExtension::Label(GifExtensionKind kind)
@@ -172,11 +173,22 @@ QImage GifFrame::DecodeToDib()
         return QImage();
     if (qint64(w) * qint64(h) > OwnerImage->Options().MaxFramePixels)
         throw GifError(GifMessage::TooLarge);
-    QImage image(w, h, QImage::Format_Indexed8);
-    if (image.isNull())
-        throw GifError(GifMessage::TooLarge);
-    // One memset: fill() goes row by row, which a picture one pixel wide pays for.
-    std::memset(image.bits(), 0, size_t(image.sizeInBytes()));
+    QImage image;
+    if (w % 4 != 0 && !IsInterlaced) {
+        // Rows packed without padding, so the decoder writes them in one run
+        // instead of spreading a copy row by row (a picture one pixel wide).
+        void* packed = std::calloc(size_t(w) * size_t(h), 1);
+        if (packed)
+            image = QImage(static_cast<uchar*>(packed), w, h, w, QImage::Format_Indexed8, std::free, packed);
+        else
+            throw GifError(GifMessage::TooLarge);
+    } else {
+        image = QImage(w, h, QImage::Format_Indexed8);
+        if (image.isNull())
+            throw GifError(GifMessage::TooLarge);
+        // One memset: fill() goes row by row.
+        std::memset(image.bits(), 0, size_t(image.sizeInBytes()));
+    }
     image.setColorTable(TableToRgbQuads(item.FrameTable, bits));
     const LzwTarget target {image.bits(), image.bytesPerLine(), w, h};
     if (DecodeLZW(item.LzwData, target, IsInterlaced, pb, OwnerImage->Options().TolerateCorruptGIF, progress()))

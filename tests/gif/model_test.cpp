@@ -1,6 +1,6 @@
 #include "gifweave/gif/giferror.h"
-#include "gifweave/gif/gifstream.h"
 #include "gifweave/gif/gifimage.h"
+#include "gifweave/gif/gifstream.h"
 #include "tests/gif/gifbytes.h"
 #include "tests/support/kit.h"
 
@@ -437,4 +437,43 @@ TEST(Model, FilesAreWrittenWholeOrNotAtAll)
     back.image.LoadFromFile(path);
     EXPECT_EQ(back.image.FrameCount(), 2);
     EXPECT_THROW(back.image.LoadFromFile(Kit::tempDir() + "/nothing.gif"), GifError);
+}
+
+TEST(Model, FramesOfEveryWidthDecodeDrawAndEncodeAgain)
+{
+    // Widths 1, 3 and 7 keep their rows unpadded; 8 and interlaced ones do not.
+    struct Case {
+        int w, h;
+        bool interlaced;
+    };
+    for (const Case c : {Case {1, 9, false}, Case {3, 5, false}, Case {7, 4, false}, Case {8, 3, false}, Case {7, 9, true}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.interlaced ? " interlaced" : ""));
+        const std::vector<uint8_t> px = noise(c.w, c.h, 2, unsigned(c.w * 7 + c.h));
+        QByteArray data;
+        EncodeLZW(data, {px.data(), c.w, c.w, c.h, 2}, c.interlaced, {});
+        GifBytes g;
+        g.header().screen(c.w, c.h, 2).table(Four, 4).descriptor(0, 0, c.w, c.h, c.interlaced ? 0x40 : 0).data(data).trailer();
+        Fixture f;
+        ReadGIFStream(f.image, g.bytes, true);
+        const QImage& bitmap = f.image.FrameAt(0)->DecodedBitmap();
+        QImage drawn(c.w, c.h, QImage::Format_ARGB32);
+        drawn.fill(0);
+        {
+            QPainter painter(&drawn);
+            f.image.FrameAt(0)->DrawScaled(painter, drawn.rect(), false);
+        }
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const uint8_t index = px[size_t(y * c.w + x)];
+                ASSERT_EQ(bitmap.pixelIndex(x, y), index) << x << "," << y;
+                ASSERT_EQ(drawn.pixel(x, y), Four[index]) << x << "," << y;
+            }
+        // Encoded again from the decoded rows, written and read back.
+        f.image.FrameAt(0)->SharedItem->LzwData.clear();
+        f.image.FrameAt(0)->IsInterlaced = false;
+        Fixture back;
+        ReadGIFStream(back.image, f.image.SaveToData(), true);
+        EXPECT_EQ(back.image.FrameAt(0)->DecodedBitmap().convertToFormat(QImage::Format_ARGB32),
+                  bitmap.convertToFormat(QImage::Format_ARGB32));
+    }
 }
