@@ -28,7 +28,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -1075,15 +1074,6 @@ void AnimatorWindow::imageProgress(int stage, int percent, const QString& messag
         m_escPressed = false;
         throw SilentAbort();
     }
-}
-
-void AnimatorWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && m_busy) {
-        m_escPressed = true;
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
 }
 
 bool AnimatorWindow::eventFilter(QObject* watched, QEvent* event)
