@@ -318,6 +318,7 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
         unsigned prevLen = 0; // 0: the previous code's string is not a table string
         uint32_t prevStart = 0;
         int lastPercent = 0;
+        unsigned codesSinceReport = 0;
         uint32_t pos = 0;
 
         const uint8_t* const bytes = reader.bytes();
@@ -426,7 +427,9 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
             prevLen = known;
             pos += std::min<uint32_t>(len, room);
 
-            if (report) {
+            // Every 256 codes: a division for each code slowed the window's
+            // opening, which always reports.
+            if (report && (++codesSinceReport & 255) == 0) {
                 reader.setBitPos(bitPos);
                 const int percent = reader.percentDone();
                 if (percent != lastPercent) {
