@@ -8,10 +8,10 @@ class QLabel;
 class QPushButton;
 
 // The author box: version, credits, mail and web buttons.
-class Tautor : public QDialog {
+class AuthorBox : public QDialog {
     Q_OBJECT
 public:
-    explicit Tautor(const HelpAddresses& addresses = {}, QWidget* parent = nullptr);
+    explicit AuthorBox(const HelpAddresses& addresses = {}, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -3,8 +3,8 @@
 // The input's length picks how it reaches the parser: a whole UTF-8 text,
 // UTF-8 lines added one by one, or bytes read as Latin-1.
 
-#include "editor/html/htmlpars.h"
-#include "tests/html/naive_htmlpars.h"
+#include "editor/html/htmltokenizer.h"
+#include "tests/html/naive_htmltokenizer.h"
 
 #include <QStringList>
 
@@ -14,17 +14,17 @@
 
 namespace {
 
-QString ours(const THTMLParser& parser)
+QString ours(const HtmlTokenizer& parser)
 {
     QString out;
-    for (const THTMLElement& e : parser.Elements()) {
-        if (const auto* tag = std::get_if<THTMLTag>(&e)) {
+    for (const HtmlElement& e : parser.Elements()) {
+        if (const auto* tag = std::get_if<HtmlTag>(&e)) {
             out += "<" + tag->Name.toString() + "|" + tag->Raw.toString();
-            for (const THTMLParam& p : tag->Params)
+            for (const HtmlParam& p : tag->Params)
                 out += "|" + p.Raw.toString() + ":" + p.Name.toString() + ":" + p.Value.toString();
             out += ">";
         } else {
-            const auto& text = std::get<THTMLText>(e);
+            const auto& text = std::get<HtmlText>(e);
             out += "[" + text.Raw.toString() + "|" + text.Line.toString() + "]";
         }
     }
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const auto* bytes = reinterpret_cast<const char*>(data);
     const auto length = qsizetype(size);
-    THTMLParser parser;
+    HtmlTokenizer parser;
     QStringList lines;
     switch (size % 3) {
     case 0: {

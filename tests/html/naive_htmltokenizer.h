@@ -1,6 +1,6 @@
 #pragma once
 
-// A slow, literal tokenizer used as the oracle for THTMLParser: it builds
+// A slow, literal tokenizer used as the oracle for HtmlTokenizer: it builds
 // every string character by character and decodes references by cutting
 // them off the front of the text, as the rules read. The randomised test
 // and the fuzz target compare the real parser with it.

@@ -7,18 +7,18 @@ class QTimer;
 
 // The splash window: stays above the main window until its timer fires or
 // it is clicked, then closes and releases itself.
-class Tsplash : public QWidget {
+class SplashScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit Tsplash(int intervalMs, QWidget* parent = nullptr);
+    explicit SplashScreen(int intervalMs, QWidget* parent = nullptr);
 
-    QTimer* Timer1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr;
+    QTimer* closeTimer = nullptr;
+    QLabel* picture = nullptr;
+    QLabel* editionLabel = nullptr;
 
 public slots:
-    void Timer1Timer();
-    void Image1Click();
+    void timeUp();
+    void pictureClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,6 @@
-#include "editor/help/dodatkisy.h"
+#include "editor/help/additionaltools.h"
+#include "editor/help/helpbrowser.h"
 #include "editor/help/helpentry.h"
-#include "editor/help/helpfr.h"
 #include "platform/core/codec.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
@@ -61,7 +61,7 @@ const QByteArray kLinks = "<a id=br href=\"!doc_ins:<BR>|\">BR</a>\n"
                           "<a id=dwa href=\"!doc_ins:a!doc_ins:b\">dwa</a>\n"
                           "<a id=frag href=\"#dol\">dół</a>\n";
 
-class HelpBrowser : public testing::Test {
+class TheHelpBrowser : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -78,9 +78,9 @@ protected:
              "<a id=l href=\"!doc_ins:<P>|</P>\">P</a><a id=next href=\"drugie.ttml\">dalej</a></body></html>",
              true);
         page("dodatkowe/drugie.ttml", "<html><head><title>Drugie</title></head><body>2</body></html>");
-        help = std::make_unique<Thelp>();
+        help = std::make_unique<HelpBrowser>();
         help->setInsertText([this](const QString& t) { inserted << t; });
-        loaded = std::make_unique<QSignalSpy>(help.get(), &Thelp::pageLoaded);
+        loaded = std::make_unique<QSignalSpy>(help.get(), &HelpBrowser::pageLoaded);
     }
     void TearDown() override
     {
@@ -103,12 +103,12 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 30000 && !(help->hasBrowser() && help->WebBrowser1()->page()->title() == title && !help->WebBrowser1()->page()->isLoading()))
+        while (t.elapsed() < 30000 && !(help->hasBrowser() && help->browser()->page()->title() == title && !help->browser()->page()->isLoading()))
             QTest::qWait(20);
-        ASSERT_EQ(help->WebBrowser1()->page()->title(), title) << "page did not load";
+        ASSERT_EQ(help->browser()->page()->title(), title) << "page did not load";
     }
 
-    QVariant js(const QString& script) { return runJs(help->WebBrowser1()->page(), script); }
+    QVariant js(const QString& script) { return runJs(help->browser()->page(), script); }
 
     // A DOM click, as offscreen pages have nothing to click on; then time
     // for the navigation request and the deferred insert.
@@ -118,15 +118,15 @@ protected:
         QTest::qWait(waitMs);
     }
 
-    QUrl url() { return help->WebBrowser1()->page()->url(); }
+    QUrl url() { return help->browser()->page()->url(); }
     QWidget* panel() { return help->findChild<QWidget*>("Panel1"); }
 
-    std::unique_ptr<Thelp> help;
+    std::unique_ptr<HelpBrowser> help;
     std::unique_ptr<QSignalSpy> loaded;
     QStringList inserted;
 };
 
-TEST_F(HelpBrowser, InsertLinkOnOurPagePassesDecodedTextAndThePageStays)
+TEST_F(TheHelpBrowser, InsertLinkOnOurPagePassesDecodedTextAndThePageStays)
 {
     EXPECT_FALSE(help->hasBrowser()) << "the browser is made on first use";
     help->load("wstaw.html");
@@ -158,19 +158,19 @@ TEST_F(HelpBrowser, InsertLinkOnOurPagePassesDecodedTextAndThePageStays)
     EXPECT_TRUE(inserted.isEmpty());
 }
 
-TEST_F(HelpBrowser, PagesByNameAndTheFallback)
+TEST_F(TheHelpBrowser, PagesByNameAndTheFallback)
 {
     help->load("html\\e\\img.htm");
     waitFor("IMG");
     EXPECT_TRUE(url().toLocalFile().endsWith("/dane/pomoc/html/e/img.htm"));
-    EXPECT_EQ(help->WebBrowser1()->page()->title(), "IMG");
+    EXPECT_EQ(help->browser()->page()->title(), "IMG");
     help->load("html\\e\\niema.htm");
     waitFor("Brak");
     EXPECT_TRUE(url().toLocalFile().endsWith("/dane/pomoc/nohelp.htm"));
-    EXPECT_EQ(help->WebBrowser1()->page()->title(), "Brak");
+    EXPECT_EQ(help->browser()->page()->title(), "Brak");
     // No history is kept.
-    EXPECT_FALSE(help->WebBrowser1()->page()->history()->canGoBack());
-    EXPECT_TRUE(help->WebBrowser1()->page()->profile()->isOffTheRecord());
+    EXPECT_FALSE(help->browser()->page()->history()->canGoBack());
+    EXPECT_TRUE(help->browser()->page()->profile()->isOffTheRecord());
 
     help->findChild<QPushButton*>("Button1")->click();
     waitFor("Spis");
@@ -179,7 +179,7 @@ TEST_F(HelpBrowser, PagesByNameAndTheFallback)
     EXPECT_FALSE(help->isVisible());
 }
 
-TEST_F(HelpBrowser, TheSameLinkOnALoopbackPageInsertsNothing)
+TEST_F(TheHelpBrowser, TheSameLinkOnALoopbackPageInsertsNothing)
 {
     LoopbackPage server("<html><head><title>Obca</title></head><body>" + kLinks
                         + "<a id=plik href=\"" + QUrl::fromLocalFile(DataPaths::data("pomoc/wstaw.html")).toEncoded()
@@ -187,7 +187,7 @@ TEST_F(HelpBrowser, TheSameLinkOnALoopbackPageInsertsNothing)
     ASSERT_TRUE(server.isListening());
     help->DisplayHTML(server.url("strona.html"));
     waitFor("Obca");
-    EXPECT_EQ(help->WebBrowser1()->page()->title(), "Obca");
+    EXPECT_EQ(help->browser()->page()->title(), "Obca");
     click("br");
     click("pl");
     EXPECT_TRUE(inserted.isEmpty());
@@ -199,11 +199,11 @@ TEST_F(HelpBrowser, TheSameLinkOnALoopbackPageInsertsNothing)
     EXPECT_TRUE(inserted.isEmpty());
 }
 
-TEST_F(HelpBrowser, ToolPagesShowAsHtmlWithTheButtonsHiddenUntilClosed)
+TEST_F(TheHelpBrowser, ToolPagesShowAsHtmlWithTheButtonsHiddenUntilClosed)
 {
     help->showTool(DataPaths::data("dodatkowe/narzedzie.ttml"));
     waitFor("Narzędzie");
-    EXPECT_EQ(help->WebBrowser1()->page()->title(), "Narzędzie");
+    EXPECT_EQ(help->browser()->page()->title(), "Narzędzie");
     EXPECT_TRUE(panel()->isHidden());
     click("l");
     EXPECT_EQ(inserted, QStringList({"<P>|</P>"}));
@@ -211,7 +211,7 @@ TEST_F(HelpBrowser, ToolPagesShowAsHtmlWithTheButtonsHiddenUntilClosed)
     // A link to another tool page opens it as HTML too.
     click("next", 0);
     waitFor("Drugie");
-    EXPECT_EQ(help->WebBrowser1()->page()->title(), "Drugie");
+    EXPECT_EQ(help->browser()->page()->title(), "Drugie");
 
     // The next help page keeps the buttons hidden until the window closes once.
     help->load("pomoc.html");
@@ -228,7 +228,7 @@ TEST_F(HelpBrowser, ToolPagesShowAsHtmlWithTheButtonsHiddenUntilClosed)
 // Tool pages written for a browser that reported raw addresses put "?" and
 // "#" in their links as they stand; the browser encodes what follows a "?"
 // in the page's own code page, not in UTF-8.
-TEST_F(HelpBrowser, RawQuestionMarksAndHashesOfAWindows1250PageKeepTheirPolishLetters)
+TEST_F(TheHelpBrowser, RawQuestionMarksAndHashesOfAWindows1250PageKeepTheirPolishLetters)
 {
     page("dodatkowe/php.ttml",
          "<html><head><meta charset=\"windows-1250\"><title>PHP</title></head><body>"
@@ -244,9 +244,9 @@ TEST_F(HelpBrowser, RawQuestionMarksAndHashesOfAWindows1250PageKeepTheirPolishLe
     EXPECT_EQ(inserted, QStringList({"<?php echo 'żółć i ŚĆ'; ?>|", "<FONT COLOR=#FF0000>gęś|</FONT>", "ą?ę#ś"}));
 }
 
-TEST_F(HelpBrowser, AdditionalToolsOpenTheChosenPageInTheHelpWindow)
+TEST_F(TheHelpBrowser, AdditionalToolsOpenTheChosenPageInTheHelpWindow)
 {
-    Taddform tools(help.get());
+    AdditionalToolsDialog tools(help.get());
     Modal::queue("addform", [](QDialog* d) {
         auto* list = d->findChild<QListWidget*>("ListBox1");
         const auto found = list->findItems("narzedzie", Qt::MatchExactly);
@@ -257,11 +257,11 @@ TEST_F(HelpBrowser, AdditionalToolsOpenTheChosenPageInTheHelpWindow)
     Modal::exec(&tools);
     waitFor("Narzędzie");
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->WebBrowser1()->page()->title(), "Narzędzie");
+    EXPECT_EQ(help->browser()->page()->title(), "Narzędzie");
     EXPECT_TRUE(panel()->isHidden());
 }
 
-TEST_F(HelpBrowser, MissingToolPageGetsTheBrowsersOwnError)
+TEST_F(TheHelpBrowser, MissingToolPageGetsTheBrowsersOwnError)
 {
     help->DisplayHTML(DataPaths::data("dodatkowe/brak.ttml"));
     ASSERT_TRUE(loaded->wait(30000));
@@ -270,13 +270,13 @@ TEST_F(HelpBrowser, MissingToolPageGetsTheBrowsersOwnError)
 
 // The shipped pages: every insert link gives the text its author wrote,
 // whatever the browser encodes in the address on the way.
-class ShippedPages : public HelpBrowser {
+class ShippedPages : public TheHelpBrowser {
 protected:
     void SetUp() override
     {
-        help = std::make_unique<Thelp>();
+        help = std::make_unique<HelpBrowser>();
         help->setInsertText([this](const QString& t) { inserted << t; });
-        loaded = std::make_unique<QSignalSpy>(help.get(), &Thelp::pageLoaded);
+        loaded = std::make_unique<QSignalSpy>(help.get(), &HelpBrowser::pageLoaded);
     }
     void checkAllInsertLinks()
     {
@@ -317,11 +317,11 @@ TEST(HelpEntryPoint, ServesTheMainWindowsInterface)
     Kit::freshProgramDir();
     QStringList inserted;
     auto entry = std::make_unique<HelpWindowEntry>([&](const QString& t) { inserted << t; });
-    QSignalSpy spy(&entry->help(), &Thelp::pageLoaded);
+    QSignalSpy spy(&entry->help(), &HelpBrowser::pageLoaded);
     ::HelpWindow& iface = *entry;
     iface.load("nie-ma-takiej.html");
     ASSERT_TRUE(spy.wait(30000));
-    EXPECT_TRUE(entry->help().WebBrowser1()->page()->url().toLocalFile().endsWith("/dane/pomoc/nohelp.htm"));
+    EXPECT_TRUE(entry->help().browser()->page()->url().toLocalFile().endsWith("/dane/pomoc/nohelp.htm"));
     EXPECT_EQ(iface.widget(), &entry->help());
     entry.reset();
 }

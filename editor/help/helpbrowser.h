@@ -13,13 +13,13 @@ class HelpPage;
 // The one help window: shows pages of dane/pomoc by name and the
 // additional tools; links holding "!doc_ins:" on our own pages insert their
 // text into the current document. Closing only hides it.
-class Thelp : public QWidget {
+class HelpBrowser : public QWidget {
     Q_OBJECT
 public:
     using InsertFn = std::function<void(const QString&)>;
 
-    explicit Thelp(QWidget* parent = nullptr);
-    ~Thelp() override;
+    explicit HelpBrowser(QWidget* parent = nullptr);
+    ~HelpBrowser() override;
 
     // Where the insert links' text goes (the main window's InsertText).
     void setInsertText(InsertFn insert) { m_insert = std::move(insert); }
@@ -35,14 +35,14 @@ public:
     void showTool(const QString& path);
 
     // The browser, made on first use so that start-up stays quick.
-    QWebEngineView* WebBrowser1();
+    QWebEngineView* browser();
     bool hasBrowser() const { return m_view != nullptr; }
     // The page asked for last (a file path or an address).
     QUrl shownUrl() const { return m_shown; }
 
 public slots:
-    void Button1Click();
-    void Button2Click();
+    void showContents();
+    void closeWindow();
 
 signals:
     // A load finished (tests wait on it).
@@ -53,18 +53,18 @@ protected:
 
 private:
     friend class HelpPage;
-    void WebBrowser1TitleChange();
+    void titleChanged();
     // From the page: false cancels the navigation.
-    bool WebBrowser1BeforeNavigate2(const QUrl& url, bool mainFrame);
+    bool acceptsNavigation(const QUrl& url, bool mainFrame);
     void navigate(const QUrl& url);
 
     InsertFn m_insert;
     QWebEngineProfile* m_profile = nullptr;
     HelpPage* m_page = nullptr;
     QWebEngineView* m_view = nullptr;
-    QWidget* Panel1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QWidget* m_buttonPanel = nullptr;
+    QPushButton* m_contentsButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
     QUrl m_shown;
     QUrl m_loaded; // the page of the last finished load
 };

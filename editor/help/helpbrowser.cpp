@@ -1,4 +1,4 @@
-#include "editor/help/helpfr.h"
+#include "editor/help/helpbrowser.h"
 
 #include "editor/help/helplinks.h"
 #include "platform/core/datapaths.h"
@@ -18,7 +18,7 @@
 
 class HelpPage : public QWebEnginePage {
 public:
-    HelpPage(QWebEngineProfile* profile, Thelp* owner)
+    HelpPage(QWebEngineProfile* profile, HelpBrowser* owner)
         : QWebEnginePage(profile, owner)
         , m_owner(owner)
     {
@@ -27,11 +27,11 @@ public:
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
     {
-        return m_owner->WebBrowser1BeforeNavigate2(url, isMainFrame);
+        return m_owner->acceptsNavigation(url, isMainFrame);
     }
 
 private:
-    Thelp* m_owner;
+    HelpBrowser* m_owner;
 };
 
 namespace {
@@ -52,38 +52,38 @@ QUrl toUrl(const QString& pathOrUrl)
 
 } // namespace
 
-Thelp::Thelp(QWidget* parent)
+HelpBrowser::HelpBrowser(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("help"));
     setWindowTitle(QStringLiteral("Pomoc:"));
     resize(327, 347);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Button1 = new QPushButton(QStringLiteral("&Menu"), Panel1);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    QFont bold = Button1->font();
+    m_buttonPanel = new QWidget(this);
+    m_buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    m_contentsButton = new QPushButton(QStringLiteral("&Menu"), m_buttonPanel);
+    m_contentsButton->setObjectName(QStringLiteral("Button1"));
+    QFont bold = m_contentsButton->font();
     bold.setBold(true);
-    Button1->setFont(bold);
-    Button2 = new QPushButton(QStringLiteral("&Zamknij"), Panel1);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    auto* buttons = new QHBoxLayout(Panel1);
+    m_contentsButton->setFont(bold);
+    m_closeButton = new QPushButton(QStringLiteral("&Zamknij"), m_buttonPanel);
+    m_closeButton->setObjectName(QStringLiteral("Button2"));
+    auto* buttons = new QHBoxLayout(m_buttonPanel);
     buttons->setContentsMargins(4, 4, 4, 4);
-    buttons->addWidget(Button1);
+    buttons->addWidget(m_contentsButton);
     buttons->addStretch(1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(m_closeButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel1);
+    layout->addWidget(m_buttonPanel);
 
-    connectGuarded(Button1, &QPushButton::clicked, this, [this](bool) { Button1Click(); });
-    connectGuarded(Button2, &QPushButton::clicked, this, [this](bool) { Button2Click(); });
+    connectGuarded(m_contentsButton, &QPushButton::clicked, this, [this](bool) { showContents(); });
+    connectGuarded(m_closeButton, &QPushButton::clicked, this, [this](bool) { closeWindow(); });
 }
 
-Thelp::~Thelp()
+HelpBrowser::~HelpBrowser()
 {
     // A page must go before its profile.
     delete m_view;
@@ -91,7 +91,7 @@ Thelp::~Thelp()
     delete m_profile;
 }
 
-QWebEngineView* Thelp::WebBrowser1()
+QWebEngineView* HelpBrowser::browser()
 {
     if (m_view)
         return m_view;
@@ -103,7 +103,7 @@ QWebEngineView* Thelp::WebBrowser1()
     m_view = new QWebEngineView(this);
     m_view->setObjectName(QStringLiteral("WebBrowser1"));
     m_view->setPage(m_page);
-    connect(m_page, &QWebEnginePage::titleChanged, this, [this] { WebBrowser1TitleChange(); });
+    connect(m_page, &QWebEnginePage::titleChanged, this, [this] { titleChanged(); });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         m_loaded = m_page->url();
         // No history: the pages are reached by name, never by going back.
@@ -114,29 +114,29 @@ QWebEngineView* Thelp::WebBrowser1()
     return m_view;
 }
 
-void Thelp::load(const QString& page)
+void HelpBrowser::load(const QString& page)
 {
     show();
     raise();
     DisplayHTML(HelpLinks::resolvePage(page));
 }
 
-void Thelp::DisplayHTML(const QString& pathOrUrl)
+void HelpBrowser::DisplayHTML(const QString& pathOrUrl)
 {
     navigate(toUrl(pathOrUrl));
 }
 
-void Thelp::showTool(const QString& path)
+void HelpBrowser::showTool(const QString& path)
 {
-    Panel1->setVisible(false);
+    m_buttonPanel->setVisible(false);
     show();
     raise();
     DisplayHTML(path);
 }
 
-void Thelp::navigate(const QUrl& url)
+void HelpBrowser::navigate(const QUrl& url)
 {
-    WebBrowser1();
+    browser();
     m_shown = url;
     if (isToolFile(url)) {
         // The browser takes ".ttml" for timed text; ours are HTML pages.
@@ -149,7 +149,7 @@ void Thelp::navigate(const QUrl& url)
     m_page->setUrl(url);
 }
 
-bool Thelp::WebBrowser1BeforeNavigate2(const QUrl& url, bool mainFrame)
+bool HelpBrowser::acceptsNavigation(const QUrl& url, bool mainFrame)
 {
     // The page on screen must be ours both as last loaded and as the browser
     // reports it now, so a page still showing while ours is on its way
@@ -176,14 +176,14 @@ bool Thelp::WebBrowser1BeforeNavigate2(const QUrl& url, bool mainFrame)
     return true;
 }
 
-void Thelp::WebBrowser1TitleChange() { setWindowTitle(QStringLiteral("Pomoc programu Kestrune")); }
+void HelpBrowser::titleChanged() { setWindowTitle(QStringLiteral("Pomoc programu Kestrune")); }
 
-void Thelp::Button1Click() { load(QStringLiteral("pomoc.html")); }
+void HelpBrowser::showContents() { load(QStringLiteral("pomoc.html")); }
 
-void Thelp::Button2Click() { close(); }
+void HelpBrowser::closeWindow() { close(); }
 
-void Thelp::closeEvent(QCloseEvent* event)
+void HelpBrowser::closeEvent(QCloseEvent* event)
 {
-    Panel1->setVisible(true);
+    m_buttonPanel->setVisible(true);
     event->accept();
 }

@@ -3,11 +3,11 @@
 // Flat HTML tokenizer: source lines in, tag and text elements out, in
 // document order. It builds no tree, knows no element names and never fails.
 //
-//     THTMLParser parser;
+//     HtmlTokenizer parser;
 //     parser.Lines.setText(document);
 //     parser.Execute();
-//     for (const THTMLElement &e : parser.Elements())
-//         if (const auto *tag = std::get_if<THTMLTag>(&e); tag && tag->Name == u"BODY") ...
+//     for (const HtmlElement &e : parser.Elements())
+//         if (const auto *tag = std::get_if<HtmlTag>(&e); tag && tag->Name == u"BODY") ...
 //
 // Every string of an element is a view into storage the parser owns (its
 // copy of the source, or its own buffers), so elements are read while the
@@ -23,30 +23,30 @@
 #include <span>
 #include <variant>
 
-struct THTMLParam {
+struct HtmlParam {
     QStringView Raw; // as written
     QStringView Name; // text before the first '=' (all of it without '='), ASCII upper-cased
     QStringView Value; // text after the first '=', one pair of double quotes removed; entities kept
 };
 
-struct THTMLTag {
+struct HtmlTag {
     QStringView Name; // up to the first blank, ASCII upper-cased: "A", "/A", "!--"
     QStringView Raw; // everything between '<' and '>', exactly as read
-    std::span<const THTMLParam> Params;
+    std::span<const HtmlParam> Params;
 };
 
-struct THTMLText {
+struct HtmlText {
     QStringView Line; // line feeds as blanks, runs of blanks collapsed, references decoded
     QStringView Raw; // as collected, line feeds included
 };
 
-using THTMLElement = std::variant<THTMLTag, THTMLText>;
+using HtmlElement = std::variant<HtmlTag, HtmlText>;
 
 // The source lines. A whole text is split at CR, LF and CR LF (a line break
 // at its very end starts no further line); a line added on its own is taken
 // as it stands, line break characters included. The texts are shared, not
 // copied.
-class THTMLLines {
+class HtmlLines {
 public:
     void setText(const QString& text);
     void append(const QString& line);
@@ -54,7 +54,7 @@ public:
     qsizetype count() const;
 
 private:
-    friend class THTMLParser;
+    friend class HtmlTokenizer;
     struct Block {
         QString text;
         bool split; // a whole text to split into lines, or one line
@@ -62,25 +62,25 @@ private:
     QList<Block> m_blocks;
 };
 
-class THTMLParser {
+class HtmlTokenizer {
 public:
-    THTMLParser();
-    ~THTMLParser();
-    THTMLParser(const THTMLParser&) = delete;
-    THTMLParser& operator=(const THTMLParser&) = delete;
-    THTMLParser(THTMLParser&&) noexcept;
-    THTMLParser& operator=(THTMLParser&&) noexcept;
+    HtmlTokenizer();
+    ~HtmlTokenizer();
+    HtmlTokenizer(const HtmlTokenizer&) = delete;
+    HtmlTokenizer& operator=(const HtmlTokenizer&) = delete;
+    HtmlTokenizer(HtmlTokenizer&&) noexcept;
+    HtmlTokenizer& operator=(HtmlTokenizer&&) noexcept;
 
     // Filled by the caller before Execute.
-    THTMLLines Lines;
+    HtmlLines Lines;
 
     // Tokenizes Lines and appends the elements; earlier elements are kept.
     void Execute();
 
-    const std::deque<THTMLElement>& Elements() const { return m_elements; }
+    const std::deque<HtmlElement>& Elements() const { return m_elements; }
 
 private:
     struct Storage;
     std::unique_ptr<Storage> d;
-    std::deque<THTMLElement> m_elements;
+    std::deque<HtmlElement> m_elements;
 };

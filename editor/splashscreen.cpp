@@ -1,4 +1,4 @@
-#include "editor/splash.h"
+#include "editor/splashscreen.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -10,7 +10,7 @@
 
 namespace {
 
-QPixmap picture(const QSize& size)
+QPixmap paintedPicture(const QSize& size)
 {
     QPixmap pm(size);
     QPainter p(&pm);
@@ -41,7 +41,7 @@ QPixmap picture(const QSize& size)
 
 } // namespace
 
-Tsplash::Tsplash(int intervalMs, QWidget* parent)
+SplashScreen::SplashScreen(int intervalMs, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_interval(intervalMs)
 {
@@ -49,50 +49,50 @@ Tsplash::Tsplash(int intervalMs, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(421, 212);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(rect());
-    Image1->setPixmap(picture(size()));
-    Image1->setCursor(Qt::PointingHandCursor);
-    Image1->setToolTip(QStringLiteral("Zapraszamy ..."));
-    Image1->installEventFilter(this);
+    picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setGeometry(rect());
+    picture->setPixmap(paintedPicture(size()));
+    picture->setCursor(Qt::PointingHandCursor);
+    picture->setToolTip(QStringLiteral("Zapraszamy ..."));
+    picture->installEventFilter(this);
 
-    Label1 = new QLabel(QStringLiteral("wydanie: 4.1 PHP"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setStyleSheet(QStringLiteral("color: white;"));
-    Label1->adjustSize();
-    Label1->move(width() - Label1->width() - 10, 8);
+    editionLabel = new QLabel(QStringLiteral("wydanie: 4.1 PHP"), this);
+    editionLabel->setObjectName(QStringLiteral("Label1"));
+    editionLabel->setStyleSheet(QStringLiteral("color: white;"));
+    editionLabel->adjustSize();
+    editionLabel->move(width() - editionLabel->width() - 10, 8);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &Tsplash::Timer1Timer);
+    closeTimer = new QTimer(this);
+    closeTimer->setObjectName(QStringLiteral("Timer1"));
+    closeTimer->setSingleShot(true);
+    connect(closeTimer, &QTimer::timeout, this, &SplashScreen::timeUp);
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }
 
-void Tsplash::showEvent(QShowEvent* event)
+void SplashScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    Timer1->start(m_interval);
+    closeTimer->start(m_interval);
 }
 
-bool Tsplash::eventFilter(QObject* watched, QEvent* event)
+bool SplashScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Image1 && event->type() == QEvent::MouseButtonPress) {
-        Image1Click();
+    if (watched == picture && event->type() == QEvent::MouseButtonPress) {
+        pictureClicked();
         return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void Tsplash::Timer1Timer() { finish(); }
+void SplashScreen::timeUp() { finish(); }
 
-void Tsplash::Image1Click() { finish(); }
+void SplashScreen::pictureClicked() { finish(); }
 
-void Tsplash::finish()
+void SplashScreen::finish()
 {
-    Timer1->stop();
+    closeTimer->stop();
     close();
 }

@@ -1,4 +1,4 @@
-#include "editor/html/htmlpars.h"
+#include "editor/html/htmltokenizer.h"
 
 #include <array>
 #include <cstdint>
@@ -297,7 +297,7 @@ private:
 
 } // namespace
 
-struct THTMLParser::Storage {
+struct HtmlTokenizer::Storage {
     Arena arena;
     QList<QString> sources; // keeps the texts that elements view alive
 
@@ -305,11 +305,11 @@ struct THTMLParser::Storage {
     Pending pendingTag;
     bool inTag = false;
 
-    std::vector<THTMLParam> params; // scratch for the tag being cut
+    std::vector<HtmlParam> params; // scratch for the tag being cut
     std::u16string collapsed; // scratch for text decoding
     std::u16string decoded;
 
-    std::deque<THTMLElement>* elements = nullptr;
+    std::deque<HtmlElement>* elements = nullptr;
 
     QStringView upper(QStringView s)
     {
@@ -325,9 +325,9 @@ struct THTMLParser::Storage {
         return QStringView(dst, s.size());
     }
 
-    THTMLParam makeParam(QStringView raw)
+    HtmlParam makeParam(QStringView raw)
     {
-        THTMLParam param;
+        HtmlParam param;
         param.Raw = raw;
         QStringView namePart = raw;
         const qsizetype eq = raw.indexOf(u'=');
@@ -342,9 +342,9 @@ struct THTMLParser::Storage {
         return param;
     }
 
-    THTMLTag makeTag(QStringView raw)
+    HtmlTag makeTag(QStringView raw)
     {
-        THTMLTag tag;
+        HtmlTag tag;
         tag.Raw = raw;
         const char16_t* s = raw.utf16();
         const qsizetype n = raw.size();
@@ -371,9 +371,9 @@ struct THTMLParser::Storage {
         if (n > start)
             params.push_back(makeParam(raw.sliced(start)));
         if (!params.empty()) {
-            auto* dst = static_cast<THTMLParam*>(arena.allocate(params.size() * sizeof(THTMLParam), alignof(THTMLParam)));
-            std::memcpy(static_cast<void*>(dst), params.data(), params.size() * sizeof(THTMLParam));
-            tag.Params = std::span<const THTMLParam>(dst, params.size());
+            auto* dst = static_cast<HtmlParam*>(arena.allocate(params.size() * sizeof(HtmlParam), alignof(HtmlParam)));
+            std::memcpy(static_cast<void*>(dst), params.data(), params.size() * sizeof(HtmlParam));
+            tag.Params = std::span<const HtmlParam>(dst, params.size());
         }
         return tag;
     }
@@ -443,7 +443,7 @@ struct THTMLParser::Storage {
         if (inTag || pendingText.empty())
             return;
         const QStringView raw = pendingText.take(arena);
-        elements->emplace_back(THTMLText {decodeText(raw), raw});
+        elements->emplace_back(HtmlText {decodeText(raw), raw});
     }
 
     void addTag()
@@ -514,23 +514,23 @@ struct THTMLParser::Storage {
     }
 };
 
-void THTMLLines::setText(const QString& text)
+void HtmlLines::setText(const QString& text)
 {
     m_blocks.clear();
     m_blocks.append({text, true});
 }
 
-void THTMLLines::append(const QString& line)
+void HtmlLines::append(const QString& line)
 {
     m_blocks.append({line, false});
 }
 
-void THTMLLines::clear()
+void HtmlLines::clear()
 {
     m_blocks.clear();
 }
 
-qsizetype THTMLLines::count() const
+qsizetype HtmlLines::count() const
 {
     qsizetype lines = 0;
     for (const Block& block : m_blocks) {
@@ -552,22 +552,22 @@ qsizetype THTMLLines::count() const
     return lines;
 }
 
-THTMLParser::THTMLParser()
+HtmlTokenizer::HtmlTokenizer()
     : d(std::make_unique<Storage>())
 {
 }
-THTMLParser::~THTMLParser() = default;
-THTMLParser::THTMLParser(THTMLParser&&) noexcept = default;
-THTMLParser& THTMLParser::operator=(THTMLParser&&) noexcept = default;
+HtmlTokenizer::~HtmlTokenizer() = default;
+HtmlTokenizer::HtmlTokenizer(HtmlTokenizer&&) noexcept = default;
+HtmlTokenizer& HtmlTokenizer::operator=(HtmlTokenizer&&) noexcept = default;
 
-void THTMLParser::Execute()
+void HtmlTokenizer::Execute()
 {
     d->elements = &m_elements;
     d->pendingText.clear();
     d->pendingTag.clear();
     d->inTag = false;
 
-    for (const THTMLLines::Block& block : Lines.m_blocks) {
+    for (const HtmlLines::Block& block : Lines.m_blocks) {
         d->sources.append(block.text);
         d->scanBlock(d->sources.back(), block.split);
     }

@@ -1,4 +1,4 @@
-#include "editor/help/about.h"
+#include "editor/help/authorbox.h"
 
 #include "editor/services/glyphs.h"
 #include "platform/ui/errorbox.h"
@@ -66,7 +66,7 @@ QLabel* bold(const QString& text, QWidget* parent)
 
 } // namespace
 
-Tautor::Tautor(const HelpAddresses& addresses, QWidget* parent)
+AuthorBox::AuthorBox(const HelpAddresses& addresses, QWidget* parent)
     : QDialog(parent)
     , m_addresses(addresses)
 {
@@ -151,7 +151,7 @@ Tautor::Tautor(const HelpAddresses& addresses, QWidget* parent)
     layout->addWidget(ok, 0, Qt::AlignRight);
 }
 
-QPushButton* Tautor::linkButton(const QString& name, const QString& caption, const QString& target, bool mail)
+QPushButton* AuthorBox::linkButton(const QString& name, const QString& caption, const QString& target, bool mail)
 {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
@@ -168,14 +168,14 @@ QPushButton* Tautor::linkButton(const QString& name, const QString& caption, con
     return b;
 }
 
-void Tautor::showEvent(QShowEvent* event)
+void AuthorBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void Tautor::keyPressEvent(QKeyEvent* event)
+void AuthorBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
         accept();
@@ -184,7 +184,7 @@ void Tautor::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-bool Tautor::eventFilter(QObject* watched, QEvent* event)
+bool AuthorBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == m_logo) {

@@ -7,26 +7,26 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
-class Thelp;
+class HelpBrowser;
 
 // The list of additional tools (dane/dodatkowe/*.ttml); the chosen one is
 // shown in the help window.
-class Taddform : public QDialog {
+class AdditionalToolsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Taddform(Thelp* help, const HelpAddresses& addresses = {}, QWidget* parent = nullptr);
+    explicit AdditionalToolsDialog(HelpBrowser* help, const HelpAddresses& addresses = {}, QWidget* parent = nullptr);
 
 public slots:
-    void Button1Click();
-    void Label1Click();
+    void runTool();
+    void openNewTools();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Thelp* m_help;
+    HelpBrowser* m_help;
     HelpAddresses m_addresses;
-    QListWidget* ListBox1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QLabel* Label1 = nullptr;
+    QListWidget* m_toolList = nullptr;
+    QPushButton* m_runButton = nullptr;
+    QLabel* m_newToolsLink = nullptr;
 };

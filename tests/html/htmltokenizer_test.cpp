@@ -1,5 +1,5 @@
-#include "editor/html/htmlpars.h"
-#include "tests/html/naive_htmlpars.h"
+#include "editor/html/htmltokenizer.h"
+#include "tests/html/naive_htmltokenizer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,13 @@ QString show(QStringView s)
 }
 
 // One line per run of elements: a tag as <NAME>, a text as [Raw|Line].
-QString describe(const THTMLParser& parser)
+QString describe(const HtmlTokenizer& parser)
 {
     QString out;
-    for (const THTMLElement& e : parser.Elements()) {
-        if (const auto* tag = std::get_if<THTMLTag>(&e))
+    for (const HtmlElement& e : parser.Elements()) {
+        if (const auto* tag = std::get_if<HtmlTag>(&e))
             out += "<" + show(tag->Name) + ">";
-        else if (const auto* text = std::get_if<THTMLText>(&e))
+        else if (const auto* text = std::get_if<HtmlText>(&e))
             out += "[" + show(text->Raw) + "|" + show(text->Line) + "]";
     }
     return out;
@@ -33,33 +33,33 @@ QString describe(const THTMLParser& parser)
 
 QString tokenizeText(const QString& source)
 {
-    THTMLParser parser;
+    HtmlTokenizer parser;
     parser.Lines.setText(source);
     parser.Execute();
     return describe(parser);
 }
 
-const THTMLTag& onlyTag(const THTMLParser& parser)
+const HtmlTag& onlyTag(const HtmlTokenizer& parser)
 {
-    static const THTMLTag none;
-    if (parser.Elements().size() != 1 || !std::holds_alternative<THTMLTag>(parser.Elements().front())) {
+    static const HtmlTag none;
+    if (parser.Elements().size() != 1 || !std::holds_alternative<HtmlTag>(parser.Elements().front())) {
         ADD_FAILURE() << "expected one tag, got " << describe(parser).toStdString();
         return none;
     }
-    return std::get<THTMLTag>(parser.Elements().front());
+    return std::get<HtmlTag>(parser.Elements().front());
 }
 
 // The Line of the text before a closing tag, so no line feed is added.
 QString decodeLine(const QString& text)
 {
-    THTMLParser parser;
+    HtmlTokenizer parser;
     parser.Lines.setText(text + "<x>");
     parser.Execute();
-    if (parser.Elements().size() != 2 || !std::holds_alternative<THTMLText>(parser.Elements().front())) {
+    if (parser.Elements().size() != 2 || !std::holds_alternative<HtmlText>(parser.Elements().front())) {
         ADD_FAILURE() << "expected a text and a tag for " << text.toStdString();
         return {};
     }
-    return std::get<THTMLText>(parser.Elements().front()).Line.toString();
+    return std::get<HtmlText>(parser.Elements().front()).Line.toString();
 }
 
 struct SequenceCase {
@@ -92,10 +92,10 @@ TEST(HtmlTokenizer, ElementSequenceFollowsTagsTextsAndLines)
 
 TEST(HtmlTokenizer, TagSpanningLinesJoinsWithNothingBetween)
 {
-    THTMLParser parser;
+    HtmlTokenizer parser;
     parser.Lines.setText("<img\r\nsrc=a.gif>");
     parser.Execute();
-    const THTMLTag& tag = onlyTag(parser);
+    const HtmlTag& tag = onlyTag(parser);
     EXPECT_EQ(tag.Raw, u"imgsrc=a.gif");
     EXPECT_EQ(tag.Name, u"IMGSRC=A.GIF");
     EXPECT_TRUE(tag.Params.empty());
@@ -103,7 +103,7 @@ TEST(HtmlTokenizer, TagSpanningLinesJoinsWithNothingBetween)
 
 TEST(HtmlTokenizer, AddedLinesAreTakenAsTheyStand)
 {
-    THTMLParser parser;
+    HtmlTokenizer parser;
     parser.Lines.append("<p");
     parser.Lines.append("x>a\nb"); // one line with an LF inside it
     parser.Lines.append("");
@@ -125,7 +125,7 @@ TEST(HtmlTokenizer, LineCountSplitsLikeAStringList)
         {"a\n\r", 2},
     };
     for (const auto& [text, lines] : cases) {
-        THTMLLines l;
+        HtmlLines l;
         l.setText(text);
         EXPECT_EQ(l.count(), lines) << show(text).toStdString();
     }
@@ -158,14 +158,14 @@ TEST(HtmlTokenizer, TagParamsSplitAtBlanksOutsideDoubleQuotes)
         {"upper-casing is ASCII only", "żółw źdźbło=ą", "żółW", {"źDźBłO=ą"}, {"źdźbło=ą"}},
     };
     for (const TagCase& c : cases) {
-        THTMLParser parser;
+        HtmlTokenizer parser;
         parser.Lines.setText("<" + c.raw + ">");
         parser.Execute();
-        const THTMLTag& tag = onlyTag(parser);
+        const HtmlTag& tag = onlyTag(parser);
         EXPECT_EQ(tag.Raw, c.raw) << c.what;
         EXPECT_EQ(tag.Name, c.name) << c.what;
         QStringList params, raws;
-        for (const THTMLParam& p : tag.Params) {
+        for (const HtmlParam& p : tag.Params) {
             params << p.Name.toString() + "=" + p.Value.toString();
             raws << p.Raw.toString();
         }
@@ -176,10 +176,10 @@ TEST(HtmlTokenizer, TagParamsSplitAtBlanksOutsideDoubleQuotes)
 
 TEST(HtmlTokenizer, StrayCloseGivesAnEmptyTag)
 {
-    THTMLParser parser;
+    HtmlTokenizer parser;
     parser.Lines.setText(">");
     parser.Execute();
-    const THTMLTag& tag = onlyTag(parser);
+    const HtmlTag& tag = onlyTag(parser);
     EXPECT_TRUE(tag.Name.isEmpty());
     EXPECT_TRUE(tag.Raw.isEmpty());
     EXPECT_TRUE(tag.Params.empty());
@@ -242,7 +242,7 @@ TEST(HtmlTokenizer, EveryLatin1NameDecodesToItsCode)
 
 TEST(HtmlTokenizer, ExecuteAppendsToEarlierElements)
 {
-    THTMLParser parser;
+    HtmlTokenizer parser;
     parser.Lines.setText("<a>");
     parser.Execute();
     parser.Lines.setText("<b>");
@@ -253,14 +253,14 @@ TEST(HtmlTokenizer, ExecuteAppendsToEarlierElements)
 TEST(HtmlTokenizer, ElementsOutliveChangesToTheCallersText)
 {
     QString doc = "<p title=x>abc  def\r\n";
-    THTMLParser parser;
+    HtmlTokenizer parser;
     parser.Lines.setText(doc);
     parser.Execute();
     doc.fill(u'Z');
     parser.Lines.clear();
-    THTMLParser moved = std::move(parser);
+    HtmlTokenizer moved = std::move(parser);
     EXPECT_EQ(describe(moved), "<P>[abc  def\\n|abc def ]");
-    EXPECT_EQ(std::get<THTMLTag>(moved.Elements().front()).Params.front().Value, u"x");
+    EXPECT_EQ(std::get<HtmlTag>(moved.Elements().front()).Params.front().Value, u"x");
 }
 
 // Random sources rich in markup characters, checked against the literal
@@ -277,7 +277,7 @@ TEST(HtmlTokenizer, MatchesTheLiteralRulesOnRandomSources)
         for (int i = 0; i < n; ++i)
             source += pieces[qsizetype(rng() % pieces.size())];
 
-        THTMLParser parser;
+        HtmlTokenizer parser;
         QStringList lines;
         if (round % 3 == 0) {
             // Lines added one by one, some with breaks inside them.
@@ -292,14 +292,14 @@ TEST(HtmlTokenizer, MatchesTheLiteralRulesOnRandomSources)
         const QList<naive::Element> expected = naive::tokenize(lines);
 
         QString ours, theirs;
-        for (const THTMLElement& e : parser.Elements()) {
-            if (const auto* tag = std::get_if<THTMLTag>(&e)) {
+        for (const HtmlElement& e : parser.Elements()) {
+            if (const auto* tag = std::get_if<HtmlTag>(&e)) {
                 ours += "<" + tag->Name.toString() + "|" + tag->Raw.toString();
-                for (const THTMLParam& p : tag->Params)
+                for (const HtmlParam& p : tag->Params)
                     ours += "|" + p.Raw.toString() + ":" + p.Name.toString() + ":" + p.Value.toString();
                 ours += ">";
             } else {
-                const auto& text = std::get<THTMLText>(e);
+                const auto& text = std::get<HtmlText>(e);
                 ours += "[" + text.Raw.toString() + "|" + text.Line.toString() + "]";
             }
         }
