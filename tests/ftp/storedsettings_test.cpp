@@ -2,7 +2,7 @@
 // the maker's address and the connection book) comes back in this build.
 // The files under fixtures/stored were written by that version.
 #include "ftp/common/connectionbook.h"
-#include "ftp/sitepush/ftp1.h"
+#include "ftp/sitepush/sitepushwindow.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/inifile.h"
 #include "platform/core/registrystore.h"
@@ -45,7 +45,7 @@ TEST(StoredSettings, whatAnEarlierSitepushStoredComesBack)
     const QByteArray layout = QByteArray::fromBase64(stored.readString(kGroup, QStringLiteral("layout")).toLatin1());
     ASSERT_FALSE(layout.isEmpty());
 
-    auto window = std::make_unique<Tfrm_mainfrm>(settings);
+    auto window = std::make_unique<SitepushWindow>(settings);
     // The placement group is keyed on the window's name, the layout on the toolbar's.
     EXPECT_EQ(window->objectName(), kGroup.section(u'\\', -1));
     ASSERT_NE(window->findChild<QToolBar*>(QStringLiteral("ToolBar1")), nullptr)
@@ -60,7 +60,7 @@ TEST(StoredSettings, whatAnEarlierSitepushStoredComesBack)
         EXPECT_TRUE(d->findChild<QLabel*>(QStringLiteral("Label4"))->text().contains(QStringLiteral("https://example.org/tervion/")));
         d->accept();
     });
-    window->SpeedButton15Click();
+    window->showAbout();
 
     // The connection book, its protected passwords included.
     ConnectionBook& book = window->connectionBook();

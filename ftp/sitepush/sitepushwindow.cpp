@@ -1,13 +1,13 @@
-#include "ftp/sitepush/ftp1.h"
+#include "ftp/sitepush/sitepushwindow.h"
 
 #include "ftp/common/connectionbook.h"
 #include "ftp/common/ftplisting.h"
 #include "ftp/common/ftplog.h"
-#include "ftp/sitepush/ab.h"
-#include "ftp/sitepush/add_connection.h"
-#include "ftp/sitepush/conn_form.h"
+#include "ftp/sitepush/aboutdialog.h"
+#include "ftp/sitepush/connectioneditor.h"
+#include "ftp/sitepush/connectionsdialog.h"
 #include "ftp/sitepush/markuplogview.h"
-#include "ftp/sitepush/op.h"
+#include "ftp/sitepush/progressdialog.h"
 #include "platform/core/busy.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/registrystore.h"
@@ -65,7 +65,7 @@ QIcon remoteImage(const QStyle* style, int image)
 
 } // namespace
 
-const QStringList& Tfrm_mainfrm::connectedOnly()
+const QStringList& SitepushWindow::connectedOnly()
 {
     static const QStringList names {
         QStringLiteral("SpeedButton14"),
@@ -89,7 +89,7 @@ const QStringList& Tfrm_mainfrm::connectedOnly()
     return names;
 }
 
-Tfrm_mainfrm::Tfrm_mainfrm(const SitepushSettings& settings, QWidget* parent)
+SitepushWindow::SitepushWindow(const SitepushSettings& settings, QWidget* parent)
     : QMainWindow(parent)
     , m_settings(settings)
     , m_store(std::make_unique<RegistryStore>(QStringLiteral("sitepush"), settings.registryPath))
@@ -100,34 +100,34 @@ Tfrm_mainfrm::Tfrm_mainfrm(const SitepushSettings& settings, QWidget* parent)
     setWindowTitle(QString::fromUtf8(kSitepushTitle));
     m_session->setTimeouts(settings.timeouts);
     buildWindow();
-    FormCreate();
+    prepare();
 
     // The program block's order of creation.
-    m_addConnection = std::make_unique<Taddconnection>(this);
-    m_connections = std::make_unique<Tconnections>(*ConnectionsIni, *m_addConnection, this);
-    m_progres = std::make_unique<Tprogres>();
-    m_about = std::make_unique<Tabout>(
+    m_connectionEditor = std::make_unique<ConnectionEditor>(this);
+    m_connectionsDialog = std::make_unique<ConnectionsDialog>(*m_book, *m_connectionEditor, this);
+    m_progressDialog = std::make_unique<ProgressDialog>();
+    m_aboutDialog = std::make_unique<AboutDialog>(
         m_store->readString(kPlacementKey, QStringLiteral("MakerUrl"), QStringLiteral("https://www.tervion.example/")), this);
 
     // Only "&Anuluj" and the toolbar's "Rozłącz" take input while a call runs.
     QList<QObject*> cancel;
-    cancel << m_progres->Button1;
-    if (QWidget* w = findChild<QToolBar*>(QStringLiteral("ToolBar1"))->widgetForAction(SpeedButton14))
+    cancel << m_progressDialog->cancelButton;
+    if (QWidget* w = findChild<QToolBar*>(QStringLiteral("ToolBar1"))->widgetForAction(m_disconnectAction))
         cancel << w;
     m_session->setCancelControls(cancel);
-    connectGuarded(m_progres.get(), &Tprogres::cancelRequested, this, [this] { ProgressButton1Click(); });
-    connect(m_progres.get(), &Tprogres::closed, this, [this] { setEnabled(true); });
-    connect(m_session.get(), &FtpSession::disconnected, this, [this] { SetConnectedState(false); });
-    connect(m_session.get(), &FtpSession::work, this, &Tfrm_mainfrm::nmFTP1Work);
-    connect(m_session.get(), &FtpSession::workEnd, this, [this](FtpWorkMode) { nmFTP1WorkEnd(); });
+    connectGuarded(m_progressDialog.get(), &ProgressDialog::cancelRequested, this, [this] { cancelTransfer(); });
+    connect(m_progressDialog.get(), &ProgressDialog::closed, this, [this] { setEnabled(true); });
+    connect(m_session.get(), &FtpSession::disconnected, this, [this] { setConnectedState(false); });
+    connect(m_session.get(), &FtpSession::work, this, &SitepushWindow::onTransferWork);
+    connect(m_session.get(), &FtpSession::workEnd, this, [this](FtpWorkMode) { onTransferEnd(); });
 }
 
-Tfrm_mainfrm::~Tfrm_mainfrm()
+SitepushWindow::~SitepushWindow()
 {
     m_session->disconnect(this);
 }
 
-QToolButton* Tfrm_mainfrm::button(const char* name, const QString& text, const QString& hint)
+QToolButton* SitepushWindow::button(const char* name, const QString& text, const QString& hint)
 {
     auto* b = new QToolButton(this);
     b->setObjectName(QLatin1String(name));
@@ -137,7 +137,7 @@ QToolButton* Tfrm_mainfrm::button(const char* name, const QString& text, const Q
     return b;
 }
 
-void Tfrm_mainfrm::buildWindow()
+void SitepushWindow::buildWindow()
 {
     QStyle* st = style();
 
@@ -147,46 +147,46 @@ void Tfrm_mainfrm::buildWindow()
         a->setToolTip(hint);
         return a;
     };
-    SpeedButton13 = action("SpeedButton13", QStringLiteral("Połączenia"), QStringLiteral("Połączenia"), QStyle::SP_DriveNetIcon);
-    SpeedButton14 = action("SpeedButton14", QStringLiteral("Rozłącz"), QStringLiteral("Rozłącz"), QStyle::SP_BrowserStop);
-    SpeedButton15 = action("SpeedButton15", QStringLiteral("Informacje"), QStringLiteral("Informacje"),
+    m_connectionsAction = action("SpeedButton13", QStringLiteral("Połączenia"), QStringLiteral("Połączenia"), QStyle::SP_DriveNetIcon);
+    m_disconnectAction = action("SpeedButton14", QStringLiteral("Rozłącz"), QStringLiteral("Rozłącz"), QStyle::SP_BrowserStop);
+    m_aboutAction = action("SpeedButton15", QStringLiteral("Informacje"), QStringLiteral("Informacje"),
                            QStyle::SP_MessageBoxInformation);
     auto* toolbar = addToolBar(QStringLiteral("Narzędzia"));
     toolbar->setObjectName(QStringLiteral("ToolBar1"));
     toolbar->setMovable(false);
-    toolbar->addAction(SpeedButton13);
-    toolbar->addAction(SpeedButton14);
-    toolbar->addAction(SpeedButton15);
-    for (QAction* a : {SpeedButton13, SpeedButton14, SpeedButton15})
+    toolbar->addAction(m_connectionsAction);
+    toolbar->addAction(m_disconnectAction);
+    toolbar->addAction(m_aboutAction);
+    for (QAction* a : {m_connectionsAction, m_disconnectAction, m_aboutAction})
         toolbar->widgetForAction(a)->setObjectName(a->objectName() + QStringLiteral("Button"));
 
     QMenu* ftpMenu = menuBar()->addMenu(QStringLiteral("&FTP"));
-    Po2 = ftpMenu->addAction(QStringLiteral("&Połączenia ...."));
-    Po2->setObjectName(QStringLiteral("Po2"));
+    m_connectionsMenuAction = ftpMenu->addAction(QStringLiteral("&Połączenia ...."));
+    m_connectionsMenuAction->setObjectName(QStringLiteral("Po2"));
     ftpMenu->addSeparator();
-    Roz1 = ftpMenu->addAction(QStringLiteral("&Rozłącz"));
-    Roz1->setObjectName(QStringLiteral("Roz1"));
-    Roz1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")));
+    m_disconnectMenuAction = ftpMenu->addAction(QStringLiteral("&Rozłącz"));
+    m_disconnectMenuAction->setObjectName(QStringLiteral("Roz1"));
+    m_disconnectMenuAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")));
     QMenu* infoMenu = menuBar()->addMenu(QStringLiteral("&Informacje"));
-    QAction* about = infoMenu->addAction(QStringLiteral("O programie"));
-    about->setObjectName(QStringLiteral("Oprogramie1"));
-    about->setShortcut(QKeySequence(Qt::Key_F1));
+    QAction* aboutItem = infoMenu->addAction(QStringLiteral("O programie"));
+    aboutItem->setObjectName(QStringLiteral("Oprogramie1"));
+    aboutItem->setShortcut(QKeySequence(Qt::Key_F1));
 
-    for (QAction* a : {SpeedButton13, Po2})
-        connectGuarded(a, &QAction::triggered, this, [this](bool) { Po2Click(); });
-    for (QAction* a : {SpeedButton14, Roz1})
-        connectGuarded(a, &QAction::triggered, this, [this](bool) { Roz1Click(); });
-    for (QAction* a : {SpeedButton15, about})
-        connectGuarded(a, &QAction::triggered, this, [this](bool) { SpeedButton15Click(); });
+    for (QAction* a : {m_connectionsAction, m_connectionsMenuAction})
+        connectGuarded(a, &QAction::triggered, this, [this](bool) { showConnections(); });
+    for (QAction* a : {m_disconnectAction, m_disconnectMenuAction})
+        connectGuarded(a, &QAction::triggered, this, [this](bool) { disconnectFromServer(); });
+    for (QAction* a : {m_aboutAction, aboutItem})
+        connectGuarded(a, &QAction::triggered, this, [this](bool) { showAbout(); });
 
     // The queue.
-    kolejka = new QTreeWidget(this);
-    kolejka->setObjectName(QStringLiteral("kolejka"));
-    kolejka->setToolTip(QStringLiteral("Kolejka akcji FTP"));
-    kolejka->setHeaderLabels({QStringLiteral("Źródło"), QStringLiteral("Cel")});
-    kolejka->setColumnWidth(0, 200);
-    kolejka->setRootIsDecorated(false);
-    kolejka->setAllColumnsShowFocus(true);
+    m_queue = new QTreeWidget(this);
+    m_queue->setObjectName(QStringLiteral("kolejka"));
+    m_queue->setToolTip(QStringLiteral("Kolejka akcji FTP"));
+    m_queue->setHeaderLabels({QStringLiteral("Źródło"), QStringLiteral("Cel")});
+    m_queue->setColumnWidth(0, 200);
+    m_queue->setRootIsDecorated(false);
+    m_queue->setAllColumnsShowFocus(true);
     auto* queueButtons = new QVBoxLayout;
     const struct {
         const char* name;
@@ -205,20 +205,20 @@ void Tfrm_mainfrm::buildWindow()
     }
     queueButtons->addStretch();
     auto* queuePanel = new QHBoxLayout;
-    queuePanel->addWidget(kolejka, 1);
+    queuePanel->addWidget(m_queue, 1);
     queuePanel->addLayout(queueButtons);
 
     // The remote side.
-    ftp_list = new QTreeWidget(this);
-    ftp_list->setObjectName(QStringLiteral("ftp_list"));
-    ftp_list->setHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Data"), QStringLiteral("Prawa"),
-                               QStringLiteral("Rozmiar")});
-    ftp_list->setColumnWidth(2, 80);
-    ftp_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    ftp_list->setRootIsDecorated(false);
-    ftp_list->setAllColumnsShowFocus(true);
-    ftp_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ftp_list->setMouseTracking(true);
+    m_remoteList = new QTreeWidget(this);
+    m_remoteList->setObjectName(QStringLiteral("ftp_list"));
+    m_remoteList->setHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Data"), QStringLiteral("Prawa"),
+                                   QStringLiteral("Rozmiar")});
+    m_remoteList->setColumnWidth(2, 80);
+    m_remoteList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_remoteList->setRootIsDecorated(false);
+    m_remoteList->setAllColumnsShowFocus(true);
+    m_remoteList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_remoteList->setMouseTracking(true);
 
     auto* download = button("JvArrowButton1", QStringLiteral("&Pobierz"), {});
     download->setPopupMode(QToolButton::MenuButtonPopup);
@@ -239,54 +239,54 @@ void Tfrm_mainfrm::buildWindow()
     bottomBar->addWidget(button("SpeedButton5", QStringLiteral("&Uprawnienia"), {}));
     bottomBar->addStretch();
 
-    command = new QLineEdit(this);
-    command->setObjectName(QStringLiteral("command"));
-    command->setToolTip(QStringLiteral("ENTER wykonuje wpisane polecenie"));
+    m_commandLine = new QLineEdit(this);
+    m_commandLine->setObjectName(QStringLiteral("command"));
+    m_commandLine->setToolTip(QStringLiteral("ENTER wykonuje wpisane polecenie"));
     auto* commandLabel = new QLabel(QStringLiteral("&Polecenie:"), this);
-    commandLabel->setBuddy(command);
+    commandLabel->setBuddy(m_commandLine);
     auto* commandRow = new QHBoxLayout;
     commandRow->addWidget(commandLabel);
-    commandRow->addWidget(command, 1);
+    commandRow->addWidget(m_commandLine, 1);
 
     auto* remote = new QWidget(this);
     auto* remoteLayout = new QVBoxLayout(remote);
     remoteLayout->setContentsMargins(0, 0, 0, 0);
-    remoteLayout->addWidget(ftp_list, 1);
+    remoteLayout->addWidget(m_remoteList, 1);
     remoteLayout->addLayout(bottomBar);
     remoteLayout->addLayout(commandRow);
 
     // The local side.
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setToolTip(QStringLiteral("Serwisy stworzone w programie Kestrune"));
+    m_siteBox = new QComboBox(this);
+    m_siteBox->setObjectName(QStringLiteral("ComboBox1"));
+    m_siteBox->setToolTip(QStringLiteral("Serwisy stworzone w programie Kestrune"));
     auto* publish = button("SpeedButton12", QStringLiteral("&Publikuj"),
                            QStringLiteral("Publikuje otwart serwis do wybranego folderu zdalnego"));
     auto* publishRow = new QHBoxLayout;
     publishRow->addWidget(publish);
-    publishRow->addWidget(ComboBox1, 1);
+    publishRow->addWidget(m_siteBox, 1);
 
     m_dirModel = new QFileSystemModel(this);
     m_dirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_dirModel->setRootPath(QDir::rootPath());
-    local_dirs = new QTreeView(this);
-    local_dirs->setObjectName(QStringLiteral("local_dirs"));
-    local_dirs->setModel(m_dirModel);
+    m_localFolders = new QTreeView(this);
+    m_localFolders->setObjectName(QStringLiteral("local_dirs"));
+    m_localFolders->setModel(m_dirModel);
     for (int c = 1; c < m_dirModel->columnCount(); ++c)
-        local_dirs->hideColumn(c);
-    local_dirs->setHeaderHidden(true);
+        m_localFolders->hideColumn(c);
+    m_localFolders->setHeaderHidden(true);
 
     m_fileModel = new QFileSystemModel(this);
     m_fileModel->setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    local_list = new QListView(this);
-    local_list->setObjectName(QStringLiteral("local_list"));
-    local_list->setViewMode(QListView::IconMode);
-    local_list->setResizeMode(QListView::Adjust);
+    m_localFiles = new QListView(this);
+    m_localFiles->setObjectName(QStringLiteral("local_list"));
+    m_localFiles->setViewMode(QListView::IconMode);
+    m_localFiles->setResizeMode(QListView::Adjust);
     // The file list shows nothing until a folder is selected.
-    connect(local_dirs->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        const QString folder = SelectedPath();
-        local_list->setModel(folder.isEmpty() ? nullptr : m_fileModel);
+    connect(m_localFolders->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        const QString folder = selectedLocalPath();
+        m_localFiles->setModel(folder.isEmpty() ? nullptr : m_fileModel);
         if (!folder.isEmpty())
-            local_list->setRootIndex(m_fileModel->setRootPath(folder));
+            m_localFiles->setRootIndex(m_fileModel->setRootPath(folder));
     });
 
     auto* folderButtons = new QHBoxLayout;
@@ -307,7 +307,7 @@ void Tfrm_mainfrm::buildWindow()
     fileButtons->addStretch();
 
     // Tab follows the panel from top to bottom.
-    const QList<QWidget*> localOrder {publish, ComboBox1, local_dirs, uploadFolder, queueFolder, uploadFile, queueFile, local_list};
+    const QList<QWidget*> localOrder {publish, m_siteBox, m_localFolders, uploadFolder, queueFolder, uploadFile, queueFile, m_localFiles};
     for (qsizetype i = 1; i < localOrder.size(); ++i)
         QWidget::setTabOrder(localOrder[i - 1], localOrder[i]);
 
@@ -315,10 +315,10 @@ void Tfrm_mainfrm::buildWindow()
     auto* localLayout = new QVBoxLayout(local);
     localLayout->setContentsMargins(0, 0, 0, 0);
     localLayout->addLayout(publishRow);
-    localLayout->addWidget(local_dirs, 1);
+    localLayout->addWidget(m_localFolders, 1);
     localLayout->addLayout(folderButtons);
     localLayout->addLayout(fileButtons);
-    localLayout->addWidget(local_list, 1);
+    localLayout->addWidget(m_localFiles, 1);
 
     auto* sides = new QSplitter(Qt::Horizontal, this);
     sides->addWidget(remote);
@@ -326,45 +326,45 @@ void Tfrm_mainfrm::buildWindow()
     sides->setStretchFactor(0, 3);
     sides->setStretchFactor(1, 2);
 
-    log = new MarkupLogView(this);
-    log->setObjectName(QStringLiteral("log"));
-    log->setMinimumHeight(110);
+    m_log = new MarkupLogView(this);
+    m_log->setObjectName(QStringLiteral("log"));
+    m_log->setMinimumHeight(110);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(queuePanel, 1);
     layout->addWidget(sides, 4);
-    layout->addWidget(log, 1);
+    layout->addWidget(m_log, 1);
     setCentralWidget(central);
     resize(919, 728);
 }
 
-void Tfrm_mainfrm::FormCreate()
+void SitepushWindow::prepare()
 {
-    ExeFolder = ProgramDir::get() + QLatin1Char('/');
-    ConnectionsIni = std::make_unique<ConnectionBook>(DataPaths::under(QStringLiteral("dane\\ftp_config.ini")), *m_secrets);
-    ListingLines.clear();
-    ListingSizes.clear();
-    SetConnectedState(false);
+    programFolder = ProgramDir::get() + QLatin1Char('/');
+    m_book = std::make_unique<ConnectionBook>(DataPaths::under(QStringLiteral("dane\\ftp_config.ini")), *m_secrets);
+    listingLines.clear();
+    listingSizes.clear();
+    setConnectedState(false);
 }
 
-QString Tfrm_mainfrm::SelectedPath() const
+QString SitepushWindow::selectedLocalPath() const
 {
-    const QModelIndex i = local_dirs->currentIndex();
+    const QModelIndex i = m_localFolders->currentIndex();
     return i.isValid() ? m_dirModel->filePath(i) : QString();
 }
 
-void Tfrm_mainfrm::OpenLocalPath(const QString& path)
+void SitepushWindow::openLocalPath(const QString& path)
 {
     const QModelIndex i = m_dirModel->index(path);
     if (!i.isValid())
         return;
-    local_dirs->setCurrentIndex(i);
-    local_dirs->expand(i);
-    local_dirs->scrollTo(i);
+    m_localFolders->setCurrentIndex(i);
+    m_localFolders->expand(i);
+    m_localFolders->scrollTo(i);
 }
 
-void Tfrm_mainfrm::SetConnectedState(bool connected)
+void SitepushWindow::setConnectedState(bool connected)
 {
     for (const QString& name : connectedOnly()) {
         if (auto* w = findChild<QWidget*>(name))
@@ -372,45 +372,45 @@ void Tfrm_mainfrm::SetConnectedState(bool connected)
         else if (auto* a = findChild<QAction*>(name))
             a->setEnabled(connected);
     }
-    Po2->setEnabled(!connected);
-    ftp_list->clear();
+    m_connectionsMenuAction->setEnabled(!connected);
+    m_remoteList->clear();
 }
 
-void Tfrm_mainfrm::AddLog(const QString& text)
+void SitepushWindow::addLog(const QString& text)
 {
-    log->addLine(text);
+    m_log->addLine(text);
 }
 
-void Tfrm_mainfrm::JvPasswordForm1Ok(const QString& password, bool& accept)
+void SitepushWindow::acceptTypedPassword(const QString& password, bool& accept)
 {
-    TypedPassword = password;
+    typedPassword = password;
     accept = true;
 }
 
-void Tfrm_mainfrm::Po2Click()
+void SitepushWindow::showConnections()
 {
     if (m_session->busy())
         return;
     for (;;) {
-        if (Modal::exec(m_connections.get()) != QDialog::Accepted)
+        if (Modal::exec(m_connectionsDialog.get()) != QDialog::Accepted)
             return;
-        const ConnectionEntry e = ConnectionsIni->read(m_connections->selectedName());
-        if (!my_connect(e.user, e.host, e.password, e.passive, e.port))
+        const ConnectionEntry e = m_book->read(m_connectionsDialog->selectedName());
+        if (!connectToServer(e.user, e.host, e.password, e.passive, e.port))
             continue;
         if (!e.dir.isEmpty()) {
             QString dir = e.dir;
             if (!dir.endsWith(u'/') && !dir.endsWith(u'\\'))
                 dir += u'/';
-            ChangeDirPath(dir);
+            changeFolderPath(dir);
         }
-        RefreshRemoteList();
+        refreshRemoteList();
         return;
     }
 }
 
-bool Tfrm_mainfrm::my_connect(const QString& user, const QString& host, const QString& password, bool passive, int port)
+bool SitepushWindow::connectToServer(const QString& user, const QString& host, const QString& password, bool passive, int port)
 {
-    AddLog(QStringLiteral("Próba połączenia z <b>") + hostPort(host, port));
+    addLog(QStringLiteral("Próba połączenia z <b>") + hostPort(host, port));
     QString pass = password;
     if (pass.isEmpty()) {
         const auto typed = Prompt::instance().inputText(this, QStringLiteral("Wpisz hasło:"), QStringLiteral("&Hasło:"), {}, true);
@@ -418,9 +418,9 @@ bool Tfrm_mainfrm::my_connect(const QString& user, const QString& host, const QS
         if (!typed)
             return false;
         bool accept = false;
-        JvPasswordForm1Ok(*typed, accept);
-        pass = TypedPassword;
-        TypedPassword.clear();
+        acceptTypedPassword(*typed, accept);
+        pass = typedPassword;
+        typedPassword.clear();
     }
     const bool alreadyOpen = m_session->connected();
     // A server that accepts and never answers would hold the window until the
@@ -443,25 +443,25 @@ bool Tfrm_mainfrm::my_connect(const QString& user, const QString& host, const QS
                                    QStringLiteral("Nie mogę połączyć się z komputerem hostem. Sprawdź swoje połączenie z "
                                                   "Internetem. Być może zła nazwa użytkownika, lub hasło"),
                                    QMessageBox::Ok, Prompt::Icon::Critical);
-        AddLog(QStringLiteral("<c:red>Błąd podczas łączenia z <b>") + hostPort(host, port));
+        addLog(QStringLiteral("<c:red>Błąd podczas łączenia z <b>") + hostPort(host, port));
         return false;
     }
     m_session->setPassive(passive);
-    AddLog(QStringLiteral("Nawiązano połączenie z <b>") + hostPort(host, port));
-    SetConnectedState(true);
+    addLog(QStringLiteral("Nawiązano połączenie z <b>") + hostPort(host, port));
+    setConnectedState(true);
     return true;
 }
 
-void Tfrm_mainfrm::Roz1Click()
+void SitepushWindow::disconnectFromServer()
 {
     if (!m_session->connected())
         return;
     m_session->quit();
-    AddLog(QStringLiteral("Rozłączono"));
-    SetConnectedState(false);
+    addLog(QStringLiteral("Rozłączono"));
+    setConnectedState(false);
 }
 
-void Tfrm_mainfrm::ChangeDirPath(const QString& path)
+void SitepushWindow::changeFolderPath(const QString& path)
 {
     const QStringList parts = potnij(path);
     for (int i = 0; i < parts.size(); ++i) {
@@ -475,85 +475,85 @@ void Tfrm_mainfrm::ChangeDirPath(const QString& path)
             // A folder that cannot be entered is passed over.
         }
     }
-    AddLog(QStringLiteral("Zmieniono katalog na: <b>") + LogMarkup::escape(path));
+    addLog(QStringLiteral("Zmieniono katalog na: <b>") + LogMarkup::escape(path));
 }
 
-void Tfrm_mainfrm::RefreshRemoteList()
+void SitepushWindow::refreshRemoteList()
 {
     if (m_session->busy())
         return;
-    AddLog(QStringLiteral("Pobieranie listy katalogu <b>"));
-    ftp_list->clear();
-    ListingLines.clear();
+    addLog(QStringLiteral("Pobieranie listy katalogu <b>"));
+    m_remoteList->clear();
+    listingLines.clear();
     try {
-        ListingLines = m_session->list();
+        listingLines = m_session->list();
     } catch (const FtpError&) {
         return;
     }
     QCollator order;
     order.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(ListingLines.begin(), ListingLines.end(),
+    std::stable_sort(listingLines.begin(), listingLines.end(),
                      [&](const QString& a, const QString& b) { return order.compare(a, b) < 0; });
-    auto* parent = new QTreeWidgetItem(ftp_list, {QStringLiteral("..")});
+    auto* parent = new QTreeWidgetItem(m_remoteList, {QStringLiteral("..")});
     parent->setIcon(0, remoteImage(style(), 1));
     parent->setData(0, ImageRole, 1);
-    for (const QString& line : std::as_const(ListingLines))
+    for (const QString& line : std::as_const(listingLines))
         if (!line.isEmpty() && line != QLatin1String(".."))
-            AddListingLine(line);
+            addListingLine(line);
 }
 
-void Tfrm_mainfrm::AddListingLine(const QString& line)
+void SitepushWindow::addListingLine(const QString& line)
 {
     const auto item = ParseListingLine(line);
     if (!item)
         return;
-    auto* row = new QTreeWidgetItem(ftp_list, {item->name, item->date, item->permissions, item->sizeText});
+    auto* row = new QTreeWidgetItem(m_remoteList, {item->name, item->date, item->permissions, item->sizeText});
     row->setIcon(0, remoteImage(style(), item->image));
     row->setData(0, ImageRole, item->image);
 }
 
-void Tfrm_mainfrm::ShowProgress(const QString& markupLine, qint64 fileSize)
+void SitepushWindow::showProgress(const QString& markupLine, qint64 fileSize)
 {
-    CurrentFileSize = fileSize;
-    m_progres->setLine(markupLine);
-    m_progres->setFileMaximum(fileSize);
-    m_progres->show();
+    currentFileSize = fileSize;
+    m_progressDialog->setLine(markupLine);
+    m_progressDialog->setFileMaximum(fileSize);
+    m_progressDialog->show();
     setEnabled(false);
 }
 
-void Tfrm_mainfrm::CloseProgress()
+void SitepushWindow::closeProgress()
 {
     setEnabled(true);
-    m_progres->close();
+    m_progressDialog->close();
 }
 
-void Tfrm_mainfrm::nmFTP1Work(FtpWorkMode, qint64 count)
+void SitepushWindow::onTransferWork(FtpWorkMode, qint64 count)
 {
-    m_progres->setFilePosition(count);
+    m_progressDialog->setFilePosition(count);
 }
 
-void Tfrm_mainfrm::nmFTP1WorkEnd()
+void SitepushWindow::onTransferEnd()
 {
-    m_progres->setOverallPosition(FileCounter);
+    m_progressDialog->setOverallPosition(fileCounter);
 }
 
-void Tfrm_mainfrm::ProgressButton1Click()
+void SitepushWindow::cancelTransfer()
 {
     // Dropping the connection ends the waiting call; the window goes to not connected.
     m_session->disconnectFromHost();
-    Cancelled = true;
+    cancelled = true;
     setEnabled(true);
-    m_progres->close();
+    m_progressDialog->close();
 }
 
-void Tfrm_mainfrm::SpeedButton15Click()
+void SitepushWindow::showAbout()
 {
-    Modal::exec(m_about.get());
+    Modal::exec(m_aboutDialog.get());
 }
 
-QString Tfrm_mainfrm::placementGroup() const { return kPlacementKey + QStringLiteral("\\frm_mainfrm"); }
+QString SitepushWindow::placementGroup() const { return kPlacementKey + QStringLiteral("\\frm_mainfrm"); }
 
-void Tfrm_mainfrm::showEvent(QShowEvent* event)
+void SitepushWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (m_placementRestored)
@@ -569,7 +569,7 @@ void Tfrm_mainfrm::showEvent(QShowEvent* event)
         restoreState(QByteArray::fromBase64(layout.toLatin1()), kLayoutVersion);
 }
 
-void Tfrm_mainfrm::storePlacement()
+void SitepushWindow::storePlacement()
 {
     m_store->writeString(placementGroup(), QStringLiteral("geometry"), QString::fromLatin1(saveGeometry().toBase64()));
     m_store->writeString(placementGroup(), QStringLiteral("layout"), QString::fromLatin1(saveState(kLayoutVersion).toBase64()));
@@ -578,7 +578,7 @@ void Tfrm_mainfrm::storePlacement()
         ErrorBox::show(error);
 }
 
-void Tfrm_mainfrm::closeEvent(QCloseEvent* event)
+void SitepushWindow::closeEvent(QCloseEvent* event)
 {
     if (m_session->busy()) {
         // Not while a call is on the stack; the call would return into a dead window.
@@ -586,6 +586,6 @@ void Tfrm_mainfrm::closeEvent(QCloseEvent* event)
         return;
     }
     runGuarded([this] { storePlacement(); });
-    m_progres->close();
+    m_progressDialog->close();
     QMainWindow::closeEvent(event);
 }

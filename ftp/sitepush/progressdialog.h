@@ -8,10 +8,10 @@ class QPushButton;
 
 // "Postęp operacji:": shown without being modal while a transfer runs. It
 // has no parent, so disabling sitepush's main window leaves "&Anuluj" usable.
-class Tprogres : public QDialog {
+class ProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    Tprogres();
+    ProgressDialog();
 
     // The marked-up line naming the current file or folder.
     void setLine(const QString& markup);
@@ -22,18 +22,18 @@ public:
     void setOverallMaximum(qint64 maximum);
     void setOverallPosition(qint64 position);
 
-    QLabel* Label1;
-    QLabel* label2;
-    QProgressBar* ProgressBar2;
-    QProgressBar* ProgressBar1;
-    QPushButton* Button1;
+    QLabel* waitLabel;
+    QLabel* lineLabel;
+    QProgressBar* overallBar;
+    QProgressBar* fileBar;
+    QPushButton* cancelButton;
 
 signals:
     void cancelRequested();
     void closed();
 
 public slots:
-    void Button1Click();
+    void requestCancel();
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "ftp/common/ftpsession.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+class ConnectionBook;
+class MarkupLogView;
+class QAction;
+class QComboBox;
+class QFileSystemModel;
+class QLineEdit;
+class QListView;
+class QToolButton;
+class QTreeView;
+class QTreeWidget;
+class RegistryStore;
+class SecretBox;
+class AboutDialog;
+class ConnectionEditor;
+class ConnectionsDialog;
+class ProgressDialog;
+
+inline constexpr char kSitepushTitle[] = "sitepush 2.0";
+
+// What differs between a run and a test: where the user's store and key
+// live, and how long the server may take.
+struct SitepushSettings {
+    QString registryPath; // empty: the user's own
+    QString keyPath; // empty: the user's own
+    FtpTimeouts timeouts;
+};
+
+// sitepush's main window: one FTP server at a time, connected through the
+// connection book; a remote list, a local panel, a queue and the log.
+class SitepushWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit SitepushWindow(const SitepushSettings& settings = {}, QWidget* parent = nullptr);
+    ~SitepushWindow() override;
+
+    // The commands setConnectedState enables only while connected.
+    static const QStringList& connectedOnly();
+
+    FtpSession& session() { return *m_session; }
+    ConnectionBook& connectionBook() { return *m_book; }
+    ConnectionsDialog* connectionsDialog() const { return m_connectionsDialog.get(); }
+    ConnectionEditor* connectionEditor() const { return m_connectionEditor.get(); }
+    ProgressDialog* progressDialog() const { return m_progressDialog.get(); }
+    AboutDialog* aboutDialog() const { return m_aboutDialog.get(); }
+    MarkupLogView* logView() const { return m_log; }
+    // The local tree's selected folder; empty while none is ("Drives").
+    QString selectedLocalPath() const;
+    void openLocalPath(const QString& path);
+
+    // Shown by every transfer: the progress window with its line and file
+    // bar, and the main window disabled until closeProgress().
+    void showProgress(const QString& markupLine, qint64 fileSize);
+    void closeProgress();
+
+    QString programFolder;
+    QStringList listingLines;
+    QStringList listingSizes;
+    QString typedPassword;
+    qint64 currentFileSize = 0;
+    int fileCounter = 0;
+    int folderFileCount = 0;
+    qint64 folderByteTotal = 0;
+    bool replaceAll = false;
+    bool cancelled = false;
+
+public slots:
+    void prepare();
+    void setConnectedState(bool connected);
+    void showConnections();
+    void disconnectFromServer();
+    void showAbout();
+    bool connectToServer(const QString& user, const QString& host, const QString& password, bool passive, int port);
+    void changeFolderPath(const QString& path);
+    void addLog(const QString& text);
+    void refreshRemoteList();
+    void addListingLine(const QString& line);
+    void acceptTypedPassword(const QString& password, bool& accept);
+    void onTransferWork(FtpWorkMode mode, qint64 count);
+    void onTransferEnd();
+    void cancelTransfer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildWindow();
+    QToolButton* button(const char* name, const QString& text, const QString& hint);
+    QString placementGroup() const;
+    void storePlacement();
+
+    SitepushSettings m_settings;
+    std::unique_ptr<RegistryStore> m_store;
+    std::unique_ptr<SecretBox> m_secrets;
+    std::unique_ptr<FtpSession> m_session;
+    std::unique_ptr<ConnectionBook> m_book;
+    std::unique_ptr<ConnectionEditor> m_connectionEditor;
+    std::unique_ptr<ConnectionsDialog> m_connectionsDialog;
+    std::unique_ptr<ProgressDialog> m_progressDialog;
+    std::unique_ptr<AboutDialog> m_aboutDialog;
+    bool m_placementRestored = false;
+
+    QAction* m_connectionsMenuAction = nullptr;
+    QAction* m_disconnectMenuAction = nullptr;
+    QAction* m_connectionsAction = nullptr;
+    QAction* m_disconnectAction = nullptr;
+    QAction* m_aboutAction = nullptr;
+    QTreeWidget* m_queue = nullptr;
+    QTreeWidget* m_remoteList = nullptr;
+    QLineEdit* m_commandLine = nullptr;
+    QComboBox* m_siteBox = nullptr;
+    QTreeView* m_localFolders = nullptr;
+    QListView* m_localFiles = nullptr;
+    QFileSystemModel* m_dirModel = nullptr;
+    QFileSystemModel* m_fileModel = nullptr;
+    MarkupLogView* m_log = nullptr;
+};
