@@ -7,7 +7,9 @@
 #include "ftp/sitepush/connectioneditor.h"
 #include "ftp/sitepush/connectionsdialog.h"
 #include "ftp/sitepush/markuplogview.h"
+#include "ftp/sitepush/permissionsdialog.h"
 #include "ftp/sitepush/progressdialog.h"
+#include "ftp/sitepush/sitetransfers.h"
 #include "platform/core/busy.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/registrystore.h"
@@ -27,7 +29,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
@@ -43,10 +47,29 @@ namespace {
 const QString kPlacementKey = QStringLiteral("Software\\Tervion Software\\sitepush");
 constexpr int kLayoutVersion = 1;
 constexpr int ImageRole = Qt::UserRole + 1;
+constexpr int EntryRole = Qt::UserRole + 2; // index into m_entries, -1 for ".."
 
 QString hostPort(const QString& host, int port)
 {
     return LogMarkup::escape(host) + QLatin1Char(':') + QString::number(port);
+}
+
+// A file picture with a coloured badge naming its kind.
+QIcon badge(const QStyle* style, QColor colour, QChar letter)
+{
+    QPixmap p = style->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(6, 6, 10, 10), 2, 2);
+    QFont f = painter.font();
+    f.setPixelSize(8);
+    f.setBold(true);
+    painter.setFont(f);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(6, 6, 10, 10), Qt::AlignCenter, QString(letter));
+    return QIcon(p);
 }
 
 QIcon remoteImage(const QStyle* style, int image)
@@ -56,11 +79,30 @@ QIcon remoteImage(const QStyle* style, int image)
         return style->standardIcon(QStyle::SP_DirIcon);
     case 1:
         return style->standardIcon(QStyle::SP_FileDialogToParent);
+    case 3:
+        return badge(style, QColor(0x2e, 0x8b, 0x57), u'I');
+    case 4:
+        return badge(style, QColor(0x8b, 0x5a, 0x2b), u'Z');
     case 5:
-        return style->standardIcon(QStyle::SP_ComputerIcon);
+        return badge(style, QColor(0x55, 0x55, 0x55), u'E');
+    case 6:
+        return badge(style, QColor(0xb2, 0x22, 0x22), u'P');
+    case 7:
+        return badge(style, QColor(0x6a, 0x3d, 0x9a), u'A');
+    case 8:
+        return badge(style, QColor(0x1f, 0x5f, 0xbf), u'W');
     default:
         return style->standardIcon(QStyle::SP_FileIcon);
     }
+}
+
+ListingEntry parentEntry()
+{
+    ListingEntry e;
+    e.rawName = "..";
+    e.name = QStringLiteral("..");
+    e.kind = ListingEntry::Kind::Folder;
+    return e;
 }
 
 } // namespace
@@ -106,6 +148,7 @@ SitepushWindow::SitepushWindow(const SitepushSettings& settings, QWidget* parent
     m_connectionEditor = std::make_unique<ConnectionEditor>(this);
     m_connectionsDialog = std::make_unique<ConnectionsDialog>(*m_book, *m_connectionEditor, this);
     m_progressDialog = std::make_unique<ProgressDialog>();
+    m_transfers = std::make_unique<SiteTransfers>(*this);
     m_aboutDialog = std::make_unique<AboutDialog>(
         m_store->readString(kPlacementKey, QStringLiteral("MakerUrl"), QStringLiteral("https://www.tervion.example/")), this);
 
@@ -224,24 +267,37 @@ void SitepushWindow::buildWindow()
     download->setPopupMode(QToolButton::MenuButtonPopup);
     download->setIcon(st->standardIcon(QStyle::SP_ArrowDown));
     auto* downloadMenu = new QMenu(download);
-    downloadMenu->addAction(QStringLiteral("&Pobierz bez wstępnego listowania"))
-        ->setObjectName(QStringLiteral("Pobierzbezlwstpnegolistowania1"));
-    downloadMenu->addAction(QStringLiteral("Z&badaj rozmiar katalogu przed pobieraniem (wolno)"))
-        ->setObjectName(QStringLiteral("Zbadajrozmiarkataloguprzedpobieraniemwolno1"));
+    m_downloadFolderAction = downloadMenu->addAction(QStringLiteral("&Pobierz bez wstępnego listowania"));
+    m_downloadFolderAction->setObjectName(QStringLiteral("Pobierzbezlwstpnegolistowania1"));
+    downloadMenu->setDefaultAction(m_downloadFolderAction);
+    m_surveyDownloadAction = downloadMenu->addAction(QStringLiteral("Z&badaj rozmiar katalogu przed pobieraniem (wolno)"));
+    m_surveyDownloadAction->setObjectName(QStringLiteral("Zbadajrozmiarkataloguprzedpobieraniemwolno1"));
+    connectGuarded(m_downloadFolderAction, &QAction::triggered, this, [this](bool) { downloadSelectedFolder(false); });
+    connectGuarded(m_surveyDownloadAction, &QAction::triggered, this, [this](bool) { downloadSelectedFolder(true); });
+    connectGuarded(download, &QToolButton::clicked, this, [this](bool) { downloadSelected(); });
+    connectGuarded(m_remoteList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem*, int) { openSelectedEntry(); });
+    connect(m_remoteList, &QTreeWidget::currentItemChanged, this, [this] { updateDownloadMenu(); });
     downloadMenu->addSeparator();
     downloadMenu->addAction(QStringLiteral("&+ pobieranie wskazanego do kolejki"))
         ->setObjectName(QStringLiteral("pobieraniewskazanegodokolejki1"));
     download->setMenu(downloadMenu);
     auto* bottomBar = new QHBoxLayout;
     bottomBar->addWidget(download);
-    bottomBar->addWidget(button("SpeedButton2", QStringLiteral("&Usuń"), {}));
-    bottomBar->addWidget(button("SpeedButton4", QStringLiteral("&Nowy folder"), {}));
-    bottomBar->addWidget(button("SpeedButton5", QStringLiteral("&Uprawnienia"), {}));
+    QToolButton* deleteButton = button("SpeedButton2", QStringLiteral("&Usuń"), {});
+    QToolButton* newFolderButton = button("SpeedButton4", QStringLiteral("&Nowy folder"), {});
+    QToolButton* permissionsButton = button("SpeedButton5", QStringLiteral("&Uprawnienia"), {});
+    connectGuarded(deleteButton, &QToolButton::clicked, this, [this](bool) { deleteSelected(); });
+    connectGuarded(newFolderButton, &QToolButton::clicked, this, [this](bool) { makeRemoteFolder(); });
+    connectGuarded(permissionsButton, &QToolButton::clicked, this, [this](bool) { changePermissions(); });
+    bottomBar->addWidget(deleteButton);
+    bottomBar->addWidget(newFolderButton);
+    bottomBar->addWidget(permissionsButton);
     bottomBar->addStretch();
 
     m_commandLine = new QLineEdit(this);
     m_commandLine->setObjectName(QStringLiteral("command"));
     m_commandLine->setToolTip(QStringLiteral("ENTER wykonuje wpisane polecenie"));
+    connectGuarded(m_commandLine, &QLineEdit::returnPressed, this, [this] { sendCommandLine(); });
     auto* commandLabel = new QLabel(QStringLiteral("&Polecenie:"), this);
     commandLabel->setBuddy(m_commandLine);
     auto* commandRow = new QHBoxLayout;
@@ -294,6 +350,7 @@ void SitepushWindow::buildWindow()
     uploadFolder->setIcon(st->standardIcon(QStyle::SP_ArrowUp));
     QToolButton* queueFolder = button("SpeedButton7", {}, QStringLiteral("Wgrywanie folderu dodaj do kolejki"));
     queueFolder->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
+    connectGuarded(uploadFolder, &QToolButton::clicked, this, [this](bool) { uploadSelectedFolder(); });
     folderButtons->addWidget(uploadFolder);
     folderButtons->addWidget(queueFolder);
     folderButtons->addStretch();
@@ -302,6 +359,7 @@ void SitepushWindow::buildWindow()
     uploadFile->setIcon(st->standardIcon(QStyle::SP_ArrowUp));
     QToolButton* queueFile = button("SpeedButton8", {}, QStringLiteral("Wgrywanie pliku dodaj do kolejki"));
     queueFile->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
+    connectGuarded(uploadFile, &QToolButton::clicked, this, [this](bool) { uploadSelectedFile(); });
     fileButtons->addWidget(uploadFile);
     fileButtons->addWidget(queueFile);
     fileButtons->addStretch();
@@ -344,7 +402,6 @@ void SitepushWindow::prepare()
     programFolder = ProgramDir::get() + QLatin1Char('/');
     m_book = std::make_unique<ConnectionBook>(DataPaths::under(QStringLiteral("dane\\ftp_config.ini")), *m_secrets);
     listingLines.clear();
-    listingSizes.clear();
     setConnectedState(false);
 }
 
@@ -484,32 +541,216 @@ void SitepushWindow::refreshRemoteList()
         return;
     addLog(QStringLiteral("Pobieranie listy katalogu <b>"));
     m_remoteList->clear();
+    m_entries.clear();
     listingLines.clear();
+    QList<QByteArray> raw;
     try {
-        listingLines = m_session->list();
+        raw = m_session->listRaw();
     } catch (const FtpError&) {
         return;
     }
+    // The whole lines, sorted as text: folders ("d...") before files ("-...").
     QCollator order;
     order.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(listingLines.begin(), listingLines.end(),
-                     [&](const QString& a, const QString& b) { return order.compare(a, b) < 0; });
+    std::vector<std::pair<QString, QByteArray>> lines;
+    for (const QByteArray& line : std::as_const(raw))
+        lines.emplace_back(m_session->decode(line), line);
+    std::stable_sort(lines.begin(), lines.end(), [&](const auto& a, const auto& b) { return order.compare(a.first, b.first) < 0; });
     auto* parent = new QTreeWidgetItem(m_remoteList, {QStringLiteral("..")});
     parent->setIcon(0, remoteImage(style(), 1));
     parent->setData(0, ImageRole, 1);
-    for (const QString& line : std::as_const(listingLines))
-        if (!line.isEmpty() && line != QLatin1String(".."))
-            addListingLine(line);
+    parent->setData(0, EntryRole, -1);
+    const auto decode = [this](const QByteArray& b) { return m_session->decode(b); };
+    for (const auto& [text, bytes] : lines) {
+        listingLines << text;
+        if (text.isEmpty() || text == QLatin1String(".."))
+            continue;
+        if (const auto entry = ParseListingBytes(bytes, decode)) {
+            m_entries.push_back(*entry);
+            const ListingItem item = ItemForEntry(*entry);
+            auto* row = new QTreeWidgetItem(m_remoteList, {item.name, item.date, item.permissions, item.sizeText});
+            row->setIcon(0, remoteImage(style(), item.image));
+            row->setData(0, ImageRole, item.image);
+            row->setData(0, EntryRole, int(m_entries.size() - 1));
+        }
+    }
+    updateDownloadMenu();
 }
 
 void SitepushWindow::addListingLine(const QString& line)
 {
-    const auto item = ParseListingLine(line);
-    if (!item)
+    const auto entry = ParseListingBytes(line.toUtf8());
+    if (!entry)
         return;
-    auto* row = new QTreeWidgetItem(m_remoteList, {item->name, item->date, item->permissions, item->sizeText});
-    row->setIcon(0, remoteImage(style(), item->image));
-    row->setData(0, ImageRole, item->image);
+    m_entries.push_back(*entry);
+    const ListingItem item = ItemForEntry(*entry);
+    auto* row = new QTreeWidgetItem(m_remoteList, {item.name, item.date, item.permissions, item.sizeText});
+    row->setIcon(0, remoteImage(style(), item.image));
+    row->setData(0, ImageRole, item.image);
+    row->setData(0, EntryRole, int(m_entries.size() - 1));
+}
+
+std::optional<ListingEntry> SitepushWindow::selectedEntry() const
+{
+    const QTreeWidgetItem* item = m_remoteList->currentItem();
+    if (!item || !item->isSelected())
+        return std::nullopt;
+    const int index = item->data(0, EntryRole).toInt();
+    if (index < 0)
+        return parentEntry();
+    if (size_t(index) >= m_entries.size())
+        return std::nullopt;
+    return m_entries[size_t(index)];
+}
+
+QString SitepushWindow::selectedLocalFile() const
+{
+    if (!m_localFiles->model() || !m_localFiles->selectionModel())
+        return {};
+    const QModelIndex i = m_localFiles->currentIndex();
+    if (!i.isValid() || !m_localFiles->selectionModel()->isSelected(i))
+        return {};
+    return m_fileModel->filePath(i);
+}
+
+void SitepushWindow::updateDownloadMenu()
+{
+    const auto entry = selectedEntry();
+    const bool folder = entry && entry->isFolder();
+    m_downloadFolderAction->setEnabled(folder);
+    m_surveyDownloadAction->setEnabled(folder);
+}
+
+void SitepushWindow::openRemoteFolder(const ListingEntry& folder)
+{
+    addLog(QStringLiteral("Zmiana katalogu na <b>") + LogMarkup::escape(folder.name));
+    try {
+        m_session->cwd(FtpName(folder.rawName));
+    } catch (const FtpReplyError&) {
+        return;
+    }
+    refreshRemoteList();
+}
+
+void SitepushWindow::openSelectedEntry()
+{
+    const auto entry = selectedEntry();
+    if (!entry)
+        return;
+    if (entry->kind == ListingEntry::Kind::File) {
+        m_transfers->downloadFile(*entry, selectedLocalPath());
+        return;
+    }
+    if (entry->kind == ListingEntry::Kind::Link) {
+        // A link to a folder opens; one to a file is fetched.
+        try {
+            m_session->cwd(FtpName(entry->rawName));
+        } catch (const FtpReplyError&) {
+            m_transfers->downloadFile(*entry, selectedLocalPath());
+            return;
+        }
+        addLog(QStringLiteral("Zmiana katalogu na <b>") + LogMarkup::escape(entry->name));
+        refreshRemoteList();
+        return;
+    }
+    openRemoteFolder(*entry);
+}
+
+void SitepushWindow::downloadSelected()
+{
+    const auto entry = selectedEntry();
+    if (!entry)
+        return;
+    if (entry->isFolder())
+        m_transfers->downloadFolder(*entry, selectedLocalPath(), false);
+    else
+        m_transfers->downloadFile(*entry, selectedLocalPath());
+}
+
+void SitepushWindow::downloadSelectedFolder(bool survey)
+{
+    const auto entry = selectedEntry();
+    if (!entry || !entry->isFolder())
+        return;
+    m_transfers->downloadFolder(*entry, selectedLocalPath(), survey);
+}
+
+void SitepushWindow::deleteSelected()
+{
+    const auto entry = selectedEntry();
+    if (!entry)
+        return;
+    if (!Prompt::instance().yesNo(this, QStringLiteral("Potrzebna zgoda:"),
+                                  QStringLiteral("Czy mam usunąć \"") + entry->name + u'"'))
+        return;
+    if (entry->isFolder())
+        m_transfers->deleteFolder(*entry);
+    else
+        m_session->dele(FtpName(entry->rawName)); // a refusal reaches the error box, the list stays
+    refreshRemoteList();
+}
+
+void SitepushWindow::makeRemoteFolder()
+{
+    const auto name = Prompt::instance().inputText(this, QStringLiteral("Nowy folder:"), QStringLiteral("Podaj nazwę nowego folderu:"));
+    if (!name)
+        return;
+    try {
+        m_session->mkd(*name);
+    } catch (const FtpError&) {
+        return;
+    }
+    refreshRemoteList();
+}
+
+void SitepushWindow::sendCommandLine()
+{
+    QString line = m_commandLine->text();
+    // One command: a pasted text ends at its first line break.
+    const qsizetype cut = line.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    if (cut >= 0)
+        line.truncate(cut);
+    if (line.contains(QChar(0)))
+        line.truncate(line.indexOf(QChar(0)));
+    m_session->command(line); // without a connection the error box shows and the text stays
+    refreshRemoteList();
+    m_commandLine->clear();
+}
+
+void SitepushWindow::changePermissions()
+{
+    const auto entry = selectedEntry();
+    if (!entry || entry->name == QLatin1String("..") || entry->permissions.size() < 10)
+        return;
+    PermissionsDialog dialog(this);
+    dialog.setBits(PermissionsDialog::bitsFromField(entry->permissions));
+    if (Modal::exec(&dialog) != QDialog::Accepted)
+        return;
+    const PermissionsDialog::Bits bits = dialog.bits();
+    const QString mode = PermissionsDialog::octalMode(bits);
+    const FtpReply reply = m_session->siteChmod(mode, FtpName(entry->rawName));
+    const QString text = LogMarkup::escape(reply.text());
+    addLog((reply.completed() ? QString() : QStringLiteral("<c:red>")) + QStringLiteral("Uprawnienia <b>") + mode
+           + QStringLiteral("</b> dla <b>") + LogMarkup::escape(entry->name) + QStringLiteral("</b>: ") + text);
+}
+
+void SitepushWindow::uploadSelectedFile()
+{
+    const QString path = selectedLocalFile();
+    if (!path.isEmpty())
+        m_transfers->uploadFile(path);
+    refreshRemoteList();
+}
+
+void SitepushWindow::uploadSelectedFolder()
+{
+    const QString local = selectedLocalPath();
+    if (!m_session->connected() || local.isEmpty())
+        return;
+    QString remote = m_session->pwd();
+    if (!remote.endsWith(u'/'))
+        remote += u'/';
+    m_transfers->uploadFolder(local, remote);
 }
 
 void SitepushWindow::showProgress(const QString& markupLine, qint64 fileSize)
@@ -534,14 +775,14 @@ void SitepushWindow::onTransferWork(FtpWorkMode, qint64 count)
 
 void SitepushWindow::onTransferEnd()
 {
-    m_progressDialog->setOverallPosition(fileCounter);
+    m_progressDialog->setOverallPosition(m_transfers->fileCounter());
 }
 
 void SitepushWindow::cancelTransfer()
 {
     // Dropping the connection ends the waiting call; the window goes to not connected.
     m_session->disconnectFromHost();
-    cancelled = true;
+    m_transfers->cancel();
     setEnabled(true);
     m_progressDialog->close();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ftp/common/ftplisting.h"
 #include "ftp/common/ftpsession.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class ConnectionBook;
 class MarkupLogView;
@@ -19,6 +22,7 @@ class QTreeView;
 class QTreeWidget;
 class RegistryStore;
 class SecretBox;
+class SiteTransfers;
 class AboutDialog;
 class ConnectionEditor;
 class ConnectionsDialog;
@@ -61,16 +65,16 @@ public:
     void showProgress(const QString& markupLine, qint64 fileSize);
     void closeProgress();
 
+    SiteTransfers& transfers() { return *m_transfers; }
+    // The selected entry of the remote list (".." as a folder); none when nothing is selected.
+    std::optional<ListingEntry> selectedEntry() const;
+    // The file selected in the local file list; empty when none is.
+    QString selectedLocalFile() const;
+
     QString programFolder;
     QStringList listingLines;
-    QStringList listingSizes;
     QString typedPassword;
     qint64 currentFileSize = 0;
-    int fileCounter = 0;
-    int folderFileCount = 0;
-    qint64 folderByteTotal = 0;
-    bool replaceAll = false;
-    bool cancelled = false;
 
 public slots:
     void prepare();
@@ -87,6 +91,22 @@ public slots:
     void onTransferWork(FtpWorkMode mode, qint64 count);
     void onTransferEnd();
     void cancelTransfer();
+
+    // Double click or Enter on the remote list.
+    void openSelectedEntry();
+    void openRemoteFolder(const ListingEntry& folder);
+    // "&Pobierz" and its menu.
+    void downloadSelected();
+    void downloadSelectedFolder(bool survey);
+    void updateDownloadMenu();
+    void deleteSelected();
+    void makeRemoteFolder();
+    // Enter in the command box.
+    void sendCommandLine();
+    void changePermissions();
+    // "&Wgraj" under the file list and under the folder tree.
+    void uploadSelectedFile();
+    void uploadSelectedFolder();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -107,6 +127,8 @@ private:
     std::unique_ptr<ConnectionsDialog> m_connectionsDialog;
     std::unique_ptr<ProgressDialog> m_progressDialog;
     std::unique_ptr<AboutDialog> m_aboutDialog;
+    std::unique_ptr<SiteTransfers> m_transfers;
+    std::vector<ListingEntry> m_entries; // of the remote list's rows, by EntryRole
     bool m_placementRestored = false;
 
     QAction* m_connectionsMenuAction = nullptr;
@@ -114,6 +136,8 @@ private:
     QAction* m_connectionsAction = nullptr;
     QAction* m_disconnectAction = nullptr;
     QAction* m_aboutAction = nullptr;
+    QAction* m_downloadFolderAction = nullptr;
+    QAction* m_surveyDownloadAction = nullptr;
     QTreeWidget* m_queue = nullptr;
     QTreeWidget* m_remoteList = nullptr;
     QLineEdit* m_commandLine = nullptr;

@@ -6,6 +6,7 @@
 #include "ftp/sitepush/markuplogview.h"
 #include "ftp/sitepush/progressdialog.h"
 #include "ftp/sitepush/sitepushwindow.h"
+#include "ftp/sitepush/sitetransfers.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/inifile.h"
 #include "platform/core/registrystore.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/shell.h"
 #include "tests/ftp/fakeftpserver.h"
 #include "tests/ftp/pyftpserver.h"
+#include "tests/ftp/sitepushfixture.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -38,60 +40,6 @@
 #include <memory>
 
 namespace {
-
-class Sitepush : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Kit::freshProgramDir();
-        settings.registryPath = Kit::registryPath();
-        settings.keyPath = Kit::tempDir() + QStringLiteral("/config/secret.key");
-        settings.timeouts.connectMs = 5000;
-        settings.timeouts.replyMs = 10000;
-        settings.timeouts.abortMs = 2000;
-    }
-    QString bookPath() const { return DataPaths::under(QStringLiteral("dane\\ftp_config.ini")); }
-    // Stores a connection before the window opens (its book lists at creation).
-    void store(const QString& name, const QString& host, int port, const QString& user, const QString& password,
-               const QString& dir, bool passive = true)
-    {
-        SecretBox secrets(QStringLiteral("sitepush"), settings.keyPath);
-        ConnectionBook book(bookPath(), secrets);
-        ConnectionEntry e {name, host, port, user, password, dir, passive};
-        ASSERT_TRUE(book.save(e, QString::number(port)));
-    }
-    SitepushWindow& open()
-    {
-        window = std::make_unique<SitepushWindow>(settings);
-        window->show();
-        return *window;
-    }
-    // The connection book's answer: pick this entry and connect.
-    static void pick(const QString& name)
-    {
-        Modal::queue(QStringLiteral("connections"), [name](QDialog* d) {
-            auto* list = d->findChild<QListWidget*>(QStringLiteral("JvListBox1"));
-            const auto found = list->findItems(name, Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1) << name.toStdString();
-            list->setCurrentItem(found.first());
-            d->findChild<QToolButton*>(QStringLiteral("SpeedButton4"))->click();
-        });
-    }
-    static void cancelBook()
-    {
-        Modal::queue(QStringLiteral("connections"),
-                     [](QDialog* d) { d->findChild<QToolButton*>(QStringLiteral("SpeedButton5"))->click(); });
-    }
-    QStringList logLines() const { return window->logView()->lines(); }
-    bool connectedState() const
-    {
-        return window->findChild<QAction*>(QStringLiteral("SpeedButton14"))->isEnabled();
-    }
-    QTreeWidget* remoteList() const { return window->findChild<QTreeWidget*>(QStringLiteral("ftp_list")); }
-
-    SitepushSettings settings;
-    std::unique_ptr<SitepushWindow> window;
-};
 
 // ---------------------------------------------------------------- scripted server
 
@@ -353,7 +301,7 @@ TEST_F(Sitepush, cancelDuringATransferDropsTheConnectionAndFreesTheWindow)
     EXPECT_THROW(w.session().retrieve(QStringLiteral("slow.bin"), out, 300000), FtpNotConnected);
     w.closeProgress();
 
-    EXPECT_TRUE(w.cancelled);
+    EXPECT_TRUE(w.transfers().cancelled());
     EXPECT_FALSE(connectedState());
     EXPECT_EQ(remoteList()->topLevelItemCount(), 0);
     EXPECT_FALSE(progress->isVisible());
