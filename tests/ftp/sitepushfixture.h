@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/common/connectionbook.h"
+#include "ftp/sitepush/connectionsdialog.h"
 #include "ftp/sitepush/markuplogview.h"
 #include "ftp/sitepush/sitepushwindow.h"
 #include "platform/core/datapaths.h"
@@ -69,6 +70,45 @@ protected:
         return window->findChild<QAction*>(QStringLiteral("SpeedButton14"))->isEnabled();
     }
     QTreeWidget* remoteList() const { return window->findChild<QTreeWidget*>(QStringLiteral("ftp_list")); }
+
+    // Connects to this port as joe/secret (the scripted server) or the real server's user.
+    void connectTo(int port, const QString& user = QStringLiteral("joe"), const QString& password = QStringLiteral("secret"),
+                   const QString& dir = {}, bool passive = true)
+    {
+        store(QStringLiteral("test"), QStringLiteral("127.0.0.1"), port, user, password, dir, passive);
+        if (!window)
+            open();
+        else
+            window->connectionsDialog()->fillList();
+        pick(QStringLiteral("test"));
+        window->showConnections();
+        ASSERT_TRUE(window->session().connected());
+    }
+    // Selects the remote row with this caption; false when there is none.
+    bool selectRemote(const QString& caption)
+    {
+        const auto found = remoteList()->findItems(caption, Qt::MatchExactly);
+        if (found.size() != 1)
+            return false;
+        remoteList()->setCurrentItem(found.first());
+        found.first()->setSelected(true);
+        return true;
+    }
+    QStringList remoteCaptions() const
+    {
+        QStringList out;
+        for (int i = 0; i < remoteList()->topLevelItemCount(); ++i)
+            out << remoteList()->topLevelItem(i)->text(0);
+        return out;
+    }
+    QStringList redLines() const
+    {
+        QStringList out;
+        for (const QString& l : logLines())
+            if (l.startsWith(QStringLiteral("<c:red>")))
+                out << l;
+        return out;
+    }
 
     SitepushSettings settings;
     std::unique_ptr<SitepushWindow> window;
