@@ -17,7 +17,11 @@ void MarkupLogView::addLine(const QString& markup)
 {
     auto* item = new QListWidgetItem(LogMarkup::plainText(markup));
     item->setData(MarkupRole, markup);
+    QStyleOptionViewItem option;
+    option.initFrom(this);
+    option.font = font();
     addItem(item);
+    item->setData(SizeRole, itemDelegate()->sizeHint(option, indexFromItem(item)));
     setCurrentItem(item);
     scrollToItem(item);
 }
@@ -71,6 +75,10 @@ void MarkupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 
 QSize MarkupDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    // Measured once per line: a long log is laid out again with every line added.
+    const QVariant cached = index.data(MarkupLogView::SizeRole);
+    if (cached.isValid())
+        return cached.toSize();
     int lines = 1;
     int width = 0, widest = 0;
     QFont bold = option.font;

@@ -16,6 +16,7 @@ public:
     QStringList lines() const;
 
     static constexpr int MarkupRole = Qt::UserRole + 1;
+    static constexpr int SizeRole = Qt::UserRole + 2; // the measured size of the line
 };
 
 // Paints one marked-up line: bold and red runs, breaks into lines.

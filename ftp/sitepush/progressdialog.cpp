@@ -44,6 +44,8 @@ ProgressDialog::ProgressDialog()
     fileBar->setValue(0);
     cancelButton = new QPushButton(QStringLiteral("&Anuluj"), this);
     cancelButton->setObjectName(QStringLiteral("Button1"));
+    m_refresh.setSingleShot(true);
+    connect(&m_refresh, &QTimer::timeout, this, &ProgressDialog::refresh);
     connectGuarded(cancelButton, &QPushButton::clicked, this, [this](bool) { requestCancel(); });
 
     auto* text = new QVBoxLayout;
@@ -65,31 +67,62 @@ ProgressDialog::ProgressDialog()
 
 void ProgressDialog::setLine(const QString& markup)
 {
+    if (markup == m_markup)
+        return;
     m_markup = markup;
-    lineLabel->setText(LogMarkup::toHtml(markup));
+    m_lineDirty = true;
+    changed();
 }
 
 void ProgressDialog::setFileMaximum(qint64 maximum)
 {
     m_fileScale = scaleFor(maximum);
-    fileBar->setRange(0, int(qMax<qint64>(0, maximum) / m_fileScale));
-    fileBar->setValue(0);
+    m_fileMaximum = int(qMax<qint64>(0, maximum) / m_fileScale);
+    m_fileValue = 0;
+    changed();
 }
 
 void ProgressDialog::setFilePosition(qint64 position)
 {
-    fileBar->setValue(int(qMin<qint64>(position / m_fileScale, fileBar->maximum())));
+    m_fileValue = int(qMin<qint64>(position / m_fileScale, m_fileMaximum));
+    changed();
 }
 
 void ProgressDialog::setOverallMaximum(qint64 maximum)
 {
     m_overallScale = scaleFor(maximum);
-    overallBar->setRange(0, int(qMax<qint64>(0, maximum) / m_overallScale));
+    m_overallMaximum = int(qMax<qint64>(0, maximum) / m_overallScale);
+    changed();
 }
 
 void ProgressDialog::setOverallPosition(qint64 position)
 {
-    overallBar->setValue(int(qMin<qint64>(position / m_overallScale, overallBar->maximum())));
+    m_overallValue = int(qMin<qint64>(position / m_overallScale, m_overallMaximum));
+    changed();
+}
+
+void ProgressDialog::changed()
+{
+    if (!isVisible() || !m_sinceRefresh.isValid() || m_sinceRefresh.elapsed() >= kRefreshMs)
+        refresh();
+    else if (!m_refresh.isActive())
+        m_refresh.start(kRefreshMs);
+}
+
+void ProgressDialog::refresh()
+{
+    m_refresh.stop();
+    m_sinceRefresh.start();
+    if (m_lineDirty) {
+        lineLabel->setText(LogMarkup::toHtml(m_markup));
+        m_lineDirty = false;
+    }
+    if (fileBar->maximum() != m_fileMaximum)
+        fileBar->setRange(0, m_fileMaximum);
+    fileBar->setValue(m_fileValue);
+    if (overallBar->maximum() != m_overallMaximum)
+        overallBar->setRange(0, m_overallMaximum);
+    overallBar->setValue(m_overallValue);
 }
 
 void ProgressDialog::requestCancel() { emit cancelRequested(); }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 
 class QLabel;
 class QProgressBar;
@@ -39,7 +41,20 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // While shown, the controls follow the values at most every kRefreshMs:
+    // a walk of many small files would otherwise spend its time painting.
+    static constexpr int kRefreshMs = 50;
+    void changed();
+    void refresh();
+
     QString m_markup;
+    bool m_lineDirty = false;
     qint64 m_fileScale = 1;
     qint64 m_overallScale = 1;
+    int m_fileMaximum = 0;
+    int m_fileValue = 0;
+    int m_overallMaximum = 0;
+    int m_overallValue = 0;
+    QTimer m_refresh;
+    QElapsedTimer m_sinceRefresh;
 };

@@ -12,6 +12,7 @@
 #include "ftp/sitepush/sitetransfers.h"
 #include "platform/core/busy.h"
 #include "platform/core/datapaths.h"
+#include "platform/core/inifile.h"
 #include "platform/core/registrystore.h"
 #include "platform/core/secretbox.h"
 #include "platform/ui/errorbox.h"
@@ -48,6 +49,7 @@ const QString kPlacementKey = QStringLiteral("Software\\Tervion Software\\sitepu
 constexpr int kLayoutVersion = 1;
 constexpr int ImageRole = Qt::UserRole + 1;
 constexpr int EntryRole = Qt::UserRole + 2; // index into m_entries, -1 for ".."
+constexpr int KindRole = Qt::UserRole + 3; // a queue row's kind as stored
 
 QString hostPort(const QString& host, int port)
 {
@@ -241,11 +243,17 @@ void SitepushWindow::buildWindow()
         {"SpeedButton10", "Otwórz kolejkę", QStyle::SP_DialogOpenButton},
         {"SpeedButton11", "Zapisz kolejkę", QStyle::SP_DialogSaveButton},
     };
+    QList<QToolButton*> queueTools;
     for (const auto& r : queueRows) {
         QToolButton* b = button(r.name, {}, QString::fromUtf8(r.hint));
         b->setIcon(st->standardIcon(r.icon));
         queueButtons->addWidget(b);
+        queueTools << b;
     }
+    connectGuarded(queueTools[0], &QToolButton::clicked, this, [this](bool) { runQueue(); });
+    connectGuarded(queueTools[1], &QToolButton::clicked, this, [this](bool) { removeQueueItem(); });
+    connectGuarded(queueTools[2], &QToolButton::clicked, this, [this](bool) { openQueue(); });
+    connectGuarded(queueTools[3], &QToolButton::clicked, this, [this](bool) { saveQueue(); });
     queueButtons->addStretch();
     auto* queuePanel = new QHBoxLayout;
     queuePanel->addWidget(m_queue, 1);
@@ -278,8 +286,9 @@ void SitepushWindow::buildWindow()
     connectGuarded(m_remoteList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem*, int) { openSelectedEntry(); });
     connect(m_remoteList, &QTreeWidget::currentItemChanged, this, [this] { updateDownloadMenu(); });
     downloadMenu->addSeparator();
-    downloadMenu->addAction(QStringLiteral("&+ pobieranie wskazanego do kolejki"))
-        ->setObjectName(QStringLiteral("pobieraniewskazanegodokolejki1"));
+    QAction* queueDownload = downloadMenu->addAction(QStringLiteral("&+ pobieranie wskazanego do kolejki"));
+    queueDownload->setObjectName(QStringLiteral("pobieraniewskazanegodokolejki1"));
+    connectGuarded(queueDownload, &QAction::triggered, this, [this](bool) { queueSelectedDownload(); });
     download->setMenu(downloadMenu);
     auto* bottomBar = new QHBoxLayout;
     bottomBar->addWidget(download);
@@ -317,6 +326,11 @@ void SitepushWindow::buildWindow()
     m_siteBox->setToolTip(QStringLiteral("Serwisy stworzone w programie Kestrune"));
     auto* publish = button("SpeedButton12", QStringLiteral("&Publikuj"),
                            QStringLiteral("Publikuje otwart serwis do wybranego folderu zdalnego"));
+    connectGuarded(publish, &QToolButton::clicked, this, [this](bool) { publishSite(); });
+    connectGuarded(m_siteBox, &QComboBox::currentTextChanged, this, [this](const QString&) {
+        if (m_siteShown)
+            openSelectedSite();
+    });
     auto* publishRow = new QHBoxLayout;
     publishRow->addWidget(publish);
     publishRow->addWidget(m_siteBox, 1);
@@ -351,6 +365,7 @@ void SitepushWindow::buildWindow()
     QToolButton* queueFolder = button("SpeedButton7", {}, QStringLiteral("Wgrywanie folderu dodaj do kolejki"));
     queueFolder->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
     connectGuarded(uploadFolder, &QToolButton::clicked, this, [this](bool) { uploadSelectedFolder(); });
+    connectGuarded(queueFolder, &QToolButton::clicked, this, [this](bool) { queueSelectedFolder(); });
     folderButtons->addWidget(uploadFolder);
     folderButtons->addWidget(queueFolder);
     folderButtons->addStretch();
@@ -360,6 +375,7 @@ void SitepushWindow::buildWindow()
     QToolButton* queueFile = button("SpeedButton8", {}, QStringLiteral("Wgrywanie pliku dodaj do kolejki"));
     queueFile->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
     connectGuarded(uploadFile, &QToolButton::clicked, this, [this](bool) { uploadSelectedFile(); });
+    connectGuarded(queueFile, &QToolButton::clicked, this, [this](bool) { queueSelectedFile(); });
     fileButtons->addWidget(uploadFile);
     fileButtons->addWidget(queueFile);
     fileButtons->addStretch();
@@ -402,6 +418,7 @@ void SitepushWindow::prepare()
     programFolder = ProgramDir::get() + QLatin1Char('/');
     m_book = std::make_unique<ConnectionBook>(DataPaths::under(QStringLiteral("dane\\ftp_config.ini")), *m_secrets);
     listingLines.clear();
+    fillSiteList();
     setConnectedState(false);
 }
 
@@ -787,6 +804,214 @@ void SitepushWindow::cancelTransfer()
     m_progressDialog->close();
 }
 
+// ---------------------------------------------------------------- the queue
+
+QString SitepushWindow::closingQueuePath() { return DataPaths::under(QStringLiteral("dane\\ftp_kolejka.ini")); }
+
+QList<QueueRow> SitepushWindow::queueRows() const
+{
+    QList<QueueRow> rows;
+    for (int i = 0; i < m_queue->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = m_queue->topLevelItem(i);
+        rows.push_back({item->text(0), item->text(1), item->data(0, KindRole).toInt()});
+    }
+    return rows;
+}
+
+void SitepushWindow::setQueueRows(const QList<QueueRow>& rows)
+{
+    m_queue->clear();
+    for (const QueueRow& r : rows)
+        addQueueItem(r);
+}
+
+void SitepushWindow::addQueueItem(const QueueRow& row)
+{
+    auto* item = new QTreeWidgetItem(m_queue, {row.source, row.target});
+    item->setData(0, KindRole, row.kind);
+    item->setIcon(0, style()->standardIcon(row.kind == QueueRow::Download ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
+}
+
+void SitepushWindow::queueSelectedFolder()
+{
+    const QString folder = selectedLocalPath();
+    if (folder.isEmpty())
+        return;
+    addQueueItem({folder, m_session->pwd(), QueueRow::Upload});
+}
+
+void SitepushWindow::queueSelectedFile()
+{
+    const QString file = selectedLocalFile();
+    if (file.isEmpty())
+        return;
+    addQueueItem({file, m_session->pwd(), QueueRow::Upload});
+}
+
+void SitepushWindow::queueSelectedDownload()
+{
+    QString remote = m_session->pwd();
+    if (!remote.endsWith(u'/'))
+        remote += u'/';
+    const auto entry = selectedEntry();
+    const QString local = selectedLocalPath();
+    if (!entry || local.isEmpty() || entry->name == QLatin1String(".."))
+        return;
+    addQueueItem({remote + entry->name, local, QueueRow::Download});
+}
+
+void SitepushWindow::removeQueueItem()
+{
+    QTreeWidgetItem* item = m_queue->currentItem();
+    if (item && item->isSelected())
+        delete item;
+}
+
+void SitepushWindow::openQueue()
+{
+    Prompt::FileQuestion q;
+    q.caption = QStringLiteral("Otwórz kolejkę:");
+    q.filter = QStringLiteral("Kolejki FTP (*.ftpq)");
+    const auto path = Prompt::instance().openFile(this, q);
+    if (!path)
+        return;
+    setQueueRows(QueueFile::load(*path));
+}
+
+void SitepushWindow::saveQueue()
+{
+    Prompt::FileQuestion q;
+    q.caption = QStringLiteral("Zapisz kolejkę:");
+    q.filter = QStringLiteral("Kolejki FTP (*.ftpq)");
+    const auto answer = Prompt::instance().saveFile(this, q);
+    if (!answer)
+        return;
+    QString error;
+    if (!QueueFile::save(QueueFile::withExtension(answer->path()), queueRows(), &error))
+        addLog(QStringLiteral("<c:red>Nie można zapisać kolejki: ") + LogMarkup::escape(error));
+}
+
+bool SitepushWindow::enterRemoteFolder(const QString& path)
+{
+    try {
+        m_session->cwd(QStringLiteral("/"));
+        for (const QString& part : path.split(u'/', Qt::SkipEmptyParts))
+            m_session->cwd(part);
+    } catch (const FtpError& e) {
+        addLog(QStringLiteral("<c:red>Nie można wejść do folderu <b>") + LogMarkup::escape(path) + QStringLiteral("</b>: ")
+               + LogMarkup::escape(e.message()));
+        return false;
+    }
+    return true;
+}
+
+bool SitepushWindow::runUploadItem(const QueueRow& row)
+{
+    QString target = row.target;
+    if (!target.endsWith(u'/'))
+        target += u'/';
+    const QFileInfo source(row.source);
+    if (!source.exists()) {
+        addLog(QStringLiteral("<c:red>Nie ma pliku ani folderu <b>") + LogMarkup::escape(row.source) + QStringLiteral("</b> – pominięto"));
+        return false;
+    }
+    if (source.isDir())
+        return m_transfers->uploadFolder(row.source, target) == 0;
+    // The file goes into the target itself: only once the target is entered.
+    if (!enterRemoteFolder(target))
+        return false;
+    return m_transfers->uploadFile(row.source);
+}
+
+bool SitepushWindow::runDownloadItem(const QueueRow& row)
+{
+    if (!QFileInfo(row.target).isDir())
+        throw std::runtime_error(QStringLiteral("Nie można otworzyć folderu lokalnego %1.").arg(row.target).toStdString());
+    const QString source = row.source.endsWith(u'/') ? row.source.chopped(1) : row.source;
+    const QString name = source.section(u'/', -1);
+    const QString parent = source.section(u'/', 0, -2);
+    if (name.isEmpty() || !enterRemoteFolder(parent))
+        return false;
+    openLocalPath(row.target);
+    ListingEntry entry;
+    entry.name = name;
+    entry.rawName = m_session->encode(name);
+    // A folder is what the server lets us enter; anything else is fetched as a file.
+    bool folder = false;
+    try {
+        m_session->cwd(FtpName(entry.rawName));
+        folder = true;
+        m_session->cwd(QStringLiteral(".."));
+    } catch (const FtpReplyError&) {
+    }
+    if (folder) {
+        entry.kind = ListingEntry::Kind::Folder;
+        return m_transfers->downloadFolder(entry, row.target, false) == 0;
+    }
+    entry.kind = ListingEntry::Kind::File;
+    try {
+        m_session->setTransferType(FtpTransferType::Binary);
+        entry.size = qMax<qint64>(0, m_session->size(FtpName(entry.rawName)));
+    } catch (const FtpReplyError&) {
+    }
+    return m_transfers->downloadFile(entry, row.target);
+}
+
+void SitepushWindow::runQueue()
+{
+    m_transfers->clearCancelled();
+    const QList<QueueRow> rows = queueRows();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (m_transfers->cancelled())
+            break;
+        const QueueRow& row = rows[i];
+        bool ok = true;
+        if (row.kind == QueueRow::Upload)
+            ok = runUploadItem(row);
+        else if (row.kind == QueueRow::Download)
+            ok = runDownloadItem(row);
+        else
+            continue;
+        if (!ok && !m_transfers->cancelled())
+            addLog(QStringLiteral("<c:red>Pozycja kolejki nr ") + QString::number(i + 1) + QStringLiteral(" nie została wykonana w całości: <b>")
+                   + LogMarkup::escape(row.source));
+    }
+    if (m_session->connected())
+        refreshRemoteList();
+}
+
+void SitepushWindow::fillSiteList()
+{
+    m_siteBox->clear();
+    const QDir sites(DataPaths::data(QStringLiteral("projekty")));
+    for (const QFileInfo& fi : sites.entryInfoList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        m_siteBox->addItem(fi.fileName().chopped(4));
+}
+
+void SitepushWindow::openSelectedSite()
+{
+    const QString name = m_siteBox->currentText();
+    if (name.isEmpty() || !SafeName(name + QStringLiteral(".ini")))
+        return;
+    const IniFile site(QDir(DataPaths::data(QStringLiteral("projekty"))).filePath(name + QStringLiteral(".ini")));
+    const QString path = site.readString(QStringLiteral("prj"), QStringLiteral("path"));
+    if (!path.isEmpty())
+        openLocalPath(path);
+}
+
+void SitepushWindow::publishSite()
+{
+    addLog(QStringLiteral("Trwa budowanie listy elementów serwisu"));
+    const QString folder = selectedLocalPath();
+    if (!folder.isEmpty()) {
+        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& fi : entries)
+            addQueueItem({QDir(folder).filePath(fi.fileName()), m_session->pwd(), QueueRow::Upload});
+    }
+    if (Prompt::instance().yesNo(this, QStringLiteral("Potrzebna zgoda:"), QStringLiteral("Czy mam rozpocząć wgrywanie serwisu?")))
+        runQueue();
+}
+
 void SitepushWindow::showAbout()
 {
     Modal::exec(m_aboutDialog.get());
@@ -808,6 +1033,9 @@ void SitepushWindow::showEvent(QShowEvent* event)
     const QString layout = m_store->readString(placementGroup(), QStringLiteral("layout"));
     if (!layout.isEmpty())
         restoreState(QByteArray::fromBase64(layout.toLatin1()), kLayoutVersion);
+    // The site chosen in the box opens its folder from the start.
+    m_siteShown = true;
+    runGuarded([this] { openSelectedSite(); });
 }
 
 void SitepushWindow::storePlacement()
@@ -827,6 +1055,12 @@ void SitepushWindow::closeEvent(QCloseEvent* event)
         return;
     }
     runGuarded([this] { storePlacement(); });
+    // Written at every close; the next start begins with an empty queue all the same.
+    runGuarded([this] {
+        QString error;
+        if (!QueueFile::save(closingQueuePath(), queueRows(), &error))
+            ErrorBox::show(error);
+    });
     m_progressDialog->close();
     QMainWindow::closeEvent(event);
 }

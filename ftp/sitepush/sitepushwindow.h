@@ -2,6 +2,7 @@
 
 #include "ftp/common/ftplisting.h"
 #include "ftp/common/ftpsession.h"
+#include "ftp/common/transferqueue.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -71,6 +72,13 @@ public:
     // The file selected in the local file list; empty when none is.
     QString selectedLocalFile() const;
 
+    // The queue's rows, top to bottom.
+    QList<QueueRow> queueRows() const;
+    void setQueueRows(const QList<QueueRow>& rows);
+    void addQueueItem(const QueueRow& row);
+    // "dane\ftp_kolejka.ini", written at close.
+    static QString closingQueuePath();
+
     QString programFolder;
     QStringList listingLines;
     QString typedPassword;
@@ -108,6 +116,21 @@ public slots:
     void uploadSelectedFile();
     void uploadSelectedFolder();
 
+    // The queue: "Wykonaj", "Usuń z kolejki", "Otwórz kolejkę", "Zapisz kolejkę"
+    // and the three add commands.
+    void runQueue();
+    void removeQueueItem();
+    void openQueue();
+    void saveQueue();
+    void queueSelectedFolder();
+    void queueSelectedFile();
+    void queueSelectedDownload();
+    // The site box: the editor's sites; choosing one opens its folder.
+    void fillSiteList();
+    void openSelectedSite();
+    // "&Publikuj".
+    void publishSite();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -117,6 +140,10 @@ private:
     QToolButton* button(const char* name, const QString& text, const QString& hint);
     QString placementGroup() const;
     void storePlacement();
+    bool runUploadItem(const QueueRow& row);
+    bool runDownloadItem(const QueueRow& row);
+    bool enterRemoteFolder(const QString& path);
+    bool m_siteShown = false;
 
     SitepushSettings m_settings;
     std::unique_ptr<RegistryStore> m_store;

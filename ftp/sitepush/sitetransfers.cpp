@@ -14,9 +14,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProgressBar>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -137,9 +138,14 @@ QList<ListingEntry> SiteTransfers::listEntries()
 
 bool SiteTransfers::retrieveInto(const ListingEntry& entry, const QString& target)
 {
-    // The old file stays until the new one has arrived whole.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Into a temporary file beside the target, renamed over it only once the
+    // whole file has arrived: a failed or cancelled transfer leaves the old
+    // file as it was and no part file under the final name. (Not synced to
+    // disk file by file, as a save is: a walk of thousands of files would
+    // spend its time waiting on the disk.)
+    const QFileInfo info(target);
+    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX.part"));
+    if (!file.open()) {
         fail(QStringLiteral("Nie można zapisać pliku <b>") + esc(target) + QStringLiteral("</b>: ") + esc(file.errorString()));
         return false;
     }
@@ -147,14 +153,21 @@ bool SiteTransfers::retrieveInto(const ListingEntry& entry, const QString& targe
         m_session.setTransferType(FtpTransferType::Binary);
         m_session.retrieve(FtpName(entry.rawName), file, entry.size);
     } catch (const FtpError& e) {
-        file.cancelWriting();
         fail(QStringLiteral("Błąd pobierania pliku <b>") + esc(entry.name) + QStringLiteral("</b>: ") + esc(e.message()));
         return false;
     }
-    if (!file.commit()) {
-        fail(QStringLiteral("Nie można zapisać pliku <b>") + esc(target) + QStringLiteral("</b>: ") + esc(file.errorString()));
+    const QFileDevice::Permissions permissions = info.exists() ? info.permissions()
+                                                               : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+            | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    std::error_code error;
+    if (!file.flush() || !file.setPermissions(permissions)
+        || (std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(target).toStdString(), error),
+            error)) {
+        const QString why = error ? QString::fromStdString(error.message()) : file.errorString();
+        fail(QStringLiteral("Nie można zapisać pliku <b>") + esc(target) + QStringLiteral("</b>: ") + esc(why));
         return false;
     }
+    file.setAutoRemove(false);
     return true;
 }
 

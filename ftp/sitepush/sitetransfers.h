@@ -33,6 +33,7 @@ public:
 
     // "&Anuluj": the walk stops before its next file or folder.
     void cancel() { m_cancelled = true; }
+    void clearCancelled() { m_cancelled = false; }
     bool cancelled() const { return m_cancelled; }
     bool replaceAll() const { return m_replaceAll; }
     int fileCounter() const { return m_fileCounter; }
