@@ -716,6 +716,8 @@ void FtpSession::openDataChannel(Transfer& t)
         m_data->setReadBufferSize(0);
         connect(m_data, &QTcpSocket::connected, this, [this] {
             m_dataConnected = true;
+            // The last short segment of a file goes out at once, not after an ACK.
+            m_data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             if (m_transfer)
                 feedData(*m_transfer, true);
             wake();
@@ -762,6 +764,7 @@ void FtpSession::onNewDataConnection()
         s->setParent(this);
         s->setReadBufferSize(0);
         m_data = s;
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_dataConnected = true;
         if (m_transfer) {
             connect(s, &QTcpSocket::readyRead, this, &FtpSession::readData);
