@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -220,6 +221,38 @@ TEST_F(FolderTransfers, cancelStopsTheWalkAndTheNextOneStartsAfresh)
         << logLines().join(u'\n').toStdString();
     EXPECT_FALSE(w.transfers().cancelled());
     EXPECT_EQ(tree(server.root() + QStringLiteral("/www")), tree(local + QStringLiteral("/www")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FolderTransfers, aNewFolderAndAnUploadedFileShowInTheList)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    write(local + QStringLiteral("/files/my page.html"), QByteArray(1234, 'p'));
+    connectReal(server);
+    SitepushWindow& w = *window;
+    Kit::prompt().expect(QStringLiteral("Nowy folder:"), QStringLiteral("v1.2"), QStringLiteral("Podaj nazwę nowego folderu:"));
+    window->findChild<QToolButton*>(QStringLiteral("SpeedButton4"))->click();
+    EXPECT_TRUE(QFileInfo(server.root() + QStringLiteral("/v1.2")).isDir());
+    ASSERT_TRUE(selectRemote(QStringLiteral("v1.2")));
+    emit remoteList()->itemActivated(remoteList()->currentItem(), 0);
+    EXPECT_EQ(w.session().pwd(), QStringLiteral("/v1.2"));
+
+    // "&Wgraj" under the file list sends the selected file and lists the folder again.
+    w.openLocalPath(local + QStringLiteral("/files"));
+    auto* files = window->findChild<QListView*>(QStringLiteral("local_list"));
+    QModelIndex page;
+    QTRY_VERIFY_WITH_TIMEOUT((page = files->model() ? files->model()->index(0, 0, files->rootIndex()) : QModelIndex()).isValid(), 10000);
+    files->setCurrentIndex(page);
+    ASSERT_EQ(w.selectedLocalFile(), local + QStringLiteral("/files/my page.html"));
+    window->findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->click();
+    EXPECT_EQ(*TextFile::readBytes(server.root() + QStringLiteral("/v1.2/my page.html")), QByteArray(1234, 'p'));
+    ASSERT_TRUE(selectRemote(QStringLiteral("my page.html")));
+    EXPECT_EQ(remoteList()->currentItem()->text(3), QStringLiteral("1234"));
+    EXPECT_EQ(logLines().at(logLines().size() - 2), QStringLiteral("Wgrano 100% zasobu"));
 }
 
 } // namespace
