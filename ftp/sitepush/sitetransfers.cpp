@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProgressBar>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <filesystem>
@@ -138,17 +137,32 @@ QList<ListingEntry> SiteTransfers::listEntries()
 
 bool SiteTransfers::retrieveInto(const ListingEntry& entry, const QString& target)
 {
-    // Into a temporary file beside the target, renamed over it only once the
-    // whole file has arrived: a failed or cancelled transfer leaves the old
-    // file as it was and no part file under the final name. (Not synced to
-    // disk file by file, as a save is: a walk of thousands of files would
-    // spend its time waiting on the disk.)
+    // Into a new file beside the target, renamed over it only once the whole
+    // file has arrived: a failed or cancelled transfer leaves the old file as
+    // it was and nothing under the final name. (Not synced to disk file by
+    // file, as a save is: a walk of thousands of files would spend its time
+    // waiting on the disk.)
     const QFileInfo info(target);
-    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX.part"));
-    if (!file.open()) {
+    QFile file;
+    for (int n = 0; n < 100 && !file.isOpen(); ++n) {
+        file.setFileName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                         + (n ? QStringLiteral(".%1.part").arg(n) : QStringLiteral(".part")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !file.exists())
+            break;
+    }
+    if (!file.isOpen()) {
         fail(QStringLiteral("Nie można zapisać pliku <b>") + esc(target) + QStringLiteral("</b>: ") + esc(file.errorString()));
         return false;
     }
+    struct RemoveUnlessKept {
+        QFile& f;
+        bool keep = false;
+        ~RemoveUnlessKept()
+        {
+            if (!keep)
+                f.remove();
+        }
+    } part {file};
     try {
         m_session.setTransferType(FtpTransferType::Binary);
         m_session.retrieve(FtpName(entry.rawName), file, entry.size);
@@ -156,18 +170,19 @@ bool SiteTransfers::retrieveInto(const ListingEntry& entry, const QString& targe
         fail(QStringLiteral("Błąd pobierania pliku <b>") + esc(entry.name) + QStringLiteral("</b>: ") + esc(e.message()));
         return false;
     }
-    const QFileDevice::Permissions permissions = info.exists() ? info.permissions()
-                                                               : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-            | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    // A file replaced keeps its permissions.
+    if (info.exists())
+        file.setPermissions(info.permissions());
     std::error_code error;
-    if (!file.flush() || !file.setPermissions(permissions)
+    if (!file.flush()
         || (std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(target).toStdString(), error),
             error)) {
         const QString why = error ? QString::fromStdString(error.message()) : file.errorString();
         fail(QStringLiteral("Nie można zapisać pliku <b>") + esc(target) + QStringLiteral("</b>: ") + esc(why));
         return false;
     }
-    file.setAutoRemove(false);
+    file.close();
+    part.keep = true;
     return true;
 }
 
