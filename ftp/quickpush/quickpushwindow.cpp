@@ -89,7 +89,7 @@ QuickpushWindow::QuickpushWindow(const QuickpushSettings& settings, QWidget* par
     m_session->setTimeouts(settings.timeouts);
     buildWindow();
 
-    // FormCreate.
+    // What the window holds at start.
     enableFunctions(false);
     m_serverEdit->setText(m_hosts->load(QStringLiteral("FTPHOST")));
     m_userEdit->setText(m_hosts->load(QStringLiteral("FTPUSER")));
