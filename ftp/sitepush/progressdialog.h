@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
 
 class QLabel;
 class QProgressBar;
@@ -8,10 +10,10 @@ class QPushButton;
 
 // "Postęp operacji:": shown without being modal while a transfer runs. It
 // has no parent, so disabling sitepush's main window leaves "&Anuluj" usable.
-class Tprogres : public QDialog {
+class ProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    Tprogres();
+    ProgressDialog();
 
     // The marked-up line naming the current file or folder.
     void setLine(const QString& markup);
@@ -22,24 +24,37 @@ public:
     void setOverallMaximum(qint64 maximum);
     void setOverallPosition(qint64 position);
 
-    QLabel* Label1;
-    QLabel* label2;
-    QProgressBar* ProgressBar2;
-    QProgressBar* ProgressBar1;
-    QPushButton* Button1;
+    QLabel* waitLabel;
+    QLabel* lineLabel;
+    QProgressBar* overallBar;
+    QProgressBar* fileBar;
+    QPushButton* cancelButton;
 
 signals:
     void cancelRequested();
     void closed();
 
 public slots:
-    void Button1Click();
+    void requestCancel();
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // While shown, the controls follow the values at most every kRefreshMs:
+    // a walk of many small files would otherwise spend its time painting.
+    static constexpr int kRefreshMs = 50;
+    void changed();
+    void refresh();
+
     QString m_markup;
+    bool m_lineDirty = false;
     qint64 m_fileScale = 1;
     qint64 m_overallScale = 1;
+    int m_fileMaximum = 0;
+    int m_fileValue = 0;
+    int m_overallMaximum = 0;
+    int m_overallValue = 0;
+    QTimer m_refresh;
+    QElapsedTimer m_sinceRefresh;
 };

@@ -1,9 +1,9 @@
-#include "ftp/sitepush/conn_form.h"
+#include "ftp/sitepush/connectionsdialog.h"
 
 #include "ftp/common/connectionbook.h"
-#include "ftp/sitepush/add_connection.h"
-#include "ftp/sitepush/ftp1.h"
+#include "ftp/sitepush/connectioneditor.h"
 #include "ftp/sitepush/keypreview.h"
+#include "ftp/sitepush/sitepushwindow.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-Tconnections::Tconnections(ConnectionBook& book, Taddconnection& editor, QWidget* parent)
+ConnectionsDialog::ConnectionsDialog(ConnectionBook& book, ConnectionEditor& editor, QWidget* parent)
     : QDialog(parent)
     , m_book(book)
     , m_editor(editor)
@@ -22,11 +22,11 @@ Tconnections::Tconnections(ConnectionBook& book, Taddconnection& editor, QWidget
     setObjectName(QStringLiteral("connections"));
     setWindowTitle(QStringLiteral("Połączenia:"));
 
-    JvListBox1 = new QListWidget(this);
-    JvListBox1->setObjectName(QStringLiteral("JvListBox1"));
-    JvListBox1->setMouseTracking(true);
-    JvListBox1->setCursor(Qt::PointingHandCursor);
-    connectGuarded(JvListBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { JvListBox1DblClick(); });
+    connectionList = new QListWidget(this);
+    connectionList->setObjectName(QStringLiteral("JvListBox1"));
+    connectionList->setMouseTracking(true);
+    connectionList->setCursor(Qt::PointingHandCursor);
+    connectGuarded(connectionList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { pickOnDoubleClick(); });
 
     auto button = [this](const char* name, const QString& text, const QString& hint, QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(this);
@@ -45,11 +45,11 @@ Tconnections::Tconnections(ConnectionBook& book, Taddconnection& editor, QWidget
     bold.setBold(true);
     go->setFont(bold);
     auto* cancel = button("SpeedButton5", QStringLiteral("&Anuluj"), {}, QStyle::SP_DialogCancelButton);
-    connectGuarded(add, &QToolButton::clicked, this, [this](bool) { SpeedButton1Click(); });
-    connectGuarded(del, &QToolButton::clicked, this, [this](bool) { SpeedButton2Click(); });
-    connectGuarded(edit, &QToolButton::clicked, this, [this](bool) { SpeedButton3Click(); });
-    connectGuarded(go, &QToolButton::clicked, this, [this](bool) { SpeedButton4Click(); });
-    connectGuarded(cancel, &QToolButton::clicked, this, [this](bool) { SpeedButton5Click(); });
+    connectGuarded(add, &QToolButton::clicked, this, [this](bool) { addConnection(); });
+    connectGuarded(del, &QToolButton::clicked, this, [this](bool) { deleteConnection(); });
+    connectGuarded(edit, &QToolButton::clicked, this, [this](bool) { editConnection(); });
+    connectGuarded(go, &QToolButton::clicked, this, [this](bool) { connectSelected(); });
+    connectGuarded(cancel, &QToolButton::clicked, this, [this](bool) { cancelPick(); });
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(add);
@@ -62,57 +62,57 @@ Tconnections::Tconnections(ConnectionBook& book, Taddconnection& editor, QWidget
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
-    layout->addWidget(JvListBox1);
+    layout->addWidget(connectionList);
     layout->addLayout(buttons);
     setFixedSize(320, 300);
 
     new KeyPreview(
-        this, [this] { runGuarded([this] { SpeedButton4Click(); }); },
-        [this] { runGuarded([this] { SpeedButton5Click(); }); });
-    FormCreate();
+        this, [this] { runGuarded([this] { connectSelected(); }); },
+        [this] { runGuarded([this] { cancelPick(); }); });
+    fillListOnOpen();
 }
 
-void Tconnections::FormCreate()
+void ConnectionsDialog::fillListOnOpen()
 {
     // An unreadable book shows as empty here; the error comes with the first save.
     try {
-        FillList();
+        fillList();
     } catch (const std::exception&) {
-        JvListBox1->clear();
+        connectionList->clear();
     }
 }
 
-QString Tconnections::selectedName() const
+QString ConnectionsDialog::selectedName() const
 {
-    const QListWidgetItem* item = JvListBox1->currentItem();
+    const QListWidgetItem* item = connectionList->currentItem();
     return item && item->isSelected() ? item->text() : QString();
 }
 
-void Tconnections::FillList()
+void ConnectionsDialog::fillList()
 {
-    JvListBox1->clear();
-    JvListBox1->addItems(m_book.names());
-    if (JvListBox1->count() > 0)
-        JvListBox1->setCurrentRow(0);
+    connectionList->clear();
+    connectionList->addItems(m_book.names());
+    if (connectionList->count() > 0)
+        connectionList->setCurrentRow(0);
 }
 
-void Tconnections::saveFromEditor(const QString& previousName)
+void ConnectionsDialog::saveFromEditor(const QString& previousName)
 {
     if (!m_book.save(m_editor.entry(), m_editor.portText(), previousName))
         Prompt::instance().message(this, QString::fromUtf8(kSitepushTitle), QStringLiteral("Podany nr. portu nie jest liczbą!"),
                                    QMessageBox::Ok, Prompt::Icon::None);
 }
 
-void Tconnections::SpeedButton1Click()
+void ConnectionsDialog::addConnection()
 {
     m_editor.prepareForNew();
     if (Modal::exec(&m_editor) != QDialog::Accepted)
         return;
     saveFromEditor({});
-    FillList();
+    fillList();
 }
 
-void Tconnections::SpeedButton3Click()
+void ConnectionsDialog::editConnection()
 {
     const QString name = selectedName();
     if (name.isEmpty())
@@ -125,10 +125,10 @@ void Tconnections::SpeedButton3Click()
     if (Modal::exec(&m_editor) != QDialog::Accepted)
         return;
     saveFromEditor(name);
-    FillList();
+    fillList();
 }
 
-void Tconnections::SpeedButton2Click()
+void ConnectionsDialog::deleteConnection()
 {
     const QString name = selectedName();
     if (name.isEmpty())
@@ -136,10 +136,10 @@ void Tconnections::SpeedButton2Click()
     if (!Prompt::instance().yesNo(this, QStringLiteral("Pytanie:"), QStringLiteral("Czy mam usunąć wybrane połączenie?")))
         return;
     m_book.erase(name);
-    delete JvListBox1->takeItem(JvListBox1->currentRow());
+    delete connectionList->takeItem(connectionList->currentRow());
 }
 
-void Tconnections::SpeedButton4Click()
+void ConnectionsDialog::connectSelected()
 {
     if (selectedName().isEmpty())
         reject();
@@ -147,9 +147,9 @@ void Tconnections::SpeedButton4Click()
         accept();
 }
 
-void Tconnections::SpeedButton5Click() { reject(); }
+void ConnectionsDialog::cancelPick() { reject(); }
 
-void Tconnections::JvListBox1DblClick()
+void ConnectionsDialog::pickOnDoubleClick()
 {
     if (!selectedName().isEmpty())
         accept();

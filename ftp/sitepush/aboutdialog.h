@@ -3,8 +3,8 @@
 #include <QDialog>
 
 // "O programie:": title, credits, the series line and the maker's link.
-class Tabout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tabout(const QString& makerUrl, QWidget* parent = nullptr);
+    explicit AboutDialog(const QString& makerUrl, QWidget* parent = nullptr);
 };

@@ -9,10 +9,10 @@ class QLineEdit;
 
 // "Dodaj nowe:": the fields of one connection. It keeps what it showed last
 // between showings.
-class Taddconnection : public QDialog {
+class ConnectionEditor : public QDialog {
     Q_OBJECT
 public:
-    explicit Taddconnection(QWidget* parent = nullptr);
+    explicit ConnectionEditor(QWidget* parent = nullptr);
 
     // What the boxes hold (the port as a number, 21 when it is none).
     ConnectionEntry entry() const;
@@ -22,15 +22,15 @@ public:
     // travel into a new entry unseen.
     void prepareForNew();
 
-    QLineEdit* Edit971; // "&Nazwa:"
-    QLineEdit* Edit972; // "&Adres hosta:"
-    QLineEdit* Edit976; // "&Port:"
-    QLineEdit* Edit973; // "&Użytkownik:"
-    QLineEdit* Edit974; // "&Hasło:"
-    QLineEdit* Edit975; // "&Zdalny katalog (od ROOT - /):"
-    QCheckBox* CheckBox1;
+    QLineEdit* nameEdit; // "&Nazwa:"
+    QLineEdit* hostEdit; // "&Adres hosta:"
+    QLineEdit* portEdit; // "&Port:"
+    QLineEdit* userEdit; // "&Użytkownik:"
+    QLineEdit* passwordEdit; // "&Hasło:"
+    QLineEdit* folderEdit; // "&Zdalny katalog (od ROOT - /):"
+    QCheckBox* passiveBox;
 
 public slots:
-    void SpeedButton1Click();
-    void SpeedButton2Click();
+    void confirm();
+    void cancelEdit();
 };

@@ -1,4 +1,4 @@
-#include "ftp/sitepush/ab.h"
+#include "ftp/sitepush/aboutdialog.h"
 
 #include "platform/ui/shell.h"
 
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tabout::Tabout(const QString& makerUrl, QWidget* parent)
+AboutDialog::AboutDialog(const QString& makerUrl, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("about"));
