@@ -1,4 +1,4 @@
-#include "pomrel/unit1.h"
+#include "pomrel/editingwindow.h"
 
 #include "platform/core/inifile.h"
 #include "platform/core/registrystore.h"
@@ -20,11 +20,11 @@ TEST(PomrelStoredSettings, everyValueAnEarlierVersionStoredComesBack)
     QFile::remove(Kit::registryPath());
     ASSERT_TRUE(QFile::copy(fixture, Kit::registryPath()));
 
-    TForm1::Options options;
+    EditingWindow::Options options;
     options.registryPath = Kit::registryPath();
     options.programName = QStringLiteral("pomrel");
     options.titleIntervalMs = 0;
-    TForm1 window(options);
+    EditingWindow window(options);
     window.show();
 
     const QString key = QStringLiteral("Software\\pomrel");

@@ -1,9 +1,9 @@
+#include "pomrel/animatedtitle.h"
+#include "pomrel/editingwindow.h"
 #include "pomrel/fontdialog.h"
-#include "pomrel/jvanimtitle.h"
 #include "pomrel/richedit.h"
 #include "pomrel/rtf/rtfdocument.h"
 #include "pomrel/rtf/rtfreader.h"
-#include "pomrel/unit1.h"
 
 #include "platform/core/datapaths.h"
 #include "platform/core/launcher.h"
@@ -45,15 +45,15 @@ class PomrelWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        TForm1::Options options;
+        EditingWindow::Options options;
         options.registryPath = Kit::registryPath();
         options.programName = QStringLiteral("pomrel");
         options.titleIntervalMs = 0;
-        window = std::make_unique<TForm1>(options);
+        window = std::make_unique<EditingWindow>(options);
         QFont font(QStringLiteral("Arial"));
         font.setPointSize(10);
         edit()->setFont(font);
-        window->editorSelectionChange();
+        window->showSelectionFormat();
         window->show();
         Launcher::setRecorder([this](const Launcher::Start& s) {
             starts << s;
@@ -114,7 +114,7 @@ protected:
         return QString::fromLatin1(f.readAll());
     }
 
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<EditingWindow> window;
     QList<Launcher::Start> starts;
 };
 
@@ -510,11 +510,11 @@ TEST_F(PomrelWindow, closingStoresThePlacementInTheUsersStore)
     EXPECT_FALSE(store.readString(QStringLiteral("Software\\pomrel"), QStringLiteral("geometry")).isEmpty());
     EXPECT_FALSE(store.readString(QStringLiteral("Software\\pomrel"), QStringLiteral("layout")).isEmpty());
 
-    TForm1::Options options;
+    EditingWindow::Options options;
     options.registryPath = Kit::registryPath();
     options.programName = QStringLiteral("pomrel");
     options.titleIntervalMs = 0;
-    TForm1 again(options);
+    EditingWindow again(options);
     again.show();
     EXPECT_EQ(again.size(), QSize(610, 420));
 }
@@ -576,7 +576,7 @@ TEST_F(PomrelWindow, authorBoxIsShownModally)
 TEST(PomrelTitle, typesItselfOutAndBack)
 {
     QWidget w;
-    TJvAnimTitle title(&w, QStringLiteral("abc"), 0);
+    AnimatedTitle title(&w, QStringLiteral("abc"), 0);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("abc"));
     QStringList seen;
     for (int i = 0; i < 9; ++i) {

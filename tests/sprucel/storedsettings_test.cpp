@@ -1,5 +1,5 @@
 #include "platform/core/inifile.h"
-#include "sprucel/sprucel_main.h"
+#include "sprucel/cleanupwindow.h"
 #include "tests/support/kit.h"
 
 #include <QDir>
@@ -18,10 +18,10 @@ TEST(SprucelStoredSettings, everyValueAnEarlierVersionStoredComesBack)
     QDir().mkpath(Kit::tempDir() + QStringLiteral("/config/sprucel"));
     ASSERT_TRUE(QFile::copy(fixture, iniPath));
 
-    TForm1::Settings settings;
+    CleanupWindow::Settings settings;
     settings.iniPath = iniPath;
     settings.programDir = Kit::tempDir();
-    TForm1 window(settings);
+    CleanupWindow window(settings);
     window.show();
 
     const IniFile ini(iniPath);
