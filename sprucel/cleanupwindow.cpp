@@ -1,5 +1,6 @@
 #include "sprucel/cleanupwindow.h"
 
+#include "platform/core/busy.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/inifile.h"
 #include "platform/core/textfile.h"
@@ -26,6 +27,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <limits>
 
@@ -47,6 +49,33 @@ QStringList credits()
         QStringLiteral("używania i rozpowszechniania"),
     };
 }
+
+// Busy holds back every close while the cleaner runs; this filter, installed
+// after it and so asked first, takes the window's close as a request to stop.
+class CloseRequest : public QObject {
+public:
+    explicit CloseRequest(QWidget* window)
+        : m_window(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~CloseRequest() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool asked() const { return m_asked; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || (watched != m_window && watched != m_window->windowHandle()))
+            return false;
+        m_asked = true;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QWidget* m_window;
+    bool m_asked = false;
+};
 
 // Restores the window's running state whatever way a run ends.
 struct RunGuard {
@@ -257,6 +286,7 @@ void CleanupWindow::clean()
     setStatus(kWorking);
 
     CleanerOutcome outcome;
+    bool closeAsked = false;
     {
         const RunGuard guard {[this] {
             m_running = false;
@@ -271,9 +301,18 @@ void CleanupWindow::clean()
         job.reportPath = reportPath();
         job.timeoutMs = m_settings.timeoutMs;
         job.workRoot = m_settings.workRoot;
+        // Only Esc and the window's close reach the window while the cleaner runs.
+        Busy busy;
+        CloseRequest closeRequest(this);
+        job.cancelled = [&] { return busy.cancelKeyPressed() || closeRequest.asked(); };
         outcome = runCleaner(job);
+        closeAsked = closeRequest.asked();
     }
-    if (!m_closed)
+    if (closeAsked) {
+        close();
+        return;
+    }
+    if (!m_closed && outcome.status != CleanerOutcome::Status::Cancelled)
         showOutcome(outcome);
 }
 
@@ -323,6 +362,7 @@ void CleanupWindow::showOutcome(const CleanerOutcome& outcome)
                      QStringLiteral("Program czyszczący przerwał pracę. Strona nie została wyczyszczona.\n")
                          + outcome.detail);
         break;
+    case Status::Cancelled: break;
     case Status::NoResult:
         prompt.error(this, kError,
                      QStringLiteral("Program czyszczący nie zostawił wyniku: nie można odczytać kopii strony.\n")
@@ -401,8 +441,8 @@ void CleanupWindow::showEvent(QShowEvent* event)
 
 void CleanupWindow::closeEvent(QCloseEvent* event)
 {
-    // Closing is allowed in every state; a run still going finishes or times
-    // out on its own and shows nothing.
+    // Closing is allowed in every state; during a run the close first stops
+    // the cleaner (clean() closes the window again once it has).
     m_closed = true;
     runGuarded([this] { storeSettings(); });
     event->accept();

@@ -6,7 +6,10 @@
 #include "sprucel/htmlcolours.h"
 #include "tests/support/kit.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -430,4 +433,57 @@ TEST_F(SprucelWindowTest, CreditsPanelStepsEvery130Ms)
     auto* panel = child<CreditsScroller>(*w, "SecretPanel1");
     EXPECT_EQ(panel->timer()->interval(), 130);
     EXPECT_TRUE(panel->timer()->isActive());
+}
+
+// A cleaner that would run far longer than any test: only a stop ends it.
+static QString hangingCleaner(const QString& programDir)
+{
+    return writeScript(programDir + QStringLiteral("/scour.open"), "exec sleep 120");
+}
+
+TEST_F(SprucelWindowTest, ClosingDuringARunStopsTheCleanerAndClosesAtOnce)
+{
+    hangingCleaner(programDir);
+    settings.timeoutMs = 120000;
+    settings.argument = page("<p>x</p>");
+    auto w = make();
+    bool asked = false;
+    QTimer::singleShot(300, w.get(), [&] {
+        asked = true;
+        // The window's own close, as the title bar's button sends it.
+        QCloseEvent close;
+        QApplication::sendEvent(w->windowHandle(), &close);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    clean(*w);
+    EXPECT_TRUE(asked);
+    // Well before the cleaner's end or the time-out.
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->running());
+    EXPECT_TRUE(folderIsEmpty(workRoot));
+    // The settings were stored as on any close.
+    EXPECT_TRUE(QFileInfo::exists(settings.iniPath));
+}
+
+TEST_F(SprucelWindowTest, EscDuringARunStopsTheCleanerWithoutAnError)
+{
+    hangingCleaner(programDir);
+    settings.timeoutMs = 120000;
+    settings.argument = page("<p>x</p>");
+    auto w = make();
+    QTimer::singleShot(300, w.get(), [&] {
+        // Input other than Esc does not reach the window during the run.
+        QTest::mouseClick(child<QToolButton>(*w, "SpeedButton3"), Qt::LeftButton);
+        QTest::keyClick(child<QLineEdit>(*w, "Edit971"), Qt::Key_Escape);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    clean(*w);
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(child<QGroupBox>(*w, "GroupBox2")->isVisible());
+    EXPECT_TRUE(Shell::recorded().isEmpty());
+    expectIdle(*w);
 }
