@@ -1,0 +1,63 @@
+#include "tests/support/kit.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLocale>
+#include <QProcess>
+#include <QTest>
+
+#include <cstdio>
+
+// Run in a child process (below): prints how a file dialog shows a file
+// changed on 1 March 2026.
+TEST(SuiteApplicationChild, DISABLED_printsTheFileDialogsDate)
+{
+    const QString path = Kit::tempDir() + QStringLiteral("/plik.txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2026, 3, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+    f.close();
+    QFileSystemModel model;
+    model.setRootPath(Kit::tempDir());
+    const QModelIndex file = model.index(path);
+    const QModelIndex date = model.index(file.row(), 3, file.parent());
+    for (int i = 0; i < 500 && model.data(date).toString().isEmpty(); ++i)
+        QTest::qWait(10);
+    std::printf("LOCALE=%s DATE=%s\n", qPrintable(QLocale::system().name()), qPrintable(model.data(date).toString()));
+}
+
+TEST(SuiteApplication, standardDialogsSpeakPolishWhereNoLocaleIsSet)
+{
+    const struct {
+        const char* lang;
+        const char* locale;
+        const char* date;
+    } cases[] = {
+        {nullptr, "pl_PL", "DATE=1.03.2026 12:00"}, // nothing set (English: "1 Mar 2026")
+        {"C.UTF-8", "pl_PL", "DATE=1.03.2026 12:00"}, // the container default
+        {"de_DE.UTF-8", "de_DE", "DATE=01.03.26 12:00"}, // a user's own choice stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang ? c.lang : "unset");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LANG", "LC_ALL", "LC_MESSAGES", "LC_TIME", "LANGUAGE"})
+            env.remove(QString::fromLatin1(name));
+        if (c.lang)
+            env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=SuiteApplicationChild.*")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("LOCALE=") + QLatin1String(c.locale))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QString::fromLatin1(c.date))) << out.toStdString();
+    }
+}
