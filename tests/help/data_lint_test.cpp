@@ -1,8 +1,8 @@
 // Reads every shipped data file of the help, tag definitions and palettes
 // with the program's own readers, so data that would silently break a
 // feature fails here.
-#include "editor/dialogs/palettefile.h"
-#include "editor/dialogs/tagdefinition.h"
+#include "editor/dialogs/common/palettefile.h"
+#include "editor/dialogs/common/tagdefinition.h"
 #include "editor/help/helplinks.h"
 #include "platform/core/codec.h"
 #include "platform/core/datapaths.h"
@@ -109,7 +109,8 @@ TEST(DataLint, PalettesLoadWholeAndTheDefaultHas250Colours)
 TEST(DataLint, HelpPagesNamedByTheCommandsExist)
 {
     for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html",
-                             "html/index.htm", "kurshtml/index.htm", "php/index.html"})
+                             "html/index.htm", "kurshtml/index.htm", "php/index.html", "select_query.html",
+                             "create_table", "zapwyb", "dbexpf"})
         expectHelpPage(QString::fromLatin1(page));
     EXPECT_TRUE(QFileInfo(nohelp()).isFile());
     EXPECT_TRUE(QFileInfo(DataPaths::data("pomoc/kestrune.pdf")).isFile());

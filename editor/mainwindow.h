@@ -1,0 +1,215 @@
+#pragma once
+
+#include "editor/entrypoints.h"
+#include "editor/services/editorservices.h"
+#include "editor/services/settings.h"
+#include "editor/text/documenteditor.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class Actions;
+class CommandTable;
+class DockHost;
+class DocumentHost;
+class Documents;
+class Highlighters;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListView;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class QTreeView;
+class RecentFiles;
+class RegistryStore;
+class Tsplash;
+
+// How a main window is made: the program block passes the real values,
+// tests their own registry file, no splash and fake windows.
+struct MainOptions {
+    // The registry file; empty for the per-user default.
+    QString registryPath;
+    // How long the splash stays; 0 shows none.
+    int splashMs = 5000;
+    // The command line; the first argument after the program is opened when
+    // the window is first shown.
+    QStringList arguments;
+    EntryPoints entryPoints = ::entryPoints();
+};
+
+// Main window of kestrune: menus, toolbars and pages, the documents'
+// tabs, start-up and shutdown. Windows and dialogs reach it through
+// services(); the commands come from the command table, whose handlers the
+// window, the documents and the features' registrars set.
+class MainWindow : public QMainWindow, public ProgramSettings {
+    Q_OBJECT
+public:
+    explicit MainWindow(MainOptions options = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    static QString ProgramTitle();
+
+    // What windows and dialogs may ask of the editor.
+    EditorServices& services() { return *m_services; }
+
+    // The PHP function list (dane/fwskrypty/php3.dat).
+    QStringList PhpFunctions;
+    DocumentEditor* CurrentEditor = nullptr;
+    // The last text InsertText put in, with its caret marker.
+    QString LastInserted;
+    // Next document number.
+    int DocCounter = 1;
+
+    // Components other windows use (named as on the form).
+    QToolBar* tlb_main = nullptr;
+    QToolBar* tlb_czeste = nullptr;
+    QToolBar* tlb_tekst = nullptr;
+    QToolBar* tlb_tools = nullptr;
+    QToolBar* tlb_tabele = nullptr;
+    QToolBar* tlb_forms = nullptr;
+    QToolBar* tlb_script = nullptr;
+    QToolBar* tlb_mm = nullptr;
+    QToolBar* tlb_php = nullptr;
+    QTabWidget* pgcntrl_left = nullptr;
+    QWidget* tbs_mycomp = nullptr;
+    QTreeView* trv_dir = nullptr;
+    QComboBox* cmb_dir = nullptr;
+    QListView* lst_file = nullptr;
+    QWidget* tbs_editor = nullptr;
+    QWidget* Panel2 = nullptr;
+    QComboBox* cmb_tags = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QComboBox* macros_category = nullptr;
+    QWidget* tbs_mysql = nullptr;
+    QSplitter* splitter_main = nullptr;
+    QTabWidget* pgcntrl_main = nullptr;
+    QWidget* tbs_edit = nullptr;
+    QTabWidget* pgcntrl_docs = nullptr;
+    QWidget* tbs_preview = nullptr;
+    QWidget* tbs_diagram = nullptr;
+    QWidget* tbs_results = nullptr;
+    QWidget* Panel6 = nullptr;
+    QMenu* mruMenu = nullptr; // "Otwórz po&nownie"
+    QMenu* menu_doc = nullptr; // popup of the document editors
+    QMenu* menu_docs = nullptr; // popup of the document tabs
+
+    QToolBar* toolbar(const QString& name) const;
+    QList<QToolBar*> toolbars() const;
+    QLabel* statusPanel(int index) const;
+    CommandTable& commands() { return *m_commands; }
+    Actions& actions() { return *m_actions; }
+    SettingsStore& str_config() { return *m_store; }
+    RegistryStore& registry() { return *m_registry; }
+    RecentFiles& MRUManager1() { return *m_mru; }
+    // The highlighters whose colours the user sets (SynHTMLSyn1 ... SynCssSyn1).
+    Highlighters& highlighters() { return *m_highlighters; }
+
+    // The later windows behind their entry points.
+    HelpWindow& help() { return *m_help; }
+    ProjectsWindow& frm_projects() { return *m_projects; }
+    LinkChecker* verify() const { return m_verify.get(); }
+    UserElements& userElements() { return *m_userElements; }
+    TagEditorPanel& tagEditorPanel() { return *m_tagEditor; }
+    MySqlPanel& mysqlPanel() { return *m_mysql; }
+    DiagramWindow* MainDlg() const { return m_diagram.get(); }
+    const EntryPoints& entryPointsInUse() const { return m_options.entryPoints; }
+
+    // Document commands.
+    void DisableDocumentControls();
+    void EnableDocumentControls();
+    bool documentControlsEnabled() const { return m_documentControls; }
+    void SetToolbarEnabled(QToolBar* toolbar, bool enabled);
+    // Whether a document is open and the code page is shown (the rule of
+    // the commands that work on the current document).
+    bool documentOnEditPage() const;
+
+    // Docking of the projects window and the link checker.
+    bool projectsDocked() const;
+    void dockProjects();
+    void undockProjects();
+    void createLinkChecker(bool docked);
+    int panel6Height() const;
+    DockHost& leftDock() { return *m_leftDock; }
+    DockHost& Panel6Dock() { return *m_panel6Dock; }
+
+    Documents& documents() { return *m_documents; }
+
+    // Evaluates every enabling rule and tick now (tests; normally at idle).
+    void updateActions();
+    // The error box with the message (the application-wide handler).
+    void AppException(const QString& message);
+
+signals:
+    // The window closed for good (the program ends).
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildLeftPanel();
+    void buildMainPages();
+    void buildStatusBar();
+    void buildCommands();
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void writeSettings();
+    void saveLayout();
+    void restoreLayout();
+    void toggleToolbar(QToolBar* toolbar);
+    void updateTicks();
+    QWidget* makePage(QTabWidget* tabs, const QString& name, const QString& caption);
+    void restoreStoredProps();
+    void saveStoredProps();
+    bool ruleFor(const CommandTable& table, int item) const;
+    void buildDocuments();
+    void registerCommands();
+    std::unique_ptr<EditorServices> makeServices();
+    void pageChanged(int index);
+    void openFromFilePanel();
+    void insertColour();
+    void flipInsertionOption(bool& option, const char* item);
+    friend class MainDocumentHost;
+    friend class MainWindowServices;
+
+    MainOptions m_options;
+    std::unique_ptr<EditorServices> m_services;
+    std::unique_ptr<RegistryStore> m_registry;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<RecentFiles> m_mru;
+    std::unique_ptr<CommandTable> m_commands;
+    Actions* m_actions = nullptr;
+    Highlighters* m_highlighters = nullptr;
+    DockHost* m_leftDock = nullptr;
+    DockHost* m_panel6Dock = nullptr;
+    std::unique_ptr<HelpWindow> m_help;
+    std::unique_ptr<ProjectsWindow> m_projects;
+    std::unique_ptr<LinkChecker> m_verify;
+    std::unique_ptr<UserElements> m_userElements;
+    std::unique_ptr<TagEditorPanel> m_tagEditor;
+    std::unique_ptr<MySqlPanel> m_mysql;
+    std::unique_ptr<DiagramWindow> m_diagram;
+    // The documents go before their host.
+    std::unique_ptr<DocumentHost> m_documentHost;
+    std::unique_ptr<Documents> m_documents;
+    std::unique_ptr<LongLivedWindow> m_pagedResults;
+    std::unique_ptr<LongLivedWindow> m_htmlExport;
+    QPointer<Tsplash> m_splash;
+    QList<QLabel*> m_statusPanels;
+    bool m_documentControls = true;
+    QList<const QToolBar*> m_disabledToolbars;
+    std::shared_ptr<QString> m_errorAddress;
+    bool m_shownOnce = false;
+};
