@@ -3,6 +3,7 @@
 #include "platform/core/codec.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace {
 
@@ -13,6 +14,14 @@ bool same(const QString& a, const QString& b)
 
 // The length of an unfinished UTF-8 sequence at the end of bytes (0 when the
 // last character is whole).
+bool hasNonAscii(const QByteArray& bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
 qsizetype cutUtf8Tail(const QByteArray& bytes)
 {
     const qsizetype n = bytes.size();
@@ -63,18 +72,30 @@ bool IniFile::reload(QString* error)
             *error = m_readError;
         return false;
     }
-    QByteArray data = *bytes;
-    // A file cut inside its last character is still UTF-8; the cut bytes
-    // are kept as they are.
+    const QByteArray& data = *bytes;
+    // UTF-8 when the bytes after an optional mark are valid UTF-8 holding
+    // more than ASCII (or behind the mark), also when the file was cut
+    // inside its last character; that character reads as U+FFFD and its
+    // bytes are kept for a save that leaves it last.
+    const bool bom = data.startsWith("\xEF\xBB\xBF");
+    const QByteArray body = bom ? data.mid(3) : data;
+    const qsizetype cut = cutUtf8Tail(body);
+    const QByteArray whole = body.left(body.size() - cut);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(whole);
+    const bool utf8 = !decoder.hasError() && (bom || hasNonAscii(whole));
     QByteArray tail;
-    const qsizetype cut = cutUtf8Tail(data);
-    if (cut > 0 && Codec::looksUtf8(data.left(data.size() - cut))) {
-        tail = data.right(cut);
-        data.chop(cut);
+    if (utf8) {
+        m_encoding = TextFile::Encoding::Utf8;
+        m_bom = bom;
+        if (cut > 0) {
+            tail = body.right(cut);
+            text += QChar(QChar::ReplacementCharacter);
+        }
+    } else {
+        m_encoding = TextFile::Encoding::Cp1250;
+        text = Codec::decode1250(data);
     }
-    m_encoding = Codec::looksUtf8(data) || !tail.isEmpty() ? TextFile::Encoding::Utf8 : TextFile::Encoding::Cp1250;
-    m_bom = data.startsWith("\xEF\xBB\xBF");
-    const QString text = TextFile::decode(data, m_encoding);
     m_finalEol = tail.isEmpty() && (text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r'));
     parse(text, tail);
     return true;
@@ -85,7 +106,7 @@ void IniFile::parse(const QString& text, const QByteArray& tail)
     int crlf = 0, lf = 0, cr = 0;
     qsizetype start = 0;
     const qsizetype n = text.size();
-    while (start < n || (start == n && !tail.isEmpty())) {
+    while (start < n) {
         qsizetype end = start;
         while (end < n && text[end] != u'\r' && text[end] != u'\n')
             ++end;
@@ -103,7 +124,7 @@ void IniFile::parse(const QString& text, const QByteArray& tail)
                 ++lf;
             }
         } else {
-            line.tail = tail;
+            line.tail = tail; // the text's last character stands for these bytes
         }
         start = end + line.eol.size();
         const QString& r = line.raw;
@@ -121,8 +142,6 @@ void IniFile::parse(const QString& text, const QByteArray& tail)
             }
         }
         m_lines.push_back(line);
-        if (!line.tail.isEmpty())
-            break;
     }
     // New lines take the line end most lines have (CR LF when none do).
     m_eol = lf > crlf && lf >= cr ? QStringLiteral("\n") : cr > crlf && cr > lf ? QStringLiteral("\r")
@@ -285,16 +304,9 @@ void IniFile::deleteKey(const QString& section, const QString& key)
 QByteArray IniFile::toBytes() const
 {
     QString text;
-    // Where the bytes of a cut last character go back (after its line's text).
-    qsizetype tailAt = -1;
-    QByteArray tail;
     for (size_t i = 0; i < m_lines.size(); ++i) {
         const Line& l = m_lines[i];
         text += l.dirty ? l.name + QLatin1Char('=') + l.value : l.raw;
-        if (!l.tail.isEmpty() && !l.dirty) {
-            tailAt = text.size();
-            tail = l.tail;
-        }
         if (i + 1 < m_lines.size() || m_finalEol)
             text += l.eol.isEmpty() ? m_eol : l.eol;
     }
@@ -303,9 +315,12 @@ QByteArray IniFile::toBytes() const
         ? TextFile::Encoding::Utf8
         : m_encoding;
     const QByteArray prefix = m_bom && enc == TextFile::Encoding::Utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    if (tailAt < 0)
-        return prefix + TextFile::encode(text, enc);
-    return prefix + TextFile::encode(text.left(tailAt), enc) + tail + TextFile::encode(text.mid(tailAt), enc);
+    // The bytes of a cut last character go back only where they were, at
+    // the very end; anywhere else they would make the file invalid UTF-8.
+    const Line* last = m_lines.empty() ? nullptr : &m_lines.back();
+    if (last && !last->tail.isEmpty() && !last->dirty && !m_finalEol && enc == TextFile::Encoding::Utf8)
+        return prefix + TextFile::encode(text.chopped(1), enc) + last->tail;
+    return prefix + TextFile::encode(text, enc);
 }
 
 bool IniFile::save(QString* error)

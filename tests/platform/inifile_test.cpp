@@ -141,10 +141,29 @@ TEST(IniFile, utf8FileCutInsideACharacterStaysUtf8)
     IniFile ini(path);
     EXPECT_EQ(ini.encoding(), TextFile::Encoding::Utf8);
     EXPECT_EQ(ini.readString("s", "k"), QStringLiteral("żółw"));
-    ini.writeString("s", "m", "1");
+    EXPECT_EQ(ini.readString("s", "z"), QStringLiteral("\uFFFD"));
+    ini.writeString("s", "k", "łoś");
     ASSERT_TRUE(ini.save());
-    // The cut byte is kept as it was, nothing is re-encoded.
-    EXPECT_EQ(readFile(path), cut + "\r\nm=1");
+    // Still last, the cut byte stays as it was; nothing else is re-encoded.
+    EXPECT_EQ(readFile(path), QStringLiteral("[s]\r\nk=łoś\r\nz=").toUtf8() + "\xC5");
+
+    IniFile again(path);
+    again.writeString("s", "m", "1");
+    ASSERT_TRUE(again.save());
+    // No longer last, it is written as the replacement character it reads as.
+    EXPECT_EQ(readFile(path), QStringLiteral("[s]\r\nk=łoś\r\nz=\uFFFD\r\nm=1").toUtf8());
+}
+
+TEST(IniFile, utf8MarkBeforeBytesThatAreNotUtf8IsKeptAsTheyAre)
+{
+    const QByteArray bytes("\xEF\xBB\xBF; z innego programu\r\n[s]\r\nk=\xB3\xF3\r\n");
+    const QString path = writeFile("bom1250.ini", bytes);
+    IniFile ini(path);
+    EXPECT_EQ(ini.encoding(), TextFile::Encoding::Cp1250);
+    EXPECT_EQ(ini.readString("s", "k"), QStringLiteral("łó"));
+    ini.writeString("s", "n", "1");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readFile(path), bytes + "n=1\r\n");
 }
 
 TEST(IniFile, fileOver64MiBIsRefusedAndNeverOverwritten)
