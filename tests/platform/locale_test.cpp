@@ -10,9 +10,10 @@
 
 #include <cstdio>
 
-// Run in a child process (below): prints how a file dialog shows a file
-// changed on 1 March 2026.
-TEST(SuiteApplicationChild, DISABLED_printsTheFileDialogsDate)
+namespace {
+// In the child process: prints how a file dialog shows a file changed on
+// 1 March 2026.
+void printTheFileDialogsDate()
 {
     const QString path = Kit::tempDir() + QStringLiteral("/plik.txt");
     QFile f(path);
@@ -30,9 +31,14 @@ TEST(SuiteApplicationChild, DISABLED_printsTheFileDialogsDate)
         QTest::qWait(10);
     std::printf("LOCALE=%s DATE=%s\n", qPrintable(QLocale::system().name()), qPrintable(model.data(date).toString()));
 }
+} // namespace
 
 TEST(SuiteApplication, standardDialogsSpeakPolishWhereNoLocaleIsSet)
 {
+    if (qEnvironmentVariableIsSet("SUITE_LOCALE_CHILD")) {
+        printTheFileDialogsDate();
+        return;
+    }
     const struct {
         const char* lang;
         const char* locale;
@@ -49,11 +55,11 @@ TEST(SuiteApplication, standardDialogsSpeakPolishWhereNoLocaleIsSet)
             env.remove(QString::fromLatin1(name));
         if (c.lang)
             env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
+        env.insert(QStringLiteral("SUITE_LOCALE_CHILD"), QStringLiteral("1"));
         QProcess child;
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=SuiteApplicationChild.*")});
+                    {QStringLiteral("--gtest_filter=SuiteApplication.standardDialogsSpeakPolishWhereNoLocaleIsSet")});
         ASSERT_TRUE(child.waitForFinished(60000));
         const QString out = QString::fromUtf8(child.readAllStandardOutput());
         EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
