@@ -3,10 +3,12 @@
 #include "editor/database/databasebridge.h"
 #include "editor/dialogs/dialogsbridge.h"
 #include "editor/help/helpbridge.h"
+#include "editor/site/cssbridge.h"
 
 void InstallFeatures(EntryPoints& entryPoints)
 {
     InstallHelpWindow(entryPoints);
     InstallDialogs(entryPoints);
     InstallDatabase(entryPoints);
+    InstallCssEditor(entryPoints);
 }
