@@ -48,4 +48,20 @@ public:
     // The program settings in memory and the store they are kept in.
     virtual ProgramSettings& settings() = 0;
     virtual SettingsStore& store() = 0;
+
+    // Sites and templates.
+    // Tfrm_projects.ProjectPath: the current site's folder, where file
+    // pickers start; empty while no site is current.
+    virtual QString ProjectPath() const = 0;
+    // NewDocument: a new document from a template file (empty: an empty
+    // document), made current. Throws when the template cannot be read.
+    virtual void newDocumentFrom(const QString& templatePath) = 0;
+    // SaveDocument: the current document (an untitled one through Save As);
+    // true when it was written.
+    virtual bool saveDocument() = 0;
+    // FillTemplateFields: asks for the "%%" fields of the current document
+    // and puts the caret at its marker.
+    virtual void fillTemplateFields() = 0;
+    // The current document shows as modified, so closing it asks.
+    virtual void markDocumentModified() = 0;
 };

@@ -31,3 +31,9 @@ QString toSlashes(const QString& path);
 // Whether a name from a user, a file or a server may become one part of a
 // path: not empty, not "." or "..", and without "/", "\", NUL, CR or LF.
 bool SafeName(const QString& name);
+
+// The stricter check for names the user makes up for files of our own (sites,
+// element categories): SafeName, and none of : * ? " < > | or a control
+// character, no leading dot, no trailing dot or blank, so the name is a
+// file name on every system the data folder may be copied to.
+bool SafeUserName(const QString& name);

@@ -17,3 +17,40 @@ SettingsStore& FakeEditorServices::store()
     }
     return *m_store;
 }
+
+void FakeEditorServices::newDocumentFrom(const QString& templatePath)
+{
+    documents.append({templatePath, {}, false, 0, 0});
+    path.clear();
+}
+
+bool FakeEditorServices::saveDocument()
+{
+    if (documents.isEmpty())
+        return false;
+    Document& d = documents.last();
+    if (d.path.isEmpty()) {
+        const auto chosen = saveAsAnswer ? saveAsAnswer() : std::nullopt;
+        if (!chosen)
+            return false;
+        d.path = *chosen;
+    }
+    ++d.saves;
+    d.modified = false;
+    path = d.path;
+    return true;
+}
+
+void FakeEditorServices::fillTemplateFields()
+{
+    if (documents.isEmpty())
+        return;
+    ++documents.last().fills;
+    documents.last().modified = false;
+}
+
+void FakeEditorServices::markDocumentModified()
+{
+    if (!documents.isEmpty())
+        documents.last().modified = true;
+}

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include <memory>
 
@@ -69,6 +70,25 @@ public:
     void newDocument() override { ++newDocuments; }
     void openDocument(const QString& file) override { openedDocuments << file; }
     ProgramSettings& settings() override { return programSettings; }
+
+    // Sites and templates: a document is its text and state, no editor.
+    struct Document {
+        QString templatePath; // what it was made from ("" for an empty one)
+        QString path; // "" while untitled
+        bool modified = false;
+        int saves = 0;
+        int fills = 0;
+    };
+    QList<Document> documents; // made through newDocumentFrom; the last is current
+    QString projectPath;
+    // Answers saveDocument for an untitled document: the path chosen, or
+    // std::nullopt for a cancelled Save As.
+    std::function<std::optional<QString>()> saveAsAnswer;
+    QString ProjectPath() const override { return projectPath; }
+    void newDocumentFrom(const QString& templatePath) override;
+    bool saveDocument() override;
+    void fillTemplateFields() override;
+    void markDocumentModified() override;
     // A store of its own in the test's temporary folder.
     SettingsStore& store() override;
 
