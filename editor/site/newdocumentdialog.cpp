@@ -3,11 +3,11 @@
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/services/settings.h"
+#include "editor/site/guardedclick.h"
 #include "editor/site/templatedocuments.h"
 #include "editor/site/templatestore.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/launcher.h"
-#include "editor/site/guardedclick.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -82,7 +82,7 @@ NewDocumentDialog::NewDocumentDialog(EditorServices& services, QWidget* parent)
     onClick(removeAll, this, [this] { deleteAllTemplates(); });
     onClick(makeDefault, this, [this] { setDefault(); });
     onClick(help, this,
-                   [this] { m_services.ShowHelp(QStringLiteral("szablony.html")); });
+            [this] { m_services.ShowHelp(QStringLiteral("szablony.html")); });
 
     auto* folderButtons = new QHBoxLayout;
     for (QToolButton* b : {add, remove, removeAll, makeDefault})

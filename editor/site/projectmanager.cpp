@@ -3,12 +3,12 @@
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/services/settings.h"
+#include "editor/site/guardedclick.h"
 #include "editor/site/siteconfigdialog.h"
 #include "editor/site/sitefiles.h"
 #include "editor/site/templatedocuments.h"
 #include "editor/site/templatestore.h"
 #include "platform/core/datapaths.h"
-#include "editor/site/guardedclick.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/prompt.h"
 
@@ -250,7 +250,7 @@ void ProjectManagerWindow::newDocument()
     const QString templ = SiteFiles::read(name).templateName;
     // The template's name comes from a file: it stays inside the template folder.
     if (templ.isEmpty() || !SafeName(templ)) {
-        m_services.newDocumentFrom({});
+        m_services.newDocument();
         return;
     }
     TemplateDocuments::newFromTemplate(m_services, Templates::folder() + u'/' + templ,

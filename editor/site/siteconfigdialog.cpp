@@ -1,11 +1,11 @@
 #include "editor/site/siteconfigdialog.h"
 
 #include "editor/services/glyphs.h"
+#include "editor/site/guardedclick.h"
 #include "editor/site/sitefiles.h"
 #include "editor/site/templatedocuments.h"
 #include "editor/site/templatestore.h"
 #include "platform/core/datapaths.h"
-#include "editor/site/guardedclick.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"

@@ -1,10 +1,10 @@
 #include "editor/site/templateupdatedialog.h"
 
 #include "editor/services/glyphs.h"
+#include "editor/site/guardedclick.h"
 #include "editor/site/templatedocuments.h"
 #include "editor/site/templateupdater.h"
 #include "platform/core/textfile.h"
-#include "editor/site/guardedclick.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/prompt.h"
 
