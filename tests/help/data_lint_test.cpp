@@ -108,7 +108,7 @@ TEST(DataLint, PalettesLoadWholeAndTheDefaultHas250Colours)
 
 TEST(DataLint, HelpPagesNamedByTheCommandsExist)
 {
-    for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html",
+    for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html", "szablony.html",
                              "html/index.htm", "kurshtml/index.htm", "php/index.html"})
         expectHelpPage(QString::fromLatin1(page));
     EXPECT_TRUE(QFileInfo(nohelp()).isFile());

@@ -1,3 +1,4 @@
+#include "editor/site/templatestore.h"
 #include "editor/site/templateupdater.h"
 #include "platform/core/textfile.h"
 #include "tests/support/kit.h"
@@ -174,6 +175,27 @@ TEST_F(Run, aDocumentWithoutItsFooterIsLeftUntouchedEvenThoughItsHeaderWasFound)
     EXPECT_EQ(readAll(paths[0]), updated(1));
     EXPECT_EQ(readAll(paths[1]), noFooter);
     EXPECT_EQ(readAll(paths[2]), page(3));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShippedTemplates, eachHoldsBothBlocksPairedFieldsAndTheCaretMarker)
+{
+    Kit::programDir();
+    const QStringList captions = Templates::captions();
+    EXPECT_GE(captions.size(), 5);
+    EXPECT_TRUE(captions.contains("Standard Kestrune"));
+    for (const QString& caption : captions) {
+        const QByteArray bytes = readAll(Templates::templatePath(caption));
+        // Updating a copy of itself finds every marker.
+        EXPECT_EQ(TemplateUpdater::apply(bytes, bytes).stop, Stop::None) << caption.toStdString();
+        EXPECT_EQ(bytes.count("%%") % 2, 0) << caption.toStdString();
+        EXPECT_GT(bytes.count("%%"), 0) << caption.toStdString();
+        EXPECT_TRUE(bytes.contains("<!--CursorPleaseHere-->")) << caption.toStdString();
+        EXPECT_EQ(TemplateUpdater::dominantLineBreak(bytes), "\r\n") << caption.toStdString();
+    }
 }
 
 } // namespace
