@@ -34,6 +34,14 @@ void runUpdate(QWidget* parent, const QString& templatePath, const QString& link
     Modal::exec(&dialog);
 }
 
-QString plainCaption(QWidget* parent) { return parent ? parent->window()->windowTitle() : QString(); }
+QString plainCaption(QWidget* parent)
+{
+    // The program's own window is the last of the owners (dialogs and the
+    // floating projects window have it as theirs).
+    QWidget* top = parent;
+    while (top && top->parentWidget())
+        top = top->parentWidget();
+    return top ? top->windowTitle() : QString();
+}
 
 } // namespace TemplateDocuments

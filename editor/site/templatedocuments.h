@@ -21,7 +21,8 @@ void newFromTemplate(EditorServices& services, const QString& templatePath, cons
 // Taktualizacja over the template and its link list, run modally.
 void runUpdate(QWidget* parent, const QString& templatePath, const QString& linkListPath);
 
-// The caption of a plain message box: the program's window title.
+// The caption of a plain message box: the title of the program's window
+// among the owners of `parent`.
 QString plainCaption(QWidget* parent);
 
 } // namespace TemplateDocuments
