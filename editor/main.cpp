@@ -3,6 +3,7 @@
 #include "editor/dialogs/dialogsbridge.h"
 #include "editor/help/helpbridge.h"
 #include "editor/kestr_mainfrm.h"
+#include "editor/site/sitebridge.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     options.arguments = QCoreApplication::arguments();
     InstallHelpWindow(options.entryPoints);
     InstallDialogs(options.entryPoints);
+    InstallSite(options.entryPoints);
     Tfrm_mainfrm window(std::move(options));
     // Floating windows (projects, help) do not keep the program alive.
     QObject::connect(&window, &Tfrm_mainfrm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -21,8 +21,11 @@ void newFromTemplate(EditorServices& services, const QString& templatePath, cons
     services.newDocumentFrom(templatePath);
     const bool link = Prompt::instance().yesNo(services.dialogParent(), AddToLinksCaption, AddToLinksQuestion);
     // A cancelled save has no path: an entry for it would only stop later updates.
-    if (link && services.saveDocument() && !services.documentPath().isEmpty())
-        Templates::appendLink(linkListPath, services.documentPath());
+    if (link && services.saveDocument()) {
+        const QString saved = services.documentPath();
+        if (!saved.isEmpty() && saved != QLatin1String("[bez_nazwy]"))
+            Templates::appendLink(linkListPath, saved);
+    }
     services.fillTemplateFields();
     if (link)
         services.markDocumentModified();
