@@ -4,11 +4,14 @@ set(SUITE_DIR ${CMAKE_BINARY_DIR}/suite CACHE INTERNAL "runnable suite folder")
 set(SUITE_SOURCE_DATA ${CMAKE_SOURCE_DIR}/data/dane CACHE INTERNAL "data folder in the sources")
 
 # Folders of the programs are added once they exist, so work on one program
-# never waits for another.
+# never waits for another; the configure step names the ones skipped.
 macro(suite_add_optional_subdirs)
     foreach(_dir ${ARGN})
         if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/CMakeLists.txt)
             add_subdirectory(${_dir})
+        else()
+            file(RELATIVE_PATH _suite_rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${_dir})
+            message(STATUS "Optional folder skipped (no CMakeLists.txt yet): ${_suite_rel}")
         endif()
     endforeach()
 endmacro()
@@ -119,6 +122,45 @@ function(suite_check_no_widgets)
         foreach(_lib ${_links})
             if(_lib MATCHES "Widgets|QScintilla|WebEngine|PrintSupport")
                 message(FATAL_ERROR "${_target} must not link ${_lib}: it is pure logic")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
+# suite_check_not_linked(library FOLDERS folder...): fails the configure step
+# when a library made in one of the folders (or below them) reaches the
+# library through any of its link libraries. Bridges (*_bridge), which
+# install windows into the main window, are the exception. Dialogs, help,
+# site and database reach the editor through kestrune_services instead of
+# the main window's library.
+function(_suite_folder_targets dir out)
+    set(_found ${${out}})
+    get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND _found ${_targets})
+    get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(_sub ${_subdirs})
+        _suite_folder_targets(${_sub} _found)
+    endforeach()
+    set(${out} ${_found} PARENT_SCOPE)
+endfunction()
+
+function(suite_check_not_linked library)
+    cmake_parse_arguments(ARG "" "" "FOLDERS" ${ARGN})
+    foreach(_folder ${ARG_FOLDERS})
+        if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${_folder}/CMakeLists.txt)
+            continue()
+        endif()
+        set(_targets "")
+        _suite_folder_targets(${CMAKE_SOURCE_DIR}/${_folder} _targets)
+        foreach(_target ${_targets})
+            get_target_property(_type ${_target} TYPE)
+            if(_target MATCHES "_bridge$" OR NOT _type MATCHES "LIBRARY$")
+                continue()
+            endif()
+            set(_links "")
+            _suite_collect_links(${_target} _links)
+            if(${library} IN_LIST _links)
+                message(FATAL_ERROR "${_target} must not link ${library}: it reaches the editor through kestrune_services")
             endif()
         endforeach()
     endforeach()

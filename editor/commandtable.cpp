@@ -8,7 +8,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaMethod>
 #include <QToolBar>
 
 const QStringList CommandTable::MenuCaptions = {
@@ -37,13 +36,13 @@ const Command kRows[] = {
     {.name = "Otwrz1", .menu = "&Plik", .caption = "&Otwórz", .shortcut = "Ctrl+O", .glyph = "open", .handler = "Otwrz1Click"},
     {.name = "Otwrzponownie1", .menu = "&Plik", .caption = "Otwórz po&nownie"},
     {.name = "N_plik1", .menu = "&Plik", .caption = "-"},
-    {.name = "Zapisz1", .menu = "&Plik", .caption = "Zapi&sz", .shortcut = "Ctrl+S", .glyph = "save", .handler = "Zapisz1Click", .enabling = Enabling::Modified},
-    {.name = "Zapiszjako1", .menu = "&Plik", .caption = "Zapisz &jako", .shortcut = "Ctrl+Shift+S", .handler = "Zapiszjako1Click"},
-    {.name = "Zapiszjakoszablon1", .menu = "&Plik", .caption = "Zapisz jako szab&lon", .handler = "Zapiszjakoszablon1Click"},
-    {.name = "Zapiszwszystkiedokumenty1", .menu = "&Plik", .caption = "Zapisz wszystkie &dokumenty", .glyph = "saveall", .handler = "Zapiszwszystkiedokumenty1Click"},
+    {.name = "Zapisz1", .menu = "&Plik", .caption = "Zapi&sz", .shortcut = "Ctrl+S", .glyph = "save", .handler = "Zapisz1Click", .enabling = Enabling::Modified, .document = true},
+    {.name = "Zapiszjako1", .menu = "&Plik", .caption = "Zapisz &jako", .shortcut = "Ctrl+Shift+S", .handler = "Zapiszjako1Click", .document = true},
+    {.name = "Zapiszjakoszablon1", .menu = "&Plik", .caption = "Zapisz jako szab&lon", .handler = "Zapiszjakoszablon1Click", .document = true},
+    {.name = "Zapiszwszystkiedokumenty1", .menu = "&Plik", .caption = "Zapisz wszystkie &dokumenty", .glyph = "saveall", .handler = "Zapiszwszystkiedokumenty1Click", .document = true},
     {.name = "N_plik2", .menu = "&Plik", .caption = "-"},
-    {.name = "Zamknijplik1", .menu = "&Plik", .caption = "&Zamknij plik", .shortcut = "Ctrl+F4", .handler = "Zamknijplik1Click"},
-    {.name = "Zamknijwszytskie1", .menu = "&Plik", .caption = "Zamknij wsz&ystkie", .handler = "Zamknijwszytskie1Click"},
+    {.name = "Zamknijplik1", .menu = "&Plik", .caption = "&Zamknij plik", .shortcut = "Ctrl+F4", .handler = "Zamknijplik1Click", .document = true},
+    {.name = "Zamknijwszytskie1", .menu = "&Plik", .caption = "Zamknij wsz&ystkie", .handler = "Zamknijwszytskie1Click", .document = true},
     {.name = "N_plik3", .menu = "&Plik", .caption = "-"},
     {.name = "Koniecprogramu1", .menu = "&Plik", .caption = "&Koniec programu", .shortcut = "Alt+F4", .handler = "Koniecprogramu1Click"},
 
@@ -101,22 +100,22 @@ const Command kRows[] = {
     // tlb_main
     {.name = "tb_Nowyzdomy1", .toolbar = "tlb_main", .hint = "Nowy dokument", .glyph = "new", .handler = "Nowyzdomy1Click"},
     {.name = "tb_Otwrz1", .toolbar = "tlb_main", .hint = "Otwórz dokument", .glyph = "open", .handler = "Otwrz1Click"},
-    {.name = "tb_Zapisz1", .toolbar = "tlb_main", .hint = "Zapisz dokument", .glyph = "save", .handler = "Zapisz1Click"},
-    {.name = "tb_Zapiszwszystkiedokumenty1", .toolbar = "tlb_main", .hint = "Zapisz wszystkie", .glyph = "saveall", .handler = "Zapiszwszystkiedokumenty1Click"},
-    {.name = "tb_print", .toolbar = "tlb_main", .hint = "Drukuj kod dokumentu", .glyph = "print", .handler = "printExecute"},
-    {.name = "tb_EditCopy1", .toolbar = "tlb_main", .hint = "Kopiuj", .glyph = "copy", .handler = "EditCopy1Execute"},
-    {.name = "tb_EditCut1", .toolbar = "tlb_main", .hint = "Wytnij", .glyph = "cut", .handler = "EditCut1Execute"},
-    {.name = "tb_EditPaste1", .toolbar = "tlb_main", .hint = "Wklej", .glyph = "paste", .handler = "EditPaste1Execute"},
+    {.name = "tb_Zapisz1", .toolbar = "tlb_main", .hint = "Zapisz dokument", .glyph = "save", .handler = "Zapisz1Click", .document = true},
+    {.name = "tb_Zapiszwszystkiedokumenty1", .toolbar = "tlb_main", .hint = "Zapisz wszystkie", .glyph = "saveall", .handler = "Zapiszwszystkiedokumenty1Click", .document = true},
+    {.name = "tb_print", .toolbar = "tlb_main", .hint = "Drukuj kod dokumentu", .glyph = "print", .handler = "printExecute", .document = true},
+    {.name = "tb_EditCopy1", .toolbar = "tlb_main", .hint = "Kopiuj", .glyph = "copy", .handler = "EditCopy1Execute", .document = true},
+    {.name = "tb_EditCut1", .toolbar = "tlb_main", .hint = "Wytnij", .glyph = "cut", .handler = "EditCut1Execute", .document = true},
+    {.name = "tb_EditPaste1", .toolbar = "tlb_main", .hint = "Wklej", .glyph = "paste", .handler = "EditPaste1Execute", .document = true},
 
     // tlb_czeste
     {.name = "ToolbarButton9711", .toolbar = "tlb_czeste", .hint = "Rozpocznij ...", .glyph = "start", .handler = "ToolbarButton9711Click"},
-    {.name = "ToolbarButton9710", .toolbar = "tlb_czeste", .hint = "Sekcja BODY", .glyph = "body", .handler = "ToolbarButton9710Click"},
-    {.name = "ToolbarButton972", .toolbar = "tlb_czeste", .hint = "Sekcja META", .glyph = "meta", .handler = "ToolbarButton972Click"},
-    {.name = "ToolbarButton9712", .toolbar = "tlb_czeste", .hint = "Wstaw obrazek", .glyph = "image", .handler = "ToolbarButton9712Click"},
-    {.name = "ToolbarButton9713", .toolbar = "tlb_czeste", .hint = "Wstaw odnośnik", .glyph = "link", .handler = "ToolbarButton9713Click"},
-    {.name = "ToolbarButton9714", .toolbar = "tlb_czeste", .hint = "Wstaw komentarz", .glyph = "comment", .handler = "ToolbarButton9714Click"},
-    {.name = "ToolbarButton9715", .toolbar = "tlb_czeste", .hint = "Edytuj arkusz stylów", .glyph = "css", .handler = "ToolbarButton9715Click"},
-    {.name = "ToolbarButton9716", .toolbar = "tlb_czeste", .hint = "Edytuj styl dla znacznika", .glyph = "style", .handler = "ToolbarButton9716Click"},
+    {.name = "ToolbarButton9710", .toolbar = "tlb_czeste", .hint = "Sekcja BODY", .glyph = "body", .handler = "ToolbarButton9710Click", .document = true},
+    {.name = "ToolbarButton972", .toolbar = "tlb_czeste", .hint = "Sekcja META", .glyph = "meta", .handler = "ToolbarButton972Click", .document = true},
+    {.name = "ToolbarButton9712", .toolbar = "tlb_czeste", .hint = "Wstaw obrazek", .glyph = "image", .handler = "ToolbarButton9712Click", .document = true},
+    {.name = "ToolbarButton9713", .toolbar = "tlb_czeste", .hint = "Wstaw odnośnik", .glyph = "link", .handler = "ToolbarButton9713Click", .document = true},
+    {.name = "ToolbarButton9714", .toolbar = "tlb_czeste", .hint = "Wstaw komentarz", .glyph = "comment", .handler = "ToolbarButton9714Click", .document = true},
+    {.name = "ToolbarButton9715", .toolbar = "tlb_czeste", .hint = "Edytuj arkusz stylów", .glyph = "css", .handler = "ToolbarButton9715Click", .document = true},
+    {.name = "ToolbarButton9716", .toolbar = "tlb_czeste", .hint = "Edytuj styl dla znacznika", .glyph = "style", .handler = "ToolbarButton9716Click", .document = true},
 
     // tlb_tekst
     {.name = "ToolbarButton9717", .toolbar = "tlb_tekst", .hint = "Ustaw czcionkę", .glyph = "font", .handler = "ToolbarButton9717Click"},
@@ -134,9 +133,9 @@ const Command kRows[] = {
 
     // tlb_tools
     {.name = "ToolbarButton9727", .toolbar = "tlb_tools", .hint = "Menedżer  projektów", .glyph = "projects", .handler = "ToolbarButton9727Click"},
-    {.name = "ToolbarButton9728", .toolbar = "tlb_tools", .hint = "Weryfikuj odnośniki lokalne i globalne", .glyph = "verify", .handler = "ToolbarButton9728Click"},
-    {.name = "ToolbarButton9731", .toolbar = "tlb_tools", .hint = "Pokaż informacje o dokumencie", .glyph = "docinfo", .handler = "ToolbarButton9731Click"},
-    {.name = "ToolbarButton9758", .toolbar = "tlb_tools", .hint = "Walidacja i porządkowanie HTML", .glyph = "validate", .handler = "ToolbarButton9758Click"},
+    {.name = "ToolbarButton9728", .toolbar = "tlb_tools", .hint = "Weryfikuj odnośniki lokalne i globalne", .glyph = "verify", .handler = "ToolbarButton9728Click", .document = true},
+    {.name = "ToolbarButton9731", .toolbar = "tlb_tools", .hint = "Pokaż informacje o dokumencie", .glyph = "docinfo", .handler = "ToolbarButton9731Click", .document = true},
+    {.name = "ToolbarButton9758", .toolbar = "tlb_tools", .hint = "Walidacja i porządkowanie HTML", .glyph = "validate", .handler = "ToolbarButton9758Click", .document = true},
 
     // tlb_tabele
     {.name = "ToolbarButton9732", .toolbar = "tlb_tabele", .hint = "Szybka tabelka", .glyph = "quicktable", .handler = "ToolbarButton9732Click"},
@@ -175,11 +174,25 @@ const Command kRows[] = {
     {.name = "ToolbarButton9756", .toolbar = "tlb_php", .hint = "Wstaw skrypt PHP", .glyph = "php", .handler = "ToolbarButton9756Click"},
 };
 
+const DocumentSwitched kDocumentSwitched[] = {
+    {.menu = "&Ogonki"},
+    {.menu = "&Generatory"},
+    {.menu = "&Znaczniki HTML"},
+    {.toolbar = "tlb_mm"},
+    {.toolbar = "tlb_script"},
+    {.toolbar = "tlb_forms"},
+    {.toolbar = "tlb_tabele"},
+    {.toolbar = "tlb_tekst"},
+    {.toolbar = "tlb_php"},
+};
+
 QString str(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
 } // namespace
 
 std::span<const Command> CommandTable::rows() { return kRows; }
+
+std::span<const DocumentSwitched> CommandTable::documentSwitched() { return kDocumentSwitched; }
 
 CommandTable::CommandTable(QMainWindow* window, QMenuBar* bar, const QHash<QString, QToolBar*>& toolbars)
     : m_window(window)
@@ -274,26 +287,15 @@ void CommandTable::setHandler(const QString& handler, std::function<void()> fn)
     m_handlers.insert(handler, std::move(fn));
 }
 
-bool CommandTable::hasHandler(const QString& handler) const
-{
-    if (m_handlers.contains(handler))
-        return true;
-    const QByteArray signature = handler.toLatin1() + "()";
-    return m_window->metaObject()->indexOfSlot(signature.constData()) >= 0;
-}
+bool CommandTable::hasHandler(const QString& handler) const { return m_handlers.contains(handler); }
 
 bool CommandTable::run(const QString& handler)
 {
-    if (const auto it = m_handlers.constFind(handler); it != m_handlers.constEnd()) {
-        const auto fn = it.value();
-        runGuarded(fn);
-        return true;
-    }
-    const QByteArray signature = handler.toLatin1() + "()";
-    const int index = m_window->metaObject()->indexOfSlot(signature.constData());
-    if (index < 0)
+    const auto it = m_handlers.constFind(handler);
+    if (it == m_handlers.constEnd())
         return false;
-    const QMetaMethod method = m_window->metaObject()->method(index);
-    runGuarded([&] { method.invoke(m_window, Qt::DirectConnection); });
+    // A copy: the handler may replace itself.
+    const auto fn = it.value();
+    runGuarded(fn);
     return true;
 }

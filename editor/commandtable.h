@@ -36,20 +36,33 @@ struct Command {
     const char* glyph = nullptr;
     const char* handler = nullptr; // "ToolbarButton9711Click"
     Enabling enabling = Enabling::Always;
+    // A document command: off while no document is open
+    // (DisableDocumentControls), whatever its enabling.
+    bool document = false;
     bool checkable = false;
     const char* button = nullptr; // objectName of the toolbar button when the row has both
 };
 
+// A menu or a toolbar that is switched off as a whole while no document is
+// open (one of the two is set).
+struct DocumentSwitched {
+    const char* menu = nullptr; // caption of a main menu: "&Ogonki"
+    const char* toolbar = nullptr; // objectName: "tlb_mm"
+};
+
 // Every menu item and toolbar button of the main window comes from this one
-// table. A handler is looked up when the command runs: a function set for
-// its name, else a slot of that name on the window, else nothing (the
-// command is not built yet).
+// table. A handler is looked up when the command runs, among the functions
+// registered for its key (by the window, the documents and the features'
+// registrars); a row nobody registered does nothing (it stands on the
+// not-built list, editor/notbuilt.h).
 class CommandTable : public QObject {
     Q_OBJECT
 public:
     // The ten menus, left to right.
     static const QStringList MenuCaptions;
     static std::span<const Command> rows();
+    // The menus and toolbars that follow the document commands as a whole.
+    static std::span<const DocumentSwitched> documentSwitched();
 
     struct Item {
         QAction* action;
@@ -68,18 +81,19 @@ public:
 
     void setHandler(const QString& handler, std::function<void()> fn);
 
-    // A feature's rows at once: row key and member function of its object,
-    // which must outlive the table.
+    // A feature's rows at once: row key and member function of its object
+    // (taking no argument; what it returns is dropped), the object
+    // outliving the table.
     template <typename T>
     struct Handler {
         const char* key;
-        void (T::*fn)();
+        std::function<void(T&)> fn;
     };
     template <typename T>
     void setHandlers(T* object, std::initializer_list<Handler<T>> handlers)
     {
         for (const Handler<T>& h : handlers)
-            setHandler(QString::fromLatin1(h.key), [object, fn = h.fn] { (object->*fn)(); });
+            setHandler(QString::fromLatin1(h.key), [object, fn = h.fn] { fn(*object); });
     }
     bool hasHandler(const QString& handler) const;
     // Runs a handler through the error box; false when nothing handles it yet.

@@ -1,8 +1,9 @@
 #include "editor/documents.h"
 
+#include "editor/commandtable.h"
 #include "editor/filefolders.h"
 #include "editor/insertion.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/texthelpers.h"
 #include "platform/core/codec.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
@@ -676,7 +677,7 @@ QString Documents::startFolder()
 
 void Documents::applyHighlighterFor(DocumentTab* t, const QString& path, bool keepOtherwise)
 {
-    const auto kind = Highlighters::kindForExtension(Tfrm_mainfrm::FileExtension(fileNameOf(path)));
+    const auto kind = Highlighters::kindForExtension(FileExtension(fileNameOf(path)));
     if (kind)
         m_host.highlighters().apply(t->editor(), *kind);
     else if (!keepOtherwise)
@@ -1049,8 +1050,30 @@ void Documents::OpenFileUnderCaret()
 
 void Documents::OpenFromFilePanel(const QString& path)
 {
-    const QString extension = Tfrm_mainfrm::FileExtension(fileNameOf(path));
+    const QString extension = FileExtension(fileNameOf(path));
     if (extension.isEmpty() || PanelSkippedExtensions.contains(extension))
         return;
     OpenDocument(path);
+}
+
+void Documents::registerCommands(CommandTable& table, std::function<QString()> defaultTemplate)
+{
+    table.setHandlers(this, {
+                                {"Zapisz1Click", &Documents::SaveDocument},
+                                {"Zapiszjako1Click", &Documents::SaveDocumentAs},
+                                {"Zapiszjakoszablon1Click", &Documents::SaveAsTemplate},
+                                {"Zapiszwszystkiedokumenty1Click", &Documents::SaveAll},
+                                {"Zamknijplik1Click", &Documents::CloseDocument},
+                                {"Zamknijwszytskie1Click", &Documents::CloseAll},
+                                {"naisoExecute", &Documents::naisoExecute},
+                                {"nacpExecute", &Documents::nacpExecute},
+                                {"Otwrzplikpodkursorem1Click", &Documents::OpenFileUnderCaret},
+                            });
+    table.setHandler(QStringLiteral("Pusty1Click"), [this] { NewDocument({}); });
+    table.setHandler(QStringLiteral("Otwrz1Click"), [this] { OpenDocument({}); });
+    table.setHandler(QStringLiteral("Nowyzdomy1Click"), [this, defaultTemplate = std::move(defaultTemplate)] {
+        // A template that cannot be read leaves its empty tab and fills nothing.
+        NewDocument(defaultTemplate());
+        FillTemplateFields();
+    });
 }

@@ -12,6 +12,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
+class CommandTable;
+
 #include <optional>
 
 class QLabel;
@@ -183,6 +187,10 @@ public:
     void nacpExecute();
     void OpenFileUnderCaret();
     void OpenFromFilePanel(const QString& path);
+
+    // The document commands' handlers ("&Plik", "&Ogonki", the editors'
+    // popup); defaultTemplate gives the template of "Nowy wg &domyślnego".
+    void registerCommands(CommandTable& table, std::function<QString()> defaultTemplate);
 
 private:
     // Writes the current document's text; asks or refers as the code page needs.

@@ -1,15 +1,19 @@
 #pragma once
 
-// Windows of the editor that the main window opens but that live in other
-// folders (help, dialogs, site, database). The main window holds each one
-// through the interface below; until a window is registered its inert
-// stand-in answers, so the main window works whatever has been built.
-//
-// Registering: the program block (editor/main.cpp) fills entryPoints()
-// before it creates the main window; tests pass their own EntryPoints in
-// MainOptions. An empty function means "use the stand-in".
-
-#include <QColor>
+// What the features hand to the main window (help, dialogs, site, database),
+// filled by their bridges before the window is made (editor/features.cpp,
+// called by the program block; tests pass their own EntryPoints in
+// MainOptions):
+// - commands: the registrars that set the handlers of the features' rows
+//   in the command table, called once each at the end of the window's
+//   construction. One-shot dialogs are such handlers.
+// - Make<T>: the windows the main window creates and keeps (help,
+//   projects, user elements, tag editor panel, MySQL panel, link checker,
+//   diagram...). Until one is registered its inert stand-in answers, so the
+//   main window works whatever has been built.
+// - the services the main window or the documents call (tagAttributes,
+//   cssEditor, colorPalette, templateUpdate). An empty function means "not
+//   built yet".
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +25,7 @@
 class CommandTable;
 class EditorServices;
 class QWidget;
-class Tfrm_mainfrm;
+class MainWindow;
 
 // Thelp: the help window, created at start and only hidden when closed.
 class HelpWindow {
@@ -116,8 +120,9 @@ struct EntryPoints {
     // Called once each, in order, at the end of the main window's construction.
     std::vector<CommandRegistrar> commands;
 
+    // Only bridges see the main window itself.
     template <typename T>
-    using Make = std::function<std::unique_ptr<T>(Tfrm_mainfrm&)>;
+    using Make = std::function<std::unique_ptr<T>(MainWindow&)>;
 
     // Created at start (the order is the program block's).
     Make<HelpWindow> help;
@@ -131,23 +136,16 @@ struct EntryPoints {
     Make<LinkChecker> linkChecker;
     Make<DiagramWindow> diagram;
 
-    // Dialogs that live for one command.
-    // Tevents_frm.attr_getattr: " name=value..." or "" (Cancel).
-    std::function<QString(Tfrm_mainfrm&, const QString& tag)> tagAttributes;
-    // Tcss_editor.css_getofrotag: the edited style, or the given one.
-    std::function<QString(Tfrm_mainfrm&, const QString& style)> cssEditor;
-    // Tcolorfrm: Label2's text ("#RRGGBB") on OK, nothing on Cancel.
-    std::function<std::optional<QString>(Tfrm_mainfrm&)> colorPalette;
-    // Tfdocinfo.LoadFileInfo(path), shown modally.
-    std::function<void(Tfrm_mainfrm&, const QString& path)> documentInfo;
-    // Timport_csv, shown modally.
-    std::function<void(Tfrm_mainfrm&)> csvImport;
-    // Tszablony_generatoryfrm, shown modally.
-    std::function<void(Tfrm_mainfrm&)> newFromTemplate;
+    // EditTagAttributes: the attributes dialog's " name=value..." or ""
+    // (Cancel).
+    std::function<QString(EditorServices&, const QString& tag)> tagAttributes;
+    // EditStyle: the style edited in the CSS editor.
+    std::function<QString(EditorServices&, const QString& style)> cssEditor;
+    // The insert-colour command: the palette's "#RRGGBB" on OK, nothing on
+    // Cancel.
+    std::function<std::optional<QString>(EditorServices&)> colorPalette;
     // Taktualizacja: template file and its link list, shown modally.
-    std::function<void(Tfrm_mainfrm&, const QString& templatePath, const QStringList& links)> templateUpdate;
-    // Tfrm_setfrm, shown modally.
-    std::function<void(Tfrm_mainfrm&)> settingsDialog;
+    std::function<void(EditorServices&, const QString& templatePath, const QStringList& links)> templateUpdate;
 };
 
 // What the program block registers; read when a main window is created.

@@ -1,9 +1,7 @@
 // The program block: the application, its main window (which creates the
 // help window and the database windows after itself), the message loop.
-#include "editor/dialogs/dialogsbridge.h"
-#include "editor/help/helpbridge.h"
-#include "editor/kestr_mainfrm.h"
-#include "editor/site/sitebridge.h"
+#include "editor/features.h"
+#include "editor/mainwindow.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
 
@@ -14,12 +12,10 @@ int main(int argc, char** argv)
 
     MainOptions options;
     options.arguments = QCoreApplication::arguments();
-    InstallHelpWindow(options.entryPoints);
-    InstallDialogs(options.entryPoints);
-    InstallSite(options.entryPoints);
-    Tfrm_mainfrm window(std::move(options));
+    InstallFeatures(options.entryPoints);
+    MainWindow window(std::move(options));
     // Floating windows (projects, help) do not keep the program alive.
-    QObject::connect(&window, &Tfrm_mainfrm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&window, &MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.show();
     return app.exec();
 }

@@ -1,18 +1,19 @@
 #include "editor/dialogs/dialogsbridge.h"
 
-#include "editor/dialogs/eventsfrm.h"
-#include "editor/dialogs/palc.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/dialogs/common/attributesdialog.h"
+#include "editor/dialogs/common/palettedialog.h"
+#include "editor/entrypoints.h"
+#include "editor/services/editorservices.h"
 #include "editor/text/documenteditor.h"
 
 #include <QPointer>
 
 namespace {
 
-EventsDocument currentDocument(Tfrm_mainfrm& main)
+EventsDocument currentDocument(EditorServices& services)
 {
     EventsDocument doc;
-    QPointer<DocumentEditor> editor = main.CurrentEditor;
+    QPointer<DocumentEditor> editor = services.CurrentEditor();
     if (!editor)
         return doc;
     doc.lines = [editor] { return editor ? editor->lines() : QStringList(); };
@@ -31,15 +32,9 @@ EventsDocument currentDocument(Tfrm_mainfrm& main)
 
 void InstallDialogs(EntryPoints& entryPoints)
 {
-    entryPoints.tagAttributes = [](Tfrm_mainfrm& main, const QString& tag) {
-        Tevents_frm dialog(nullptr, currentDocument(main));
+    entryPoints.tagAttributes = [](EditorServices& services, const QString& tag) {
+        AttributesDialog dialog(nullptr, currentDocument(services));
         return dialog.attr_getattr(tag);
     };
-    entryPoints.colorPalette = [](Tfrm_mainfrm&) { return PickHtmlColor(); };
-}
-
-void EditExtraAttributes(ExtraAttributes::Dialog dialog, const QString& tag)
-{
-    if (frm_mainfrm)
-        ExtraAttributes::set(dialog, frm_mainfrm->EditTagAttributes(tag));
+    entryPoints.colorPalette = [](EditorServices&) { return PickHtmlColor(); };
 }

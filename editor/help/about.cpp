@@ -1,6 +1,6 @@
 #include "editor/help/about.h"
 
-#include "editor/kestr_mainfrm.h"
+#include "editor/services/glyphs.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/shell.h"
 
@@ -137,7 +137,7 @@ Tautor::Tautor(const HelpAddresses& addresses, QWidget* parent)
     testers->setFocusPolicy(Qt::NoFocus);
     testers->setMaximumHeight(80);
 
-    auto* ok = new QPushButton(Tfrm_mainfrm::ImageList6(1), QStringLiteral("&Ok"), this);
+    auto* ok = new QPushButton(Glyphs::dialogButton(1), QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("BitBtn1"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -3,23 +3,29 @@
 #include "editor/commandtable.h"
 #include "editor/help/helpentry.h"
 #include "editor/help/helpmenu.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/mainwindow.h"
 
 #include <QAction>
+#include <QPointer>
 
 void InstallHelpWindow(EntryPoints& entryPoints, const HelpAddresses& addresses)
 {
-    entryPoints.help = [addresses](Tfrm_mainfrm& main) -> std::unique_ptr<HelpWindow> {
-        auto entry = std::make_unique<HelpWindowEntry>([&main](const QString& text) { main.InsertText(text); });
-        // Lives as long as the help window.
-        auto* menu = new HelpMenu(
-            &entry->help(), [&main](const QString& page) { main.ShowHelp(page); },
-            &entry->help(), addresses);
-        menu->registerHandlers([&main](const QString& handler, std::function<void()> fn) {
-            main.commands().setHandler(handler, std::move(fn));
-        });
-        if (QAction* hosting = main.commands().action(QStringLiteral("HostingdlaCiebie1")))
-            hosting->setText(HelpMenu::hostingCaption(addresses));
+    // The window comes first; the menu's registrar, which runs after it,
+    // finds it here.
+    auto made = std::make_shared<QPointer<Thelp>>();
+    entryPoints.help = [made](MainWindow& main) -> std::unique_ptr<HelpWindow> {
+        EditorServices& services = main.services();
+        auto entry = std::make_unique<HelpWindowEntry>([&services](const QString& text) { services.InsertText(text); });
+        *made = &entry->help();
         return entry;
     };
+    entryPoints.commands.push_back([made, addresses](CommandTable& table, EditorServices& services) {
+        // Lives as long as the table.
+        auto* menu = new HelpMenu(
+            *made, [&services](const QString& page) { services.ShowHelp(page); }, &table, addresses);
+        menu->registerHandlers(
+            [&table](const QString& handler, std::function<void()> fn) { table.setHandler(handler, std::move(fn)); });
+        if (QAction* hosting = table.action(QStringLiteral("HostingdlaCiebie1")))
+            hosting->setText(HelpMenu::hostingCaption(addresses));
+    });
 }

@@ -20,7 +20,7 @@ QString HelpMenu::hostingCaption(const HelpAddresses& addresses)
     return addresses.hostingName + QStringLiteral(" - ") + QUrl(addresses.hosting).host();
 }
 
-HelpMenu::HelpMenu(Thelp* help, std::function<void(const QString&)> showHelp, QWidget* parent, HelpAddresses addresses)
+HelpMenu::HelpMenu(Thelp* help, std::function<void(const QString&)> showHelp, QObject* parent, HelpAddresses addresses)
     : QObject(parent)
     , m_help(help)
     , m_showHelp(std::move(showHelp))

@@ -20,7 +20,7 @@ public:
 
     // showHelp: the main window's ShowHelp; the dialogs are made without an
     // owner, the parent only keeps this object.
-    HelpMenu(Thelp* help, std::function<void(const QString&)> showHelp, QWidget* parent = nullptr,
+    HelpMenu(Thelp* help, std::function<void(const QString&)> showHelp, QObject* parent = nullptr,
              HelpAddresses addresses = {});
 
     // Every handler by name, for the main window's command table (which holds the menu rows).

@@ -1,9 +1,8 @@
 #include "editor/site/sitebridge.h"
 
 #include "editor/commandtable.h"
-#include "editor/documents.h"
 #include "editor/entrypoints.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/mainwindow.h"
 #include "editor/services/editorservices.h"
 #include "editor/site/newdocumentdialog.h"
 #include "editor/site/projectmanager.h"
@@ -21,57 +20,17 @@
 
 namespace {
 
-// The main window's services as the site windows need them.
-class MainServices : public EditorServices {
-public:
-    explicit MainServices(Tfrm_mainfrm& main)
-        : m(main)
-    {
-    }
-    void InsertText(const QString& text) override { m.InsertText(text); }
-    void WrapSelection(const QString& tag, const QString& attributes) override { m.WrapSelection(tag, attributes); }
-    DocumentEditor* CurrentEditor() override { return m.CurrentEditor; }
-    QString documentPath() const override
-    {
-        const QString hint = m.documentCount() > 0 ? m.documentPath() : QString();
-        return hint == QLatin1String("[bez_nazwy]") ? QString() : hint;
-    }
-    QString ResourcePath(const QString& filePath) override { return m.ResourcePath(filePath); }
-    bool IsCaretInsideTag() override { return m.IsCaretInsideTag(); }
-    QString EditTagAttributes(const QString& tag) override { return m.EditTagAttributes(tag); }
-    QString EditStyle(const QString& style) override { return m.EditStyle(style); }
-    void ShowHelp(const QString& page) override { m.ShowHelp(page); }
-    QWidget* dialogParent() override { return &m; }
-    bool runCommand(const QString& key) override { return m.commands().run(key); }
-    void newDocument() override { m.NewDocument({}); }
-    void openDocument(const QString& path) override { m.OpenDocument(path); }
-    ProgramSettings& settings() override { return m; }
-    SettingsStore& store() override { return m.str_config(); }
-    QString ProjectPath() const override { return m.frm_projects().ProjectPath(); }
-    void newDocumentFrom(const QString& templatePath) override { m.NewDocument(templatePath); }
-    bool saveDocument() override { return m.SaveDocument(); }
-    void fillTemplateFields() override { m.FillTemplateFields(); }
-    void markDocumentModified() override { m.documents().markModified(); }
-
-private:
-    Tfrm_mainfrm& m;
-};
-
 // Tfrm_projects behind the main window's interface, with its radio items
 // under "&Serwisy › &Otwórz".
 class ProjectsEntry : public ProjectsWindow {
 public:
-    explicit ProjectsEntry(Tfrm_mainfrm& main)
+    explicit ProjectsEntry(MainWindow& main)
         : m_main(main)
-        , m_services(main)
     {
-        m_window = new ProjectManagerWindow(m_services, &main);
-        QObject::connect(m_window, &ProjectManagerWindow::dockRequested, m_window, [this] { toggleDock(); });
-        QObject::connect(m_window, &ProjectManagerWindow::documentInfoRequested, m_window,
-                         [this](const QString& path) {
-                             if (const auto& info = m_main.entryPointsInUse().documentInfo)
-                                 runGuarded([&] { info(m_main, path); });
-                         });
+        // Owned by the main window, so it floats above it and carries its title to plain boxes.
+        m_window = new ProjectManagerWindow(main.services(), &main);
+        QObject::connect(m_window, &ProjectManagerWindow::dockRequested, m_window,
+                         [this] { runGuarded([this] { toggleDock(); }); });
         makeMenuItems();
     }
     ~ProjectsEntry() override { delete m_window.data(); }
@@ -85,7 +44,7 @@ public:
         if (!m_window)
             return;
         m_window->selectProject(index);
-        tick(m_window->ProjectName());
+        tick(m_window->ProjectPath().isEmpty() ? QString() : m_window->ProjectName());
     }
     void clearProject() override
     {
@@ -108,11 +67,13 @@ private:
         m_group->setExclusive(true);
         // Sites added later get no item; deleted ones keep theirs until the next start.
         for (const QString& name : m_window->projectNames()) {
+            // The caption shows "&" as written; the name itself finds the site.
             auto* item = new QAction(QString(name).replace(u'&', QStringLiteral("&&")), m_group);
             item->setCheckable(true);
             item->setData(name);
             menu->addAction(item);
-            QObject::connect(item, &QAction::triggered, m_window, [this, name] { runGuarded([&] { ProjectMenuClick(name); }); });
+            QObject::connect(item, &QAction::triggered, m_window,
+                             [this, name] { runGuarded([&] { ProjectMenuClick(name); }); });
         }
     }
 
@@ -133,7 +94,7 @@ private:
     void tick(const QString& name)
     {
         for (QAction* item : m_group->actions())
-            item->setChecked(item->data().toString() == name);
+            item->setChecked(!name.isEmpty() && item->data().toString() == name);
     }
 
     // SpeedButton5: docked, the window closes; floating, it docks.
@@ -148,8 +109,7 @@ private:
         }
     }
 
-    Tfrm_mainfrm& m_main;
-    MainServices m_services;
+    MainWindow& m_main;
     QPointer<ProjectManagerWindow> m_window;
     QActionGroup* m_group = nullptr;
 };
@@ -158,15 +118,14 @@ private:
 
 void InstallSite(EntryPoints& entryPoints)
 {
-    entryPoints.projects = [](Tfrm_mainfrm& main) -> std::unique_ptr<ProjectsWindow> {
+    entryPoints.projects = [](MainWindow& main) -> std::unique_ptr<ProjectsWindow> {
         return std::make_unique<ProjectsEntry>(main);
     };
-    entryPoints.newFromTemplate = [](Tfrm_mainfrm& main) {
-        MainServices services(main);
-        NewDocumentDialog::run(services);
-    };
-    entryPoints.templateUpdate = [](Tfrm_mainfrm& main, const QString& templatePath, const QStringList& links) {
-        TemplateUpdateDialog dialog(templatePath, links, &main);
+    entryPoints.templateUpdate = [](EditorServices& services, const QString& templatePath, const QStringList& links) {
+        TemplateUpdateDialog dialog(templatePath, links, services.dialogParent());
         Modal::exec(&dialog);
     };
+    entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
+        table.setHandler(QStringLiteral("Szablon1Click"), [&services] { NewDocumentDialog::run(services); });
+    });
 }

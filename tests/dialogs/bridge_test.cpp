@@ -1,5 +1,7 @@
+#include "editor/dialogs/common/extraattributes.h"
 #include "editor/dialogs/dialogsbridge.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/documents.h"
+#include "editor/mainwindow.h"
 #include "editor/text/documenteditor.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/modal.h"
@@ -12,13 +14,13 @@
 
 namespace {
 
-std::unique_ptr<Tfrm_mainfrm> mainWindow()
+std::unique_ptr<MainWindow> mainWindow()
 {
     MainOptions o;
     o.registryPath = Kit::registryPath();
     o.splashMs = 0;
     InstallDialogs(o.entryPoints);
-    return std::make_unique<Tfrm_mainfrm>(std::move(o));
+    return std::make_unique<MainWindow>(std::move(o));
 }
 
 TEST(DialogsInTheMainWindow, EditTagAttributesRunsTheDialogOnTheCurrentDocument)
@@ -38,7 +40,7 @@ TEST(DialogsInTheMainWindow, EditTagAttributesRunsTheDialogOnTheCurrentDocument)
         QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
         QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton4"), Qt::LeftButton);
     });
-    EXPECT_EQ(main->EditTagAttributes("img"), " ALT=\"Logo\"");
+    EXPECT_EQ(main->services().EditTagAttributes("img"), " ALT=\"Logo\"");
     EXPECT_EQ(candidates, QStringList({" licz(a)"}));
     EXPECT_EQ(editor.caret(), (TextPos {3, 4}));
 
@@ -50,7 +52,7 @@ TEST(DialogsInTheMainWindow, EditTagAttributesRunsTheDialogOnTheCurrentDocument)
         QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    EditExtraAttributes(ExtraAttributes::Dialog::Tobrwst, "img");
+    EditExtraAttributes(main->services(), ExtraAttributes::Dialog::Tobrwst, "img");
     EXPECT_EQ(ExtraAttributes::get(ExtraAttributes::Dialog::Tobrwst), " BORDER=\"0\"");
     main->CurrentEditor = nullptr;
     ExtraAttributes::clearAll();
@@ -66,9 +68,9 @@ TEST(DialogsInTheMainWindow, ThePaletteGivesTheInsertColourCommandItsText)
         QTest::keyClick(d, Qt::Key_Return);
     });
     // Slot 2 of the shipped default palette: the third web-safe colour.
-    EXPECT_EQ(palette(*main), QString("#000066"));
+    EXPECT_EQ(palette(main->services()), QString("#000066"));
     Modal::queue("colorfrm", [](QDialog* d) { d->reject(); });
-    EXPECT_EQ(palette(*main), std::nullopt);
+    EXPECT_EQ(palette(main->services()), std::nullopt);
 }
 
 } // namespace

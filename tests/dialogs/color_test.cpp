@@ -1,5 +1,5 @@
-#include "editor/dialogs/htmlcolor.h"
-#include "editor/dialogs/palettefile.h"
+#include "editor/dialogs/common/htmlcolor.h"
+#include "editor/dialogs/common/palettefile.h"
 #include "platform/core/textfile.h"
 #include "tests/dialogs/qtprint.h"
 #include "tests/support/kit.h"
@@ -130,3 +130,11 @@ TEST(PaletteFileLoad, FinalCrLfAddsNoLineAndMissingFileIsAnError)
 }
 
 } // namespace
+
+TEST(HtmlColor, aQColorIsWrittenAsItsColourValue)
+{
+    EXPECT_EQ(ColorToHtml(QColor(0, 0, 0)), QStringLiteral("#000000"));
+    EXPECT_EQ(ColorToHtml(QColor(255, 0, 0)), QStringLiteral("#FF0000"));
+    EXPECT_EQ(ColorToHtml(QColor(0, 0, 255)), QStringLiteral("#0000FF"));
+    EXPECT_EQ(ColorToHtml(QColor(0x0a, 0xbc, 0x1f)), QStringLiteral("#0ABC1F"));
+}

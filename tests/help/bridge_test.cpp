@@ -1,7 +1,7 @@
 #include "editor/commandtable.h"
 #include "editor/help/helpbridge.h"
 #include "editor/help/helpfr.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/mainwindow.h"
 #include "platform/ui/modal.h"
 #include "tests/help/pagejs.h"
 #include "tests/help/qtprint.h"
@@ -30,12 +30,12 @@ TEST(HelpInTheMainWindow, ShowHelpAndTheHelpMenuReachTheRealWindow)
     o.registryPath = Kit::registryPath();
     o.splashMs = 0;
     InstallHelpWindow(o.entryPoints);
-    auto main = std::make_unique<Tfrm_mainfrm>(std::move(o));
+    auto main = std::make_unique<MainWindow>(std::move(o));
     auto* help = qobject_cast<Thelp*>(main->help().widget());
     ASSERT_NE(help, nullptr);
     EXPECT_FALSE(help->isVisible()) << "created hidden at start";
 
-    main->ShowHelp("licencja.html");
+    main->services().ShowHelp("licencja.html");
     waitForTitle(help, "Licencja");
     EXPECT_TRUE(help->isVisible());
 
@@ -61,7 +61,7 @@ TEST(HelpInTheMainWindow, AnInsertLinkPutsItsTextAtTheCaretOfTheCurrentDocument)
     o.registryPath = Kit::registryPath();
     o.splashMs = 0;
     InstallHelpWindow(o.entryPoints);
-    auto main = std::make_unique<Tfrm_mainfrm>(std::move(o));
+    auto main = std::make_unique<MainWindow>(std::move(o));
     main->show();
     ASSERT_TRUE(main->commands().run("Pusty1Click"));
     ASSERT_NE(main->CurrentEditor, nullptr);
@@ -69,7 +69,7 @@ TEST(HelpInTheMainWindow, AnInsertLinkPutsItsTextAtTheCaretOfTheCurrentDocument)
     auto* help = qobject_cast<Thelp*>(main->help().widget());
     ASSERT_NE(help, nullptr);
 
-    main->ShowHelp("pomoc.html");
+    main->services().ShowHelp("pomoc.html");
     waitForTitle(help, "Pomoc programu Kestrune");
     // The "<P>|</P>" link of the contents page.
     runJs(help->WebBrowser1()->page(), "Array.from(document.querySelectorAll('a.wstaw'))"

@@ -1,8 +1,8 @@
 // Reads every shipped data file of the help, tag definitions and palettes
 // with the program's own readers, so data that would silently break a
 // feature fails here.
-#include "editor/dialogs/palettefile.h"
-#include "editor/dialogs/tagdefinition.h"
+#include "editor/dialogs/common/palettefile.h"
+#include "editor/dialogs/common/tagdefinition.h"
 #include "editor/help/helplinks.h"
 #include "platform/core/codec.h"
 #include "platform/core/datapaths.h"

@@ -1,7 +1,7 @@
 #include "editor/help/about.h"
 #include "editor/help/dodatkisy.h"
 #include "editor/help/helpmenu.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/services/glyphs.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/modal.h"
@@ -80,7 +80,7 @@ TEST(AuthorBox, ButtonsOpenMailAndPagesAndEscCloses)
     EXPECT_EQ(box.findChild<QPushButton*>("Mail1")->text(), "Skontaktuj się ...");
     EXPECT_EQ(box.findChild<QPushButton*>("Mail2")->text(), "napisz ...");
     EXPECT_EQ(box.findChild<QPushButton*>("BitBtn1")->icon().pixmap(16).toImage(),
-              Tfrm_mainfrm::ImageList6(1).pixmap(16).toImage());
+              Glyphs::dialogButton(1).pixmap(16).toImage());
 }
 
 TEST(HelpMenuCommands, EveryItemReachesItsTarget)

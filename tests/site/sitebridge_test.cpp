@@ -3,7 +3,7 @@
 // saving a template starts.
 #include "editor/commandtable.h"
 #include "editor/documents.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/mainwindow.h"
 #include "editor/site/projectmanager.h"
 #include "editor/site/sitebridge.h"
 #include "editor/site/sitefiles.h"
@@ -55,19 +55,19 @@ protected:
         QDir().mkpath(site);
         write(Templates::templatePath("Firma"), kTemplate);
     }
-    std::unique_ptr<Tfrm_mainfrm> make()
+    std::unique_ptr<MainWindow> make()
     {
         MainOptions o;
         o.registryPath = Kit::registryPath();
         o.splashMs = 0;
         InstallSite(o.entryPoints);
-        return std::make_unique<Tfrm_mainfrm>(std::move(o));
+        return std::make_unique<MainWindow>(std::move(o));
     }
-    static ProjectManagerWindow* projects(Tfrm_mainfrm& w)
+    static ProjectManagerWindow* projects(MainWindow& w)
     {
         return qobject_cast<ProjectManagerWindow*>(w.frm_projects().widget());
     }
-    static bool run(Tfrm_mainfrm& w, const char* name)
+    static bool run(MainWindow& w, const char* name)
     {
         w.updateActions();
         QAction* a = w.commands().action(QString::fromLatin1(name));
@@ -108,7 +108,7 @@ TEST_F(SiteInTheMainWindow, aNewUsersSiteGetsThreePagesAndTheirHeaderFollowsTheT
         Kit::prompt().expectFile("Zapisz dokument:", pages.last());
         Kit::prompt().expect("Tytuł", QStringLiteral("Strona %1").arg(i));
         click(window, "SpeedButton4");
-        ASSERT_EQ(w->documentPath(), pages.last());
+        ASSERT_EQ(w->documents().currentHint(), pages.last());
         // The file holds the template as it was; the filled text waits to be saved.
         EXPECT_EQ(w->documents().currentTab()->imageIndex(), 1);
         ASSERT_TRUE(run(*w, "Zapisz1"));
@@ -121,7 +121,7 @@ TEST_F(SiteInTheMainWindow, aNewUsersSiteGetsThreePagesAndTheirHeaderFollowsTheT
     }
 
     // The template's header changes; saving it offers the update.
-    w->OpenDocument(Templates::templatePath("Firma"));
+    w->documents().OpenDocument(Templates::templatePath("Firma"));
     DocumentEditor* e = w->CurrentEditor;
     e->setText(e->text().replace("Menu: główna", "Menu: główna | Kontakt"));
     Kit::prompt().expect("Aktualizacja powiązań:", QMessageBox::Yes);
@@ -129,7 +129,7 @@ TEST_F(SiteInTheMainWindow, aNewUsersSiteGetsThreePagesAndTheirHeaderFollowsTheT
         auto* list = d->findChild<QListWidget*>("ListBox1");
         ASSERT_EQ(list->count(), 3);
         list->selectAll();
-        Kit::prompt().expect(Tfrm_mainfrm::ProgramTitle(), QMessageBox::Ok, TemplateUpdateDialog::SuccessMessage);
+        Kit::prompt().expect(MainWindow::ProgramTitle(), QMessageBox::Ok, TemplateUpdateDialog::SuccessMessage);
         click(d, "SpeedButton1");
     });
     ASSERT_TRUE(run(*w, "Zapisz1"));
@@ -153,7 +153,7 @@ TEST_F(SiteInTheMainWindow, aNewUsersSiteGetsThreePagesAndTheirHeaderFollowsTheT
     click(window, "SpeedButton4");
     Kit::prompt().expect("Pytanie:", QMessageBox::Cancel, "czwarta.html");
     ASSERT_TRUE(run(*w, "Zamknijplik1"));
-    EXPECT_EQ(w->documentPath(), site + "/czwarta.html");
+    EXPECT_EQ(w->documents().currentHint(), site + "/czwarta.html");
 }
 
 TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindow)
@@ -202,7 +202,7 @@ TEST_F(SiteInTheMainWindow, theTemplatesCommandMakesADocumentFromTheChosenTempla
         QTest::keyClick(d, Qt::Key_Return);
     });
     ASSERT_TRUE(run(*w, "Szablon1"));
-    ASSERT_EQ(w->documentCount(), 1);
+    ASSERT_EQ(w->documents().count(), 1);
     EXPECT_TRUE(w->CurrentEditor->text().contains("<TITLE>Witaj</TITLE>"));
     EXPECT_FALSE(w->CurrentEditor->text().contains("CursorPleaseHere"));
     EXPECT_FALSE(QFileInfo::exists(Templates::linkListPath("Firma")));

@@ -6,7 +6,7 @@ values, as the palette reader accepts them.
 """
 import os
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "data", "dane", "palety")
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "data", "dane", "palety")
 
 
 def value(r, g, b):

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class EditorServices;
+
 // The attributes each markup dialog got from the attributes dialog, kept
 // for the rest of the program's run (not reset when the dialog opens
 // again, never shown) and added before the ">" of every start tag the
@@ -38,3 +40,8 @@ QString tagOf(Dialog dialog);
 void clearAll();
 
 } // namespace ExtraAttributes
+
+// The attributes button of a markup dialog: the attributes dialog for the
+// tag, its result kept as the dialog's extra attributes (replacing the
+// former text, also with an empty one).
+void EditExtraAttributes(EditorServices& services, ExtraAttributes::Dialog dialog, const QString& tag);

@@ -1,4 +1,6 @@
-#include "editor/dialogs/extraattributes.h"
+#include "editor/dialogs/common/extraattributes.h"
+
+#include "editor/services/editorservices.h"
 
 #include <array>
 
@@ -44,3 +46,8 @@ void clearAll()
 }
 
 } // namespace ExtraAttributes
+
+void EditExtraAttributes(EditorServices& services, ExtraAttributes::Dialog dialog, const QString& tag)
+{
+    ExtraAttributes::set(dialog, services.EditTagAttributes(tag));
+}

@@ -9,7 +9,7 @@ attribute name, no empty line at the end.
 import os
 import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "data", "dane", "definicje")
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "data", "dane", "definicje")
 
 NOT = "not"
 

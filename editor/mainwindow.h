@@ -1,11 +1,10 @@
 #pragma once
 
 #include "editor/entrypoints.h"
+#include "editor/services/editorservices.h"
 #include "editor/services/settings.h"
 #include "editor/text/documenteditor.h"
 
-#include <QColor>
-#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -44,27 +43,26 @@ struct MainOptions {
     EntryPoints entryPoints = ::entryPoints();
 };
 
-// Main window of kestrune. Other windows reach it through frm_mainfrm and
-// use the fields and services below as documented.
-class Tfrm_mainfrm : public QMainWindow, public ProgramSettings {
+// Main window of kestrune: menus, toolbars and pages, the documents'
+// tabs, start-up and shutdown. Windows and dialogs reach it through
+// services(); the commands come from the command table, whose handlers the
+// window, the documents and the features' registrars set.
+class MainWindow : public QMainWindow, public ProgramSettings {
     Q_OBJECT
 public:
-    explicit Tfrm_mainfrm(MainOptions options = {}, QWidget* parent = nullptr);
-    ~Tfrm_mainfrm() override;
+    explicit MainWindow(MainOptions options = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     static QString ProgramTitle();
 
-    // Fields other windows read and write.
+    // What windows and dialogs may ask of the editor.
+    EditorServices& services() { return *m_services; }
+
+    // The PHP function list (dane/fwskrypty/php3.dat).
     QStringList PhpFunctions;
     DocumentEditor* CurrentEditor = nullptr;
-    QString ScratchText;
+    // The last text InsertText put in, with its caret marker.
     QString LastInserted;
-    QStringList TmpLines;
-    TextPos SavedBlockBegin;
-    TextPos SavedBlockEnd;
-    int SearchOptions = 0;
-    QString LastSearchText;
-    QString PhpHintWord;
     // Next document number.
     int DocCounter = 1;
 
@@ -124,9 +122,6 @@ public:
     DiagramWindow* MainDlg() const { return m_diagram.get(); }
     const EntryPoints& entryPointsInUse() const { return m_options.entryPoints; }
 
-    // Dialog glyphs: 1 OK or insert, 2 cancel, 3 attributes, 4 help (32 x 32).
-    static QIcon ImageList6(int index);
-
     // Document commands.
     void DisableDocumentControls();
     void EnableDocumentControls();
@@ -145,87 +140,16 @@ public:
     DockHost& leftDock() { return *m_leftDock; }
     DockHost& Panel6Dock() { return *m_panel6Dock; }
 
-    // Documents. These become the document tabs; until then a page of
-    // pgcntrl_docs stands for a document.
-    int documentCount() const;
-    void AddDocumentTab();
-    void SelectCurrentEditor();
-    void NewDocument(const QString& templatePath);
-    void OpenDocument(const QString& path);
-    // True when the document was written (or closed).
-    bool SaveDocument();
-    bool SaveDocumentAs();
-    bool SaveEditorTextTo(const QString& path);
-    bool CloseDocument();
-    // Asks "Czy chcesz zamknąć wszystkie otwarte dokumenty?" when documents
-    // are open and closes each on Yes; true when none is left open.
-    bool CloseAllDocuments();
-    void FillTemplateFields();
-    void UpdateStatusBar();
-    // The document tabs: the active tab's Hint (path) and Caption (file name).
     Documents& documents() { return *m_documents; }
-    QString documentPath() const;
-    QString documentCaption() const;
-
-    // Services of the dialogs.
-    void InsertText(const QString& text);
-    bool IsCaretInsideTag();
-    void WrapSelection(const QString& tag, const QString& attributes);
-    QString ResourcePath(const QString& filePath);
-    static QString ReplaceChar(const QString& pattern, const QString& replacement, const QString& source);
-    static QString ReplaceText(const QString& pattern, const QString& replacement, const QString& source);
-    static QString FileExtension(const QString& name);
-    static QString ColorToHtml(const QColor& color);
-    QString EditTagAttributes(const QString& tag);
-    QString EditStyle(const QString& style);
-    void ShowHelp(const QString& page);
 
     // Evaluates every enabling rule and tick now (tests; normally at idle).
     void updateActions();
+    // The error box with the message (the application-wide handler).
+    void AppException(const QString& message);
 
 signals:
     // The window closed for good (the program ends).
     void closed();
-
-public slots:
-    void Konfiguracjaprogramu1Click();
-    void AppException(const QString& message);
-    void pgcntrl_mainChange(int index);
-    void MRUManager1Click(const QString& path);
-    void Wyczy1Click();
-    void ShellTreeView1DblClick();
-    void Pusty1Click();
-    void Nowyzdomy1Click();
-    void Szablon1Click();
-    void Otwrz1Click();
-    void Zapisz1Click();
-    void Zapiszjako1Click();
-    void Zapiszjakoszablon1Click();
-    void Zapiszwszystkiedokumenty1Click();
-    void Zamknijplik1Click();
-    void Zamknijwszytskie1Click();
-    void Koniecprogramu1Click();
-    void naisoExecute();
-    void nacpExecute();
-    void Otwrzplikpodkursorem1Click();
-    void insertcolorExecute();
-    void Wewstawianiuna1Click();
-    void Wewstawianiuzamiena1Click();
-    void agimaymiliteramizgodnezXHTMLbeta1Click();
-    void tbs_editEnter();
-    void tbs_previewEnter();
-    void tbs_diagramEnter();
-
-    void tlbmain_chExecute();
-    void czeste_chExecute();
-    void tekst_chExecute();
-    void tools_chExecute();
-    void tabele_chExecute();
-    void forms_chExecute();
-    void scripts_chExecute();
-    void media_chExecute();
-    void php_chExecute();
-    void zasoby_chExecute();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -251,9 +175,17 @@ private:
     void saveStoredProps();
     bool ruleFor(const CommandTable& table, int item) const;
     void buildDocuments();
+    void registerCommands();
+    std::unique_ptr<EditorServices> makeServices();
+    void pageChanged(int index);
+    void openFromFilePanel();
+    void insertColour();
+    void flipInsertionOption(bool& option, const char* item);
     friend class MainDocumentHost;
+    friend class MainWindowServices;
 
     MainOptions m_options;
+    std::unique_ptr<EditorServices> m_services;
     std::unique_ptr<RegistryStore> m_registry;
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<RecentFiles> m_mru;
@@ -281,6 +213,3 @@ private:
     std::shared_ptr<QString> m_errorAddress;
     bool m_shownOnce = false;
 };
-
-// The one main window (set while it exists).
-extern Tfrm_mainfrm* frm_mainfrm;

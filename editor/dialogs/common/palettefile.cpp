@@ -1,6 +1,6 @@
-#include "editor/dialogs/palettefile.h"
+#include "editor/dialogs/common/palettefile.h"
 
-#include "editor/dialogs/htmlcolor.h"
+#include "editor/dialogs/common/htmlcolor.h"
 #include "platform/core/codec.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"

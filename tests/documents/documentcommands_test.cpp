@@ -2,7 +2,7 @@
 // commands, its fields and settings, the command line.
 #include "editor/commandtable.h"
 #include "editor/documents.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/mainwindow.h"
 #include "editor/recentfiles.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
@@ -34,14 +34,14 @@ protected:
         dir = Kit::tempDir();
     }
 
-    std::unique_ptr<Tfrm_mainfrm> make(EntryPoints ep = {}, QStringList arguments = {})
+    std::unique_ptr<MainWindow> make(EntryPoints ep = {}, QStringList arguments = {})
     {
         MainOptions o;
         o.registryPath = Kit::registryPath();
         o.splashMs = 0;
         o.arguments = std::move(arguments);
         o.entryPoints = std::move(ep);
-        return std::make_unique<Tfrm_mainfrm>(std::move(o));
+        return std::make_unique<MainWindow>(std::move(o));
     }
 
     QString file(const QString& name, const QByteArray& bytes)
@@ -53,14 +53,14 @@ protected:
         return path;
     }
 
-    static QAction* action(Tfrm_mainfrm& w, const char* name)
+    static QAction* action(MainWindow& w, const char* name)
     {
         QAction* a = w.commands().action(QString::fromLatin1(name));
         EXPECT_NE(a, nullptr) << name;
         return a;
     }
     // Runs a command as its menu item does, once the enabling rules have run.
-    static bool run(Tfrm_mainfrm& w, const char* name)
+    static bool run(MainWindow& w, const char* name)
     {
         w.updateActions();
         QAction* a = action(w, name);
@@ -129,11 +129,11 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
     EXPECT_FALSE(run(*w, "naiso"));
 
     ASSERT_TRUE(run(*w, "Pusty1"));
-    ASSERT_EQ(w->documentCount(), 1);
+    ASSERT_EQ(w->documents().count(), 1);
     ASSERT_NE(w->CurrentEditor, nullptr);
     EXPECT_EQ(w->CurrentEditor, w->documents().currentEditor());
-    EXPECT_EQ(w->documentPath(), QStringLiteral("[bez_nazwy]"));
-    EXPECT_EQ(w->documentCaption(), QStringLiteral("[bez_nazwy]"));
+    EXPECT_EQ(w->documents().currentHint(), QStringLiteral("[bez_nazwy]"));
+    EXPECT_EQ(w->documents().currentCaption(), QStringLiteral("[bez_nazwy]"));
     EXPECT_EQ(w->DocCounter, 2);
     EXPECT_EQ(w->statusPanel(1)->text(), QStringLiteral("bez zmian"));
     EXPECT_EQ(w->statusPanel(2)->text(), QStringLiteral("wstawianie"));
@@ -146,7 +146,7 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
     EXPECT_TRUE(action(*w, "naiso")->isEnabled());
     EXPECT_TRUE(action(*w, "naiso")->isChecked());
     EXPECT_FALSE(action(*w, "nacp")->isChecked());
-    w->InsertText(QStringLiteral("x"));
+    w->services().InsertText(QStringLiteral("x"));
     w->updateActions();
     EXPECT_TRUE(action(*w, "Zapisz1")->isEnabled());
     EXPECT_EQ(w->statusPanel(0)->text(), QStringLiteral("ln 1:zn 2"));
@@ -168,7 +168,7 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
     Kit::prompt().expect(QStringLiteral("Podaj słowa kluczowe oddzielone przecinkami"), QStringLiteral("k"));
     Kit::prompt().expect(QStringLiteral("Podaj nagłówek strony"), QStringLiteral("N"));
     ASSERT_TRUE(run(*w, "Nowyzdomy1"));
-    EXPECT_EQ(w->documentCount(), 2);
+    EXPECT_EQ(w->documents().count(), 2);
     EXPECT_TRUE(w->CurrentEditor->text().contains(QStringLiteral("<TITLE>Tytuł</TITLE>")));
 
     // Switching back: the first one's marker ticks its command.
@@ -180,7 +180,7 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
     Kit::prompt().expect(kQuestion, QMessageBox::No);
     ASSERT_TRUE(run(*w, "Zamknijplik1"));
     ASSERT_TRUE(run(*w, "Zamknijplik1"));
-    EXPECT_EQ(w->documentCount(), 0);
+    EXPECT_EQ(w->documents().count(), 0);
     EXPECT_EQ(w->CurrentEditor, nullptr);
     EXPECT_FALSE(w->documentControlsEnabled());
     EXPECT_FALSE(run(*w, "Zamknijplik1"));
@@ -192,7 +192,7 @@ TEST_F(Window, aDefaultTemplateThatIsMissingGivesAnEmptyTabAndTheErrorBox)
     w->DefaultTemplate = dir + QStringLiteral("/brak.mtp");
     Kit::prompt().expect(QStringLiteral("Nabroiło się:"), QMessageBox::Ok, QStringLiteral("brak.mtp"));
     ASSERT_TRUE(run(*w, "Nowyzdomy1"));
-    EXPECT_EQ(w->documentCount(), 1);
+    EXPECT_EQ(w->documents().count(), 1);
     EXPECT_TRUE(w->CurrentEditor->isEmpty());
 }
 
@@ -202,12 +202,12 @@ TEST_F(Window, theCommandLinePageShowsItsLettersAndCtrlSWritesThemAsTheMarkerSay
     const QString path = file(QStringLiteral("strona.html"), page);
     auto w = make({}, {QStringLiteral("kestrune"), path});
     w->show();
-    ASSERT_EQ(w->documentCount(), 1);
+    ASSERT_EQ(w->documents().count(), 1);
     DocumentEditor* e = w->CurrentEditor;
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->line(1), QStringLiteral("<p>Zażółć gęślą jaźń ŚĄŹ</p>"));
-    EXPECT_EQ(w->documentPath(), path);
-    EXPECT_EQ(w->documentCaption(), QStringLiteral("strona.html"));
+    EXPECT_EQ(w->documents().currentHint(), path);
+    EXPECT_EQ(w->documents().currentCaption(), QStringLiteral("strona.html"));
     EXPECT_EQ(w->MRUManager1().items().value(0), path);
 
     // A key typed and undone; Ctrl+S then writes the page in the marker's code.
@@ -227,17 +227,17 @@ TEST_F(Window, aMissingCommandLineFileWarnsAndLeavesNoTab)
     auto w = make({}, {QStringLiteral("kestrune"), dir + QStringLiteral("/nie ma.html")});
     Kit::prompt().expect(QStringLiteral("Brak pliku:"), QMessageBox::Ok);
     w->show();
-    EXPECT_EQ(w->documentCount(), 0);
+    EXPECT_EQ(w->documents().count(), 0);
 }
 
 TEST_F(Window, insertionUsesTheWindowsOptionsAndShowsTheCodePage)
 {
     EntryPoints ep;
-    ep.colorPalette = [](Tfrm_mainfrm&) -> std::optional<QString> { return QStringLiteral("#FF8000"); };
+    ep.colorPalette = [](EditorServices&) -> std::optional<QString> { return QStringLiteral("#FF8000"); };
     auto w = make(std::move(ep));
-    w->NewDocument({});
+    w->documents().NewDocument({});
     w->pgcntrl_main->setCurrentWidget(w->tbs_preview);
-    w->InsertText(QStringLiteral("<FONT COLOR=\"|\">"));
+    w->services().InsertText(QStringLiteral("<FONT COLOR=\"|\">"));
     EXPECT_EQ(w->pgcntrl_main->currentWidget(), w->tbs_edit);
     EXPECT_EQ(w->CurrentEditor->text(), QStringLiteral("<FONT COLOR=\"\">"));
     EXPECT_EQ(w->LastInserted, QStringLiteral("<FONT COLOR=\"|\">"));
@@ -253,7 +253,7 @@ TEST_F(Window, insertionUsesTheWindowsOptionsAndShowsTheCodePage)
     ASSERT_TRUE(run(*w, "agimaymiliteramizgodnezXHTMLbeta1"));
     EXPECT_TRUE(w->LowercaseTags);
     w->CurrentEditor->loadText({});
-    w->InsertText(QStringLiteral("<A HREF=\"X\">|</A>"));
+    w->services().InsertText(QStringLiteral("<A HREF=\"X\">|</A>"));
     EXPECT_EQ(w->CurrentEditor->text(), QStringLiteral("<a href=\\\"x\\\"></a>"));
     ASSERT_TRUE(run(*w, "Wewstawianiuna1"));
     EXPECT_FALSE(w->EscapeDoubleQuotes);
@@ -264,28 +264,28 @@ TEST_F(Window, insertionUsesTheWindowsOptionsAndShowsTheCodePage)
     // The selection wrapped intact, and resource paths from the document's place.
     w->CurrentEditor->loadText(QStringLiteral("a||b"));
     w->CurrentEditor->setSelection({1, 2}, {1, 4});
-    w->WrapSelection(QStringLiteral("B"), {});
+    w->services().WrapSelection(QStringLiteral("B"), {});
     EXPECT_EQ(w->CurrentEditor->text(), QStringLiteral("a<b>||</b>b"));
-    EXPECT_FALSE(w->IsCaretInsideTag());
+    EXPECT_FALSE(w->services().IsCaretInsideTag());
     Kit::prompt().expect(QStringLiteral("Nie zapisany"), QMessageBox::Ok);
-    EXPECT_EQ(w->ResourcePath(dir + QStringLiteral("/x.gif")), dir + QStringLiteral("/x.gif"));
+    EXPECT_EQ(w->services().ResourcePath(dir + QStringLiteral("/x.gif")), dir + QStringLiteral("/x.gif"));
 }
 
 TEST_F(Window, closingTheWindowAsksAboutAModifiedDocumentAndCancelKeepsItRunning)
 {
     auto w = make();
-    w->NewDocument({});
-    w->InsertText(QStringLiteral("tekst"));
+    w->documents().NewDocument({});
+    w->services().InsertText(QStringLiteral("tekst"));
     Kit::prompt().expect(QStringLiteral("Potrzebna zgoda:"), QMessageBox::Yes);
     Kit::prompt().expect(kQuestion, QMessageBox::Cancel, QStringLiteral("[bez_nazwy]"));
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(w->documentCount(), 1);
+    EXPECT_EQ(w->documents().count(), 1);
 
     Kit::prompt().expect(QStringLiteral("Potrzebna zgoda:"), QMessageBox::Yes);
     Kit::prompt().expect(kQuestion, QMessageBox::No);
     Kit::prompt().expect(QStringLiteral("Potrzebna zgoda kierownika:"), QMessageBox::Yes);
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(w->documentCount(), 0);
+    EXPECT_EQ(w->documents().count(), 0);
 }
 
 TEST_F(Window, savingATemplateWithLinksOpensTheUpdateDialogWithTheTemplateAndItsList)
@@ -293,17 +293,17 @@ TEST_F(Window, savingATemplateWithLinksOpensTheUpdateDialogWithTheTemplateAndIts
     QString gotTemplate;
     QStringList gotLinks;
     EntryPoints ep;
-    ep.templateUpdate = [&](Tfrm_mainfrm&, const QString& t, const QStringList& links) {
+    ep.templateUpdate = [&](EditorServices&, const QString& t, const QStringList& links) {
         gotTemplate = t;
         gotLinks = links;
     };
     auto w = make(std::move(ep));
-    w->NewDocument({});
-    w->InsertText(QStringLiteral("<!--HEADER-->"));
+    w->documents().NewDocument({});
+    w->services().InsertText(QStringLiteral("<!--HEADER-->"));
     Kit::prompt().expect(QStringLiteral("Zapisz jako szablon:"), QStringLiteral("Firma"));
     ASSERT_TRUE(run(*w, "Zapiszjakoszablon1"));
     const QString tpl = DataPaths::data(QStringLiteral("szablony/Firma.mtp"));
-    EXPECT_EQ(w->documentPath(), tpl);
+    EXPECT_EQ(w->documents().currentHint(), tpl);
     QFile inf(DataPaths::data(QStringLiteral("szablony/Firma.inf")));
     ASSERT_TRUE(inf.open(QIODevice::WriteOnly));
     inf.write("/strony/a.html\r\n");
@@ -324,14 +324,14 @@ TEST_F(Window, theFilePanelAndTheWordAtTheCaretOpenDocuments)
     ASSERT_NE(model, nullptr);
     w->lst_file->setRootIndex(model->setRootPath(dir));
     w->lst_file->setCurrentIndex(model->index(index));
-    w->ShellTreeView1DblClick();
-    ASSERT_EQ(w->documentCount(), 1);
-    EXPECT_EQ(w->documentPath(), index);
+    emit w->lst_file->doubleClicked(model->index(index));
+    ASSERT_EQ(w->documents().count(), 1);
+    EXPECT_EQ(w->documents().currentHint(), index);
 
     w->CurrentEditor->setCaret(1, 17);
     ASSERT_TRUE(run(*w, "Otwrzplikpodkursorem1"));
-    ASSERT_EQ(w->documentCount(), 2);
-    EXPECT_EQ(w->documentPath(), dir + QStringLiteral("/menu.php"));
+    ASSERT_EQ(w->documents().count(), 2);
+    EXPECT_EQ(w->documents().currentHint(), dir + QStringLiteral("/menu.php"));
 }
 
 TEST_F(Window, theKeysOfTheDocumentCommandsReachThemFromTheEditor)
@@ -356,7 +356,7 @@ TEST_F(Window, theKeysOfTheDocumentCommandsReachThemFromTheEditor)
     QTest::keyClick(keys, Qt::Key_F4);
     EXPECT_TRUE(w->EscapeDoubleQuotes);
     QTest::keyClick(keys, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(w->documentCount(), 2);
+    EXPECT_EQ(w->documents().count(), 2);
 }
 
 TEST_F(Window, theEditorKeepsItsUndoAndClipboardKeysAndLeavesTheCommandsKeysToThem)
@@ -366,7 +366,7 @@ TEST_F(Window, theEditorKeepsItsUndoAndClipboardKeysAndLeavesTheCommandsKeysToTh
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w.get()))
         GTEST_SKIP() << "no active window on this platform";
-    w->NewDocument({});
+    w->documents().NewDocument({});
     DocumentEditor* e = w->CurrentEditor;
     ASSERT_NE(e, nullptr);
     e->setFocus();

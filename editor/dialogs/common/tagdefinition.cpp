@@ -1,4 +1,4 @@
-#include "editor/dialogs/tagdefinition.h"
+#include "editor/dialogs/common/tagdefinition.h"
 
 #include "platform/core/codec.h"
 #include "platform/core/datapaths.h"

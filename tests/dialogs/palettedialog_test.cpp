@@ -1,6 +1,6 @@
-#include "editor/dialogs/htmlcolor.h"
-#include "editor/dialogs/palc.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/dialogs/common/htmlcolor.h"
+#include "editor/dialogs/common/palettedialog.h"
+#include "editor/services/glyphs.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/errorbox.h"
@@ -19,7 +19,7 @@ namespace {
 // Slot n holds the colour value n * 0x010203 + 7, so every slot differs.
 quint32 fixtureColor(int slot) { return quint32(slot) * 0x010203u + 7u; }
 
-class PaletteDialog : public testing::Test {
+class ThePalette : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -51,14 +51,14 @@ protected:
     static QWidget* grid(QDialog* d) { return d->findChild<QWidget*>("DrawGrid1"); }
 };
 
-TEST_F(PaletteDialog, ClickOnColumnThreeRowTwoSelectsSlot53)
+TEST_F(ThePalette, ClickOnColumnThreeRowTwoSelectsSlot53)
 {
     EXPECT_EQ(PaletteGrid::slotAt(PaletteGrid::cellRect(53).center()), 53);
     EXPECT_EQ(PaletteGrid::slotAt(PaletteGrid::cellRect(0).topLeft()), 0);
     EXPECT_EQ(PaletteGrid::slotAt(PaletteGrid::cellRect(249).bottomRight()), 249);
     EXPECT_EQ(PaletteGrid::slotAt(PaletteGrid::cellRect(249).bottomRight() + QPoint(2, 2)), -1);
 
-    Tcolorfrm dlg;
+    PaletteDialog dlg;
     Modal::queue("colorfrm", [&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Paleta: Testowa");
         EXPECT_EQ(d->findChild<QComboBox*>("ComboBox1")->currentText(), "Internet Explorer");
@@ -66,9 +66,9 @@ TEST_F(PaletteDialog, ClickOnColumnThreeRowTwoSelectsSlot53)
         EXPECT_EQ(panelColor(d), QColor(Qt::black));
         // The main window's OK and cancel pictures, as on every dialog.
         EXPECT_EQ(d->findChild<QPushButton*>("SpeedButton1")->icon().pixmap(16).toImage(),
-                  Tfrm_mainfrm::ImageList6(1).pixmap(16).toImage());
+                  Glyphs::dialogButton(1).pixmap(16).toImage());
         EXPECT_EQ(d->findChild<QPushButton*>("SpeedButton2")->icon().pixmap(16).toImage(),
-                  Tfrm_mainfrm::ImageList6(2).pixmap(16).toImage());
+                  Glyphs::dialogButton(2).pixmap(16).toImage());
         const QPoint cell(PaletteGrid::kLine + 3 * (PaletteGrid::kCellWidth + PaletteGrid::kLine) + 5,
                           PaletteGrid::kLine + 2 * (PaletteGrid::kCellHeight + PaletteGrid::kLine) + 10);
         QTest::mouseClick(grid(d), Qt::LeftButton, {}, cell);
@@ -82,9 +82,9 @@ TEST_F(PaletteDialog, ClickOnColumnThreeRowTwoSelectsSlot53)
     EXPECT_EQ(dlg.color(), fixtureColor(53));
 }
 
-TEST_F(PaletteDialog, TabRunsFromThePaletteBoxToWstawAnulujAndTheColourButtons)
+TEST_F(ThePalette, TabRunsFromThePaletteBoxToWstawAnulujAndTheColourButtons)
 {
-    Tcolorfrm dlg;
+    PaletteDialog dlg;
     QWidget* w = dlg.findChild<QWidget*>("ComboBox1");
     QStringList order {w->objectName()};
     while (order.size() < 5) {
@@ -95,7 +95,7 @@ TEST_F(PaletteDialog, TabRunsFromThePaletteBoxToWstawAnulujAndTheColourButtons)
     EXPECT_EQ(order, QStringList({"ComboBox1", "SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"}));
 }
 
-TEST_F(PaletteDialog, DoubleClickAcceptsAndEscCancels)
+TEST_F(ThePalette, DoubleClickAcceptsAndEscCancels)
 {
     Modal::queue("colorfrm", [&](QDialog* d) {
         QTest::mouseDClick(grid(d), Qt::LeftButton, {}, PaletteGrid::cellRect(249).center());
@@ -113,9 +113,9 @@ TEST_F(PaletteDialog, DoubleClickAcceptsAndEscCancels)
     EXPECT_EQ(PickHtmlColor(), QString("#000000"));
 }
 
-TEST_F(PaletteDialog, TypedColourKeepsTheTextAndColoursTheSelectedSwatch)
+TEST_F(ThePalette, TypedColourKeepsTheTextAndColoursTheSelectedSwatch)
 {
-    Tcolorfrm dlg;
+    PaletteDialog dlg;
     Modal::queue("colorfrm", [&](QDialog* d) {
         QTest::mouseClick(grid(d), Qt::LeftButton, {}, PaletteGrid::cellRect(7).center());
         Kit::prompt().expect("Wpisz swój kolor:", QString("blue"));
@@ -150,9 +150,9 @@ TEST_F(PaletteDialog, TypedColourKeepsTheTextAndColoursTheSelectedSwatch)
     EXPECT_EQ(dlg.color(), 0x0000FFu);
 }
 
-TEST_F(PaletteDialog, SystemColourDialogReplacesTheSelectedSwatch)
+TEST_F(ThePalette, SystemColourDialogReplacesTheSelectedSwatch)
 {
-    Tcolorfrm dlg;
+    PaletteDialog dlg;
     Modal::queue("colorfrm", [&](QDialog* d) {
         QTest::mouseClick(grid(d), Qt::LeftButton, {}, PaletteGrid::cellRect(30).center());
         Kit::prompt().expect("Kolor", QColor(0x12, 0x34, 0x56));
@@ -168,9 +168,9 @@ TEST_F(PaletteDialog, SystemColourDialogReplacesTheSelectedSwatch)
     EXPECT_EQ(dlg.color(), 0x563412u);
 }
 
-TEST_F(PaletteDialog, ChoosingPalettesFromTheBox)
+TEST_F(ThePalette, ChoosingPalettesFromTheBox)
 {
-    Tcolorfrm dlg;
+    PaletteDialog dlg;
     Modal::queue("colorfrm", [&](QDialog* d) {
         auto* box = d->findChild<QComboBox*>("ComboBox1");
         QStringList names;
@@ -194,7 +194,7 @@ TEST_F(PaletteDialog, ChoosingPalettesFromTheBox)
     EXPECT_FALSE(dlg.run());
 }
 
-TEST_F(PaletteDialog, MissingDefaultPaletteReachesTheErrorBoxAndNothingShows)
+TEST_F(ThePalette, MissingDefaultPaletteReachesTheErrorBoxAndNothingShows)
 {
     ASSERT_TRUE(QFile::remove(DataPaths::data("palety/Internet Explorer.rgb")));
     Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok);
@@ -205,7 +205,7 @@ TEST_F(PaletteDialog, MissingDefaultPaletteReachesTheErrorBoxAndNothingShows)
     EXPECT_EQ(Kit::prompt().records().last().caption, ErrorBox::caption());
 }
 
-TEST_F(PaletteDialog, InvalidLineInTheDefaultPaletteIsAnErrorToo)
+TEST_F(ThePalette, InvalidLineInTheDefaultPaletteIsAnErrorToo)
 {
     writePalette("Internet Explorer", {"x", "RUDEDU1", "Zepsuta", "clRed", "", "clBlue"});
     Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok);

@@ -1,6 +1,8 @@
 #include "editor/commandtable.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/documents.h"
+#include "editor/mainwindow.h"
 #include "editor/recentfiles.h"
+#include "editor/services/glyphs.h"
 #include "editor/splash.h"
 #include "editor/text/highlighters.h"
 #include "platform/core/datapaths.h"
@@ -74,28 +76,28 @@ struct ThrowingMySql : InertMySqlPanel {
     }
 };
 
-class MainWindow : public testing::Test {
+class TheMainWindow : public testing::Test {
 protected:
     void SetUp() override { Kit::freshProgramDir(); }
 
-    std::unique_ptr<Tfrm_mainfrm> make(EntryPoints ep = {}, QStringList arguments = {})
+    std::unique_ptr<MainWindow> make(EntryPoints ep = {}, QStringList arguments = {})
     {
         MainOptions o;
         o.registryPath = Kit::registryPath();
         o.splashMs = 0;
         o.arguments = arguments;
         o.entryPoints = std::move(ep);
-        return std::make_unique<Tfrm_mainfrm>(std::move(o));
+        return std::make_unique<MainWindow>(std::move(o));
     }
 
     // Closes the window answering "Koniec pracy?" with Yes.
-    static void quit(Tfrm_mainfrm& w)
+    static void quit(MainWindow& w)
     {
         Kit::prompt().expect(kQuit, QMessageBox::Yes, QStringLiteral("Koniec pracy?"));
         ASSERT_TRUE(w.close());
     }
 
-    static void addStandInDocument(Tfrm_mainfrm& w)
+    static void addStandInDocument(MainWindow& w)
     {
         w.pgcntrl_docs->addTab(new QWidget, QStringLiteral("[bez_nazwy]"));
         w.EnableDocumentControls();
@@ -107,7 +109,7 @@ protected:
         return registry.readString(SettingsStore::KeyPath, key, QStringLiteral("<brak>"));
     }
 
-    static QAction* action(Tfrm_mainfrm& w, const QString& name)
+    static QAction* action(MainWindow& w, const QString& name)
     {
         QAction* a = w.commands().action(name);
         EXPECT_NE(a, nullptr) << name.toStdString();
@@ -117,7 +119,7 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindow, firstStartWithAnEmptyStoreHasExactlyTheDefaults)
+TEST_F(TheMainWindow, firstStartWithAnEmptyStoreHasExactlyTheDefaults)
 {
     auto w = make();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Tervion Software: Kestrune 4.1 PHP"));
@@ -142,7 +144,7 @@ TEST_F(MainWindow, firstStartWithAnEmptyStoreHasExactlyTheDefaults)
     EXPECT_FALSE(store.valueExists(QStringLiteral("last_prj")));
 }
 
-TEST_F(MainWindow, hasTheTenMenusNineToolbarsAndTheDesignedPages)
+TEST_F(TheMainWindow, hasTheTenMenusNineToolbarsAndTheDesignedPages)
 {
     auto w = make();
     QStringList menus;
@@ -212,10 +214,10 @@ TEST_F(MainWindow, hasTheTenMenusNineToolbarsAndTheDesignedPages)
     EXPECT_EQ(w->statusPanel(3)->text(),
               QStringLiteral("Witaj w edytorze Kestrune 4.1. Życzymy Tobie wszystkiego najlepszego!"));
     for (int i = 1; i <= 4; ++i)
-        EXPECT_EQ(Tfrm_mainfrm::ImageList6(i).pixmap(32, 32).size(), QSize(32, 32));
+        EXPECT_EQ(Glyphs::dialogButton(i).pixmap(32, 32).size(), QSize(32, 32));
 }
 
-TEST_F(MainWindow, theLeftPagesAndTheStatusPanelsShowTheirCaptionsWhole)
+TEST_F(TheMainWindow, theLeftPagesAndTheStatusPanelsShowTheirCaptionsWhole)
 {
     auto w = make();
     w->show();
@@ -234,7 +236,7 @@ TEST_F(MainWindow, theLeftPagesAndTheStatusPanelsShowTheirCaptionsWhole)
     EXPECT_GE(greeting->contentsRect().width(), greeting->fontMetrics().horizontalAdvance(greeting->text()));
 
     // The status panels with the longest of their texts.
-    w->NewDocument({});
+    w->documents().NewDocument({});
     QStringList lines;
     for (int i = 0; i < 12345; ++i)
         lines << QString(120, u'x');
@@ -242,7 +244,7 @@ TEST_F(MainWindow, theLeftPagesAndTheStatusPanelsShowTheirCaptionsWhole)
     w->CurrentEditor->setCaret(12345, 121);
     w->CurrentEditor->replaceSelection(QStringLiteral("y"));
     QTest::keyClick(w->CurrentEditor->focusProxy(), Qt::Key_Insert);
-    w->UpdateStatusBar();
+    w->documents().UpdateStatusBar();
     QApplication::processEvents();
     EXPECT_EQ(w->statusPanel(0)->text(), QStringLiteral("ln 12345:zn 122"));
     EXPECT_EQ(w->statusPanel(1)->text(), QStringLiteral("modyfikowany"));
@@ -263,10 +265,10 @@ TEST_F(MainWindow, theLeftPagesAndTheStatusPanelsShowTheirCaptionsWhole)
     EXPECT_GE(w->statusPanel(1)->width(), 80);
     EXPECT_GE(w->statusPanel(2)->width(), 65);
     Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::No);
-    EXPECT_TRUE(w->CloseDocument());
+    EXPECT_TRUE(w->documents().CloseDocument());
 }
 
-TEST_F(MainWindow, documentCommandsAreOffAtStartOnWithADocumentAndOffAfterTheLastCloses)
+TEST_F(TheMainWindow, documentCommandsAreOffAtStartOnWithADocumentAndOffAfterTheLastCloses)
 {
     auto w = make();
     const QStringList documentToolbars = {"tlb_mm", "tlb_script", "tlb_forms", "tlb_tabele", "tlb_tekst", "tlb_php"};
@@ -293,20 +295,20 @@ TEST_F(MainWindow, documentCommandsAreOffAtStartOnWithADocumentAndOffAfterTheLas
     };
     check(false);
     addStandInDocument(*w);
-    EXPECT_EQ(w->documentCount(), 1);
+    EXPECT_EQ(w->documents().count(), 1);
     check(true);
-    w->CloseDocument();
-    EXPECT_EQ(w->documentCount(), 0);
+    w->documents().CloseDocument();
+    EXPECT_EQ(w->documents().count(), 0);
     check(false);
 }
 
-TEST_F(MainWindow, closingWithNoDocumentAsksOnlyKoniecPracy)
+TEST_F(TheMainWindow, closingWithNoDocumentAsksOnlyKoniecPracy)
 {
     auto w = make();
     Kit::prompt().expect(kQuit, QMessageBox::No, QStringLiteral("Koniec pracy?"));
     EXPECT_FALSE(w->close());
     int closed = 0;
-    QObject::connect(w.get(), &Tfrm_mainfrm::closed, [&] { ++closed; });
+    QObject::connect(w.get(), &MainWindow::closed, [&] { ++closed; });
     quit(*w);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(Kit::prompt().captions(), (QStringList {kQuit, kQuit}));
@@ -315,7 +317,7 @@ TEST_F(MainWindow, closingWithNoDocumentAsksOnlyKoniecPracy)
     EXPECT_EQ(Kit::prompt().records().first().buttons, QMessageBox::Yes | QMessageBox::No);
 }
 
-TEST_F(MainWindow, closingWithDocumentsAsksToCloseThemAllFirst)
+TEST_F(TheMainWindow, closingWithDocumentsAsksToCloseThemAllFirst)
 {
     auto w = make();
     addStandInDocument(*w);
@@ -323,10 +325,10 @@ TEST_F(MainWindow, closingWithDocumentsAsksToCloseThemAllFirst)
     Kit::prompt().expect(kCloseAll, QMessageBox::Yes, QStringLiteral("Czy chcesz zamknąć wszystkie otwarte dokumenty?"));
     quit(*w);
     EXPECT_EQ(Kit::prompt().captions(), (QStringList {kCloseAll, kQuit}));
-    EXPECT_EQ(w->documentCount(), 0);
+    EXPECT_EQ(w->documents().count(), 0);
 }
 
-TEST_F(MainWindow, refusedClosingKeepsTheWindowAndTheSettingsAreWrittenAllTheSame)
+TEST_F(TheMainWindow, refusedClosingKeepsTheWindowAndTheSettingsAreWrittenAllTheSame)
 {
     auto w = make();
     addStandInDocument(*w);
@@ -337,7 +339,7 @@ TEST_F(MainWindow, refusedClosingKeepsTheWindowAndTheSettingsAreWrittenAllTheSam
     w->macros_category->setEditText(QStringLiteral("JavaScript"));
     Kit::prompt().expect(kCloseAll, QMessageBox::No);
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(w->documentCount(), 1);
+    EXPECT_EQ(w->documents().count(), 1);
     EXPECT_EQ(Kit::prompt().captions(), QStringList {kCloseAll});
 
     EXPECT_EQ(stored(QStringLiteral("wzgledne")), QStringLiteral("0"));
@@ -356,7 +358,7 @@ TEST_F(MainWindow, refusedClosingKeepsTheWindowAndTheSettingsAreWrittenAllTheSam
     EXPECT_EQ(again->macros_category->currentText(), QStringLiteral("JavaScript"));
 }
 
-TEST_F(MainWindow, exceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn)
+TEST_F(TheMainWindow, exceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn)
 {
     auto w = make();
     w->commands().setHandler(QStringLiteral("ToolbarButton9727Click"), [] { throw std::runtime_error("brak okna"); });
@@ -374,7 +376,7 @@ TEST_F(MainWindow, exceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn)
     EXPECT_TRUE(w->tlb_tekst->isHidden());
 }
 
-TEST_F(MainWindow, errorReportAddressIsASetting)
+TEST_F(TheMainWindow, errorReportAddressIsASetting)
 {
     {
         RegistryStore registry(QStringLiteral("kestrune"), Kit::registryPath());
@@ -386,7 +388,7 @@ TEST_F(MainWindow, errorReportAddressIsASetting)
     w->AppException(QStringLiteral("x"));
 }
 
-TEST_F(MainWindow, unreadableFunctionListIsReportedAndStartUpGoesOn)
+TEST_F(TheMainWindow, unreadableFunctionListIsReportedAndStartUpGoesOn)
 {
     ASSERT_TRUE(QFile::remove(DataPaths::under(QStringLiteral("\\dane\\fwskrypty\\php3.dat"))));
     {
@@ -402,11 +404,11 @@ TEST_F(MainWindow, unreadableFunctionListIsReportedAndStartUpGoesOn)
     EXPECT_FALSE(w->documentControlsEnabled());
 }
 
-TEST_F(MainWindow, dockedProjectsWindowIsDockedAgainAtTheNextStart)
+TEST_F(TheMainWindow, dockedProjectsWindowIsDockedAgainAtTheNextStart)
 {
     FakeProjects* projects = nullptr;
     EntryPoints ep;
-    ep.projects = [&](Tfrm_mainfrm&) {
+    ep.projects = [&](MainWindow&) {
         auto p = std::make_unique<FakeProjects>();
         projects = p.get();
         return p;
@@ -445,11 +447,11 @@ TEST_F(MainWindow, dockedProjectsWindowIsDockedAgainAtTheNextStart)
     EXPECT_FALSE(w->projectsDocked());
 }
 
-TEST_F(MainWindow, dockedLinkCheckerIsCreatedAgainAtTheNextStartAndFollowsTheDocumentCommands)
+TEST_F(TheMainWindow, dockedLinkCheckerIsCreatedAgainAtTheNextStartAndFollowsTheDocumentCommands)
 {
     FakeLinkChecker* checker = nullptr;
     EntryPoints ep;
-    ep.linkChecker = [&](Tfrm_mainfrm&) {
+    ep.linkChecker = [&](MainWindow&) {
         auto c = std::make_unique<FakeLinkChecker>();
         checker = c.get();
         return c;
@@ -487,7 +489,7 @@ TEST_F(MainWindow, dockedLinkCheckerIsCreatedAgainAtTheNextStartAndFollowsTheDoc
     EXPECT_EQ(stored(QStringLiteral("vrf_dck")), QStringLiteral("0"));
 }
 
-TEST_F(MainWindow, visibilityCommandsToggleTheirTargetAndTickWhileItIsVisible)
+TEST_F(TheMainWindow, visibilityCommandsToggleTheirTargetAndTickWhileItIsVisible)
 {
     auto w = make();
     const std::pair<const char*, QWidget*> pairs[] = {
@@ -518,7 +520,7 @@ TEST_F(MainWindow, visibilityCommandsToggleTheirTargetAndTickWhileItIsVisible)
     EXPECT_EQ(w->commands().menu(QStringLiteral("&Widok/&Paski narzędzi"))->actions().size(), 9);
 }
 
-TEST_F(MainWindow, layoutAndStoredControlsComeBackWhenTheWindowIsFirstShown)
+TEST_F(TheMainWindow, layoutAndStoredControlsComeBackWhenTheWindowIsFirstShown)
 {
     auto w = make();
     w->show();
@@ -552,7 +554,7 @@ TEST_F(MainWindow, layoutAndStoredControlsComeBackWhenTheWindowIsFirstShown)
     quit(*w);
 }
 
-TEST_F(MainWindow, fileAndTagBoxesKeepTheirWidthsWhenTheSplitterMoves)
+TEST_F(TheMainWindow, fileAndTagBoxesKeepTheirWidthsWhenTheSplitterMoves)
 {
     auto w = make();
     w->show();
@@ -568,7 +570,7 @@ TEST_F(MainWindow, fileAndTagBoxesKeepTheirWidthsWhenTheSplitterMoves)
     quit(*w);
 }
 
-TEST_F(MainWindow, recentFilesAreReadAtStartAndWrittenAtClosing)
+TEST_F(TheMainWindow, recentFilesAreReadAtStartAndWrittenAtClosing)
 {
     {
         IniFile ini(DataPaths::under(QStringLiteral("\\dane\\mru.ini")));
@@ -593,44 +595,56 @@ TEST_F(MainWindow, recentFilesAreReadAtStartAndWrittenAtClosing)
     EXPECT_EQ(ini.readString(QStringLiteral("MRU List"), QStringLiteral("3")), QStringLiteral("/strony/kontakt.php"));
 }
 
-TEST_F(MainWindow, dialogServicesReachTheirWindowsOrTheStandIns)
+TEST_F(TheMainWindow, dialogServicesReachTheirWindowsOrTheStandIns)
 {
     {
         auto w = make();
-        EXPECT_EQ(w->EditTagAttributes(QStringLiteral("img")), QString());
-        EXPECT_EQ(w->EditStyle(QStringLiteral("color: red")), QStringLiteral("color: red"));
-        w->ShowHelp(QStringLiteral("obrazy.html"));
-        w->Konfiguracjaprogramu1Click();
+        EXPECT_EQ(w->services().EditTagAttributes(QStringLiteral("img")), QString());
+        EXPECT_EQ(w->services().EditStyle(QStringLiteral("color: red")), QStringLiteral("color: red"));
+        w->services().ShowHelp(QStringLiteral("obrazy.html"));
+        // Not built: the row does nothing.
+        action(*w, QStringLiteral("Konfiguracjaprogramu1"))->trigger();
+        EXPECT_FALSE(w->services().runCommand(QStringLiteral("Konfiguracjaprogramu1Click")));
     }
     QStringList pages;
     QStringList asked;
     EntryPoints ep;
-    ep.help = [&](Tfrm_mainfrm&) { return std::make_unique<FakeHelp>(&pages); };
-    ep.tagAttributes = [&](Tfrm_mainfrm&, const QString& tag) {
+    ep.help = [&](MainWindow&) { return std::make_unique<FakeHelp>(&pages); };
+    ep.tagAttributes = [&](EditorServices&, const QString& tag) {
         asked << tag;
         return QStringLiteral(" alt=\"x\"");
     };
-    ep.cssEditor = [](Tfrm_mainfrm&, const QString& style) { return style + QStringLiteral("; margin: 0"); };
+    ep.cssEditor = [](EditorServices&, const QString& style) { return style + QStringLiteral("; margin: 0"); };
+    // A feature's registrar: called once, with the window's own services.
     int settings = 0;
-    ep.settingsDialog = [&](Tfrm_mainfrm&) { ++settings; };
+    QList<EditorServices*> registeredWith;
+    ep.commands.push_back([&](CommandTable& table, EditorServices& services) {
+        registeredWith << &services;
+        table.setHandler(QStringLiteral("Konfiguracjaprogramu1Click"), [&] { ++settings; });
+    });
     auto w = make(ep);
-    EXPECT_EQ(frm_mainfrm, w.get());
-    EXPECT_EQ(w->EditTagAttributes(QStringLiteral("img")), QStringLiteral(" alt=\"x\""));
+    EXPECT_EQ(registeredWith, QList<EditorServices*> {&w->services()});
+    EXPECT_EQ(&w->services().settings(), static_cast<ProgramSettings*>(w.get()));
+    EXPECT_EQ(&w->services().store(), &w->str_config());
+    EXPECT_EQ(w->services().dialogParent(), w.get());
+    EXPECT_EQ(w->services().EditTagAttributes(QStringLiteral("img")), QStringLiteral(" alt=\"x\""));
     EXPECT_EQ(asked, QStringList {QStringLiteral("img")});
-    EXPECT_EQ(w->EditStyle(QStringLiteral("color: red")), QStringLiteral("color: red; margin: 0"));
-    w->ShowHelp(QStringLiteral("obrazy.html"));
+    EXPECT_EQ(w->services().EditStyle(QStringLiteral("color: red")), QStringLiteral("color: red; margin: 0"));
+    w->services().ShowHelp(QStringLiteral("obrazy.html"));
     EXPECT_EQ(pages, QStringList {QStringLiteral("obrazy.html")});
     action(*w, QStringLiteral("Konfiguracjaprogramu1"))->trigger();
     EXPECT_EQ(settings, 1);
-    w.reset();
-    EXPECT_EQ(frm_mainfrm, nullptr);
+    // The template generators start other commands by their keys.
+    EXPECT_TRUE(w->services().runCommand(QStringLiteral("Konfiguracjaprogramu1Click")));
+    EXPECT_EQ(settings, 2);
+    EXPECT_FALSE(w->services().runCommand(QStringLiteral("ToolbarButton9711Click")));
 }
 
-TEST_F(MainWindow, failureOfAPageEntryHandlerIsDropped)
+TEST_F(TheMainWindow, failureOfAPageEntryHandlerIsDropped)
 {
     int entered = 0;
     EntryPoints ep;
-    ep.mysql = [&](Tfrm_mainfrm&) { return std::make_unique<ThrowingMySql>(&entered); };
+    ep.mysql = [&](MainWindow&) { return std::make_unique<ThrowingMySql>(&entered); };
     auto w = make(ep);
     w->pgcntrl_main->setCurrentWidget(w->tbs_results);
     EXPECT_EQ(entered, 1);
@@ -638,7 +652,7 @@ TEST_F(MainWindow, failureOfAPageEntryHandlerIsDropped)
     w->pgcntrl_main->setCurrentWidget(w->tbs_edit);
 }
 
-TEST_F(MainWindow, toolbarButtonsOfCommandsNotBuiltYetDoNothing)
+TEST_F(TheMainWindow, toolbarButtonsOfCommandsNotBuiltYetDoNothing)
 {
     auto w = make();
     addStandInDocument(*w);
@@ -650,10 +664,10 @@ TEST_F(MainWindow, toolbarButtonsOfCommandsNotBuiltYetDoNothing)
         item.action->trigger();
     }
     EXPECT_TRUE(Kit::prompt().records().isEmpty());
-    EXPECT_EQ(w->documentCount(), 1);
+    EXPECT_EQ(w->documents().count(), 1);
 }
 
-TEST_F(MainWindow, highlighterColoursStoredEarlierAreLoadedAtStart)
+TEST_F(TheMainWindow, highlighterColoursStoredEarlierAreLoadedAtStart)
 {
     const QColor colour(0x12, 0x34, 0x56);
     {
@@ -683,12 +697,12 @@ TEST(Splash, closesItselfWhenItsTimeIsUpOrWhenClicked)
     QTRY_VERIFY(clicked.isNull());
 }
 
-TEST_F(MainWindow, splashIsShownAboveTheStartingWindowWhenAsked)
+TEST_F(TheMainWindow, splashIsShownAboveTheStartingWindowWhenAsked)
 {
     MainOptions o;
     o.registryPath = Kit::registryPath();
     o.splashMs = 100;
-    Tfrm_mainfrm w(std::move(o));
+    MainWindow w(std::move(o));
     Tsplash* splash = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* s = qobject_cast<Tsplash*>(top); s && s->isVisible())

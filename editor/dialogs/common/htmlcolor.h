@@ -15,6 +15,7 @@ quint32 ParseHtmlColor(const QString& text);
 // "#" and the red, green and blue parts as two upper-case hex digits each.
 // Bits above the RGB value are ignored.
 QString ColorToHtml(quint32 color);
+QString ColorToHtml(const QColor& color);
 
 // A palette file's colour text: a colour constant name ("clBlack", any
 // case), a decimal integer or "$" with hex digits. Nothing for text that is

@@ -1,4 +1,4 @@
-#include "editor/dialogs/scriptfunctions.h"
+#include "editor/dialogs/common/scriptfunctions.h"
 
 namespace {
 

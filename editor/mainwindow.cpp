@@ -1,10 +1,10 @@
-#include "editor/kestr_mainfrm.h"
+#include "editor/mainwindow.h"
 
 #include "editor/commandtable.h"
 #include "editor/dockhost.h"
 #include "editor/documents.h"
-#include "editor/services/glyphs.h"
 #include "editor/recentfiles.h"
+#include "editor/services/glyphs.h"
 #include "editor/splash.h"
 #include "editor/text/highlighters.h"
 #include "platform/core/datapaths.h"
@@ -38,51 +38,11 @@
 
 #include <stdexcept>
 
-Tfrm_mainfrm* frm_mainfrm = nullptr;
-
 namespace {
 
 const QString kGreeting = QStringLiteral("Witaj w edytorze Kestrune 4.1. Życzymy Tobie wszystkiego najlepszego!");
 const QString kErrorCaption = QStringLiteral("Nabroiło się:");
 const int kLayoutVersion = 1;
-
-// The commands that need an open document.
-const QStringList kDocumentMenuItems = {
-    QStringLiteral("Tabele C&SV"),
-    QStringLiteral("W domyślnej &przeglądarce"),
-    QStringLiteral("schemat szablonu aktualizującego się"),
-    QStringLiteral("zapytanie do webmastera"),
-    QStringLiteral("Zapi&sz"),
-    QStringLiteral("Zapisz &jako"),
-    QStringLiteral("Zapisz jako szab&lon"),
-    QStringLiteral("Zapisz wszystkie &dokumenty"),
-    QStringLiteral("F&TP"),
-    QStringLiteral("&Zamknij plik"),
-    QStringLiteral("Zamknij wsz&ystkie"),
-};
-const QStringList kDocumentMenus = {QStringLiteral("&Ogonki"), QStringLiteral("&Generatory"),
-                                    QStringLiteral("&Znaczniki HTML")};
-const QStringList kDocumentToolbars = {QStringLiteral("tlb_mm"), QStringLiteral("tlb_script"),
-                                       QStringLiteral("tlb_forms"), QStringLiteral("tlb_tabele"),
-                                       QStringLiteral("tlb_tekst"), QStringLiteral("tlb_php")};
-const QStringList kDocumentButtons = {
-    QStringLiteral("Walidacja i porządkowanie HTML"),
-    QStringLiteral("Pokaż informacje o dokumencie"),
-    QStringLiteral("Weryfikuj odnośniki lokalne i globalne"),
-    QStringLiteral("Edytuj arkusz stylów"),
-    QStringLiteral("Edytuj styl dla znacznika"),
-    QStringLiteral("Wstaw komentarz"),
-    QStringLiteral("Sekcja BODY"),
-    QStringLiteral("Sekcja META"),
-    QStringLiteral("Wstaw obrazek"),
-    QStringLiteral("Wstaw odnośnik"),
-    QStringLiteral("Wklej"),
-    QStringLiteral("Wytnij"),
-    QStringLiteral("Kopiuj"),
-    QStringLiteral("Drukuj kod dokumentu"),
-    QStringLiteral("Zapisz wszystkie"),
-    QStringLiteral("Zapisz dokument"),
-};
 
 struct ToolbarDef {
     const char* name;
@@ -162,11 +122,11 @@ void setExtent(QWidget* w, int extent, bool horizontal)
 
 } // namespace
 
-Tfrm_mainfrm::Tfrm_mainfrm(MainOptions options, QWidget* parent)
+MainWindow::MainWindow(MainOptions options, QWidget* parent)
     : QMainWindow(parent)
     , m_options(std::move(options))
 {
-    frm_mainfrm = this;
+    m_services = makeServices();
     setObjectName(QStringLiteral("frm_mainfrm"));
     resize(708, 590);
     move(438, 240);
@@ -202,9 +162,15 @@ Tfrm_mainfrm::Tfrm_mainfrm(MainOptions options, QWidget* parent)
         if (ep.htmlExport)
             m_htmlExport = ep.htmlExport(*this);
     });
+
+    // Last, the handlers: the window's and the documents' own, then each
+    // feature's.
+    registerCommands();
+    for (const CommandRegistrar& registrar : ep.commands)
+        runGuarded([&] { registrar(*m_commands, *m_services); });
 }
 
-Tfrm_mainfrm::~Tfrm_mainfrm()
+MainWindow::~MainWindow()
 {
     if (m_splash)
         delete m_splash.data();
@@ -218,15 +184,13 @@ Tfrm_mainfrm::~Tfrm_mainfrm()
     m_userElements.reset();
     m_projects.reset();
     m_help.reset();
-    if (frm_mainfrm == this)
-        frm_mainfrm = nullptr;
 }
 
-QString Tfrm_mainfrm::ProgramTitle() { return QStringLiteral("Tervion Software: Kestrune 4.1 PHP"); }
+QString MainWindow::ProgramTitle() { return QStringLiteral("Tervion Software: Kestrune 4.1 PHP"); }
 
 // ---------------------------------------------------------------- window
 
-void Tfrm_mainfrm::buildWindow()
+void MainWindow::buildWindow()
 {
     menuBar()->setObjectName(QStringLiteral("menu_mainmenu"));
 
@@ -267,7 +231,7 @@ void Tfrm_mainfrm::buildWindow()
     buildCommands();
 }
 
-QWidget* Tfrm_mainfrm::makePage(QTabWidget* tabs, const QString& name, const QString& caption)
+QWidget* MainWindow::makePage(QTabWidget* tabs, const QString& name, const QString& caption)
 {
     auto* page = new QWidget(tabs);
     page->setObjectName(name);
@@ -275,7 +239,7 @@ QWidget* Tfrm_mainfrm::makePage(QTabWidget* tabs, const QString& name, const QSt
     return page;
 }
 
-void Tfrm_mainfrm::buildLeftPanel()
+void MainWindow::buildLeftPanel()
 {
     pgcntrl_left = new QTabWidget(splitter_main);
     pgcntrl_left->setObjectName(QStringLiteral("pgcntrl_left"));
@@ -335,7 +299,7 @@ void Tfrm_mainfrm::buildLeftPanel()
             [this, folders, files](const QModelIndex& current) {
                 runGuarded([&] { lst_file->setRootIndex(files->setRootPath(folders->filePath(current))); });
             });
-    connectGuarded(lst_file, &QListView::doubleClicked, this, [this](const QModelIndex&) { ShellTreeView1DblClick(); });
+    connectGuarded(lst_file, &QListView::doubleClicked, this, [this](const QModelIndex&) { openFromFilePanel(); });
     cmb_dir->setCurrentIndex(cmb_dir->count() - 1);
     showFolder(QDir::homePath());
 
@@ -380,7 +344,7 @@ void Tfrm_mainfrm::buildLeftPanel()
     new QVBoxLayout(tbs_mysql);
 }
 
-void Tfrm_mainfrm::buildMainPages()
+void MainWindow::buildMainPages()
 {
     auto* right = new QWidget(splitter_main);
     right->setObjectName(QStringLiteral("pnl_main"));
@@ -414,11 +378,11 @@ void Tfrm_mainfrm::buildMainPages()
     m_panel6Dock = new DockHost(Panel6);
     layout->addWidget(Panel6);
 
-    connect(pgcntrl_main, &QTabWidget::currentChanged, this, &Tfrm_mainfrm::pgcntrl_mainChange);
+    connect(pgcntrl_main, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
     connect(pgcntrl_docs, &QTabWidget::currentChanged, m_actions, &Actions::scheduleUpdate);
 }
 
-void Tfrm_mainfrm::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("status_pasekstatus"));
@@ -454,7 +418,7 @@ void Tfrm_mainfrm::buildStatusBar()
     }
 }
 
-void Tfrm_mainfrm::buildCommands()
+void MainWindow::buildCommands()
 {
     QHash<QString, QToolBar*> byName;
     for (QToolBar* tb : toolbars())
@@ -464,33 +428,28 @@ void Tfrm_mainfrm::buildCommands()
     const QList<CommandTable::Item>& items = m_commands->items();
     for (int i = 0; i < items.size(); ++i)
         m_actions->add(items.at(i).action, [this, i] { return ruleFor(*m_commands, i); });
-    for (const QString& caption : kDocumentMenus)
-        m_actions->add(m_commands->menu(caption)->menuAction(), [this] { return m_documentControls; });
+    for (const DocumentSwitched& s : CommandTable::documentSwitched())
+        if (s.menu)
+            m_actions->add(m_commands->menu(QString::fromUtf8(s.menu))->menuAction(), [this] { return m_documentControls; });
 
     mruMenu = m_commands->menu(QStringLiteral("&Plik/Otwórz po&nownie"));
     m_mru->attach(mruMenu);
-    connectGuarded(m_mru.get(), &RecentFiles::clicked, this, [this](const QString& path) { MRUManager1Click(path); });
-    connectGuarded(m_mru.get(), &RecentFiles::clearRequested, this, [this] { Wyczy1Click(); });
+    connectGuarded(m_mru.get(), &RecentFiles::clicked, this,
+                   [this](const QString& path) { m_documents->OpenDocument(path); });
+    connectGuarded(m_mru.get(), &RecentFiles::clearRequested, this, [this] { m_mru->clear(); });
 
     for (const ToolbarDef& def : kToolbars)
         connect(toolbar(QString::fromLatin1(def.name)), &QToolBar::visibilityChanged, this,
-                &Tfrm_mainfrm::updateTicks);
+                &MainWindow::updateTicks);
 }
 
-bool Tfrm_mainfrm::ruleFor(const CommandTable& table, int item) const
+bool MainWindow::ruleFor(const CommandTable& table, int item) const
 {
     const CommandTable::Item& it = table.items().at(item);
     const Command& row = *it.row;
-    bool documentCommand = false;
-    if (it.onToolbar) {
-        const QToolBar* tb = toolbar(QString::fromLatin1(row.toolbar));
-        if (m_disabledToolbars.contains(tb))
-            return false;
-        documentCommand = row.hint && kDocumentButtons.contains(QString::fromUtf8(row.hint));
-    } else {
-        documentCommand = row.caption && kDocumentMenuItems.contains(QString::fromUtf8(row.caption));
-    }
-    if (documentCommand && !m_documentControls)
+    if (it.onToolbar && m_disabledToolbars.contains(toolbar(QString::fromLatin1(row.toolbar))))
+        return false;
+    if (row.document && !m_documentControls)
         return false;
     if (row.enabling == Enabling::EditPage)
         return documentOnEditPage();
@@ -499,7 +458,7 @@ bool Tfrm_mainfrm::ruleFor(const CommandTable& table, int item) const
     return true;
 }
 
-QToolBar* Tfrm_mainfrm::toolbar(const QString& name) const
+QToolBar* MainWindow::toolbar(const QString& name) const
 {
     for (QToolBar* tb : toolbars())
         if (tb->objectName() == name)
@@ -507,18 +466,16 @@ QToolBar* Tfrm_mainfrm::toolbar(const QString& name) const
     return nullptr;
 }
 
-QList<QToolBar*> Tfrm_mainfrm::toolbars() const
+QList<QToolBar*> MainWindow::toolbars() const
 {
     return {tlb_main, tlb_czeste, tlb_tekst, tlb_tools, tlb_tabele, tlb_forms, tlb_script, tlb_mm, tlb_php};
 }
 
-QLabel* Tfrm_mainfrm::statusPanel(int index) const { return m_statusPanels.value(index); }
-
-QIcon Tfrm_mainfrm::ImageList6(int index) { return Glyphs::dialogButton(index); }
+QLabel* MainWindow::statusPanel(int index) const { return m_statusPanels.value(index); }
 
 // ---------------------------------------------------------------- start-up
 
-void Tfrm_mainfrm::FormCreate()
+void MainWindow::FormCreate()
 {
     // 1. Highlighter colours (HTML comes last).
     m_highlighters->load(*m_registry, HighlighterKind::Php);
@@ -637,7 +594,7 @@ void Tfrm_mainfrm::FormCreate()
     m_highlighters->load(*m_registry, HighlighterKind::Html);
 }
 
-void Tfrm_mainfrm::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (m_shownOnce)
@@ -646,19 +603,19 @@ void Tfrm_mainfrm::showEvent(QShowEvent* event)
     runGuarded([this] { FormShow(); });
 }
 
-void Tfrm_mainfrm::FormShow()
+void MainWindow::FormShow()
 {
     restoreLayout();
     if (m_splash)
         m_splash->raise();
     // The command line: the first argument is a document to open.
     if (m_options.arguments.size() > 1 && !m_options.arguments.at(1).isEmpty())
-        OpenDocument(m_options.arguments.at(1));
+        m_documents->OpenDocument(m_options.arguments.at(1));
 }
 
 // ---------------------------------------------------------------- shutdown
 
-void Tfrm_mainfrm::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     bool canClose = false;
     runGuarded([&] { canClose = FormCloseQuery(); });
@@ -670,16 +627,16 @@ void Tfrm_mainfrm::closeEvent(QCloseEvent* event)
     }
 }
 
-bool Tfrm_mainfrm::FormCloseQuery()
+bool MainWindow::FormCloseQuery()
 {
     // Written first, so a refused closing keeps them too.
     writeSettings();
-    if (!CloseAllDocuments())
+    if (!m_documents->CloseAll())
         return false;
     return Prompt::instance().yesNo(this, QStringLiteral("Potrzebna zgoda kierownika:"), QStringLiteral("Koniec pracy?"));
 }
 
-void Tfrm_mainfrm::writeSettings()
+void MainWindow::writeSettings()
 {
     runGuarded([this] {
         QString error;
@@ -706,14 +663,14 @@ void Tfrm_mainfrm::writeSettings()
 
 // ---------------------------------------------------------------- layout
 
-void Tfrm_mainfrm::saveLayout()
+void MainWindow::saveLayout()
 {
     m_store->writeString(QStringLiteral("layout"), QString::fromLatin1(saveState(kLayoutVersion).toBase64()));
     m_store->writeString(QStringLiteral("geometry"), QString::fromLatin1(saveGeometry().toBase64()));
     saveStoredProps();
 }
 
-void Tfrm_mainfrm::restoreLayout()
+void MainWindow::restoreLayout()
 {
     const QString geometry = m_store->readString(QStringLiteral("geometry"));
     if (!geometry.isEmpty()) {
@@ -734,7 +691,7 @@ void Tfrm_mainfrm::restoreLayout()
     updateTicks();
 }
 
-void Tfrm_mainfrm::saveStoredProps()
+void MainWindow::saveStoredProps()
 {
     for (const StoredProp& p : kStoredProps) {
         auto* w = findChild<QWidget*>(QString::fromLatin1(p.component));
@@ -757,7 +714,7 @@ void Tfrm_mainfrm::saveStoredProps()
     }
 }
 
-void Tfrm_mainfrm::restoreStoredProps()
+void MainWindow::restoreStoredProps()
 {
     for (const StoredProp& p : kStoredProps) {
         auto* w = findChild<QWidget*>(QString::fromLatin1(p.component));
@@ -780,7 +737,7 @@ void Tfrm_mainfrm::restoreStoredProps()
     }
 }
 
-bool Tfrm_mainfrm::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == pgcntrl_left && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         updateTicks();
@@ -789,18 +746,18 @@ bool Tfrm_mainfrm::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- docking
 
-bool Tfrm_mainfrm::projectsDocked() const { return m_projects && m_leftDock->holds(m_projects->widget()); }
+bool MainWindow::projectsDocked() const { return m_projects && m_leftDock->holds(m_projects->widget()); }
 
-void Tfrm_mainfrm::dockProjects()
+void MainWindow::dockProjects()
 {
     QWidget* w = m_projects->widget();
     if (w)
         m_leftDock->dock(w, w->windowTitle().isEmpty() ? QStringLiteral("Projekty") : w->windowTitle());
 }
 
-void Tfrm_mainfrm::undockProjects() { m_leftDock->undock(m_projects->widget()); }
+void MainWindow::undockProjects() { m_leftDock->undock(m_projects->widget()); }
 
-void Tfrm_mainfrm::createLinkChecker(bool docked)
+void MainWindow::createLinkChecker(bool docked)
 {
     const auto& make = m_options.entryPoints.linkChecker;
     if (!make)
@@ -817,11 +774,11 @@ void Tfrm_mainfrm::createLinkChecker(bool docked)
         w->show();
 }
 
-int Tfrm_mainfrm::panel6Height() const { return m_panel6Dock->extent(); }
+int MainWindow::panel6Height() const { return m_panel6Dock->extent(); }
 
 // ---------------------------------------------------------------- commands
 
-void Tfrm_mainfrm::SetToolbarEnabled(QToolBar* tb, bool enabled)
+void MainWindow::SetToolbarEnabled(QToolBar* tb, bool enabled)
 {
     if (!tb)
         return;
@@ -833,43 +790,45 @@ void Tfrm_mainfrm::SetToolbarEnabled(QToolBar* tb, bool enabled)
     m_actions->updateAll();
 }
 
-void Tfrm_mainfrm::DisableDocumentControls()
+void MainWindow::DisableDocumentControls()
 {
     m_documentControls = false;
     if (m_verify && m_verify->widget())
         m_verify->widget()->setEnabled(false);
-    for (const QString& name : kDocumentToolbars)
-        SetToolbarEnabled(toolbar(name), false);
+    for (const DocumentSwitched& s : CommandTable::documentSwitched())
+        if (s.toolbar)
+            SetToolbarEnabled(toolbar(QString::fromLatin1(s.toolbar)), false);
     tbs_editor->setEnabled(false);
     m_mysql->setDocumentControlsEnabled(false);
     updateActions();
 }
 
-void Tfrm_mainfrm::EnableDocumentControls()
+void MainWindow::EnableDocumentControls()
 {
     m_documentControls = true;
     if (m_verify && m_verify->widget())
         m_verify->widget()->setEnabled(true);
-    for (const QString& name : kDocumentToolbars)
-        SetToolbarEnabled(toolbar(name), true);
+    for (const DocumentSwitched& s : CommandTable::documentSwitched())
+        if (s.toolbar)
+            SetToolbarEnabled(toolbar(QString::fromLatin1(s.toolbar)), true);
     tbs_editor->setEnabled(true);
     m_mysql->setDocumentControlsEnabled(true);
     updateActions();
     update();
 }
 
-bool Tfrm_mainfrm::documentOnEditPage() const
+bool MainWindow::documentOnEditPage() const
 {
-    return documentCount() > 0 && pgcntrl_main->currentWidget() == tbs_edit;
+    return pgcntrl_docs->count() > 0 && pgcntrl_main->currentWidget() == tbs_edit;
 }
 
-void Tfrm_mainfrm::updateActions()
+void MainWindow::updateActions()
 {
     m_actions->updateAll();
     updateTicks();
 }
 
-void Tfrm_mainfrm::updateTicks()
+void MainWindow::updateTicks()
 {
     if (!m_commands)
         return;
@@ -880,129 +839,72 @@ void Tfrm_mainfrm::updateTicks()
         a->setChecked(!pgcntrl_left->isHidden());
 }
 
-void Tfrm_mainfrm::toggleToolbar(QToolBar* tb)
+void MainWindow::toggleToolbar(QToolBar* tb)
 {
     tb->setVisible(tb->isHidden());
     updateTicks();
 }
 
-void Tfrm_mainfrm::tlbmain_chExecute() { toggleToolbar(tlb_main); }
-void Tfrm_mainfrm::czeste_chExecute() { toggleToolbar(tlb_czeste); }
-void Tfrm_mainfrm::tekst_chExecute() { toggleToolbar(tlb_tekst); }
-void Tfrm_mainfrm::tools_chExecute() { toggleToolbar(tlb_tools); }
-void Tfrm_mainfrm::tabele_chExecute() { toggleToolbar(tlb_tabele); }
-void Tfrm_mainfrm::forms_chExecute() { toggleToolbar(tlb_forms); }
-void Tfrm_mainfrm::scripts_chExecute() { toggleToolbar(tlb_script); }
-void Tfrm_mainfrm::media_chExecute() { toggleToolbar(tlb_mm); }
-void Tfrm_mainfrm::php_chExecute() { toggleToolbar(tlb_php); }
+void MainWindow::AppException(const QString& message) { ErrorBox::show(message); }
 
-void Tfrm_mainfrm::zasoby_chExecute()
-{
-    pgcntrl_left->setVisible(pgcntrl_left->isHidden());
-    updateTicks();
-}
-
-void Tfrm_mainfrm::Konfiguracjaprogramu1Click()
-{
-    if (m_options.entryPoints.settingsDialog)
-        m_options.entryPoints.settingsDialog(*this);
-}
-
-void Tfrm_mainfrm::AppException(const QString& message) { ErrorBox::show(message); }
-
-void Tfrm_mainfrm::pgcntrl_mainChange(int index)
+void MainWindow::pageChanged(int index)
 {
     QWidget* page = pgcntrl_main->widget(index);
-    // What a page's entry handler throws is dropped.
+    // What a page's entry handler throws is dropped. The code page, the
+    // preview and the page diagram get theirs with their windows.
     try {
-        if (page == tbs_edit)
-            tbs_editEnter();
-        else if (page == tbs_preview)
-            tbs_previewEnter();
-        else if (page == tbs_results)
+        if (page == tbs_results)
             m_mysql->tbs_resultsEnter();
-        else if (page == tbs_diagram)
-            tbs_diagramEnter();
     } catch (...) {
     }
     m_actions->scheduleUpdate();
 }
 
-void Tfrm_mainfrm::MRUManager1Click(const QString& path) { OpenDocument(path); }
+// ---------------------------------------------------------------- the window's commands
 
-void Tfrm_mainfrm::Wyczy1Click() { m_mru->clear(); }
-
-// The preview and the page diagram come with their windows.
-void Tfrm_mainfrm::tbs_editEnter() { }
-void Tfrm_mainfrm::tbs_previewEnter() { }
-void Tfrm_mainfrm::tbs_diagramEnter() { }
-
-// ---------------------------------------------------------------- documents
-
-int Tfrm_mainfrm::documentCount() const { return pgcntrl_docs->count(); }
-
-// The document operations and the insertion services are in
-// kestr_mainfrm_documents.cpp.
-
-// ---------------------------------------------------------------- services
-
-QString Tfrm_mainfrm::ReplaceChar(const QString& pattern, const QString& replacement, const QString& source)
+void MainWindow::registerCommands()
 {
-    if (pattern.isEmpty())
-        return source;
-    QString out;
-    for (qsizetype i = 0; i < source.size(); ++i) {
-        if (QStringView(source).mid(i).startsWith(pattern))
-            out += replacement;
-        else
-            out += source.at(i);
+    m_documents->registerCommands(*m_commands, [this] { return DefaultTemplate; });
+    for (const ToolbarDef& def : kToolbars) {
+        QToolBar* tb = toolbar(QString::fromLatin1(def.name));
+        m_commands->setHandler(QString::fromLatin1(def.visibilityAction) + QStringLiteral("Execute"),
+                               [this, tb] { toggleToolbar(tb); });
     }
-    return out;
+    m_commands->setHandler(QStringLiteral("zasoby_chExecute"), [this] {
+        pgcntrl_left->setVisible(pgcntrl_left->isHidden());
+        updateTicks();
+    });
+    m_commands->setHandler(QStringLiteral("Koniecprogramu1Click"), [this] { close(); });
+    m_commands->setHandlers(this, {{"insertcolorExecute", &MainWindow::insertColour}});
+    const std::pair<const char*, bool ProgramSettings::*> options[] = {
+        {"Wewstawianiuna1", &ProgramSettings::EscapeDoubleQuotes},
+        {"Wewstawianiuzamiena1", &ProgramSettings::EscapeSingleQuotes},
+        {"agimaymiliteramizgodnezXHTMLbeta1", &ProgramSettings::LowercaseTags},
+    };
+    for (const auto& [item, option] : options)
+        m_commands->setHandler(QString::fromLatin1(item) + QStringLiteral("Click"),
+                               [this, item, option] { flipInsertionOption(this->*option, item); });
 }
 
-QString Tfrm_mainfrm::ReplaceText(const QString& pattern, const QString& replacement, const QString& source)
+void MainWindow::insertColour()
 {
-    if (pattern.isEmpty())
-        return source;
-    QString out;
-    qsizetype from = 0;
-    for (qsizetype at = source.indexOf(pattern); at >= 0; at = source.indexOf(pattern, from)) {
-        out += QStringView(source).mid(from, at - from);
-        out += replacement;
-        from = at + pattern.size();
-    }
-    out += QStringView(source).mid(from);
-    return out;
+    if (!m_options.entryPoints.colorPalette)
+        return;
+    if (const auto colour = m_options.entryPoints.colorPalette(*m_services))
+        m_services->InsertText(*colour);
 }
 
-QString Tfrm_mainfrm::FileExtension(const QString& name)
+void MainWindow::flipInsertionOption(bool& option, const char* item)
 {
-    // A dot that ends the name does not count.
-    if (name.size() < 2)
-        return {};
-    const qsizetype dot = name.lastIndexOf(u'.', name.size() - 2);
-    return dot < 0 ? QString() : name.mid(dot);
+    option = !option;
+    if (QAction* a = m_commands->action(QString::fromLatin1(item)))
+        a->setChecked(option);
 }
 
-QString Tfrm_mainfrm::ColorToHtml(const QColor& color)
+void MainWindow::openFromFilePanel()
 {
-    return QStringLiteral("#%1%2%3")
-        .arg(color.red(), 2, 16, QLatin1Char('0'))
-        .arg(color.green(), 2, 16, QLatin1Char('0'))
-        .arg(color.blue(), 2, 16, QLatin1Char('0'))
-        .toUpper();
+    auto* model = qobject_cast<QFileSystemModel*>(lst_file->model());
+    const QModelIndex index = lst_file->currentIndex();
+    if (model && index.isValid())
+        m_documents->OpenFromFilePanel(model->filePath(index));
 }
-
-QString Tfrm_mainfrm::EditTagAttributes(const QString& tag)
-{
-    const auto& dialog = m_options.entryPoints.tagAttributes;
-    return dialog ? dialog(*this, tag) : QString();
-}
-
-QString Tfrm_mainfrm::EditStyle(const QString& style)
-{
-    const auto& dialog = m_options.entryPoints.cssEditor;
-    return dialog ? dialog(*this, style) : style;
-}
-
-void Tfrm_mainfrm::ShowHelp(const QString& page) { m_help->load(page); }

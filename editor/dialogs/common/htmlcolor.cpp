@@ -1,4 +1,4 @@
-#include "editor/dialogs/htmlcolor.h"
+#include "editor/dialogs/common/htmlcolor.h"
 
 #include <array>
 #include <utility>
@@ -110,3 +110,5 @@ quint32 toColorValue(const QColor& color)
     const QColor c = color.toRgb();
     return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
 }
+
+QString ColorToHtml(const QColor& color) { return ColorToHtml(toColorValue(color)); }

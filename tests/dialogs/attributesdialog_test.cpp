@@ -1,5 +1,5 @@
-#include "editor/dialogs/eventsfrm.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/dialogs/common/attributesdialog.h"
+#include "editor/services/glyphs.h"
 #include "platform/core/codec.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
@@ -96,7 +96,7 @@ protected:
 
 TEST_F(EventsDialog, LoadsTheTagAndOkReturnsHandlersThenAttributes)
 {
-    Tevents_frm dlg(nullptr, document());
+    AttributesDialog dlg(nullptr, document());
     QStringList seenNames, seenEvents, seenHandlers;
     Modal::queue("events_frm", [&](QDialog* d) {
         auto* names = child<QComboBox>(d, "ComboBox2");
@@ -110,7 +110,7 @@ TEST_F(EventsDialog, LoadsTheTagAndOkReturnsHandlersThenAttributes)
         for (int i = 0; i < handlers->count(); ++i)
             seenHandlers << handlers->itemText(i);
         EXPECT_EQ(child<QPushButton>(d, "SpeedButton4")->icon().pixmap(16).toImage(),
-                  Tfrm_mainfrm::ImageList6(1).pixmap(16).toImage());
+                  Glyphs::dialogButton(1).pixmap(16).toImage());
         addTwoAttributes(d);
         giveHandler(d);
         // Enter in a combo box is OK, not a new item.
@@ -122,16 +122,16 @@ TEST_F(EventsDialog, LoadsTheTagAndOkReturnsHandlersThenAttributes)
     EXPECT_EQ(seenEvents, QStringList({"onClick", "onMouseOver"}));
     EXPECT_EQ(seenHandlers, QStringList({" pokaz(x)", " Ukryj()"}));
     EXPECT_EQ(text, " onClick=\" pokaz(x)\" ALIGN=\"middle\" BORDER=\"1\"");
-    EXPECT_EQ(Tevents_frm::loadedTag(), "img");
+    EXPECT_EQ(AttributesDialog::loadedTag(), "img");
     // The caret is where it was, however the dialog closed.
     EXPECT_EQ(caret, QPoint(5, 2));
     EXPECT_FALSE(caretSets.isEmpty());
-    EXPECT_EQ(Tevents_frm::savedCaret(), QPoint(5, 2));
+    EXPECT_EQ(AttributesDialog::savedCaret(), QPoint(5, 2));
 }
 
 TEST_F(EventsDialog, EscReturnsTheAttributesWithoutHandlers)
 {
-    Tevents_frm dlg(nullptr, document());
+    AttributesDialog dlg(nullptr, document());
     Modal::queue("events_frm", [&](QDialog* d) {
         addTwoAttributes(d);
         giveHandler(d);
@@ -143,7 +143,7 @@ TEST_F(EventsDialog, EscReturnsTheAttributesWithoutHandlers)
 
 TEST_F(EventsDialog, OneHandlerAndNothingElse)
 {
-    Tevents_frm dlg(nullptr, document());
+    AttributesDialog dlg(nullptr, document());
     Modal::queue("events_frm", [&](QDialog* d) {
         giveHandler(d);
         QTest::mouseClick(child<QPushButton>(d, "SpeedButton4"), Qt::LeftButton);
@@ -153,7 +153,7 @@ TEST_F(EventsDialog, OneHandlerAndNothingElse)
 
 TEST_F(EventsDialog, RemoveClearAndEmptyValues)
 {
-    Tevents_frm dlg(nullptr, document());
+    AttributesDialog dlg(nullptr, document());
     Modal::queue("events_frm", [&](QDialog* d) {
         auto* names = child<QComboBox>(d, "ComboBox2");
         auto* values = child<QComboBox>(d, "ComboBox3");
@@ -175,7 +175,7 @@ TEST_F(EventsDialog, RemoveClearAndEmptyValues)
     });
     EXPECT_EQ(dlg.attr_getattr("img"), " SRC=\"\" TITLE=\"\"") << "a name the file does not know offers no value";
 
-    Tevents_frm again(nullptr, document());
+    AttributesDialog again(nullptr, document());
     Modal::queue("events_frm", [&](QDialog* d) {
         child<QComboBox>(d, "ComboBox2")->setEditText("X");
         QTest::mouseClick(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
@@ -187,7 +187,7 @@ TEST_F(EventsDialog, RemoveClearAndEmptyValues)
 
 TEST_F(EventsDialog, WithoutADefinitionFileTypedNamesStillWork)
 {
-    Tevents_frm dlg(nullptr, document());
+    AttributesDialog dlg(nullptr, document());
     Modal::queue("events_frm", [&](QDialog* d) {
         EXPECT_EQ(child<QComboBox>(d, "ComboBox2")->count(), 0);
         EXPECT_EQ(child<QTreeWidget>(d, "ev")->topLevelItemCount(), 0);
@@ -209,7 +209,7 @@ TEST_F(EventsDialog, LongNamesShowWholeInBothLists)
         "ZDARZENIA\r\n"
         "onMouseDown\r\nNaciśnięcie\r\n");
     ASSERT_TRUE(TextFile::writeBytes(DataPaths::data("definicje/marquee.tdfa"), Codec::encode1250(marquee)));
-    Tevents_frm dlg(nullptr, document());
+    AttributesDialog dlg(nullptr, document());
     Modal::queue("events_frm", [&](QDialog* d) {
         auto* ev = child<QTreeWidget>(d, "ev");
         auto* atr = child<QTreeWidget>(d, "atr");
@@ -230,7 +230,7 @@ TEST_F(EventsDialog, LongNamesShowWholeInBothLists)
 
 TEST_F(EventsDialog, NoDocumentOpenGivesNoCandidates)
 {
-    Tevents_frm dlg;
+    AttributesDialog dlg;
     Modal::queue("events_frm", [&](QDialog* d) {
         EXPECT_EQ(child<QComboBox>(d, "ComboBox1")->count(), 0);
         d->reject();

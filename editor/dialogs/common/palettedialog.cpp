@@ -1,7 +1,7 @@
-#include "editor/dialogs/palc.h"
+#include "editor/dialogs/common/palettedialog.h"
 
-#include "editor/dialogs/htmlcolor.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/dialogs/common/htmlcolor.h"
+#include "editor/services/glyphs.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
@@ -99,7 +99,7 @@ QPushButton* button(const QString& name, const QString& caption, const QString& 
 }
 } // namespace
 
-Tcolorfrm::Tcolorfrm(QWidget* parent)
+PaletteDialog::PaletteDialog(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("colorfrm"));
@@ -174,9 +174,9 @@ Tcolorfrm::Tcolorfrm(QWidget* parent)
     connectGuarded(SpeedButton4, &QPushButton::clicked, this, [this](bool) { SpeedButton4Click(); });
 }
 
-QString Tcolorfrm::htmlText() const { return Label2->text(); }
+QString PaletteDialog::htmlText() const { return Label2->text(); }
 
-bool Tcolorfrm::LoadPalette(const QString& path, QString* error)
+bool PaletteDialog::LoadPalette(const QString& path, QString* error)
 {
     m_palette = PaletteFile::load(path);
     if (m_palette.recognised)
@@ -186,12 +186,12 @@ bool Tcolorfrm::LoadPalette(const QString& path, QString* error)
     return m_palette.error.isEmpty();
 }
 
-void Tcolorfrm::PaintPalette() { DrawGrid1->update(); }
+void PaletteDialog::PaintPalette() { DrawGrid1->update(); }
 
-bool Tcolorfrm::run()
+bool PaletteDialog::run()
 {
-    SpeedButton1->setIcon(Tfrm_mainfrm::ImageList6(1));
-    SpeedButton2->setIcon(Tfrm_mainfrm::ImageList6(2));
+    SpeedButton1->setIcon(Glyphs::dialogButton(1));
+    SpeedButton2->setIcon(Glyphs::dialogButton(2));
     ComboBox1->clear();
     ComboBox1->addItems(PaletteFile::names());
     QString error;
@@ -204,7 +204,7 @@ bool Tcolorfrm::run()
     return Modal::exec(this) == QDialog::Accepted;
 }
 
-void Tcolorfrm::ComboBox1Change()
+void PaletteDialog::ComboBox1Change()
 {
     const QString name = ComboBox1->currentText();
     if (SafeName(name))
@@ -212,7 +212,7 @@ void Tcolorfrm::ComboBox1Change()
     PaintPalette();
 }
 
-void Tcolorfrm::setChosen(quint32 color, const QString& text)
+void PaletteDialog::setChosen(quint32 color, const QString& text)
 {
     m_color = color;
     Label2->setText(text);
@@ -225,24 +225,24 @@ void Tcolorfrm::setChosen(quint32 color, const QString& text)
     Panel1->setPalette(pal);
 }
 
-void Tcolorfrm::DrawGrid1Click(int slot)
+void PaletteDialog::DrawGrid1Click(int slot)
 {
     m_selected = slot;
     const quint32 c = m_palette.colors[size_t(slot)];
     setChosen(c, ColorToHtml(c));
 }
 
-void Tcolorfrm::DrawGrid1DblClick(int slot)
+void PaletteDialog::DrawGrid1DblClick(int slot)
 {
     DrawGrid1Click(slot);
     accept();
 }
 
-void Tcolorfrm::SpeedButton1Click() { accept(); }
+void PaletteDialog::SpeedButton1Click() { accept(); }
 
-void Tcolorfrm::SpeedButton2Click() { reject(); }
+void PaletteDialog::SpeedButton2Click() { reject(); }
 
-void Tcolorfrm::SpeedButton3Click()
+void PaletteDialog::SpeedButton3Click()
 {
     const auto answer = Prompt::instance().inputText(this, QStringLiteral("Wpisz swój kolor:"),
                                                      QStringLiteral("Kolor HEX:"), Label2->text());
@@ -254,7 +254,7 @@ void Tcolorfrm::SpeedButton3Click()
     PaintPalette();
 }
 
-void Tcolorfrm::SpeedButton4Click()
+void PaletteDialog::SpeedButton4Click()
 {
     const auto chosen = Prompt::instance().color(this, QStringLiteral("Kolor"), fromColorValue(m_color));
     if (!chosen)
@@ -265,7 +265,7 @@ void Tcolorfrm::SpeedButton4Click()
     PaintPalette();
 }
 
-void Tcolorfrm::keyPressEvent(QKeyEvent* event)
+void PaletteDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
@@ -280,7 +280,7 @@ void Tcolorfrm::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void Tcolorfrm::changeEvent(QEvent* event)
+void PaletteDialog::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
@@ -289,7 +289,7 @@ void Tcolorfrm::changeEvent(QEvent* event)
 
 std::optional<QString> PickHtmlColor(QWidget* parent)
 {
-    Tcolorfrm dlg(parent);
+    PaletteDialog dlg(parent);
     if (!dlg.run())
         return std::nullopt;
     return dlg.htmlText();

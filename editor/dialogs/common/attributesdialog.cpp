@@ -1,8 +1,8 @@
-#include "editor/dialogs/eventsfrm.h"
+#include "editor/dialogs/common/attributesdialog.h"
 
-#include "editor/dialogs/scriptfunctions.h"
-#include "editor/dialogs/tagdefinition.h"
-#include "editor/kestr_mainfrm.h"
+#include "editor/dialogs/common/scriptfunctions.h"
+#include "editor/dialogs/common/tagdefinition.h"
+#include "editor/services/glyphs.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 
@@ -89,7 +89,7 @@ void appendPair(QString& out, const QString& name, const QString& value)
 
 } // namespace
 
-Tevents_frm::Tevents_frm(QWidget* parent, EventsDocument document)
+AttributesDialog::AttributesDialog(QWidget* parent, EventsDocument document)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
     , m_document(std::move(document))
 {
@@ -154,10 +154,10 @@ Tevents_frm::Tevents_frm(QWidget* parent, EventsDocument document)
     });
 }
 
-QPoint Tevents_frm::savedCaret() { return g_savedCaret; }
-QString Tevents_frm::loadedTag() { return g_loadedTag; }
+QPoint AttributesDialog::savedCaret() { return g_savedCaret; }
+QString AttributesDialog::loadedTag() { return g_loadedTag; }
 
-void Tevents_frm::loadelem(const QString& tag)
+void AttributesDialog::loadelem(const QString& tag)
 {
     if (m_document.caret)
         g_savedCaret = m_document.caret();
@@ -192,7 +192,7 @@ void Tevents_frm::loadelem(const QString& tag)
     fitFirstColumn(ev);
 }
 
-void Tevents_frm::parsekeyword(const QString& values)
+void AttributesDialog::parsekeyword(const QString& values)
 {
     const QSignalBlocker block(ComboBox3);
     ComboBox3->clear();
@@ -201,7 +201,7 @@ void Tevents_frm::parsekeyword(const QString& values)
     ComboBox3->setEditText({});
 }
 
-void Tevents_frm::LoadAttributeValues(const QString& name, const QString& tag)
+void AttributesDialog::LoadAttributeValues(const QString& name, const QString& tag)
 {
     QStringList lines;
     if (TagDefinitionFile::readLines(tag, &lines) != TagDefinitionFile::Status::Loaded)
@@ -211,9 +211,9 @@ void Tevents_frm::LoadAttributeValues(const QString& name, const QString& tag)
     parsekeyword(TagDefinitionFile::lookupValues(lines, name).value_or(QStringLiteral("not")));
 }
 
-void Tevents_frm::ComboBox2Change(const QString& text) { LoadAttributeValues(text, g_loadedTag); }
+void AttributesDialog::ComboBox2Change(const QString& text) { LoadAttributeValues(text, g_loadedTag); }
 
-void Tevents_frm::ListScriptFunctions()
+void AttributesDialog::ListScriptFunctions()
 {
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
@@ -223,12 +223,12 @@ void Tevents_frm::ListScriptFunctions()
     ComboBox1->setEditText({});
 }
 
-void Tevents_frm::showEvent(QShowEvent* event)
+void AttributesDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    SpeedButton4->setIcon(Tfrm_mainfrm::ImageList6(1));
+    SpeedButton4->setIcon(Glyphs::dialogButton(1));
     rmOutlookControl1->widget(0)->update();
     rmOutlookControl1->widget(1)->update();
     const QPoint caret = m_document.caret ? m_document.caret() : QPoint();
@@ -237,29 +237,29 @@ void Tevents_frm::showEvent(QShowEvent* event)
         m_document.setCaret(caret);
 }
 
-void Tevents_frm::SpeedButton1Click()
+void AttributesDialog::SpeedButton1Click()
 {
     auto* row = new QTreeWidgetItem(atr, {ComboBox2->currentText(), ComboBox3->currentText()});
     row->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
     fitFirstColumn(atr);
 }
 
-void Tevents_frm::SpeedButton2Click()
+void AttributesDialog::SpeedButton2Click()
 {
     const QList<QTreeWidgetItem*> selected = atr->selectedItems();
     if (!selected.isEmpty())
         delete selected.first();
 }
 
-void Tevents_frm::SpeedButton3Click() { atr->clear(); }
+void AttributesDialog::SpeedButton3Click() { atr->clear(); }
 
-void Tevents_frm::SpeedButton4Click()
+void AttributesDialog::SpeedButton4Click()
 {
     restoreCaret();
     accept();
 }
 
-void Tevents_frm::evClick(QTreeWidgetItem* item)
+void AttributesDialog::evClick(QTreeWidgetItem* item)
 {
     if (!item)
         return;
@@ -267,16 +267,16 @@ void Tevents_frm::evClick(QTreeWidgetItem* item)
     ComboBox1->setEditText(item->text(1));
 }
 
-void Tevents_frm::ComboBox1Change(const QString& text)
+void AttributesDialog::ComboBox1Change(const QString& text)
 {
     const QList<QTreeWidgetItem*> selected = ev->selectedItems();
     if (!selected.isEmpty())
         selected.first()->setText(1, text);
 }
 
-void Tevents_frm::rmOutlookPage1Enter() { rmOutlookControl1->widget(0)->update(); }
+void AttributesDialog::rmOutlookPage1Enter() { rmOutlookControl1->widget(0)->update(); }
 
-void Tevents_frm::keyPressEvent(QKeyEvent* event)
+void AttributesDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
@@ -291,19 +291,19 @@ void Tevents_frm::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void Tevents_frm::restoreCaret()
+void AttributesDialog::restoreCaret()
 {
     if (m_document.setCaret && m_document.caret)
         m_document.setCaret(g_savedCaret);
 }
 
-void Tevents_frm::done(int result)
+void AttributesDialog::done(int result)
 {
     restoreCaret();
     QDialog::done(result);
 }
 
-QString Tevents_frm::composedText(bool ok) const
+QString AttributesDialog::composedText(bool ok) const
 {
     QString out;
     if (ok) {
@@ -320,7 +320,7 @@ QString Tevents_frm::composedText(bool ok) const
     return out;
 }
 
-QString Tevents_frm::attr_getattr(const QString& tag)
+QString AttributesDialog::attr_getattr(const QString& tag)
 {
     loadelem(tag);
     const bool ok = Modal::exec(this) == QDialog::Accepted;

@@ -24,10 +24,10 @@ struct EventsDocument {
 
 // The attributes dialog: composes extra attributes and event handlers for
 // one tag and returns them as " NAME=\"value\"" pairs.
-class Tevents_frm : public QDialog {
+class AttributesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tevents_frm(QWidget* parent = nullptr, EventsDocument document = {});
+    explicit AttributesDialog(QWidget* parent = nullptr, EventsDocument document = {});
 
     // Loads the tag, shows the dialog modally and returns the composed text.
     // Read errors of an existing definition file are thrown before the

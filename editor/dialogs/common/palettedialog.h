@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/dialogs/palettefile.h"
+#include "editor/dialogs/common/palettefile.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -55,10 +55,10 @@ private:
 
 // The colour palette: pick a swatch, type an HTML colour or take one from
 // the system colour dialog. Callers read htmlText() or color() after OK.
-class Tcolorfrm : public QDialog {
+class PaletteDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tcolorfrm(QWidget* parent = nullptr);
+    explicit PaletteDialog(QWidget* parent = nullptr);
 
     // Lists the palettes, loads the default one and shows the dialog
     // modally. A missing or broken default palette is thrown before the

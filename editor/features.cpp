@@ -1,0 +1,12 @@
+#include "editor/features.h"
+
+#include "editor/dialogs/dialogsbridge.h"
+#include "editor/help/helpbridge.h"
+#include "editor/site/sitebridge.h"
+
+void InstallFeatures(EntryPoints& entryPoints)
+{
+    InstallHelpWindow(entryPoints);
+    InstallDialogs(entryPoints);
+    InstallSite(entryPoints);
+}

@@ -1,0 +1,171 @@
+// What the main window offers the documents (it is their host) and the
+// windows and dialogs (EditorServices): the operations of editor/documents
+// and editor/insertion on the window's own fields and settings.
+#include "editor/commandtable.h"
+#include "editor/documents.h"
+#include "editor/insertion.h"
+#include "editor/mainwindow.h"
+#include "editor/recentfiles.h"
+#include "editor/services/editorservices.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/errorbox.h"
+
+#include <QAction>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+
+class MainDocumentHost : public DocumentHost {
+public:
+    explicit MainDocumentHost(MainWindow& w)
+        : m_w(w)
+    {
+    }
+
+    QWidget* dialogParent() override { return &m_w; }
+    QTabWidget* documentTabs() override { return m_w.pgcntrl_docs; }
+    Highlighters& highlighters() override { return m_w.highlighters(); }
+    int nextDocumentNumber() override { return m_w.DocCounter++; }
+    void showEditPage() override
+    {
+        if (m_w.pgcntrl_main->currentWidget() != m_w.tbs_edit)
+            m_w.pgcntrl_main->setCurrentWidget(m_w.tbs_edit);
+    }
+    void enableDocumentControls() override { m_w.EnableDocumentControls(); }
+    void disableDocumentControls() override { m_w.DisableDocumentControls(); }
+    QString projectPath() override { return m_w.frm_projects().ProjectPath(); }
+    void addRecentFile(const QString& path) override
+    {
+        if (!m_w.MRUManager1().items().contains(path))
+            m_w.MRUManager1().add(path);
+    }
+    bool showLineNumbers() override { return m_w.ShowLineNumbers; }
+    void currentEditorChanged(DocumentEditor* editor) override
+    {
+        m_w.CurrentEditor = editor;
+        m_w.actions().scheduleUpdate();
+    }
+    void encodingTicks(bool iso, bool win) override
+    {
+        if (QAction* a = m_w.commands().action(QStringLiteral("naiso")))
+            a->setChecked(iso);
+        if (QAction* a = m_w.commands().action(QStringLiteral("nacp")))
+            a->setChecked(win);
+    }
+    QLabel* statusPanel(int index) override { return m_w.statusPanel(index); }
+    void documentStateChanged() override { m_w.actions().scheduleUpdate(); }
+    void templateUpdate(const QString& templatePath, const QStringList& links) override
+    {
+        if (const auto& dialog = m_w.m_options.entryPoints.templateUpdate)
+            dialog(m_w.services(), templatePath, links);
+    }
+    void editorCreated(DocumentEditor* editor) override
+    {
+        editor->setContextMenu(m_w.menu_doc);
+        // The keys of the window's commands reach them from the editor; the
+        // editor keeps the rest of its own (undo, clipboard ...).
+        for (const CommandTable::Item& item : m_w.commands().items())
+            for (const QKeySequence& key : item.action->shortcuts())
+                editor->releaseKey(key);
+        connectGuarded(editor, &DocumentEditor::doubleClicked, &m_w, [this] { m_w.m_tagEditor->EditorDblClick(); });
+    }
+
+private:
+    MainWindow& m_w;
+};
+
+void MainWindow::buildDocuments()
+{
+    m_documentHost = std::make_unique<MainDocumentHost>(*this);
+    m_documents = std::make_unique<Documents>(*m_documentHost);
+
+    menu_doc = m_commands->menu(QStringLiteral("menu_doc"));
+    menu_docs = m_commands->menu(QStringLiteral("menu_docs"));
+    // Items of the main menu that the popups show too.
+    if (QAction* a = m_commands->action(QStringLiteral("insertcolor")))
+        menu_doc->insertAction(menu_doc->actions().value(0), a);
+    if (QAction* a = m_commands->action(QStringLiteral("Zamknijplik1")))
+        menu_docs->insertAction(menu_docs->actions().value(0), a);
+    // The popup's own shortcuts (F4, F6) work wherever the window has the focus.
+    addActions(menu_doc->actions());
+
+    pgcntrl_docs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pgcntrl_docs->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int index = pgcntrl_docs->tabBar()->tabAt(at);
+        if (index < 0)
+            return;
+        pgcntrl_docs->setCurrentIndex(index);
+        menu_docs->popup(pgcntrl_docs->tabBar()->mapToGlobal(at));
+    });
+}
+
+// ---------------------------------------------------------------- services
+
+namespace {
+
+Insertion::Context insertionContext(MainWindow& w)
+{
+    return {w.CurrentEditor, Insertion::Options::from(w), &w.LastInserted, &w,
+            [&w] {
+                if (w.pgcntrl_main->currentWidget() != w.tbs_edit)
+                    w.pgcntrl_main->setCurrentWidget(w.tbs_edit);
+            }};
+}
+
+} // namespace
+
+class MainWindowServices : public EditorServices {
+public:
+    explicit MainWindowServices(MainWindow& w)
+        : m_w(w)
+    {
+    }
+
+    void InsertText(const QString& text) override
+    {
+        if (m_w.CurrentEditor)
+            Insertion::InsertText(insertionContext(m_w), text);
+    }
+    void WrapSelection(const QString& tag, const QString& attributes) override
+    {
+        if (m_w.CurrentEditor)
+            Insertion::WrapSelection(insertionContext(m_w), tag, attributes);
+    }
+    DocumentEditor* CurrentEditor() override { return m_w.CurrentEditor; }
+    QString documentPath() const override { return m_w.m_documents->currentHint(); }
+    QString ResourcePath(const QString& filePath) override
+    {
+        return Insertion::ResourcePath(filePath, documentPath(), m_w, &m_w);
+    }
+    bool IsCaretInsideTag() override { return m_w.CurrentEditor && Insertion::IsCaretInsideTag(*m_w.CurrentEditor); }
+    QString EditTagAttributes(const QString& tag) override
+    {
+        const auto& dialog = m_w.m_options.entryPoints.tagAttributes;
+        return dialog ? dialog(*this, tag) : QString();
+    }
+    QString EditStyle(const QString& style) override
+    {
+        const auto& dialog = m_w.m_options.entryPoints.cssEditor;
+        return dialog ? dialog(*this, style) : style;
+    }
+    void ShowHelp(const QString& page) override { m_w.m_help->load(page); }
+    QWidget* dialogParent() override { return &m_w; }
+    bool runCommand(const QString& key) override { return m_w.m_commands->run(key); }
+    void newDocument() override { m_w.m_documents->NewDocument({}); }
+    void openDocument(const QString& path) override { m_w.m_documents->OpenDocument(path); }
+    ProgramSettings& settings() override { return m_w; }
+    SettingsStore& store() override { return *m_w.m_store; }
+
+    QString ProjectPath() const override { return m_w.m_projects ? m_w.m_projects->ProjectPath() : QString(); }
+    void newDocumentFrom(const QString& templatePath) override { m_w.m_documents->NewDocument(templatePath); }
+    bool saveDocument() override { return m_w.m_documents->SaveDocument(); }
+    void fillTemplateFields() override { m_w.m_documents->FillTemplateFields(); }
+    void markDocumentModified() override { m_w.m_documents->markModified(); }
+
+private:
+    MainWindow& m_w;
+};
+
+std::unique_ptr<EditorServices> MainWindow::makeServices() { return std::make_unique<MainWindowServices>(*this); }
