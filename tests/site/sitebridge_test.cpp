@@ -4,6 +4,7 @@
 #include "editor/commandtable.h"
 #include "editor/documents.h"
 #include "editor/mainwindow.h"
+#include "editor/services/settings.h"
 #include "editor/site/projectmanager.h"
 #include "editor/site/sitebridge.h"
 #include "editor/site/sitefiles.h"
@@ -11,6 +12,7 @@
 #include "editor/site/templatestore.h"
 #include "editor/site/templateupdatedialog.h"
 #include "editor/site/templateupdater.h"
+#include "platform/core/registrystore.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
@@ -160,7 +162,15 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
 {
     write(SiteFiles::filePath("A&B"), "[prj]\r\npath=" + site.toUtf8() + "\r\n");
     write(SiteFiles::filePath("Drugi"), "[prj]\r\npath=/drugi\r\n");
+    {
+        // The last session ended on "Drugi".
+        RegistryStore registry(QStringLiteral("kestrune"), Kit::registryPath());
+        SettingsStore store(registry);
+        store.writeInteger(QStringLiteral("last_prj"), 1);
+        ASSERT_TRUE(store.flush());
+    }
     auto w = make();
+    EXPECT_EQ(w->frm_projects().ProjectPath(), "/drugi");
     QMenu* open = w->commands().menu("&Serwisy/&Otwórz");
     QStringList captions;
     for (QAction* a : open->actions())
@@ -169,10 +179,15 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
 
     QWidget* window = w->frm_projects().widget();
     ASSERT_FALSE(window->isVisible());
+    EXPECT_TRUE(open->actions()[1]->isChecked());
+    // Showing the hidden window keeps the site chosen from the menu.
     open->actions()[0]->trigger();
     EXPECT_EQ(w->frm_projects().ProjectPath(), site);
     EXPECT_TRUE(open->actions()[0]->isChecked());
     EXPECT_TRUE(window->isVisible());
+    window->hide();
+    window->show();
+    EXPECT_EQ(w->frm_projects().ProjectPath(), site);
 
     // Docked, the item brings its page forward; the dock button then closes the window.
     w->dockProjects();
