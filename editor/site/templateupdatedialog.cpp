@@ -35,7 +35,10 @@ TemplateUpdateDialog::TemplateUpdateDialog(const QString& templatePath, const QS
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("ListBox1"));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->addItems(links);
+    // Blank lines of a link list name no document.
+    for (const QString& link : links)
+        if (!link.trimmed().isEmpty())
+            m_list->addItem(link);
     label->setBuddy(m_list);
 
     auto* ok = new QPushButton(Glyphs::dialogButton(1), QStringLiteral("&Ok"), this);

@@ -94,7 +94,7 @@ TEST_F(SiteWindows, updateDialogWritesTheChosenEntriesAndStaysOpenOnAStop)
         write(pages.last(), kPage);
     }
     const QString missing = site + "/usunięta.html";
-    TemplateUpdateDialog dialog(Templates::templatePath("Firma"), {pages[0], missing, pages[1], pages[2]});
+    TemplateUpdateDialog dialog(Templates::templatePath("Firma"), {pages[0], missing, "", pages[1], pages[2]});
     auto* list = dialog.findChild<QListWidget*>("ListBox1");
     ASSERT_EQ(list->count(), 4);
     list->item(0)->setSelected(true);
