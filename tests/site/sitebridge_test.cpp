@@ -204,6 +204,13 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
     EXPECT_FALSE(window->isVisible());
     click(window, "SpeedButton5");
     EXPECT_TRUE(w->projectsDocked());
+
+    // A site added now is listed but gets no menu item until the next start.
+    Kit::prompt().expect(ProjectManagerWindow::AddCaption, QString("Trzeci"));
+    Modal::queue("serw_konfig", [](QDialog* d) { click(d, "SpeedButton1"); });
+    w->frm_projects().SpeedButton1Click();
+    EXPECT_EQ(w->frm_projects().projectNames(), QStringList({"A&B", "Drugi", "Trzeci"}));
+    EXPECT_EQ(open->actions().size(), 2);
 }
 
 TEST_F(SiteInTheMainWindow, theTemplatesCommandMakesADocumentFromTheChosenTemplate)
