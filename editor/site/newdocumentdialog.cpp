@@ -107,7 +107,8 @@ NewDocumentDialog::NewDocumentDialog(EditorServices& services, QWidget* parent)
     m_generators->setIconSize({36, 36});
     m_generators->setMovement(QListView::Static);
     m_generators->setResizeMode(QListView::Adjust);
-    m_generators->setGridSize({120, 76});
+    m_generators->setGridSize({150, 84});
+    m_generators->setWordWrap(true);
     const struct {
         const char* caption;
         Generator picture;
