@@ -1,5 +1,6 @@
 #include "editor/features.h"
 
+#include "editor/database/databasebridge.h"
 #include "editor/dialogs/dialogsbridge.h"
 #include "editor/help/helpbridge.h"
 #include "editor/site/sitebridge.h"
@@ -8,5 +9,6 @@ void InstallFeatures(EntryPoints& entryPoints)
 {
     InstallHelpWindow(entryPoints);
     InstallDialogs(entryPoints);
+    InstallDatabase(entryPoints);
     InstallSite(entryPoints);
 }

@@ -157,6 +157,7 @@ public:
     void openDocument(const QString& path) override { m_w.m_documents->OpenDocument(path); }
     ProgramSettings& settings() override { return m_w; }
     SettingsStore& store() override { return *m_w.m_store; }
+    Highlighters* highlighters() override { return &m_w.highlighters(); }
 
     QString ProjectPath() const override { return m_w.m_projects ? m_w.m_projects->ProjectPath() : QString(); }
     void newDocumentFrom(const QString& templatePath) override { m_w.m_documents->NewDocument(templatePath); }

@@ -66,7 +66,6 @@ const NotBuiltCommand kNotBuilt[] = {
     {"ToolbarButton9757Click", "the tag editor panel"},
     // tlb_php
     {"ToolbarButton9754Click", "script elements and PHP functions"},
-    {"ToolbarButton9755Click", "the MySQL tools"},
     {"ToolbarButton9756Click", "the text markup commands"},
 };
 

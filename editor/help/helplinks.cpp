@@ -39,7 +39,15 @@ QString resolvePage(const QString& page)
         if (!SafeName(part))
             return fallback;
     const QString path = DataPaths::data(QStringLiteral("pomoc/") + parts.join(u'/'));
-    return QFileInfo(path).isFile() ? path : fallback;
+    if (QFileInfo(path).isFile())
+        return path;
+    // Some dialogs name their page without an extension ("create_table").
+    if (!parts.last().contains(u'.')) {
+        const QString html = DataPaths::data(QStringLiteral("pomoc/") + parts.join(u'/') + QStringLiteral(".html"));
+        if (QFileInfo(html).isFile())
+            return html;
+    }
+    return fallback;
 }
 
 std::optional<QString> markerText(const QUrl& url)

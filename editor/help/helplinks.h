@@ -12,7 +12,8 @@ namespace HelpLinks {
 inline constexpr char kMarker[] = "!doc_ins:";
 
 // The file shown for a help page name ("pomoc.html", "html\e\img.htm"):
-// the page under dane/pomoc when it exists, else dane/pomoc/nohelp.htm.
+// the page under dane/pomoc when it exists (a name without an extension
+// also as name.html), else dane/pomoc/nohelp.htm.
 // A name with an empty, "." or ".." part never leaves the folder: it gives
 // nohelp.htm too.
 QString resolvePage(const QString& page);

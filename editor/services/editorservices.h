@@ -3,6 +3,7 @@
 #include <QString>
 
 class DocumentEditor;
+class Highlighters;
 class QWidget;
 class SettingsStore;
 struct ProgramSettings;
@@ -48,6 +49,10 @@ public:
     // The program settings in memory and the store they are kept in.
     virtual ProgramSettings& settings() = 0;
     virtual SettingsStore& store() = 0;
+    // The editor's highlighters, so a window's SQL or HTML box shows the
+    // user's colours; nullptr where there are none (the box then brings
+    // its own with the designed colours).
+    virtual Highlighters* highlighters() { return nullptr; }
 
     // Sites and templates.
     // Tfrm_projects.ProjectPath: the current site's folder, where file

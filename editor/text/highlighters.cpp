@@ -7,6 +7,7 @@
 
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexerjavascript.h>
+#include <Qsci/qscilexersql.h>
 #include <Qsci/qscilexerxml.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -98,6 +99,14 @@ QList<HighlightAttribute> designed(HighlighterKind kind)
                 attr("String", QColor(0x40, 0x80, 0x80), QColor(0xF4, 0xFA, 0xFF)),
                 attr("Symbol"),
                 attr("Text")};
+    case HighlighterKind::Sql:
+        return {attr("Comment", Green, QColor(0xFF, 0xF2, 0xE6), I),
+                attr("Delimited identifier", Maroon),
+                attr("Identifier", QColor(0x00, 0x00, 0x77)),
+                attr("Number", Blue),
+                attr("Reserved word", Navy, {}, B),
+                attr("String", QColor(0x40, 0x80, 0x80), QColor(0xF4, 0xFA, 0xFF)),
+                attr("Symbol", {}, {}, B)};
     case HighlighterKind::Web:
         break;
     }
@@ -109,7 +118,8 @@ enum class Family { Html,
                     Js,
                     Php,
                     Xml,
-                    Css };
+                    Css,
+                    Sql };
 struct Role {
     Family family;
     const char* name;
@@ -248,6 +258,36 @@ std::optional<Role> xmlLexerRole(int style)
     }
 }
 
+std::optional<Role> sqlLexerRole(int style)
+{
+    const Family S = Family::Sql;
+    switch (style) {
+    case QsciLexerSQL::Comment:
+    case QsciLexerSQL::CommentLine:
+    case QsciLexerSQL::CommentDoc:
+    case QsciLexerSQL::CommentLineHash:
+    case QsciLexerSQL::CommentDocKeyword:
+    case QsciLexerSQL::CommentDocKeywordError:
+    case QsciLexerSQL::PlusComment: return Role {S, "Comment"};
+    case QsciLexerSQL::Number: return Role {S, "Number"};
+    case QsciLexerSQL::Keyword:
+    case QsciLexerSQL::PlusKeyword:
+    case QsciLexerSQL::KeywordSet5:
+    case QsciLexerSQL::KeywordSet6:
+    case QsciLexerSQL::KeywordSet7:
+    case QsciLexerSQL::KeywordSet8: return Role {S, "Reserved word"};
+    case QsciLexerSQL::DoubleQuotedString:
+    case QsciLexerSQL::SingleQuotedString: return Role {S, "String"};
+    case QsciLexerSQL::Operator:
+    case QsciLexerSQL::QuotedOperator: return Role {S, "Symbol"};
+    case QsciLexerSQL::QuotedIdentifier: return Role {S, "Delimited identifier"};
+    case QsciLexerSQL::Default:
+    case QsciLexerSQL::Identifier:
+    case QsciLexerSQL::PlusPrompt: return Role {S, "Identifier"};
+    default: return std::nullopt;
+    }
+}
+
 std::optional<Role> roleOf(HighlighterKind kind, int style)
 {
     switch (kind) {
@@ -282,6 +322,7 @@ std::optional<Role> roleOf(HighlighterKind kind, int style)
         if (style >= 0 && style < CssScanner::TokenCount)
             return Role {Family::Css, nullptr};
         return std::nullopt;
+    case HighlighterKind::Sql: return sqlLexerRole(style);
     }
     return std::nullopt;
 }
@@ -455,6 +496,8 @@ Highlighters::Highlighters(QObject* parent)
                             QStringLiteral("Software\\Kestrune\\higlighter\\xml\\")))
     , m_css(new Highlighter(this, HighlighterKind::Css, QStringLiteral("SynCssSyn1"),
                             QStringLiteral("Software\\Kestrune\\higlighter\\css\\")))
+    , m_sql(new Highlighter(this, HighlighterKind::Sql, QStringLiteral("SynSQLSyn1"),
+                            QStringLiteral("Software\\Kestrune\\higlighter\\sql\\")))
     , m_font(QFontDatabase::systemFont(QFontDatabase::FixedFont))
 {
     m_font.setPointSize(10);
@@ -467,6 +510,7 @@ Highlighters::~Highlighters()
     delete m_js;
     delete m_xml;
     delete m_css;
+    delete m_sql;
 }
 
 Highlighter* Highlighters::forKind(HighlighterKind kind)
@@ -477,6 +521,7 @@ Highlighter* Highlighters::forKind(HighlighterKind kind)
     case HighlighterKind::JavaScript: return m_js;
     case HighlighterKind::Xml: return m_xml;
     case HighlighterKind::Css: return m_css;
+    case HighlighterKind::Sql: return m_sql;
     case HighlighterKind::Web: break;
     }
     return nullptr;
@@ -490,7 +535,7 @@ Highlighter* Highlighters::byName(const QString& name)
     return nullptr;
 }
 
-QList<Highlighter*> Highlighters::all() { return {m_html, m_php, m_js, m_xml, m_css}; }
+QList<Highlighter*> Highlighters::all() { return {m_html, m_php, m_js, m_xml, m_css, m_sql}; }
 
 QString Highlighters::nameOf(HighlighterKind kind)
 {
@@ -501,6 +546,7 @@ QString Highlighters::nameOf(HighlighterKind kind)
     case HighlighterKind::JavaScript: return QStringLiteral("SynJScriptSyn1");
     case HighlighterKind::Xml: return QStringLiteral("kolorowanieXML");
     case HighlighterKind::Css: return QStringLiteral("SynCssSyn1");
+    case HighlighterKind::Sql: return QStringLiteral("SynSQLSyn1");
     }
     return QString();
 }
@@ -508,7 +554,8 @@ QString Highlighters::nameOf(HighlighterKind kind)
 std::optional<HighlighterKind> Highlighters::kindNamed(const QString& name)
 {
     for (HighlighterKind k : {HighlighterKind::Web, HighlighterKind::Html, HighlighterKind::Php,
-                              HighlighterKind::JavaScript, HighlighterKind::Xml, HighlighterKind::Css})
+                              HighlighterKind::JavaScript, HighlighterKind::Xml, HighlighterKind::Css,
+                              HighlighterKind::Sql})
         if (nameOf(k) == name)
             return k;
     return std::nullopt;
@@ -579,6 +626,15 @@ void Highlighters::apply(DocumentEditor* editor, HighlighterKind kind)
         break;
     }
     case HighlighterKind::Css: lexer = new CssLexer(editor); break;
+    case HighlighterKind::Sql: {
+        // MySQL: backslash escapes in strings, # comments, `quoted` names.
+        auto* sql = new QsciLexerSQL(editor);
+        sql->setBackslashEscapes(true);
+        sql->setHashComments(true);
+        sql->setQuotedIdentifiers(true);
+        lexer = sql;
+        break;
+    }
     }
     editor->setLexer(lexer);
     if (kind == HighlighterKind::Web)
@@ -610,6 +666,7 @@ const HighlightAttribute* Highlighters::attributeFor(HighlighterKind kind, int s
         h = m_css;
         index = style;
         break;
+    case Family::Sql: h = m_sql; break;
     }
     if (index < 0)
         index = h->indexOf(QString::fromLatin1(role->name));
@@ -657,7 +714,8 @@ void Highlighters::attributeChanged(Highlighter* highlighter)
     std::erase_if(m_uses, [](const Use& u) { return !u.editor; });
     for (const Use& use : m_uses) {
         const bool affected = use.kind == changedKind
-            || (use.kind == HighlighterKind::Web && changedKind != HighlighterKind::Xml);
+            || (use.kind == HighlighterKind::Web && changedKind != HighlighterKind::Xml
+                && changedKind != HighlighterKind::Sql);
         if (affected)
             restyle(use.editor);
     }

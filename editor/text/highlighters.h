@@ -21,6 +21,7 @@ enum class HighlighterKind {
     JavaScript, // SynJScriptSyn1
     Xml, // kolorowanieXML
     Css, // SynCssSyn1
+    Sql, // SynSQLSyn1: the MySQL panel's and the query builder's SQL
 };
 
 // One attribute of a highlighter: colours and font style. An invalid colour
@@ -48,11 +49,11 @@ struct WebScheme {
 
 class Highlighters;
 
-// The named attribute set of one of the five highlighters.
+// The named attribute set of one of the six highlighters.
 class Highlighter {
 public:
     HighlighterKind kind() const { return m_kind; }
-    // "SynHTMLSyn1", "SynPHPSyn1", "SynJScriptSyn1", "kolorowanieXML", "SynCssSyn1".
+    // "SynHTMLSyn1", "SynPHPSyn1", "SynJScriptSyn1", "kolorowanieXML", "SynCssSyn1", "SynSQLSyn1".
     QString name() const { return m_name; }
     // Where the attributes are stored, e.g. "Software\Kestrune\higlighter\html\".
     QString registryKey() const { return m_key; }
@@ -101,12 +102,13 @@ public:
     Highlighter& javaScript() { return *m_js; }
     Highlighter& xml() { return *m_xml; }
     Highlighter& css() { return *m_css; }
+    Highlighter& sql() { return *m_sql; }
     // The highlighter holding a kind's attributes; the web highlighter has
     // none of its own (it shows HTML, PHP, JavaScript and CSS).
     Highlighter* forKind(HighlighterKind kind);
     // By name ("SynPHPSyn1", ...); nullptr when none is so named.
     Highlighter* byName(const QString& name);
-    // The five in the order they are saved: HTML, PHP, JavaScript, XML, CSS.
+    // The six in the order they are saved: HTML, PHP, JavaScript, XML, CSS, SQL.
     QList<Highlighter*> all();
 
     static QString nameOf(HighlighterKind kind);
@@ -143,12 +145,12 @@ public:
     QFont font() const { return m_font; }
     void setFont(const QFont& font);
 
-    // Loads the five highlighters (or one) from the store; missing values
+    // Loads the six highlighters (or one) from the store; missing values
     // keep the designed colours. PHP reads "php\" and, when that key holds
     // nothing, the older shared "css\".
     void load(const RegistryStore& store);
     void load(const RegistryStore& store, HighlighterKind kind);
-    // Writes the five in the order HTML, PHP, JavaScript, XML, CSS and flushes.
+    // Writes the six in the order HTML, PHP, JavaScript, XML, CSS, SQL and flushes.
     bool save(RegistryStore& store, QString* error = nullptr);
 
 signals:
@@ -165,6 +167,7 @@ private:
     Highlighter* m_js;
     Highlighter* m_xml;
     Highlighter* m_css;
+    Highlighter* m_sql;
     QFont m_font;
     struct Use {
         QPointer<DocumentEditor> editor;

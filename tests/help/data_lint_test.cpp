@@ -109,7 +109,8 @@ TEST(DataLint, PalettesLoadWholeAndTheDefaultHas250Colours)
 TEST(DataLint, HelpPagesNamedByTheCommandsExist)
 {
     for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html", "szablony.html",
-                             "html/index.htm", "kurshtml/index.htm", "php/index.html"})
+                             "html/index.htm", "kurshtml/index.htm", "php/index.html", "select_query.html",
+                             "create_table", "zapwyb", "dbexpf"})
         expectHelpPage(QString::fromLatin1(page));
     EXPECT_TRUE(QFileInfo(nohelp()).isFile());
     EXPECT_TRUE(QFileInfo(DataPaths::data("pomoc/kestrune.pdf")).isFile());

@@ -37,6 +37,8 @@ TEST_F(HelpPages, NamesResolveUnderTheHelpFolderOrGiveNohelp)
         {"HTML\\E\\IMG.HTM", pomoc("html/e/img.htm")},
         {"html\\e\\brak.htm", nohelp},
         {"obrazy.html", nohelp},
+        {"pomoc", pomoc("pomoc.html")}, // a name without an extension
+        {"obrazy", nohelp},
         {"", nohelp},
         {"html\\e\\", nohelp},
         {"..\\dodatkowe\\t.ttml", nohelp},

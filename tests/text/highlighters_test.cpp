@@ -147,7 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
         SingleCase {"cssComment", HighlighterKind::Css, "/* k */ p {}", {1, 4}, 0x008000, 0xF0CAA6, false},
         SingleCase {"cssNumber", HighlighterKind::Css, "p { width: 80%; }", {1, 13}, 0x0000FF, White, false},
         SingleCase {"cssString", HighlighterKind::Css, "p { font: \"x\"; }", {1, 12}, 0x408080, 0xF4FAFF, false},
-        SingleCase {"htmlAloneTag", HighlighterKind::Html, "<p>x</p>", {1, 2}, 0x0000A0, White, false}),
+        SingleCase {"htmlAloneTag", HighlighterKind::Html, "<p>x</p>", {1, 2}, 0x0000A0, White, false},
+        SingleCase {"sqlKeyword", HighlighterKind::Sql, "select a from t", {1, 2}, 0x000080, White, true},
+        SingleCase {"sqlString", HighlighterKind::Sql, "SELECT 'a\\'b' x", {1, 12}, 0x408080, 0xF4FAFF, false},
+        SingleCase {"sqlHashComment", HighlighterKind::Sql, "# uwaga", {1, 3}, 0x008000, 0xFFF2E6, false},
+        SingleCase {"sqlQuotedName", HighlighterKind::Sql, "SELECT `a b` FROM t", {1, 9}, 0x800000, White, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Highlighters, ExtensionChoosesTheHighlighter)
@@ -172,7 +176,7 @@ TEST(Highlighters, NamesAndSchemeTable)
     QStringList names;
     for (Highlighter* one : h.all())
         names.append(one->name());
-    EXPECT_EQ(names, (QStringList {"SynHTMLSyn1", "SynPHPSyn1", "SynJScriptSyn1", "kolorowanieXML", "SynCssSyn1"}));
+    EXPECT_EQ(names, (QStringList {"SynHTMLSyn1", "SynPHPSyn1", "SynJScriptSyn1", "kolorowanieXML", "SynCssSyn1", "SynSQLSyn1"}));
     EXPECT_EQ(h.byName("SynCssSyn1"), &h.css());
     EXPECT_EQ(h.byName("nic"), nullptr);
     EXPECT_EQ(h.forKind(HighlighterKind::Web), nullptr);
@@ -395,7 +399,7 @@ TEST(Highlighters, AnEmptyStoreKeepsTheDesignedColours)
     Highlighters loaded;
     loaded.load(store);
     Highlighters designed;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         EXPECT_EQ(loaded.all().at(i)->attributes(), designed.all().at(i)->attributes());
 }
 

@@ -1,0 +1,75 @@
+#!/bin/sh
+# The MySQL panel against the mariadb client on one table of 100,000 rows:
+# medians of five fresh processes each, both including the connect.
+set -eu
+BUILD_DIR="${BUILD_DIR:?}"
+PROBE="$BUILD_DIR/bench/mysql_panel_probe"
+[ -x "$PROBE" ] || { echo "mysql_panel_probe not built" >&2; exit 1; }
+ROWS=100000
+D="$(mktemp -d /tmp/mdbb.XXXXXX)"
+PID=""
+cleanup() {
+    [ -n "$PID" ] && kill "$PID" 2>/dev/null || true
+    i=0
+    while [ -n "$PID" ] && kill -0 "$PID" 2>/dev/null && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+    rm -rf "$D"
+}
+trap cleanup EXIT INT TERM
+USER_NAME="$(id -un)"
+mariadb-install-db --no-defaults --auth-root-authentication-method=normal --user="$USER_NAME" \
+    --datadir="$D/data" >"$D/install.log" 2>&1
+PATH="$PATH:/usr/sbin" mariadbd --no-defaults --user="$USER_NAME" --datadir="$D/data" --socket="$D/sock" \
+    --skip-networking --pid-file="$D/pid" --skip-name-resolve >"$D/server.log" 2>&1 &
+PID=$!
+i=0
+while [ ! -S "$D/sock" ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
+[ -S "$D/sock" ] || { cat "$D/server.log" >&2; exit 1; }
+
+# A fixed table: INT, BIGINT, two VARCHAR(40) with Polish letters, DATE,
+# DECIMAL(10,2), TEXT of 200 characters, some NULLs.
+/usr/bin/python3 - "$ROWS" >"$D/fill.sql" <<'PY'
+import random, sys
+rows = int(sys.argv[1])
+rnd = random.Random(20241215)
+words = ["zażółć", "gęślą", "jaźń", "Łódź", "Źdźbło", "świerszcz", "ćma", "Ńaja", "pole", "tabela"]
+print("CREATE DATABASE bench; USE bench;")
+print("CREATE TABLE t (a INT, b BIGINT, c VARCHAR(40), d VARCHAR(40), e DATE, f DECIMAL(10,2), g TEXT)"
+      " CHARACTER SET utf8mb4;")
+def s(v): return "NULL" if v is None else "'" + v.replace("'", "''") + "'"
+batch = []
+for i in range(rows):
+    c = " ".join(rnd.choice(words) for _ in range(3))[:40]
+    d = None if i % 17 == 0 else " ".join(rnd.choice(words) for _ in range(4))[:40]
+    e = "20%02d-%02d-%02d" % (rnd.randrange(0, 25), rnd.randrange(1, 13), rnd.randrange(1, 29))
+    f = "%d.%02d" % (rnd.randrange(0, 99999999), rnd.randrange(0, 100))
+    g = None if i % 23 == 0 else "".join(rnd.choice("abcdefghijklmnopąęśćżźółń ") for _ in range(200))
+    batch.append("(%d,%d,%s,%s,'%s',%s,%s)" % (i, rnd.randrange(-2**62, 2**62), s(c), s(d), e, f, s(g)))
+    if len(batch) == 1000:
+        print("INSERT INTO t VALUES " + ",".join(batch) + ";")
+        batch = []
+if batch:
+    print("INSERT INTO t VALUES " + ",".join(batch) + ";")
+PY
+mariadb --no-defaults -S "$D/sock" -u root --default-character-set=utf8mb4 <"$D/fill.sql"
+
+now_ms() { date +%s%N | cut -c1-13; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+: >"$D/ours"
+: >"$D/whole"
+: >"$D/peer"
+for run in 1 2 3 4 5; do
+    start=$(now_ms)
+    "$PROBE" "$D/sock" bench "$ROWS" >>"$D/ours" 2>/dev/null
+    echo $(( $(now_ms) - start )) >>"$D/whole"
+    start=$(now_ms)
+    mariadb --no-defaults --batch -S "$D/sock" -u root -e 'SELECT * FROM t' bench >/dev/null
+    echo $(( $(now_ms) - start )) >>"$D/peer"
+done
+OURS=$(median <"$D/ours")
+WHOLE=$(median <"$D/whole")
+PEER=$(median <"$D/peer")
+ratio() { awk -v o="$1" -v p="$2" 'BEGIN { printf "%.2f", (o > 0 ? p / o : 0) }'; }
+echo "BENCH mysql panel SELECT * of $ROWS rows, connect to first paint: ours $OURS ms; mariadb $PEER ms; ratio $(ratio "$OURS" "$PEER")"
+# The same with the whole process of ours (start-up of the window included).
+echo "BENCH mysql panel SELECT * of $ROWS rows, whole process: ours $WHOLE ms; mariadb $PEER ms; ratio $(ratio "$WHOLE" "$PEER")"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class DocumentEditor;
+class EditorServices;
+class Highlighters;
+class QObject;
+class QWidget;
+
+// The editor's highlighters, or (without them) a set of the designed
+// colours owned by `owner`.
+Highlighters* editorHighlighters(EditorServices& services, QObject* owner);
+
+// The small editors of the generator dialogs, with the standard edit menu
+// (copy, cut, paste, delete, select all, undo) shared among them.
+// An HTML box of a generator dialog, coloured by `highlighters`.
+DocumentEditor* makeDialogEditor(QWidget* parent, const QString& objectName, const QString& text,
+                                 Highlighters* highlighters);
+void shareEditMenu(QWidget* owner, const QList<DocumentEditor*>& editors);
+// The editor's text with CR LF after every line, the last included.
+QString editorLinesCrLf(const DocumentEditor* editor);

@@ -1,0 +1,121 @@
+#include "editor/database/pagedresultsdialog.h"
+
+#include "editor/database/dialogeditors.h"
+#include "editor/database/dialogkeys.h"
+#include "editor/services/editorservices.h"
+#include "editor/services/glyphs.h"
+#include "editor/text/documenteditor.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/modal.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+QString documentCaption(const EditorServices& services)
+{
+    const QString path = services.documentPath();
+    return path.isEmpty() ? QStringLiteral("[bez_nazwy]") : QFileInfo(path).fileName();
+}
+
+PagedResultsDialog::PagedResultsDialog(EditorServices& services, const QString& sql,
+                                       const PhpCode::Connection& connection, QWidget* parent)
+    : QDialog(parent)
+    , m_services(services)
+    , m_sql(sql)
+    , m_connection(connection)
+{
+    setObjectName(QStringLiteral("zapwyb"));
+    setWindowTitle(QStringLiteral("Zapytanie wybierające:"));
+    auto* layout = new QVBoxLayout(this);
+    auto* sizeRow = new QHBoxLayout;
+    auto* sizeLabel = new QLabel(QStringLiteral("&Pokazuj po:"), this);
+    m_pageSize = new QSpinBox(this);
+    m_pageSize->setObjectName(QStringLiteral("SpinEdit1"));
+    m_pageSize->setRange(1, 1000000);
+    m_pageSize->setValue(15);
+    sizeLabel->setBuddy(m_pageSize);
+    sizeRow->addWidget(sizeLabel);
+    sizeRow->addWidget(m_pageSize);
+    sizeRow->addWidget(new QLabel(QStringLiteral("rekordów"), this));
+    sizeRow->addStretch(1);
+    layout->addLayout(sizeRow);
+
+    m_sqlView = new QPlainTextEdit(sql, this);
+    m_sqlView->setObjectName(QStringLiteral("Memo1"));
+    m_sqlView->setReadOnly(true);
+    m_sqlView->setMaximumHeight(60);
+    layout->addWidget(m_sqlView);
+
+    Highlighters* highlighters = editorHighlighters(m_services, this);
+    auto addEditor = [&](const QString& caption, const QString& name, const QString& text) {
+        auto* label = new QLabel(caption, this);
+        DocumentEditor* e = makeDialogEditor(this, name, text, highlighters);
+        label->setBuddy(e);
+        layout->addWidget(label);
+        layout->addWidget(e, 1);
+        return e;
+    };
+    m_header = addEditor(QStringLiteral("&Nagłówek:"), QStringLiteral("SynEdit1"), QStringLiteral("<TABLE>"));
+    m_footer = addEditor(QStringLiteral("&Stopka:"), QStringLiteral("SynEdit2"), QStringLiteral("</TABLE>"));
+    m_pattern = addEditor(
+        QStringLiteral("Szablon &HTML dla rekordu: wpisz {nazwa: pola} - aby wstawić treść danego pola  "),
+        QStringLiteral("SynEdit3"), QStringLiteral("<tr><td>{pole1}</td><td>{pole2}</td></tr>"));
+    shareEditMenu(this, {m_header, m_footer, m_pattern});
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* ok = new QPushButton(Glyphs::dialogButton(1), QStringLiteral("&Ok"), this);
+    ok->setObjectName(QStringLiteral("SpeedButton2"));
+    auto* cancel = new QPushButton(Glyphs::dialogButton(2), QStringLiteral("&Anuluj"), this);
+    cancel->setObjectName(QStringLiteral("SpeedButton3"));
+    auto* help = new QPushButton(Glyphs::dialogButton(4), QStringLiteral("Pomo&c"), this);
+    help->setObjectName(QStringLiteral("SpeedButton4"));
+    for (QPushButton* b : {ok, cancel, help}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] { m_services.ShowHelp(QStringLiteral("zapwyb")); });
+    new DialogKeys(this, [this] { accept(); });
+    resize(560, 480);
+}
+
+std::optional<QString> PagedResultsDialog::script(QString* error) const
+{
+    const auto pagingTemplate
+        = TextFile::loadText(DataPaths::under(QStringLiteral("\\dane\\ktpl\\tbl_show.php")), TextFile::Encoding::Auto, error);
+    if (!pagingTemplate)
+        return std::nullopt;
+    PhpCode::PagedPage page;
+    page.header = editorLinesCrLf(m_header);
+    page.footer = editorLinesCrLf(m_footer);
+    page.rowPattern = editorLinesCrLf(m_pattern);
+    page.pageSize = m_pageSize->value();
+    page.sql = m_sql;
+    page.documentCaption = documentCaption(m_services);
+    page.templateText = *pagingTemplate;
+    return PhpCode::pagedScript(page, m_connection);
+}
+
+QString PagedResultsDialog::getPagedQueryScript()
+{
+    if (Modal::exec(this) != QDialog::Accepted)
+        return {};
+    QString error;
+    const auto text = script(&error);
+    if (!text) {
+        ErrorBox::show(QStringLiteral("Nie można odczytać pliku ") + DataPaths::under(QStringLiteral("\\dane\\ktpl\\tbl_show.php"))
+                       + (error.isEmpty() ? QString() : QStringLiteral(": ") + error));
+        return {};
+    }
+    return *text;
+}

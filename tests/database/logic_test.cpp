@@ -1,0 +1,244 @@
+// The texts the database tools build, without a server.
+#include "editor/database/phpcode.h"
+#include "editor/database/querytexts.h"
+#include "editor/database/resulttable.h"
+#include "editor/database/sqlrunner.h"
+#include "editor/database/sqltext.h"
+#include "tests/support/kit.h"
+
+namespace {
+
+struct PromptCase {
+    const char* text;
+    const char* expected;
+    QStringList asked;
+};
+
+TEST(SqlPrompts, EachBracketIsAskedOnceAndTheAnswerTakesItsPlace)
+{
+    const PromptCase cases[] = {
+        {"SELECT * FROM t WHERE id = [Numer]", "SELECT * FROM t WHERE id = <Numer>", {"Numer"}},
+        {"a [x [y] b", "a <x [y> b", {"x [y"}}, // a "[" inside belongs to the prompt
+        {"a ] b", "a  b", {}}, // a stray "]" is dropped
+        {"a [never closed", "a ", {}}, // an unclosed prompt is dropped with its text
+        {"[p][q]", "<p><q>", {"p", "q"}},
+        {"no prompts; 'a;b'", "no prompts; 'a;b'", {}},
+    };
+    for (const PromptCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        QStringList asked;
+        const QString out = SqlText::expandPrompts(QString::fromUtf8(c.text), [&](const QString& p) {
+            asked << p;
+            return std::optional<QString>(u'<' + p + u'>');
+        });
+        EXPECT_EQ(out, QString::fromUtf8(c.expected));
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
+TEST(SqlPrompts, AnswersAreSplicedAsTypedAndNotScannedAgain)
+{
+    int questions = 0;
+    const QString out = SqlText::expandPrompts("x=[a] y=[b]", [&](const QString& p) -> std::optional<QString> {
+        ++questions;
+        if (p == "a")
+            return QStringLiteral("'[c]' ]");
+        return std::nullopt; // Cancel gives an empty value
+    });
+    EXPECT_EQ(out, "x='[c]' ] y=");
+    EXPECT_EQ(questions, 2);
+}
+
+TEST(SqlStatements, SemicolonsInsideQuotesAndCommentsStay)
+{
+    const struct {
+        const char* text;
+        QStringList statements;
+    } cases[] = {
+        {"SELECT 1", {"SELECT 1"}},
+        {"SELECT 1;", {"SELECT 1"}},
+        {"INSERT INTO t VALUES ('a;b'); SELECT 2", {"INSERT INTO t VALUES ('a;b')", "SELECT 2"}},
+        {"SELECT \"x;y\", `c;d` FROM t", {"SELECT \"x;y\", `c;d` FROM t"}},
+        {"SELECT 'it''s;' ; SELECT 'a\\';b'", {"SELECT 'it''s;'", "SELECT 'a\\';b'"}},
+        {"SELECT 1 -- note; more\n; SELECT 2", {"SELECT 1 -- note; more", "SELECT 2"}},
+        {"SELECT 1 # x;y\n", {"SELECT 1 # x;y"}},
+        {"SELECT /* a;b */ 1;;  ; ", {"SELECT /* a;b */ 1"}},
+        {"SELECT 5--1; SELECT 3", {"SELECT 5--1", "SELECT 3"}}, // "--" without a blank is no comment
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SqlText::splitStatements(QString::fromUtf8(c.text)), c.statements);
+    }
+}
+
+TEST(SqlStatements, LeadingKeywordSkipsBlanksAndComments)
+{
+    EXPECT_EQ(SqlText::leadingKeyword("  create table x (a int)"), "CREATE");
+    EXPECT_EQ(SqlText::leadingKeyword("/* c */ -- d\n Drop table x"), "DROP");
+    EXPECT_EQ(SqlText::leadingKeyword("SELECT created FROM t"), "SELECT");
+}
+
+TEST(SqlQuoting, IdentifiersAndValues)
+{
+    EXPECT_EQ(SqlText::quoteIdentifier("plain"), "`plain`");
+    EXPECT_EQ(SqlText::quoteIdentifier("a`b"), "`a``b`");
+    EXPECT_EQ(SqlText::visibleIdentifier("tab_1$"), "tab_1$");
+    EXPECT_EQ(SqlText::visibleIdentifier("moja tabela"), "`moja tabela`");
+    EXPECT_EQ(SqlText::visibleIdentifier("x`y"), "`x``y`");
+    EXPECT_EQ(SqlText::escapeValue("O'Brien \\n"), "O''Brien \\\\n");
+}
+
+ResultTable fiveRecords()
+{
+    ResultTable t;
+    t.fields = {"id", "nazwa"};
+    for (int i = 1; i <= 5; ++i)
+        t.records << QStringList {QString::number(i), "n" + QString::number(i)};
+    return t;
+}
+
+TEST(ResultExports, CsvHasTheHeaderFirstAndEscapesQuotes)
+{
+    ResultTable t;
+    t.fields = {"a", "b"};
+    t.records << QStringList {"say \"hi\"", ""} << QStringList {"x,y", "zażółć"};
+    EXPECT_EQ(csvText(t), "\"a\", \"b\", \r\n"
+                          "\"say \\\"hi\\\"\", \"\", \r\n"
+                          "\"x,y\", \"zażółć\", \r\n");
+    EXPECT_EQ(csvText(ResultTable {}), "");
+}
+
+TEST(ResultExports, HtmlRangeCountsGridRowsFromTheHeaderRow)
+{
+    const QString html = exportHtml(fiveRecords(), 0, 30, "<TABLE>", "<tr><td>{0}</td><td>{1}</td></tr>", "</TABLE>");
+    EXPECT_EQ(html, "<TABLE>\r\n"
+                    "<tr><td>id</td><td>nazwa</td></tr>\r\n"
+                    "<tr><td>1</td><td>n1</td></tr>\r\n<tr><td>2</td><td>n2</td></tr>\r\n"
+                    "<tr><td>3</td><td>n3</td></tr>\r\n<tr><td>4</td><td>n4</td></tr>\r\n"
+                    "<tr><td>5</td><td>n5</td></tr>\r\n"
+                    "</TABLE>\r\n");
+    EXPECT_EQ(exportHtml(fiveRecords(), 2, 3, "", "{0}", ""), "\r\n2\r\n3\r\n\r\n");
+}
+
+TEST(ResultExports, HtmlPatternReplacementsAreNotScannedAgain)
+{
+    ResultTable t;
+    t.fields = {"a", "b"};
+    t.records << QStringList {"{1}", "<b>x</b>"};
+    // {2} names no column and stays; {01} is not column 1; cells go in as they are.
+    EXPECT_EQ(exportHtml(t, 1, 1, "H", "{0}|{1}|{2}|{01}|{}", "F"), "H\r\n{1}|<b>x</b>|{2}|{01}|{}\r\nF\r\n");
+}
+
+TEST(QueryTemplates, PlainNamesReadAsTypedOthersAreQuoted)
+{
+    EXPECT_EQ(QueryTexts::deleteRecord("osoby", "id"), "DELETE FROM osoby WHERE id = [Wpisz numer rekordu do usunięcia]");
+    EXPECT_EQ(QueryTexts::updateRecords("osoby", {"id", "imię x"}, "id"),
+              "UPDATE osoby SET id = '', `imię x` = '' WHERE id = [Wpisz numer rekordu do uaktualnienia]");
+    EXPECT_EQ(QueryTexts::dropTable("a`b"), "DROP TABLE `a``b`");
+    EXPECT_EQ(QueryTexts::createDatabase(), "CREATE DATABASE [Podaj nazwę nowej bazy]");
+    EXPECT_EQ(QueryTexts::dropDatabase("test"), "DROP DATABASE test");
+}
+
+TEST(SelectBuilder, BuildsTheStatementFromTheGrid)
+{
+    using C = QueryTexts::SelectColumn;
+    const struct {
+        const char* name;
+        QStringList tables;
+        QList<C> columns;
+        const char* expected;
+    } cases[] = {
+        {"field with condition and sorted alias",
+         {"osoby"},
+         {C {"osoby.id", ">5", ""}, C {"suma:a+b", "", "ASC"}},
+         "SELECT osoby.id, (a+b) AS `suma` FROM osoby WHERE (osoby.id>5) ORDER BY `suma` ASC"},
+        {"condition on an alias uses its expression",
+         {"t"},
+         {C {"x:a*2", ">4", "DESC"}},
+         "SELECT (a*2) AS `x` FROM t WHERE ((a*2)>4) ORDER BY `x` DESC"},
+        {"empty grid", {"a", "b"}, {}, "SELECT  FROM a, b"},
+        {"two conditions", {"t"}, {C {"a", "=1", ""}, C {"b", "<2", ""}}, "SELECT a, b FROM t WHERE (a=1) AND (b<2)"},
+        {"no table", {}, {C {"a", "", ""}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QueryTexts::buildSelect(c.tables, c.columns), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(CreateTableBuilder, BuildsTheStatementFromTheGrid)
+{
+    using C = QueryTexts::TableColumn;
+    EXPECT_EQ(QueryTexts::createTable("nowa", {}), "CREATE TABLE nowa ()");
+    EXPECT_EQ(QueryTexts::createTable("nowa", {C {"", "INT", "5", "x", "y"}}), "CREATE TABLE nowa ()");
+    EXPECT_EQ(QueryTexts::createTable("t", {C {"id", "INT", "11", "NOT NULL", "0"}, C {"", "TEXT", "", "", ""}, C {"nazwa", "VARCHAR", "40", "", "O'Brien \\"}}),
+              "CREATE TABLE t (id INT(11) NOT NULL DEFAULT '0', nazwa VARCHAR(40) DEFAULT 'O''Brien \\\\')");
+}
+
+PhpCode::Connection connection(bool writePassword = true)
+{
+    return {"localhost", "jan", "ta$ne\"", "sklep", writePassword};
+}
+
+TEST(PhpSnippets, ConnectionCodeEscapesItsStringsAndKeepsThePasswordOutUnlessAllowed)
+{
+    EXPECT_EQ(PhpCode::connectionCode(connection()),
+              "mysql_pconnect(\"localhost\",\"jan\",\"ta\\$ne\\\"\");\rmysql_select_db(\"sklep\");\r");
+    EXPECT_EQ(PhpCode::connectionCode(connection(false)),
+              "mysql_pconnect(\"localhost\",\"jan\",\"$haslo_bazy\");\rmysql_select_db(\"sklep\");\r");
+    // Without a password there is nothing to keep out.
+    EXPECT_EQ(PhpCode::connectLine({"h", "u", "", "d", false}), "mysql_pconnect(\"h\",\"u\",\"\");\r");
+    EXPECT_EQ(PhpCode::asQuery("SELECT \"$x\" FROM t"), "mysql_query(\"SELECT \\\"\\$x\\\" FROM t\");");
+    EXPECT_EQ(PhpCode::asVariable("SELECT 1"), "$wynik=mysql_query(\"SELECT 1\");");
+    EXPECT_EQ(PhpCode::fetchRow(), "$rzad=mysql_fetch_array($wynik);");
+    EXPECT_EQ(PhpCode::echoField(), "echo mysql_fetch_array($wynik)[nazwa_pola];");
+}
+
+TEST(PhpSnippets, UpdateFormLinesEndCrLf)
+{
+    EXPECT_EQ(PhpCode::updateForm("strona.php", "osoby", {"id", "imie"}, connection(false)),
+              "<TABLE><FORM ACTION=strona.php METHOD=POST>\r\n"
+              "<INPUT TYPE=hidden name=upd_action value=update>\r\n"
+              "<TR><TD>id:</TD><TD><INPUT TYPE=TEXT name=id VALUE=<? echo $rzad[id]; ?> ></TD></TR>\r\n"
+              "<TR><TD>imie:</TD><TD><INPUT TYPE=TEXT name=imie VALUE=<? echo $rzad[imie]; ?> ></TD></TR>\r\n"
+              "</TABLE><input type=submit value=Zapisz></FORM>\r\n"
+              "<?\r\n"
+              "if($upd_action==\"update\"){\r\n"
+              "mysql_pconnect(\"localhost\",\"jan\",\"$haslo_bazy\");\r\r\n"
+              "mysql_select_db(\"sklep\");\r\r\n"
+              "mysql_query(\"UPDATE osoby SET id = '', imie = '' WHERE id = [Wpisz numer rekordu do uaktualnienia]\");\r\n"
+              "}; ?>\r\n");
+}
+
+TEST(PhpSnippets, PagedScriptTurnsPlaceholdersIntoRowMarks)
+{
+    PhpCode::PagedPage page;
+    page.header = "<TABLE>\r\n";
+    page.footer = "</TABLE>\r\n";
+    page.rowPattern = "<tr><td>{pole1}</td><td>{pole2}</td></tr>";
+    page.pageSize = 15;
+    page.sql = "SELECT * FROM t WHERE a=\"$b\"";
+    page.documentCaption = "wyniki.php";
+    page.templateText = "// szablon\r\n";
+    EXPECT_EQ(PhpCode::pagedScript(page, connection()),
+              "<TABLE>\r\n"
+              "\r<?\r"
+              "mysql_pconnect(\"localhost\",\"jan\",\"ta\\$ne\\\"\");\rmysql_select_db(\"sklep\");\r"
+              "$file_url=\"wyniki.php\";\r"
+              "$show_ile=15;\r"
+              "$query=\"SELECT * FROM t WHERE a=\\\"\\$b\\\"\";\r"
+              "$rowek=\"<tr><td>||rzad|pole1||</td><td>||rzad|pole2||</td></tr>\";\r"
+              "\r// szablon\r\n\r"
+              "</TABLE>\r\n");
+}
+
+TEST(RunMessages, NoResultsNamesTheStatementAndTheServersText)
+{
+    EXPECT_EQ(noResultsMessage("INSERT INTO t VALUES (1)"),
+              "Zapytanie \"INSERT INTO t VALUES (1)\" nie zwróciło wyników. Sprawdź jej poprawnosc jsli wyniki były "
+              "oczekiwane.");
+    EXPECT_TRUE(noResultsMessage("x", "Table 'a.t' doesn't exist").endsWith("\n\nTable 'a.t' doesn't exist"));
+}
+
+} // namespace

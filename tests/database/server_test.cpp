@@ -1,0 +1,189 @@
+// The connection and the runner against a real MariaDB.
+#include "editor/database/querytexts.h"
+#include "editor/database/sqlrunner.h"
+#include "tests/database/mysqlfixture.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+
+namespace {
+
+SqlText::Asker noQuestions()
+{
+    return [](const QString& p) -> std::optional<QString> {
+        ADD_FAILURE() << "unexpected prompt " << p.toStdString();
+        return std::nullopt;
+    };
+}
+
+class Server : public MySqlTest {
+protected:
+    void SetUp() override
+    {
+        MySqlTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        QString error;
+        ASSERT_EQ(m_connection.connect(settings(), &error), MySqlConnection::ConnectResult::Connected)
+            << error.toStdString();
+    }
+    RunOutcome run(const QString& text, const SqlText::Asker& ask = noQuestions())
+    {
+        return runSqlText(m_connection, text, ask);
+    }
+};
+
+TEST_F(Server, ListsTablesAndRunsASelectWithAPrompt)
+{
+    adminRun("CREATE TABLE osoby (id INT, imie VARCHAR(20), created INT) CHARACTER SET latin2");
+    adminRun("INSERT INTO osoby VALUES (1,'Ala',10),(2,'Ola',NULL),(3,'Ela',30)");
+    EXPECT_EQ(m_connection.tables(), QStringList {"osoby"});
+    EXPECT_EQ(m_connection.columns("osoby"), (QStringList {"id", "imie", "created"}));
+
+    QStringList asked;
+    const RunOutcome all = run("SELECT id, imie, created FROM osoby WHERE id >= [Od numeru] ORDER BY id",
+                               [&](const QString& p) {
+                                   asked << p;
+                                   return std::optional<QString>("1");
+                               });
+    EXPECT_EQ(asked, QStringList {"Od numeru"});
+    ASSERT_FALSE(all.failed()) << all.error.toStdString();
+    ASSERT_TRUE(all.table);
+    EXPECT_EQ(all.table->fields, (QStringList {"id", "imie", "created"}));
+    ASSERT_EQ(all.table->records.size(), 3); // header plus exactly three rows
+    EXPECT_EQ(all.table->rowCount(), 4);
+    EXPECT_EQ(all.table->records[1], (QStringList {"2", "Ola", ""})); // NULL shows empty
+    EXPECT_EQ(all.table->records[2][2], "30"); // a column named "created" is shown
+
+    const RunOutcome none = run("SELECT * FROM osoby WHERE id > 99");
+    ASSERT_TRUE(none.table);
+    EXPECT_EQ(none.table->rowCount(), 1); // the header row only
+    EXPECT_EQ(csvText(*none.table), "\"id\", \"imie\", \"created\", \r\n");
+}
+
+TEST_F(Server, OddNamesAndValuesWithSemicolonsAndQuotesRoundTrip)
+{
+    const QString table = "we`ird 'name\"";
+    const QString value = "a;b 'c' \"d\" \\e";
+    const RunOutcome made = run(QueryTexts::createTable(SqlText::quoteIdentifier(table),
+                                                        {{"v", "VARCHAR", "60", "", value}})
+                                + " CHARACTER SET latin2");
+    ASSERT_FALSE(made.failed()) << made.error.toStdString();
+    EXPECT_TRUE(made.lastIsSilent);
+    EXPECT_EQ(m_connection.tables(), QStringList {table});
+    EXPECT_EQ(m_connection.columns(table), QStringList {"v"});
+
+    const QString quoted = SqlText::quoteIdentifier(table);
+    const RunOutcome filled = run("INSERT INTO " + quoted + " VALUES ('" + SqlText::escapeValue(value)
+                                  + "'); INSERT INTO " + quoted + " () VALUES (); SELECT v FROM " + quoted);
+    ASSERT_FALSE(filled.failed()) << filled.error.toStdString();
+    EXPECT_EQ(filled.statementsRun, 3);
+    ASSERT_TRUE(filled.table);
+    ASSERT_EQ(filled.table->records.size(), 2);
+    EXPECT_EQ(filled.table->records[0][0], value);
+    EXPECT_EQ(filled.table->records[1][0], value); // the CREATE TABLE default
+    // The table a template names is quoted, so the generated DROP runs as meant.
+    EXPECT_FALSE(run(QueryTexts::dropTable(table)).failed());
+    EXPECT_TRUE(m_connection.tables().isEmpty());
+}
+
+TEST_F(Server, PolishLettersStoredByOtherClientsSurvive)
+{
+    adminRun("CREATE TABLE p (l2 VARCHAR(40) CHARACTER SET latin2, u8 VARCHAR(40) CHARACTER SET utf8mb4, "
+             "`pole_ąę` INT)");
+    const QString letters = "zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JAŹŃ";
+    adminRun("INSERT INTO p VALUES ('" + letters + "','" + letters + "',1)");
+    const RunOutcome r = run("SELECT * FROM p");
+    ASSERT_TRUE(r.table);
+    EXPECT_EQ(r.table->fields, (QStringList {"l2", "u8", "pole_ąę"}));
+    EXPECT_EQ(r.table->records.value(0), (QStringList {letters, letters, "1"}));
+
+    // And what the panel sends arrives as the same letters.
+    ASSERT_FALSE(run("UPDATE p SET u8 = 'Źdźbło ś', l2 = 'ćma'").failed());
+    const RunOutcome back = run("SELECT l2, u8, HEX(u8) FROM p");
+    ASSERT_TRUE(back.table);
+    EXPECT_EQ(back.table->records.value(0).mid(0, 2), (QStringList {"ćma", "Źdźbło ś"}));
+    EXPECT_EQ(back.table->records.value(0).value(2), QString(QByteArray("Źdźbło ś").toHex().toUpper()));
+}
+
+TEST_F(Server, FailuresCarryTheServersTextAndStopTheRun)
+{
+    adminRun("CREATE TABLE t (a INT)");
+    const RunOutcome bad = run("INSERT INTO t VALUES (1); SELECT nope FROM t; INSERT INTO t VALUES (2)");
+    EXPECT_TRUE(bad.failed());
+    EXPECT_EQ(bad.failedStatement, "SELECT nope FROM t");
+    EXPECT_TRUE(bad.error.contains("nope")) << bad.error.toStdString();
+    EXPECT_EQ(bad.statementsRun, 2);
+    const RunOutcome count = run("SELECT COUNT(*) FROM t");
+    ASSERT_TRUE(count.table);
+    EXPECT_EQ(count.table->records.value(0).value(0), "1");
+
+    const RunOutcome missing = run("SELECT * FROM żółw");
+    EXPECT_TRUE(missing.error.contains("żółw")) << missing.error.toStdString();
+
+    const RunOutcome create = run("CREATE TABLE t (a INT)");
+    EXPECT_TRUE(create.failed());
+    EXPECT_TRUE(create.error.contains("already exists")) << create.error.toStdString();
+
+    const RunOutcome insert = run("INSERT INTO t VALUES (3)");
+    EXPECT_FALSE(insert.failed());
+    EXPECT_FALSE(insert.table);
+    EXPECT_FALSE(insert.lastIsSilent);
+    EXPECT_EQ(insert.affectedRows, 1u);
+}
+
+TEST_F(Server, TheGeneratedCreateTableRuns)
+{
+    using C = QueryTexts::TableColumn;
+    const QString statement = QueryTexts::createTable(
+        "nowa", {C {"id", "INT", "11", "NOT NULL", "0"}, C {"nazwa", "VARCHAR", "40", "", "O'Brien \\ ;"}, C {"kiedy", "DATE", "", "", ""}, C {"", "INT", "", "", ""}});
+    const RunOutcome r = run(statement);
+    ASSERT_FALSE(r.failed()) << statement.toStdString() << ": " << r.error.toStdString();
+    EXPECT_EQ(m_connection.columns("nowa"), (QStringList {"id", "nazwa", "kiedy"}));
+    const RunOutcome d = run("INSERT INTO nowa (kiedy) VALUES ('2024-01-02'); SELECT id, nazwa FROM nowa");
+    ASSERT_TRUE(d.table);
+    EXPECT_EQ(d.table->records.value(0), (QStringList {"0", "O'Brien \\ ;"}));
+}
+
+TEST_F(Server, ASecondConnectThatFailsKeepsTheFirst)
+{
+    adminRun("CREATE TABLE t (a INT)");
+    ConnectionSettings wrong = settings();
+    wrong.password = "zle-haslo";
+    QString error;
+    EXPECT_EQ(m_connection.connect(wrong, &error), MySqlConnection::ConnectResult::ServerRefused);
+    EXPECT_TRUE(error.contains("Access denied")) << error.toStdString();
+    EXPECT_FALSE(error.contains("zle-haslo"));
+
+    ConnectionSettings noDb = settings();
+    noDb.database = "brak_takiej_bazy";
+    EXPECT_EQ(m_connection.connect(noDb, &error), MySqlConnection::ConnectResult::DatabaseRefused);
+    EXPECT_TRUE(error.contains("brak_takiej_bazy")) << error.toStdString();
+
+    EXPECT_TRUE(m_connection.isConnected());
+    EXPECT_EQ(m_connection.tables(), QStringList {"t"});
+}
+
+TEST(ServerTimeout, ASilentListenerGivesUpWithinTheConnectTimeout)
+{
+    // The kernel completes the handshake; nobody ever sends the greeting.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    ConnectionSettings s;
+    s.host = "127.0.0.1";
+    s.port = silent.serverPort();
+    s.user = "root";
+    s.connectTimeoutSeconds = 1;
+    MySqlConnection connection;
+    QString error;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(connection.connect(s, &error), MySqlConnection::ConnectResult::ServerRefused);
+    EXPECT_LT(timer.elapsed(), 30000);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(connection.isConnected());
+    EXPECT_TRUE(connection.tables().isEmpty()); // no call on a handle that is not connected
+    EXPECT_FALSE(connection.run("SELECT 1").ok);
+}
+
+} // namespace
