@@ -55,6 +55,9 @@ const Command kRows[] = {
 
     {.name = "Dodatkowe1", .menu = "&Znaczniki HTML", .caption = "&Dodatkowe ...", .handler = "Dodatkowe1Click"},
 
+    // &Generatory (no shortcut: Ctrl+Shift+S is "Zapisz &jako"'s)
+    {.name = "StylCSS1", .menu = "&Generatory", .caption = "Styl &CSS", .glyph = "css", .handler = "ToolbarButton9715Click", .document = true},
+
     // Pomo&c (the hosting item takes its caption from the help addresses)
     {.name = "Pomoc2", .menu = "Pomo&c", .caption = "Pom&oc", .shortcut = "F1", .handler = "Pomoc2Click"},
     {.name = "SamouczekprogramuKestrune1", .menu = "Pomo&c", .caption = "&Samouczek programu Kestrune", .handler = "SamouczekprogramuKestrune1Click"},

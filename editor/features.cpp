@@ -3,6 +3,7 @@
 #include "editor/database/databasebridge.h"
 #include "editor/dialogs/dialogsbridge.h"
 #include "editor/help/helpbridge.h"
+#include "editor/site/cssbridge.h"
 #include "editor/site/sitebridge.h"
 
 void InstallFeatures(EntryPoints& entryPoints)
@@ -10,5 +11,6 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallHelpWindow(entryPoints);
     InstallDialogs(entryPoints);
     InstallDatabase(entryPoints);
+    InstallCssEditor(entryPoints);
     InstallSite(entryPoints);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/errorbox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileSystemModel>
 #include <QListView>
 #include <QMenu>
@@ -151,7 +152,14 @@ public:
         return dialog ? dialog(*this, style) : style;
     }
     void ShowHelp(const QString& page) override { m_w.m_help->load(page); }
-    QWidget* dialogParent() override { return &m_w; }
+    // A dialog opened from a modal one (the CSS editor from a style button)
+    // stacks above it.
+    QWidget* dialogParent() override
+    {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return modal;
+        return &m_w;
+    }
     bool runCommand(const QString& key) override { return m_w.m_commands->run(key); }
     void newDocument() override { m_w.m_documents->NewDocument({}); }
     void openDocument(const QString& path) override { m_w.m_documents->OpenDocument(path); }

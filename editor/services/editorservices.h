@@ -37,7 +37,8 @@ public:
     virtual QString EditStyle(const QString& style) = 0;
     // ShowHelp: a page of dane/pomoc in the help window.
     virtual void ShowHelp(const QString& page) = 0;
-    // The window dialogs are made over.
+    // The window dialogs are made over: the active modal dialog when there
+    // is one, else the main window.
     virtual QWidget* dialogParent() = 0;
     // Runs a command of the command table by its handler key; false while
     // that command is not built.
