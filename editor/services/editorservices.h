@@ -25,6 +25,11 @@ public:
     virtual DocumentEditor* CurrentEditor() = 0;
     // The current document's file; empty for a new one or none.
     virtual QString documentPath() const = 0;
+    // Saves the current document, asking for a name when it has none; false
+    // when it was not saved (cancelled, failed, no document).
+    virtual bool saveDocument() = 0;
+    // The current site's folder; empty while no project is current.
+    virtual QString projectPath() const = 0;
     // ResourcePath: how the document refers to a file (relative or absolute,
     // copied into the resource folder, as the settings say).
     virtual QString ResourcePath(const QString& filePath) = 0;
@@ -56,15 +61,9 @@ public:
     virtual Highlighters* highlighters() { return nullptr; }
 
     // Sites and templates.
-    // Tfrm_projects.ProjectPath: the current site's folder, where file
-    // pickers start; empty while no site is current.
-    virtual QString ProjectPath() const = 0;
     // NewDocument: a new document from a template file (empty: an empty
     // document), made current. Throws when the template cannot be read.
     virtual void newDocumentFrom(const QString& templatePath) = 0;
-    // SaveDocument: the current document (an untitled one through Save As);
-    // true when it was written.
-    virtual bool saveDocument() = 0;
     // FillTemplateFields: asks for the "%%" fields of the current document
     // and puts the caret at its marker.
     virtual void fillTemplateFields() = 0;

@@ -199,7 +199,7 @@ void NewDocumentDialog::addTemplate()
 {
     Prompt::FileQuestion q;
     q.caption = QStringLiteral("Wybierz domyslny szablon:");
-    q.folder = m_services.ProjectPath().isEmpty() ? QDir::homePath() : m_services.ProjectPath();
+    q.folder = m_services.projectPath().isEmpty() ? QDir::homePath() : m_services.projectPath();
     q.filter = QStringLiteral("Szablony (*.mtp);;Dokumenty HTML (*.htm *.html);;Arkusze stylów (*.css);;"
                               "Pliki tekstowe (*.txt);;Pliki CDF (*.cdf);;Szablony innego edytora (*.tpl);;"
                               "Wszystkie pliki (*)");

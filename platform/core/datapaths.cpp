@@ -105,8 +105,9 @@ bool SafeUserName(const QString& name)
 {
     if (!SafeName(name) || name.startsWith(u'.') || name.endsWith(u'.') || name.endsWith(u' '))
         return false;
-    for (const QChar c : name)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || QStringView(u":*?\"<>|").contains(c))
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u":*?\"<>|").contains(c))
             return false;
+    }
     return true;
 }

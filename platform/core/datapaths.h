@@ -32,8 +32,7 @@ QString toSlashes(const QString& path);
 // path: not empty, not "." or "..", and without "/", "\", NUL, CR or LF.
 bool SafeName(const QString& name);
 
-// The stricter check for names the user makes up for files of our own (sites,
-// element categories): SafeName, and none of : * ? " < > | or a control
-// character, no leading dot, no trailing dot or blank, so the name is a
-// file name on every system the data folder may be copied to.
+// SafeName, and the stricter rule for names a user gives to things of his
+// own (categories, elements, projects): none of : * ? " < > |, no control
+// character, no leading dot, no trailing dot or blank.
 bool SafeUserName(const QString& name);

@@ -324,13 +324,13 @@ TEST_F(SiteWindows, newDocumentFromTheSitesTemplateAddsALinkOnlyForASaveThatHapp
 
     // Yes, then the save is cancelled: still no link.
     Kit::prompt().expect(TemplateDocuments::AddToLinksCaption, QMessageBox::Yes);
-    services.saveAsAnswer = [] { return std::nullopt; };
+    services.saveAnswer = [] { return QString(); };
     click(&window, "SpeedButton4");
     EXPECT_FALSE(QFileInfo::exists(links));
 
     // Yes and saved: one line; the filled text is not on disk yet, so the tab shows modified.
     Kit::prompt().expect(TemplateDocuments::AddToLinksCaption, QMessageBox::Yes);
-    services.saveAsAnswer = [this]() -> std::optional<QString> { return site + "/nowa.html"; };
+    services.saveAnswer = [this] { return site + "/nowa.html"; };
     click(&window, "SpeedButton4");
     EXPECT_EQ(services.documents.last().saves, 1);
     EXPECT_EQ(services.documents.last().fills, 1);

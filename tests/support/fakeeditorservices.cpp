@@ -24,23 +24,6 @@ void FakeEditorServices::newDocumentFrom(const QString& templatePath)
     path.clear();
 }
 
-bool FakeEditorServices::saveDocument()
-{
-    if (documents.isEmpty())
-        return false;
-    Document& d = documents.last();
-    if (d.path.isEmpty()) {
-        const auto chosen = saveAsAnswer ? saveAsAnswer() : std::nullopt;
-        if (!chosen)
-            return false;
-        d.path = *chosen;
-    }
-    ++d.saves;
-    d.modified = false;
-    path = d.path;
-    return true;
-}
-
 void FakeEditorServices::fillTemplateFields()
 {
     if (documents.isEmpty())

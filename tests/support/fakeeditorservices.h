@@ -30,6 +30,7 @@ public:
     QStringList commandsRun;
     QStringList openedDocuments;
     int newDocuments = 0;
+    int saves = 0;
     QStringList attributeTags; // tags given to EditTagAttributes
     QStringList editedStyles; // styles given to EditStyle
 
@@ -43,11 +44,29 @@ public:
     QStringList knownCommands; // runCommand answers true for these
     QWidget* parent = nullptr;
     ProgramSettings programSettings;
+    QString project; // projectPath
+    // saveDocument: the path the document gets ("" : not saved); unset: saved
+    // under the path it has, if any.
+    std::function<QString()> saveAnswer;
 
     void InsertText(const QString& text) override { inserted << text; }
     void WrapSelection(const QString& tag, const QString& attributes) override { wrapped.append({tag, attributes}); }
     DocumentEditor* CurrentEditor() override { return editor; }
     QString documentPath() const override { return path; }
+    bool saveDocument() override
+    {
+        ++saves;
+        if (saveAnswer)
+            path = saveAnswer();
+        if (!documents.isEmpty() && !path.isEmpty()) {
+            Document& d = documents.last();
+            d.path = path;
+            d.modified = false;
+            ++d.saves;
+        }
+        return !path.isEmpty();
+    }
+    QString projectPath() const override { return project; }
     QString ResourcePath(const QString& filePath) override { return resourceAnswer ? resourceAnswer(filePath) : filePath; }
     bool IsCaretInsideTag() override { return caretInsideTag; }
     QString EditTagAttributes(const QString& tag) override
@@ -80,13 +99,7 @@ public:
         int fills = 0;
     };
     QList<Document> documents; // made through newDocumentFrom; the last is current
-    QString projectPath;
-    // Answers saveDocument for an untitled document: the path chosen, or
-    // std::nullopt for a cancelled Save As.
-    std::function<std::optional<QString>()> saveAsAnswer;
-    QString ProjectPath() const override { return projectPath; }
     void newDocumentFrom(const QString& templatePath) override;
-    bool saveDocument() override;
     void fillTemplateFields() override;
     void markDocumentModified() override;
     // A store of its own in the test's temporary folder.
