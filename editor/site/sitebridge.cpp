@@ -51,7 +51,7 @@ public:
         if (m_window)
             m_window->clearProject();
     }
-    void SpeedButton1Click() override
+    void addProject() override
     {
         if (m_window)
             m_window->addSite();
@@ -83,7 +83,7 @@ private:
         if (!m_window || !m_window->selectProject(name))
             return;
         if (m_main.projectsDocked()) {
-            m_main.pgcntrl_left->setCurrentWidget(m_window);
+            m_main.leftPages->setCurrentWidget(m_window);
         } else {
             m_window->show();
             m_window->raise();

@@ -67,7 +67,7 @@ protected:
     }
     static ProjectManagerWindow* projects(MainWindow& w)
     {
-        return qobject_cast<ProjectManagerWindow*>(w.frm_projects().widget());
+        return qobject_cast<ProjectManagerWindow*>(w.projects().widget());
     }
     static bool run(MainWindow& w, const char* name)
     {
@@ -96,9 +96,9 @@ TEST_F(SiteInTheMainWindow, aNewUsersSiteGetsThreePagesAndTheirHeaderFollowsTheT
         d->findChild<QLineEdit*>("Edit971")->setText("Jan");
         click(d, "SpeedButton1");
     });
-    w->frm_projects().SpeedButton1Click();
-    w->frm_projects().selectProject(w->frm_projects().projectNames().indexOf("Moja strona"));
-    EXPECT_EQ(w->frm_projects().ProjectPath(), site);
+    w->projects().addProject();
+    w->projects().selectProject(w->projects().projectNames().indexOf("Moja strona"));
+    EXPECT_EQ(w->projects().ProjectPath(), site);
 
     // Three pages from the site's template, each added to the link list.
     const QString bystander = site + "/inna.html";
@@ -170,37 +170,37 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
         ASSERT_TRUE(store.flush());
     }
     auto w = make();
-    EXPECT_EQ(w->frm_projects().ProjectPath(), "/drugi");
+    EXPECT_EQ(w->projects().ProjectPath(), "/drugi");
     QMenu* open = w->commands().menu("&Serwisy/&Otwórz");
     QStringList captions;
     for (QAction* a : open->actions())
         captions << a->text();
     EXPECT_EQ(captions, QStringList({"A&&B", "Drugi"}));
 
-    QWidget* window = w->frm_projects().widget();
+    QWidget* window = w->projects().widget();
     ASSERT_FALSE(window->isVisible());
     EXPECT_TRUE(open->actions()[1]->isChecked());
     // Showing the hidden window keeps the site chosen from the menu.
     open->actions()[0]->trigger();
-    EXPECT_EQ(w->frm_projects().ProjectPath(), site);
+    EXPECT_EQ(w->projects().ProjectPath(), site);
     EXPECT_TRUE(open->actions()[0]->isChecked());
     EXPECT_TRUE(window->isVisible());
     window->hide();
     window->show();
-    EXPECT_EQ(w->frm_projects().ProjectPath(), site);
+    EXPECT_EQ(w->projects().ProjectPath(), site);
 
     // Docked, the item brings its page forward; the dock button then closes the window.
     w->dockProjects();
-    w->pgcntrl_left->setCurrentIndex(0);
+    w->leftPages->setCurrentIndex(0);
     open->actions()[1]->trigger();
-    EXPECT_EQ(w->frm_projects().ProjectPath(), "/drugi");
+    EXPECT_EQ(w->projects().ProjectPath(), "/drugi");
     EXPECT_TRUE(open->actions()[1]->isChecked());
     EXPECT_FALSE(open->actions()[0]->isChecked());
-    EXPECT_EQ(w->pgcntrl_left->currentWidget(), window);
-    const int pages = w->pgcntrl_left->count();
+    EXPECT_EQ(w->leftPages->currentWidget(), window);
+    const int pages = w->leftPages->count();
     click(window, "SpeedButton5");
     EXPECT_FALSE(w->projectsDocked());
-    EXPECT_EQ(w->pgcntrl_left->count(), pages - 1);
+    EXPECT_EQ(w->leftPages->count(), pages - 1);
     EXPECT_FALSE(window->isVisible());
     click(window, "SpeedButton5");
     EXPECT_TRUE(w->projectsDocked());
@@ -208,8 +208,8 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
     // A site added now is listed but gets no menu item until the next start.
     Kit::prompt().expect(ProjectManagerWindow::AddCaption, QString("Trzeci"));
     Modal::queue("serw_konfig", [](QDialog* d) { click(d, "SpeedButton1"); });
-    w->frm_projects().SpeedButton1Click();
-    EXPECT_EQ(w->frm_projects().projectNames(), QStringList({"A&B", "Drugi", "Trzeci"}));
+    w->projects().addProject();
+    EXPECT_EQ(w->projects().projectNames(), QStringList({"A&B", "Drugi", "Trzeci"}));
     EXPECT_EQ(open->actions().size(), 2);
 }
 
