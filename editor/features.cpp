@@ -3,10 +3,14 @@
 #include "editor/database/databasebridge.h"
 #include "editor/dialogs/dialogsbridge.h"
 #include "editor/help/helpbridge.h"
+#include "editor/markup/markupbridge.h"
+#include "editor/search/searchbridge.h"
 
 void InstallFeatures(EntryPoints& entryPoints)
 {
     InstallHelpWindow(entryPoints);
     InstallDialogs(entryPoints);
     InstallDatabase(entryPoints);
+    InstallMarkupCommands(entryPoints);
+    InstallSearchCommands(entryPoints);
 }

@@ -42,6 +42,13 @@ public:
     QStringList knownCommands; // runCommand answers true for these
     QWidget* parent = nullptr;
     ProgramSettings programSettings;
+    QString lastInserted; // LastInserted
+    std::optional<QString> documentFileAnswer; // chooseDocumentFile
+    // Several documents: selectDocument makes one of these the editor.
+    QList<DocumentEditor*> editors;
+    int current = 0;
+    QList<int> selectedDocuments;
+    QString caption;
 
     void InsertText(const QString& text) override { inserted << text; }
     void WrapSelection(const QString& tag, const QString& attributes) override { wrapped.append({tag, attributes}); }
@@ -69,6 +76,19 @@ public:
     void newDocument() override { ++newDocuments; }
     void openDocument(const QString& file) override { openedDocuments << file; }
     ProgramSettings& settings() override { return programSettings; }
+    QString LastInserted() override { return lastInserted; }
+    std::optional<QString> chooseDocumentFile() override { return documentFileAnswer; }
+    int documentCount() override { return editors.isEmpty() ? EditorServices::documentCount() : int(editors.size()); }
+    int currentDocument() override { return editors.isEmpty() ? EditorServices::currentDocument() : current; }
+    void selectDocument(int index) override
+    {
+        selectedDocuments << index;
+        if (index >= 0 && index < editors.size()) {
+            current = index;
+            editor = editors.at(index);
+        }
+    }
+    QString documentCaption() override { return caption; }
     // A store of its own in the test's temporary folder.
     SettingsStore& store() override;
 
