@@ -921,7 +921,18 @@ bool DocumentEditor::print(QPrinter& printer, const QString& title)
     const QFont shown = m_sci->lexer() ? m_sci->lexer()->defaultFont() : m_sci->font();
     if (shown.pointSize() > 0)
         out.setMagnification(12 - shown.pointSize());
-    return out.printRange(m_sci) != 0;
+    // The text starts at the page's left margin: the gutter (line numbers,
+    // bookmarks) is not printed.
+    const int margins = m_sci->margins();
+    QList<int> widths;
+    for (int i = 0; i < margins; ++i) {
+        widths << m_sci->marginWidth(i);
+        m_sci->setMarginWidth(i, 0);
+    }
+    const bool printed = out.printRange(m_sci) != 0;
+    for (int i = 0; i < margins; ++i)
+        m_sci->setMarginWidth(i, widths.at(i));
+    return printed;
 }
 
 void DocumentEditor::setLexer(QsciLexer* lexer)
