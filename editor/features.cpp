@@ -5,6 +5,7 @@
 #include "editor/help/helpbridge.h"
 #include "editor/markup/markupbridge.h"
 #include "editor/search/searchbridge.h"
+#include "editor/settingsdialog/settingsbridge.h"
 
 void InstallFeatures(EntryPoints& entryPoints)
 {
@@ -13,4 +14,5 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallDatabase(entryPoints);
     InstallMarkupCommands(entryPoints);
     InstallSearchCommands(entryPoints);
+    InstallSettingsDialog(entryPoints);
 }

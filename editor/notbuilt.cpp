@@ -5,7 +5,6 @@ namespace {
 const NotBuiltCommand kNotBuilt[] = {
     // &Plik, &Widok
     {"Szablon1Click", "new documents from templates"},
-    {"Konfiguracjaprogramu1Click", "the program settings dialog"},
     // tlb_main
     {"EditCopy1Execute", "the clipboard buttons"},
     {"EditCut1Execute", "the clipboard buttons"},

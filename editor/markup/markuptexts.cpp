@@ -1,5 +1,7 @@
 #include "editor/markup/markuptexts.h"
 
+#include "platform/core/textfile.h"
+
 namespace MarkupTexts {
 
 QString dateTime(const QDateTime& when)
@@ -12,16 +14,7 @@ QString dateTime(const QDateTime& when)
         + QStringLiteral("%1.%2").arg(t.hour(), 2, 10, QLatin1Char('0')).arg(t.minute(), 2, 10, QLatin1Char('0'));
 }
 
-QStringList lines(const QString& text)
-{
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    if (t.isEmpty())
-        return {};
-    if (t.endsWith(u'\n'))
-        t.chop(1);
-    return t.split(u'\n');
-}
+QStringList lines(const QString& text) { return TextFile::splitLines(text); }
 
 QString asList(const QString& pasted, const QString& open, const QString& close)
 {

@@ -49,6 +49,7 @@ public:
     int current = 0;
     QList<int> selectedDocuments;
     QString caption;
+    Highlighters* highlighterSet = nullptr; // highlighters()
 
     void InsertText(const QString& text) override { inserted << text; }
     void WrapSelection(const QString& tag, const QString& attributes) override { wrapped.append({tag, attributes}); }
@@ -89,6 +90,7 @@ public:
         }
     }
     QString documentCaption() override { return caption; }
+    Highlighters* highlighters() override { return highlighterSet; }
     // A store of its own in the test's temporary folder.
     SettingsStore& store() override;
 
