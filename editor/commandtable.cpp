@@ -215,6 +215,7 @@ const Command kRows[] = {
     {.name = "media_ch", .menu = "&Widok/&Paski narzędzi", .caption = "&Multimedia i inne", .handler = "media_chExecute", .checkable = true},
     {.name = "php_ch", .menu = "&Widok/&Paski narzędzi", .caption = "P&HP, SQL ...", .handler = "php_chExecute", .checkable = true},
     {.name = "zasoby_ch", .menu = "&Widok", .caption = "Paleta za&sobów", .handler = "zasoby_chExecute", .checkable = true},
+    {.name = "Wdomylnejprzegldarce1", .menu = "&Widok", .caption = "W domyślnej &przeglądarce", .handler = "Wdomylnejprzegldarce1Click", .document = true},
     {.name = "N_widok1", .menu = "&Widok", .caption = "-"},
     {.name = "Konfiguracjaprogramu1", .menu = "&Widok", .caption = "&Konfiguracja programu", .handler = "Konfiguracjaprogramu1Click"},
 
