@@ -164,6 +164,9 @@ const Command kRows[] = {
 
     {.name = "Dodatkowe1", .menu = "&Znaczniki HTML", .caption = "&Dodatkowe ...", .handler = "Dodatkowe1Click"},
 
+    // &Generatory (no shortcut: Ctrl+Shift+S is "Zapisz &jako"'s)
+    {.name = "StylCSS1", .menu = "&Generatory", .caption = "Styl &CSS", .glyph = "css", .handler = "ToolbarButton9715Click", .document = true},
+
     // &Narzędzia
     {.name = "Szablony1", .menu = "&Narzędzia", .caption = "&Szablony"},
     {.name = "schematszablonuaktualizujcegosi1", .menu = "&Narzędzia/&Szablony", .caption = "schemat szablonu aktualizującego się", .handler = "schematszablonuaktualizujcegosi1Click", .document = true},

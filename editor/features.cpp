@@ -2,11 +2,14 @@
 
 #include "editor/database/databasebridge.h"
 #include "editor/dialogs/dialogsbridge.h"
+#include "editor/dialogs/elements/elementsbridge.h"
+#include "editor/dialogs/markup/markupbridge.h"
 #include "editor/help/helpbridge.h"
-#include "editor/markup/markupbridge.h"
+#include "editor/markup/markupcommandsbridge.h"
 #include "editor/preview/previewbridge.h"
 #include "editor/search/searchbridge.h"
 #include "editor/settingsdialog/settingsbridge.h"
+#include "editor/site/cssbridge.h"
 
 void InstallFeatures(EntryPoints& entryPoints)
 {
@@ -14,7 +17,10 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallPreview(entryPoints);
     InstallHelpWindow(entryPoints);
     InstallDialogs(entryPoints);
+    InstallMarkupDialogs(entryPoints);
+    InstallUserElements(entryPoints);
     InstallDatabase(entryPoints);
+    InstallCssEditor(entryPoints);
     InstallMarkupCommands(entryPoints);
     InstallSearchCommands(entryPoints);
     InstallSettingsDialog(entryPoints);

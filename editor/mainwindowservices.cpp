@@ -15,6 +15,7 @@
 #include <QDir>
 
 #include <QAction>
+#include <QApplication>
 #include <QFileSystemModel>
 #include <QListView>
 #include <QMenu>
@@ -140,10 +141,17 @@ public:
             Insertion::WrapSelection(insertionContext(m_w), tag, attributes);
     }
     DocumentEditor* CurrentEditor() override { return m_w.CurrentEditor; }
-    QString documentPath() const override { return m_w.m_documents->currentHint(); }
+    QString documentPath() const override
+    {
+        // The untitled document's hint is a caption, not a file.
+        const QString hint = m_w.m_documents->currentHint();
+        return hint.startsWith(Insertion::Untitled) ? QString() : hint;
+    }
+    bool saveDocument() override { return m_w.m_documents->SaveDocument(); }
+    QString projectPath() const override { return m_w.m_projects->ProjectPath(); }
     QString ResourcePath(const QString& filePath) override
     {
-        return Insertion::ResourcePath(filePath, documentPath(), m_w, &m_w);
+        return Insertion::ResourcePath(filePath, m_w.m_documents->currentHint(), m_w, &m_w);
     }
     bool IsCaretInsideTag() override { return m_w.CurrentEditor && Insertion::IsCaretInsideTag(*m_w.CurrentEditor); }
     QString EditTagAttributes(const QString& tag) override
@@ -157,7 +165,14 @@ public:
         return dialog ? dialog(*this, style) : style;
     }
     void ShowHelp(const QString& page) override { m_w.m_help->load(page); }
-    QWidget* dialogParent() override { return &m_w; }
+    // A dialog opened from a modal one (the CSS editor from a style button)
+    // stacks above it.
+    QWidget* dialogParent() override
+    {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return modal;
+        return &m_w;
+    }
     bool runCommand(const QString& key) override { return m_w.m_commands->run(key); }
     void newDocument() override { m_w.m_documents->NewDocument({}); }
     void openDocument(const QString& path) override { m_w.m_documents->OpenDocument(path); }

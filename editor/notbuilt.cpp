@@ -13,11 +13,8 @@ const NotBuiltCommand kNotBuilt[] = {
     {"ToolbarButton9711Click", "the markup dialogs"},
     {"ToolbarButton9710Click", "the markup dialogs"},
     {"ToolbarButton972Click", "the markup dialogs"},
-    {"ToolbarButton9712Click", "the markup dialogs"},
     {"ToolbarButton9713Click", "the markup dialogs"},
     {"ToolbarButton9714Click", "the markup dialogs"},
-    {"ToolbarButton9715Click", "the CSS editor"},
-    {"ToolbarButton9716Click", "the CSS editor"},
     // tlb_tekst
     {"ToolbarButton9717Click", "the markup dialogs"},
     {"ToolbarButton9718Click", "the markup dialogs"},

@@ -261,6 +261,12 @@ const QHash<QString, Draw>& table()
         {QStringLiteral("style"), [](QPainter& p) {
              badge(p, QStringLiteral("st"), kPurple.lighter(130));
          }},
+        {QStringLiteral("cssproperty"), [](QPainter& p) {
+             // A CSS property of the style editor's tree: a small purple diamond.
+             p.setPen(pen(kPurple.darker(140), 0.8));
+             p.setBrush(kPurple.lighter(120));
+             p.drawPolygon(QPolygonF({QPointF(8, 2.5), QPointF(13.5, 8), QPointF(8, 13.5), QPointF(2.5, 8)}));
+         }},
         {QStringLiteral("font"), [](QPainter& p) {
              letter(p, QStringLiteral("A"), true, false, false, kInk);
              p.setPen(pen(kRed, 2));

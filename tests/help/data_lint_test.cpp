@@ -4,6 +4,7 @@
 #include "editor/dialogs/common/palettefile.h"
 #include "editor/dialogs/common/tagdefinition.h"
 #include "editor/help/helplinks.h"
+#include "editor/site/cssdefinitions.h"
 #include "platform/core/codec.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
@@ -108,7 +109,7 @@ TEST(DataLint, PalettesLoadWholeAndTheDefaultHas250Colours)
 
 TEST(DataLint, HelpPagesNamedByTheCommandsExist)
 {
-    for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html",
+    for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html", "obrazy.html",
                              "html/index.htm", "kurshtml/index.htm", "php/index.html", "select_query.html",
                              "create_table", "zapwyb", "dbexpf"})
         expectHelpPage(QString::fromLatin1(page));
@@ -143,6 +144,58 @@ TEST(DataLint, HelpPagesNamedByTheCommandsExist)
         expectHelpPage("php\\function." + m.captured(1).replace('_', '-') + ".html");
     }
     EXPECT_GT(functions, 10);
+}
+
+// As the page generator escapes text.
+QString escapedHtml(QString text)
+{
+    return text.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;").replace('\'', "&#x27;");
+}
+
+TEST(DataLint, CssPropertiesHaveDefinitionsAndHelpPages)
+{
+    for (const char* file : {"css.trv", "css.def"}) {
+        const auto bytes = TextFile::readBytes(CssDefinitions::path(QString::fromLatin1(file)));
+        ASSERT_TRUE(bytes) << file;
+        EXPECT_EQ(bytes->count('\n'), bytes->count("\r\n")) << file;
+    }
+    CssDefinitions defs;
+    QString error;
+    ASSERT_TRUE(defs.load(&error)) << error.toStdString();
+    const QStringList properties = defs.leaves();
+    EXPECT_GE(QSet<QString>(properties.begin(), properties.end()).size(), 60);
+    static const QRegularExpression cssName(QStringLiteral("^[a-z]+(-[a-z]+)*$"));
+    QSet<CssDefinitions::Placeholder> placeholders;
+    for (const QString& property : properties) {
+        SCOPED_TRACE(property.toStdString());
+        EXPECT_TRUE(cssName.match(property).hasMatch());
+        EXPECT_EQ(properties.count(property), 1) << "listed twice";
+        const QString description = defs.description(property);
+        const QStringList values = defs.values(property);
+        EXPECT_FALSE(description.isEmpty());
+        EXPECT_FALSE(values.isEmpty());
+        const QString page = "html\\s\\" + property + ".htm";
+        expectHelpPage(page);
+        const auto bytes = TextFile::readBytes(HelpLinks::resolvePage(page));
+        ASSERT_TRUE(bytes);
+        const QString text = Codec::decode1250(*bytes);
+        EXPECT_TRUE(text.contains(escapedHtml(description))) << "the page describes the property";
+        for (const QString& value : values) {
+            EXPECT_FALSE(value.isEmpty());
+            EXPECT_TRUE(text.contains("<CODE>" + escapedHtml(value) + "</CODE>")) << value.toStdString();
+            placeholders.insert(CssDefinitions::placeholderOf(value));
+        }
+        const QRegularExpression example("<H2>Przykład</H2>\r\n<PRE>[^<]*[^a-z-]" + QRegularExpression::escape(property)
+                                         + ": [^<]*</PRE>");
+        EXPECT_TRUE(example.match(text).hasMatch()) << "the page shows an example";
+    }
+    // Each kind of value the editor asks for is offered somewhere.
+    EXPECT_EQ(placeholders.size(), 5);
+    EXPECT_EQ(defs.values("color").value(0), "[kolor]");
+    EXPECT_TRUE(defs.values("background-image").contains("[URL]"));
+    EXPECT_TRUE(defs.values("font-family").contains("[nazwa]"));
+    EXPECT_TRUE(defs.values("font-family").contains("Times New Roman")) << "a quoted value with blanks";
+    expectHelpPage("html\\s\\index.htm");
 }
 
 TEST(DataLint, LinksOfTheHelpAndToolPagesLeadSomewhere)

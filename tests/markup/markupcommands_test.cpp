@@ -3,7 +3,7 @@
 #include "editor/commandtable.h"
 #include "editor/documents.h"
 #include "editor/mainwindow.h"
-#include "editor/markup/markupbridge.h"
+#include "editor/markup/markupcommandsbridge.h"
 #include "editor/markup/markupcommands.h"
 #include "editor/markup/markuptexts.h"
 #include "editor/text/documenteditor.h"

@@ -1,4 +1,4 @@
-#include "editor/markup/markupbridge.h"
+#include "editor/markup/markupcommandsbridge.h"
 
 #include "editor/commandtable.h"
 #include "editor/entrypoints.h"
