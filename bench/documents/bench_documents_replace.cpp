@@ -4,7 +4,7 @@
 //     bench_documents_replace [page.html ...]
 //
 // Without arguments the 20 MB generated page is used, "strona" replaced by
-// "witryna" (whole word off). sed is timed around the whole command, so its
+// "witryna" (whole word off, case matched as sed matches it). sed is timed around the whole command, so its
 // start-up and file reading count, as the editor's replacement counts from
 // the press of the button to the last replacement.
 
@@ -38,7 +38,7 @@ int run(const QString& name, const QString& given)
     editor.setCaret(1, 1);
     QElapsedTimer t;
     t.start();
-    const int count = editor.replaceAll(what, with, {});
+    const int count = editor.replaceAll(what, with, DocumentEditor::MatchCase);
     const double ours = double(t.nsecsElapsed()) / 1e6;
 
     QTemporaryDir dir;
