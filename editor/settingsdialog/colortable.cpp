@@ -1,32 +1,16 @@
 #include "editor/settingsdialog/colortable.h"
 
+#include "editor/dialogs/common/htmlcolor.h"
+
 #include <array>
 
 namespace {
 
-struct Entry {
-    const char* name;
-    quint32 value;
-};
-
-constexpr std::array<Entry, 16> kStandard = {{
-    {"clBlack", 0x000000},
-    {"clMaroon", 0x000080},
-    {"clGreen", 0x008000},
-    {"clOlive", 0x008080},
-    {"clNavy", 0x800000},
-    {"clPurple", 0x800080},
-    {"clTeal", 0x808000},
-    {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0},
-    {"clRed", 0x0000FF},
-    {"clLime", 0x00FF00},
-    {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},
-    {"clFuchsia", 0xFF00FF},
-    {"clAqua", 0xFFFF00},
-    {"clWhite", 0xFFFFFF},
-}};
+// The 16 standard colours; their values are the palette files' constants.
+constexpr std::array<const char*, 16> kStandard = {"clBlack", "clMaroon", "clGreen", "clOlive", "clNavy",
+                                                   "clPurple", "clTeal", "clGray", "clSilver", "clRed",
+                                                   "clLime", "clYellow", "clBlue", "clFuchsia", "clAqua",
+                                                   "clWhite"};
 
 // The system colours by their index, with the palette colour that stands
 // for each on this desktop.
@@ -74,7 +58,7 @@ namespace ColorTable {
 QString nameAt(int index)
 {
     if (index >= 0 && index < kSystemStart)
-        return QString::fromLatin1(kStandard[index].name);
+        return QString::fromLatin1(kStandard[index]);
     if (index >= kSystemStart && index < kNoneIndex)
         return QString::fromLatin1(kSystem[index - kSystemStart].name);
     if (index == kNoneIndex)
@@ -85,12 +69,12 @@ QString nameAt(int index)
 quint32 ColorByIndex(int index)
 {
     if (index >= 0 && index < kSystemStart)
-        return kStandard[index].value;
+        return ParseColorText(QString::fromLatin1(kStandard[index])).value_or(0);
     if (index >= kSystemStart && index < kNoneIndex)
         return SystemFlag | quint32(index - kSystemStart);
     if (index == kNoneIndex)
         return None;
-    return kStandard[0].value;
+    return 0;
 }
 
 int IndexOfColor(quint32 value)

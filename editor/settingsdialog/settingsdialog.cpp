@@ -1,5 +1,6 @@
 #include "editor/settingsdialog/settingsdialog.h"
 
+#include "editor/dialogs/common/dialogkeys.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/services/settings.h"
@@ -79,6 +80,8 @@ SettingsDialog::SettingsDialog(EditorServices& services, QWidget* parent)
     auto* ok = named(new QPushButton(QStringLiteral("&OK"), this), "SpeedButton1");
     ok->setIcon(Glyphs::dialogButton(1));
     ok->setDefault(true);
+    // Enter is OK and Esc cancels wherever the focus is (the sample editor too).
+    DialogKeys::install(this, DialogKeys::Enter::Accept);
     connect(ok, &QPushButton::clicked, this, &SettingsDialog::accept);
     bottom->addWidget(ok);
     layout->addLayout(bottom);

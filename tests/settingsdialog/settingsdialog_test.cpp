@@ -152,7 +152,10 @@ TEST_F(TheSettingsDialog, theFieldsComeFromMemoryAndOkPutsThemBack)
     EXPECT_TRUE(child<QCheckBox>(&dialog, "CheckBox5")->isChecked());
     child<QCheckBox>(&dialog, "CheckBox5")->click();
     child<QCheckBox>(&dialog, "CheckBox2")->setChecked(true);
-    dialog.accept();
+    // Enter is OK, from any field.
+    dialog.show();
+    QTest::keyClick(child<QComboBox>(&dialog, "cbxAttrSelect"), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const ProgramSettings& s = services.programSettings;
     EXPECT_TRUE(s.PreviewHost.isEmpty());
     EXPECT_TRUE(s.PathAbsolute);
