@@ -19,7 +19,7 @@ public:
         : m_w(w)
     {
     }
-    int documentCount() override { return m_w.pgcntrl_docs->count(); }
+    int documentCount() override { return m_w.documentTabs->count(); }
     QString caption() override { return m_w.documents().currentCaption(); }
     QString path() override
     {
@@ -28,7 +28,7 @@ public:
     }
     bool writeText(const QString& path) override { return m_w.documents().SaveEditorTextTo(path); }
     bool saveAs() override { return m_w.documents().SaveDocumentAs(); }
-    void showEditPage() override { m_w.pgcntrl_main->setCurrentWidget(m_w.tbs_edit); }
+    void showEditPage() override { m_w.mainPages->setCurrentWidget(m_w.codePage); }
     void setDocumentControls(bool enabled) override
     {
         if (enabled)
@@ -58,14 +58,14 @@ void InstallPreview(EntryPoints& entryPoints)
         if (!w)
             return;
         auto* context = new WindowPreviewContext(*w);
-        auto* page = new PreviewPage(*context, w->tbs_preview);
+        auto* page = new PreviewPage(*context, w->previewPage);
         QObject::connect(page, &QObject::destroyed, [context] { delete context; });
-        w->tbs_preview->layout()->addWidget(page);
-        QObject::connect(w->pgcntrl_main, &QTabWidget::currentChanged, page, [w, page](int index) {
-            QWidget* shown = w->pgcntrl_main->widget(index);
-            if (shown == w->tbs_preview)
+        w->previewPage->layout()->addWidget(page);
+        QObject::connect(w->mainPages, &QTabWidget::currentChanged, page, [w, page](int index) {
+            QWidget* shown = w->mainPages->widget(index);
+            if (shown == w->previewPage)
                 page->previewEntered();
-            else if (shown == w->tbs_edit)
+            else if (shown == w->codePage)
                 page->editEntered();
         });
         table.setHandler(QStringLiteral("Wdomylnejprzegldarce1Click"), [page] { page->previewInDefaultBrowser(); });

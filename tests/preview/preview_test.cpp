@@ -54,7 +54,7 @@ protected:
         ASSERT_NE(w->CurrentEditor, nullptr);
     }
     bool exists(const QString& name) const { return QFileInfo::exists(folder + u'/' + name); }
-    void show(QWidget* mainPage) { w->pgcntrl_main->setCurrentWidget(mainPage); }
+    void show(QWidget* mainPage) { w->mainPages->setCurrentWidget(mainPage); }
 
     QString folder;
     std::unique_ptr<MainWindow> w;
@@ -81,7 +81,7 @@ TEST_F(ThePreview, withAHostBothCopiesAreWrittenInTheDocumentsCodePageAndTheHost
     page->setRecording(true);
     // Windows-1250 "ąś" opened as "iso": the copies carry ISO-8859-2.
     openPage(QStringLiteral("strona.php"), QByteArray("<p>\xB9\x9C</p>"));
-    show(w->tbs_preview);
+    show(w->previewPage);
     EXPECT_EQ(page->recorded(), QStringList {QStringLiteral("http://h/qqp_strona.php")});
     EXPECT_EQ(page->findChild<QLineEdit*>(QStringLiteral("ed_adres"))->text(), QStringLiteral("http://h/qqp_strona.php"));
     for (const char* name : {"kestrune_temp.html", "qqp_strona.php"}) {
@@ -95,10 +95,10 @@ TEST_F(ThePreview, withAHostBothCopiesAreWrittenInTheDocumentsCodePageAndTheHost
     EXPECT_FALSE(w->commands().action(QStringLiteral("Zapiszjako1"))->isEnabled());
 
     // Another main page keeps the copies; the code page removes both.
-    show(w->tbs_diagram);
+    show(w->diagramPage);
     EXPECT_TRUE(exists(QStringLiteral("kestrune_temp.html")));
     EXPECT_TRUE(exists(QStringLiteral("qqp_strona.php")));
-    show(w->tbs_edit);
+    show(w->codePage);
     EXPECT_FALSE(exists(QStringLiteral("kestrune_temp.html")));
     EXPECT_FALSE(exists(QStringLiteral("qqp_strona.php")));
     w->updateActions();
@@ -114,20 +114,20 @@ TEST_F(ThePreview, anUntitledDocumentIsPreviewedOnlyOnceSaved)
     const QString text = QStringLiteral("musi zostać przedtem zapisany");
     // No: back to the code page, nothing written.
     Kit::prompt().expect(question, QMessageBox::No, text);
-    show(w->tbs_preview);
-    EXPECT_EQ(w->pgcntrl_main->currentWidget(), w->tbs_edit);
+    show(w->previewPage);
+    EXPECT_EQ(w->mainPages->currentWidget(), w->codePage);
     EXPECT_TRUE(w->documentControlsEnabled());
     // Yes and a cancelled save dialog: the same, and the working folder stays clean.
     Kit::prompt().expect(question, QMessageBox::Yes, text);
     Kit::prompt().expect(QStringLiteral("Zapisz dokument:"), ScriptedPrompt::NoAnswer {});
-    show(w->tbs_preview);
-    EXPECT_EQ(w->pgcntrl_main->currentWidget(), w->tbs_edit);
+    show(w->previewPage);
+    EXPECT_EQ(w->mainPages->currentWidget(), w->codePage);
     EXPECT_TRUE(page->recorded().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/kestrune_temp.html")));
     // Yes and a saved file: previewed from its new folder.
     Kit::prompt().expect(question, QMessageBox::Yes, text);
     Kit::prompt().expectFile(QStringLiteral("Zapisz dokument:"), folder + QStringLiteral("/nowy.html"));
-    show(w->tbs_preview);
+    show(w->previewPage);
     EXPECT_EQ(page->recorded(), QStringList {folder + QStringLiteral("/kestrune_temp.html")});
     EXPECT_TRUE(exists(QStringLiteral("kestrune_temp.html")));
 }
@@ -160,7 +160,7 @@ TEST_F(ThePreview, theBrowserShowsTheSavedPagesTitle)
     }
     openPage(QStringLiteral("tytul.html"), "<html><head><title>Podgl\xB9"
                                            "d strony</title></head><body>x</body></html>");
-    show(w->tbs_preview);
+    show(w->previewPage);
     ASSERT_NE(page->browser(), nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(page->browser()->title(), QStringLiteral("Podgląd strony"), 60000);
     EXPECT_EQ(page->browser()->objectName(), QStringLiteral("WebBrowser1"));
@@ -179,10 +179,10 @@ TEST_F(ThePreview, throughAWebServerAPhpPageRunsAndItsCopiesGoOnTheCodePage)
     ASSERT_TRUE(server.waitForPort(port)) << server.output().toStdString();
     w->PreviewHost = QStringLiteral("http://127.0.0.1:%1/").arg(port);
     openPage(QStringLiteral("liczba.php"), "<html><head><title><?php echo 6*7; ?></title></head><body></body></html>");
-    show(w->tbs_preview);
+    show(w->previewPage);
     ASSERT_NE(page->browser(), nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(page->browser()->title(), QStringLiteral("42"), 60000);
-    show(w->tbs_edit);
+    show(w->codePage);
     EXPECT_FALSE(exists(QStringLiteral("kestrune_temp.html")));
     EXPECT_FALSE(exists(QStringLiteral("qqp_liczba.php")));
 }
