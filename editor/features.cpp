@@ -5,6 +5,10 @@
 #include "editor/dialogs/elements/elementsbridge.h"
 #include "editor/dialogs/markup/markupbridge.h"
 #include "editor/help/helpbridge.h"
+#include "editor/markup/markupcommandsbridge.h"
+#include "editor/preview/previewbridge.h"
+#include "editor/search/searchbridge.h"
+#include "editor/settingsdialog/settingsbridge.h"
 #include "editor/site/cssbridge.h"
 #include "editor/site/sitebridge.h"
 
@@ -17,4 +21,8 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallDatabase(entryPoints);
     InstallCssEditor(entryPoints);
     InstallSite(entryPoints);
+    InstallMarkupCommands(entryPoints);
+    InstallSearchCommands(entryPoints);
+    InstallSettingsDialog(entryPoints);
+    InstallPreview(entryPoints);
 }

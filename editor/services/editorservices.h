@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class DocumentEditor;
 class Highlighters;
 class QWidget;
@@ -69,4 +71,16 @@ public:
     virtual void fillTemplateFields() = 0;
     // The current document shows as modified, so closing it asks.
     virtual void markDocumentModified() = 0;
+    // LastInserted: the text InsertText last put in, with its caret marker.
+    virtual QString LastInserted() { return {}; }
+    // dialog_openmain: the main open dialog, starting in the current
+    // project's folder; the chosen file, or nothing on Cancel.
+    virtual std::optional<QString> chooseDocumentFile() { return std::nullopt; }
+    // The open documents as the tabs show them, left to right.
+    virtual int documentCount() { return CurrentEditor() ? 1 : 0; }
+    virtual int currentDocument() { return CurrentEditor() ? 0 : -1; }
+    // Makes a tab active and its editor the current one.
+    virtual void selectDocument(int) { }
+    // The active tab's caption: the file name or "[bez_nazwy]".
+    virtual QString documentCaption() { return {}; }
 };
