@@ -33,6 +33,7 @@ const Command kRows[] = {
     {.name = "Pusty1", .menu = "&Plik/&Nowy", .caption = "P&usty dokument", .shortcut = "Ctrl+N", .handler = "Pusty1Click"},
     {.name = "Nowyzdomy1", .menu = "&Plik/&Nowy", .caption = "Nowy wg &domyślnego", .shortcut = "Ctrl+Shift+N", .glyph = "new", .handler = "Nowyzdomy1Click"},
     {.name = "Szablon1", .menu = "&Plik/&Nowy", .caption = "Sza&blony", .handler = "Szablon1Click"},
+    {.name = "ekstformatownyweWYSIWYG1", .menu = "&Plik/&Nowy", .caption = "Tekst formatowny we &WYSIWYG", .handler = "ekstformatownyweWYSIWYG1Click"},
     {.name = "Otwrz1", .menu = "&Plik", .caption = "&Otwórz", .shortcut = "Ctrl+O", .glyph = "open", .handler = "Otwrz1Click"},
     {.name = "Otwrzponownie1", .menu = "&Plik", .caption = "Otwórz po&nownie"},
     {.name = "N_plik1", .menu = "&Plik", .caption = "-"},
@@ -43,8 +44,16 @@ const Command kRows[] = {
     {.name = "N_plik2", .menu = "&Plik", .caption = "-"},
     {.name = "Zamknijplik1", .menu = "&Plik", .caption = "&Zamknij plik", .shortcut = "Ctrl+F4", .handler = "Zamknijplik1Click", .document = true},
     {.name = "Zamknijwszytskie1", .menu = "&Plik", .caption = "Zamknij wsz&ystkie", .handler = "Zamknijwszytskie1Click", .document = true},
+    {.name = "N_plik4", .menu = "&Plik", .caption = "-"},
+    {.name = "ImportEksportdokumentu1", .menu = "&Plik", .caption = "&Import/Eksport dokumentu"},
+    {.name = "Import1", .menu = "&Plik/&Import/Eksport dokumentu", .caption = "&Import"},
+    {.name = "RichTextrtf1", .menu = "&Plik/&Import/Eksport dokumentu/&Import", .caption = "&RichText RTF", .handler = "RichTextrtf1Click"},
+    {.name = "FTP1", .menu = "&Plik", .caption = "F&TP", .handler = "PublikowaniestronyFTP1Click", .document = true},
     {.name = "N_plik3", .menu = "&Plik", .caption = "-"},
     {.name = "Koniecprogramu1", .menu = "&Plik", .caption = "&Koniec programu", .shortcut = "Alt+F4", .handler = "Koniecprogramu1Click"},
+
+    // &Szukaj
+    {.name = "Znajdzamiewplikach1", .menu = "&Szukaj", .caption = "Znajdź/zamień w &plikach", .handler = "Znajdzamiewplikach1Click"},
 
     // &Ogonki
     {.name = "naiso", .menu = "&Ogonki", .caption = "kodowanie &ISO", .handler = "naisoExecute", .enabling = Enabling::EditPage, .checkable = true},
@@ -54,9 +63,18 @@ const Command kRows[] = {
     {.name = "insertcolor", .menu = "&Znaczniki HTML", .caption = "Wstaw kolor z &palety", .shortcut = "Ctrl+Shift+C", .handler = "insertcolorExecute", .enabling = Enabling::EditPage},
 
     {.name = "Dodatkowe1", .menu = "&Znaczniki HTML", .caption = "&Dodatkowe ...", .handler = "Dodatkowe1Click"},
+    {.name = "Walidacjakodu1", .menu = "&Znaczniki HTML", .caption = "&Walidacja kodu", .shortcut = "F8", .handler = "Walidacjakodu1Click", .document = true},
+    {.name = "Weryfikacjaodnonikow1", .menu = "&Znaczniki HTML", .caption = "Weryfikacja &odnośnikow", .shortcut = "Ctrl+Shift+V", .handler = "ToolbarButton9728Click", .document = true},
 
     // &Generatory (no shortcut: Ctrl+Shift+S is "Zapisz &jako"'s)
     {.name = "StylCSS1", .menu = "&Generatory", .caption = "Styl &CSS", .glyph = "css", .handler = "ToolbarButton9715Click", .document = true},
+
+    // &Narzędzia
+    {.name = "GIFWEAVE1", .menu = "&Narzędzia", .caption = "&Animowane gify (GIFWEAVE)", .handler = "GIFWEAVE1Click"},
+    {.name = "PublikowaniestronyFTP1", .menu = "&Narzędzia", .caption = "Publikowanie strony (&FTP)", .handler = "PublikowaniestronyFTP1Click"},
+    {.name = "Pomrel10edytorekWYSIWYG1", .menu = "&Narzędzia", .caption = "Pomrel 1.0 - edytorek W&YSIWYG", .handler = "Pomrel10edytorekWYSIWYG1Click"},
+    {.name = "WalidacjaiporzdkowanieHTMLSprucel1", .menu = "&Narzędzia", .caption = "Walidacja  i porządkowanie HTML (&Sprucel)", .handler = "WalidacjaiporzdkowanieHTMLSprucel1Click"},
+    {.name = "Szukanieizamianawplikach1", .menu = "&Narzędzia", .caption = "Szukanie i zamiana w &plikach", .handler = "Szukanieizamianawplikach1Click"},
 
     // Pomo&c (the hosting item takes its caption from the help addresses)
     {.name = "Pomoc2", .menu = "Pomo&c", .caption = "Pom&oc", .shortcut = "F1", .handler = "Pomoc2Click"},
