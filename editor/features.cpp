@@ -6,6 +6,7 @@
 #include "editor/dialogs/markup/markupbridge.h"
 #include "editor/help/helpbridge.h"
 #include "editor/site/cssbridge.h"
+#include "editor/site/linkcheckerbridge.h"
 #include "editor/tools/toolsbridge.h"
 
 void InstallFeatures(EntryPoints& entryPoints)
@@ -17,4 +18,5 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallDatabase(entryPoints);
     InstallCssEditor(entryPoints);
     InstallSidePrograms(entryPoints);
+    InstallLinkChecker(entryPoints);
 }
