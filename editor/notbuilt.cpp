@@ -32,7 +32,6 @@ const NotBuiltCommand kNotBuilt[] = {
     {"Spacjanbsp1Click", "the text markup commands"},
     // tlb_tools
     {"ToolbarButton9727Click", "site projects"},
-    {"ToolbarButton9731Click", "document information"},
     // tlb_tabele
     {"ToolbarButton9732Click", "the table and frame dialogs"},
     {"ToolbarButton9733Click", "the table and frame dialogs"},

@@ -2,6 +2,7 @@
 
 #include "editor/commandtable.h"
 #include "editor/entrypoints.h"
+#include "editor/site/documentinfodialog.h"
 #include "editor/tools/sideprograms.h"
 
 void InstallSidePrograms(EntryPoints& entryPoints)
@@ -26,5 +27,7 @@ void InstallSidePrograms(EntryPoints& entryPoints)
             });
         for (const char* key : {"Walidacjakodu1Click", "ToolbarButton9758Click"})
             table.setHandler(QString::fromLatin1(key), [&services] { SidePrograms::validateDocument(services); });
+        for (const char* key : {"ToolbarButton9731Click", "dinfoExecute"})
+            table.setHandler(QString::fromLatin1(key), [&services] { DocumentInfoDialog::showFor(services); });
     });
 }
