@@ -117,7 +117,11 @@ void RemoteLinkCheck::nextRow()
         connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             const QVariant redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-            if (status.isValid() && !redirect.isValid() && status.toInt() >= 200 && status.toInt() < 300
+            // A small body is read to its end, so the server is not cut off
+            // mid-answer; a large or endless one is not waited for.
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            const bool small = length.isValid() && length.toLongLong() <= 64 * 1024;
+            if (status.isValid() && !redirect.isValid() && status.toInt() >= 200 && status.toInt() < 300 && !small
                 && reply == m_reply) {
                 reply->disconnect(this);
                 reply->abort();
