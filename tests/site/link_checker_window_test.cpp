@@ -1,13 +1,12 @@
 // Tverify on its own over FakeEditorServices, and behind the link-check
 // command of the program's main window.
 #include "editor/commandtable.h"
-#include "editor/features.h"
-#include "editor/mainwindow.h"
 #include "editor/site/linkcheckerwindow.h"
 #include "editor/text/documenteditor.h"
 #include "platform/core/textfile.h"
 #include "tests/support/fakeeditorservices.h"
 #include "tests/support/kit.h"
+#include "tests/support/programwindow.h"
 
 #include <QAction>
 #include <QSignalSpy>
@@ -104,13 +103,7 @@ class LinkCheckInTheMainWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        Kit::freshProgramDir();
-        MainOptions o;
-        o.registryPath = Kit::registryPath();
-        o.splashMs = 0;
-        InstallFeatures(o.entryPoints);
-        main = std::make_unique<MainWindow>(std::move(o));
-        main->show();
+        main = Kit::programWindow();
     }
     void TearDown() override { main.reset(); }
     void checkLinks()

@@ -1,17 +1,19 @@
 // The side-program commands in the program's own main window, with every
 // feature installed as main() installs them.
 #include "editor/commandtable.h"
-#include "editor/features.h"
-#include "editor/mainwindow.h"
 #include "editor/services/editorservices.h"
 #include "editor/tools/sideprograms.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/launcher.h"
 #include "platform/core/textfile.h"
+#include "platform/ui/modal.h"
 #include "tests/support/fakeeditorservices.h"
 #include "tests/support/kit.h"
+#include "tests/support/programwindow.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -22,17 +24,11 @@ class SideProgramsInTheMainWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        Kit::freshProgramDir();
         Launcher::setRecorder([this](const Launcher::Start& s) {
             starts.append(s);
             return true;
         });
-        MainOptions o;
-        o.registryPath = Kit::registryPath();
-        o.splashMs = 0;
-        InstallFeatures(o.entryPoints);
-        main = std::make_unique<MainWindow>(std::move(o));
-        main->show();
+        main = Kit::programWindow();
     }
     void TearDown() override { main.reset(); }
 
@@ -102,6 +98,31 @@ TEST(SidePrograms, aProgramThatDoesNotStartIsReportedByName)
     FakeEditorServices services;
     Kit::prompt().expect(QStringLiteral("kestrune"), QMessageBox::Ok, QStringLiteral("ff/ff"));
     EXPECT_FALSE(SidePrograms::start(services, QString::fromLatin1(SidePrograms::FindInFiles)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SideProgramsInTheMainWindow, documentInformationRefusesAnUntitledDocumentAndShowsASavedOne)
+{
+    main->services().newDocument();
+    Kit::prompt().expect(QStringLiteral("Bez zapisania nie ma oglądania:"), QMessageBox::Ok);
+    trigger("ToolbarButton9731");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("strona.html"));
+    ASSERT_TRUE(TextFile::writeBytes(path, "<img src=\"a.gif\">"));
+    main->services().openDocument(path);
+    int shown = 0;
+    for (int i = 0; i < 2; ++i)
+        Modal::queue(QStringLiteral("fdocinfo"), [&](QDialog* d) {
+            ++shown;
+            EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("strona.html"));
+        });
+    trigger("ToolbarButton9731");
+    trigger("dinfo");
+    EXPECT_EQ(shown, 2);
 }
 
 } // namespace
