@@ -1,10 +1,15 @@
 #include "editor/site/linkcheck.h"
+#include "platform/core/launcher.h"
 #include "platform/core/textfile.h"
 #include "tests/support/kit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -220,6 +225,76 @@ TEST(RemoteLinkCheck, againstPythonsHttpServerPresentFilesAreFoundAndOthersMissi
     EXPECT_EQ(rows[0].result, QStringLiteral("plik istnieje"));
     EXPECT_EQ(rows[1].result, QStringLiteral("nie ma takiego pliku"));
     EXPECT_EQ(rows[2].result, QStringLiteral("nie ma takiego pliku"));
+}
+
+} // namespace
+
+namespace {
+
+// An https server on loopback with a certificate made for this run.
+class HttpsServer {
+public:
+    explicit HttpsServer(const QString& folder)
+    {
+        m_cert = folder + QStringLiteral("/c.pem");
+        const QString key = folder + QStringLiteral("/k.pem");
+        const Launcher::Result made = Launcher::run(
+            {QStringLiteral("openssl"),
+             {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", m_cert, "-days", "2", "-subj",
+              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+             folder},
+            60000);
+        if (!made.ok())
+            return;
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(certificate());
+        QFile keyFile(key);
+        if (!keyFile.open(QIODevice::ReadOnly))
+            return;
+        config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        m_server.setSslConfiguration(config);
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                s->setParent(&m_server);
+                QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+                    if (s->readAll().contains("\r\n\r\n"))
+                        s->write("HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nx");
+                });
+            }
+        });
+        m_ready = m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    bool ready() const { return m_ready; }
+    QSslCertificate certificate() const { return QSslCertificate::fromPath(m_cert).value(0); }
+    QString url() const { return QStringLiteral("https://127.0.0.1:%1/ok").arg(m_server.serverPort()); }
+
+private:
+    QSslServer m_server;
+    QString m_cert;
+    bool m_ready = false;
+};
+
+TEST(RemoteLinkCheck, httpsIsCheckedWithTheCertificateVerified)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    QTemporaryDir dir;
+    HttpsServer server(dir.path());
+    ASSERT_TRUE(server.ready());
+
+    QList<LinkRow> rows = rowsOf({server.url()});
+    RemoteLinkCheck untrusted;
+    untrusted.setTimeoutMs(5000);
+    ASSERT_TRUE(runToEnd(untrusted, rows));
+    EXPECT_EQ(rows[0].result, QStringLiteral("nie ma takiego pliku"));
+
+    RemoteLinkCheck trusted;
+    trusted.setTimeoutMs(5000);
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setCaCertificates({server.certificate()});
+    trusted.setSslConfiguration(config);
+    ASSERT_TRUE(runToEnd(trusted, rows));
+    EXPECT_EQ(rows[0].result, QStringLiteral("plik istnieje"));
 }
 
 } // namespace
