@@ -46,8 +46,8 @@ const Command kRows[] = {
     {.name = "Zamknijwszytskie1", .menu = "&Plik", .caption = "Zamknij wsz&ystkie", .handler = "Zamknijwszytskie1Click", .document = true},
     {.name = "N_plik4", .menu = "&Plik", .caption = "-"},
     {.name = "ImportEksportdokumentu1", .menu = "&Plik", .caption = "&Import/Eksport dokumentu"},
-    {.name = "Import1", .menu = "&Plik/&Import/Eksport dokumentu", .caption = "&Import"},
-    {.name = "RichTextrtf1", .menu = "&Plik/&Import/Eksport dokumentu/&Import", .caption = "&RichText RTF", .handler = "RichTextrtf1Click"},
+    {.name = "Import1", .menu = "&Plik/&Import//Eksport dokumentu", .caption = "&Import"},
+    {.name = "RichTextrtf1", .menu = "&Plik/&Import//Eksport dokumentu/&Import", .caption = "&RichText RTF", .handler = "RichTextrtf1Click"},
     {.name = "FTP1", .menu = "&Plik", .caption = "F&TP", .handler = "PublikowaniestronyFTP1Click", .document = true},
     {.name = "N_plik3", .menu = "&Plik", .caption = "-"},
     {.name = "Koniecprogramu1", .menu = "&Plik", .caption = "&Koniec programu", .shortcut = "Alt+F4", .handler = "Koniecprogramu1Click"},
@@ -230,7 +230,8 @@ CommandTable::CommandTable(QMainWindow* window, QMenuBar* bar, const QHash<QStri
                 parent->addSeparator()->setObjectName(str(row.name));
             } else if (!row.handler && !row.checkable) {
                 // A row without a handler names a submenu.
-                menu(str(row.menu) + QLatin1Char('/') + str(row.caption))->setObjectName(str(row.name));
+                menu(str(row.menu) + QLatin1Char('/') + str(row.caption).replace(u'/', QStringLiteral("//")))
+                    ->setObjectName(str(row.name));
             } else {
                 QAction* a = make(row, false);
                 parent->addAction(a);
@@ -252,8 +253,12 @@ QMenu* CommandTable::menu(const QString& path)
 {
     if (QMenu* m = m_menus.value(path))
         return m;
-    const int slash = path.lastIndexOf(u'/');
-    const QString caption = slash < 0 ? path : path.mid(slash + 1);
+    // "//" in a path is a "/" of a caption ("&Import/Eksport dokumentu").
+    qsizetype slash = path.size() - 1;
+    while (slash >= 0 && (path[slash] != u'/' || (slash > 0 && path[slash - 1] == u'/') || (slash + 1 < path.size() && path[slash + 1] == u'/')))
+        --slash;
+    QString caption = slash < 0 ? path : path.mid(slash + 1);
+    caption.replace(QStringLiteral("//"), QStringLiteral("/"));
     auto* m = new QMenu(caption, m_window);
     // Menus are named as the form names them: the caption's letters and a 1.
     QString name;
