@@ -6,6 +6,7 @@
 #include "editor/dialogs/markup/markupbridge.h"
 #include "editor/help/helpbridge.h"
 #include "editor/site/cssbridge.h"
+#include "editor/site/sitebridge.h"
 #include "editor/site/linkcheckerbridge.h"
 #include "editor/tools/toolsbridge.h"
 
@@ -17,6 +18,7 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallUserElements(entryPoints);
     InstallDatabase(entryPoints);
     InstallCssEditor(entryPoints);
+    InstallSite(entryPoints);
     InstallSidePrograms(entryPoints);
     InstallLinkChecker(entryPoints);
 }

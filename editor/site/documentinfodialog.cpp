@@ -182,6 +182,11 @@ void DocumentInfoDialog::showFor(EditorServices& services)
                                    Prompt::Icon::Question);
         return;
     }
+    showFile(services, path);
+}
+
+void DocumentInfoDialog::showFile(EditorServices& services, const QString& path)
+{
     DocumentInfoDialog dialog(services, services.dialogParent());
     dialog.load(path);
     Modal::exec(&dialog);

@@ -24,6 +24,8 @@ public:
 
     // The documented command: a saved document's dialog, or the message.
     static void showFor(EditorServices& services);
+    // The dialog of any page (the projects window's "&Info nt. pliku").
+    static void showFile(EditorServices& services, const QString& path);
 
 private:
     EditorServices& m_services;
