@@ -35,6 +35,7 @@ const Command kRows[] = {
     {.name = "Pusty1", .menu = "&Plik/&Nowy", .caption = "P&usty dokument", .shortcut = "Ctrl+N", .handler = "Pusty1Click"},
     {.name = "Nowyzdomy1", .menu = "&Plik/&Nowy", .caption = "Nowy wg &domyślnego", .shortcut = "Ctrl+Shift+N", .glyph = "new", .handler = "Nowyzdomy1Click"},
     {.name = "Szablon1", .menu = "&Plik/&Nowy", .caption = "Sza&blony", .handler = "Szablon1Click"},
+    {.name = "ekstformatownyweWYSIWYG1", .menu = "&Plik/&Nowy", .caption = "Tekst formatowny we &WYSIWYG", .handler = "ekstformatownyweWYSIWYG1Click"},
     {.name = "Otwrz1", .menu = "&Plik", .caption = "&Otwórz", .shortcut = "Ctrl+O", .glyph = "open", .handler = "Otwrz1Click"},
     {.name = "Otwrzponownie1", .menu = "&Plik", .caption = "Otwórz po&nownie"},
     {.name = "N_plik1", .menu = "&Plik", .caption = "-"},
@@ -46,6 +47,11 @@ const Command kRows[] = {
     {.name = "Zamknijplik1", .menu = "&Plik", .caption = "&Zamknij plik", .shortcut = "Ctrl+F4", .handler = "Zamknijplik1Click", .document = true},
     {.name = "Zamknijwszytskie1", .menu = "&Plik", .caption = "Zamknij wsz&ystkie", .handler = "Zamknijwszytskie1Click", .document = true},
     {.name = "N_plik4", .menu = "&Plik", .caption = "-"},
+    {.name = "ImportEksportdokumentu1", .menu = "&Plik", .caption = "&Import/Eksport dokumentu"},
+    {.name = "Import1", .menu = "&Plik/&Import//Eksport dokumentu", .caption = "&Import"},
+    {.name = "RichTextrtf1", .menu = "&Plik/&Import//Eksport dokumentu/&Import", .caption = "&RichText RTF", .handler = "RichTextrtf1Click"},
+    {.name = "FTP1", .menu = "&Plik", .caption = "F&TP", .handler = "PublikowaniestronyFTP1Click", .document = true},
+    {.name = "N_plik5", .menu = "&Plik", .caption = "-"},
     {.name = "print", .menu = "&Plik", .caption = "&Drukuj", .shortcut = "Ctrl+P", .handler = "printExecute", .enabling = Enabling::EditPage, .document = true},
     {.name = "Ustawieniadrukarki1", .menu = "&Plik", .caption = "&Ustawienia drukarki", .handler = "Ustawieniadrukarki1Click"},
     {.name = "N_plik3", .menu = "&Plik", .caption = "-"},
@@ -71,6 +77,7 @@ const Command kRows[] = {
     {.name = "usunwszystkie", .menu = "&Edycja", .caption = "&Usuń wszystkie znaczniki z tekstu", .handler = "usunwszystkieExecute", .enabling = Enabling::EditPage},
     {.name = "idatetime", .menu = "&Edycja", .caption = "Godzina i &data", .handler = "idatetimeExecute", .enabling = Enabling::EditPage},
     {.name = "ostatnio_Wstawione", .menu = "&Edycja", .caption = "&Powtórz ostatnio wstawione", .handler = "ostatnio_WstawioneExecute", .enabling = Enabling::EditPage},
+    {.name = "Znajdzamiewplikach1", .menu = "&Szukaj", .caption = "Znajdź/zamień w &plikach", .handler = "Znajdzamiewplikach1Click"},
 
     // &Ogonki
     {.name = "naiso", .menu = "&Ogonki", .caption = "kodowanie &ISO", .handler = "naisoExecute", .enabling = Enabling::EditPage, .checkable = true},
@@ -163,6 +170,8 @@ const Command kRows[] = {
     {.name = "insertcolor", .menu = "&Znaczniki HTML", .caption = "Wstaw kolor z &palety", .shortcut = "Ctrl+Shift+C", .handler = "insertcolorExecute", .enabling = Enabling::EditPage},
 
     {.name = "Dodatkowe1", .menu = "&Znaczniki HTML", .caption = "&Dodatkowe ...", .handler = "Dodatkowe1Click"},
+    {.name = "Walidacjakodu1", .menu = "&Znaczniki HTML", .caption = "&Walidacja kodu", .shortcut = "F8", .handler = "Walidacjakodu1Click", .document = true},
+    {.name = "Weryfikacjaodnonikow1", .menu = "&Znaczniki HTML", .caption = "Weryfikacja &odnośnikow", .shortcut = "Ctrl+Shift+V", .handler = "ToolbarButton9728Click", .document = true},
 
     // &Generatory (no shortcut: Ctrl+Shift+S is "Zapisz &jako"'s)
     {.name = "StylCSS1", .menu = "&Generatory", .caption = "Styl &CSS", .glyph = "css", .handler = "ToolbarButton9715Click", .document = true},
@@ -171,6 +180,12 @@ const Command kRows[] = {
     {.name = "Szablony1", .menu = "&Narzędzia", .caption = "&Szablony"},
     {.name = "schematszablonuaktualizujcegosi1", .menu = "&Narzędzia/&Szablony", .caption = "schemat szablonu aktualizującego się", .handler = "schematszablonuaktualizujcegosi1Click", .document = true},
     {.name = "zapytaniedowebmastera1", .menu = "&Narzędzia/&Szablony", .caption = "zapytanie do webmastera", .handler = "zapytaniedowebmastera1Click", .document = true},
+    {.name = "GIFWEAVE1", .menu = "&Narzędzia", .caption = "&Animowane gify (GIFWEAVE)", .handler = "GIFWEAVE1Click"},
+    {.name = "PublikowaniestronyFTP1", .menu = "&Narzędzia", .caption = "Publikowanie strony (&FTP)", .handler = "PublikowaniestronyFTP1Click"},
+    {.name = "Pomrel10edytorekWYSIWYG1", .menu = "&Narzędzia", .caption = "Pomrel 1.0 - edytorek W&YSIWYG", .handler = "Pomrel10edytorekWYSIWYG1Click"},
+    {.name = "WalidacjaiporzdkowanieHTMLSprucel1", .menu = "&Narzędzia", .caption = "Walidacja  i porządkowanie HTML (&Sprucel)", .handler = "WalidacjaiporzdkowanieHTMLSprucel1Click"},
+    {.name = "dinfo", .menu = "&Narzędzia", .caption = "Informacje o d&okumencie", .glyph = "docinfo", .handler = "dinfoExecute", .enabling = Enabling::EditPage},
+    {.name = "Szukanieizamianawplikach1", .menu = "&Narzędzia", .caption = "Szukanie i zamiana w &plikach", .handler = "Szukanieizamianawplikach1Click"},
 
     // Pomo&c (the hosting item takes its caption from the help addresses)
     {.name = "Pomoc2", .menu = "Pomo&c", .caption = "Pom&oc", .shortcut = "F1", .handler = "Pomoc2Click"},
@@ -333,7 +348,8 @@ CommandTable::CommandTable(QMainWindow* window, QMenuBar* bar, const QHash<QStri
                 parent->addSeparator()->setObjectName(str(row.name));
             } else if (!row.handler && !row.checkable) {
                 // A row without a handler names a submenu.
-                menu(str(row.menu) + QLatin1Char('/') + str(row.caption))->setObjectName(str(row.name));
+                menu(str(row.menu) + QLatin1Char('/') + str(row.caption).replace(u'/', QStringLiteral("//")))
+                    ->setObjectName(str(row.name));
             } else {
                 QAction* a = make(row, false);
                 parent->addAction(a);
@@ -355,8 +371,12 @@ QMenu* CommandTable::menu(const QString& path)
 {
     if (QMenu* m = m_menus.value(path))
         return m;
-    const int slash = path.lastIndexOf(u'/');
-    const QString caption = slash < 0 ? path : path.mid(slash + 1);
+    // "//" in a path is a "/" of a caption ("&Import/Eksport dokumentu").
+    qsizetype slash = path.size() - 1;
+    while (slash >= 0 && (path[slash] != u'/' || (slash > 0 && path[slash - 1] == u'/') || (slash + 1 < path.size() && path[slash + 1] == u'/')))
+        --slash;
+    QString caption = slash < 0 ? path : path.mid(slash + 1);
+    caption.replace(QStringLiteral("//"), QStringLiteral("/"));
     auto* m = new QMenu(caption, m_window);
     // Menus are named as the form names them: the caption's letters and a 1.
     QString name;

@@ -11,6 +11,8 @@
 #include "editor/settingsdialog/settingsbridge.h"
 #include "editor/site/cssbridge.h"
 #include "editor/site/sitebridge.h"
+#include "editor/site/linkcheckerbridge.h"
+#include "editor/tools/toolsbridge.h"
 
 void InstallFeatures(EntryPoints& entryPoints)
 {
@@ -25,4 +27,6 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallSearchCommands(entryPoints);
     InstallSettingsDialog(entryPoints);
     InstallPreview(entryPoints);
+    InstallSidePrograms(entryPoints);
+    InstallLinkChecker(entryPoints);
 }

@@ -182,6 +182,7 @@ private:
     void pageChanged(int index);
     void openFromFilePanel();
     void insertColour();
+    void checkLinks();
     void flipInsertionOption(bool& option, const char* item);
     friend class MainDocumentHost;
     friend class MainWindowServices;

@@ -19,9 +19,6 @@ const NotBuiltCommand kNotBuilt[] = {
     {"ToolbarButton9718Click", "the markup dialogs"},
     // tlb_tools
     {"ToolbarButton9727Click", "site projects"},
-    {"ToolbarButton9728Click", "the link checker"},
-    {"ToolbarButton9731Click", "document information"},
-    {"ToolbarButton9758Click", "the HTML clean-up"},
     // tlb_tabele
     {"ToolbarButton9732Click", "the table and frame dialogs"},
     {"ToolbarButton9733Click", "the table and frame dialogs"},

@@ -88,10 +88,13 @@ TEST_F(Window, theDocumentCommandsSitInTheirMenusWithTheirShortcuts)
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik"))),
               (QStringList {"&Nowy", "&Otwórz", "Otwórz po&nownie", "-", "Zapi&sz", "Zapisz &jako",
                             "Zapisz jako szab&lon", "Zapisz wszystkie &dokumenty", "-", "&Zamknij plik",
-                            "Zamknij wsz&ystkie", "-", "&Drukuj", "&Ustawienia drukarki", "-",
+                            "Zamknij wsz&ystkie", "-", "&Import/Eksport dokumentu", "F&TP", "-", "&Drukuj",
+                            "&Ustawienia drukarki", "-",
                             "&Koniec programu"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik/&Nowy"))),
-              (QStringList {"P&usty dokument", "Nowy wg &domyślnego", "Sza&blony"}));
+              (QStringList {"P&usty dokument", "Nowy wg &domyślnego", "Sza&blony", "Tekst formatowny we &WYSIWYG"}));
+    EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik/&Import//Eksport dokumentu/&Import"))),
+              (QStringList {"&RichText RTF"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Ogonki"))),
               (QStringList {"kodowanie &ISO", "kodowanie &Windows CP"}));
     EXPECT_TRUE(captions(w->editorPopup).contains(QStringLiteral("&Otwórz plik pod kursorem")));
