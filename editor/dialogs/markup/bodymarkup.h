@@ -15,11 +15,15 @@ namespace BodyMarkup {
 struct Colour {
     bool on = false;
     QString text;
+
+    friend bool operator==(const Colour&, const Colour&) = default;
 };
 
 struct Margin {
     bool on = false;
     int value = 0;
+
+    friend bool operator==(const Margin&, const Margin&) = default;
 };
 
 struct Fields {
@@ -38,6 +42,7 @@ struct Fields {
     // Parameters of the document's tag the dialog does not edit, as written.
     QStringList kept;
     QString extra; // the dialog's extra attributes
+    friend bool operator==(const Fields&, const Fields&) = default;
 };
 
 // "<BODY ...>"; with closeBody (nothing selected) the caret mark and

@@ -22,6 +22,8 @@ struct FontFields {
     QString style; // Edit4
     QString extra;
     QString selection;
+
+    friend bool operator==(const FontFields&, const FontFields&) = default;
 };
 
 // The entries joined with ", " in list order.
@@ -42,6 +44,8 @@ struct MarqueeFields {
     QString style; // Edit4
     QString extra;
     QString content; // Edit1
+
+    friend bool operator==(const MarqueeFields&, const MarqueeFields&) = default;
 };
 
 const QStringList& alignments();

@@ -14,6 +14,8 @@ struct Fields {
     QString style; // Edit4
     QString extra; // the dialog's extra attributes
     QString content; // edit7
+
+    friend bool operator==(const Fields&, const Fields&) = default;
 };
 
 // <A HREF="..." ...>content</A> with the caret mark after the content.

@@ -6,7 +6,7 @@ namespace MetaMarkup {
 
 const QStringList& charsets()
 {
-    static const QStringList items {QStringLiteral("windows-1250"), QStringLiteral("iso-8859-2"), QString()};
+    static const QStringList items {QStringLiteral("windows-1250"), QStringLiteral("iso-8859-2")};
     return items;
 }
 

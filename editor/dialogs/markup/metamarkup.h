@@ -24,6 +24,8 @@ struct Fields {
     QString generator = QStringLiteral(" Filanda WEB Studio 1.0");
     bool authorOn = false; // CheckBox7
     QString author = QStringLiteral("Autor strony");
+
+    friend bool operator==(const Fields&, const Fields&) = default;
 };
 
 // The character sets of kodowaniebox's list.
