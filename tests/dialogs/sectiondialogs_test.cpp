@@ -325,6 +325,9 @@ TEST_F(SectionDialogs, FontListMovesStopAtTheEndsAndTheColourBoxEnablesTheSwatch
     EXPECT_FALSE(swatch->isEnabled());
     child<QCheckBox>(&d, "CheckBox1")->setChecked(true);
     EXPECT_TRUE(swatch->isEnabled());
+    // An unpicked swatch writes the face colour it shows.
+    Modal::queue("atrtext", [](QDialog* d) { QTest::keyClick(d->findChild<QListWidget*>("ListBox1"), Qt::Key_Enter); });
+    EXPECT_EQ(d.atr_getatr(), "<font color=" + face(d) + " face=\"" + d.fields().faces.join(", ") + "\">tekst" + C + "</font>");
 }
 
 TEST_F(SectionDialogs, MarqueeNonStopDisablesTheCountAndCancelGivesNothing)
@@ -339,6 +342,8 @@ TEST_F(SectionDialogs, MarqueeNonStopDisablesTheCountAndCancelGivesNothing)
     EXPECT_EQ(child<QSpinBox>(&d, "SpinEdit4")->singleStep(), 100);
     Modal::queue("marquee", [](QDialog* d) { d->close(); });
     EXPECT_EQ(d.marq_getmarq(), "");
+    Modal::queue("marquee", [](QDialog* d) { QTest::keyClick(d->findChild<QSpinBox*>("SpinEdit5"), Qt::Key_Return); });
+    EXPECT_EQ(d.marq_getmarq(), "<MARQUEE BGCOLOR=\"" + face(d) + "\" SCROLLAMOUNT=\"1\" SCROLLDELAY=\"1\" LOOP=\"INFINITE\">Hej" + C + "</MARQUEE>");
 }
 
 TEST_F(SectionDialogs, MetaMarksTheDocumentIsoOnlyForAnIsoItemChosenFromTheList)

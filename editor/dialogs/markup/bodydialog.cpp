@@ -1,6 +1,5 @@
 #include "editor/dialogs/markup/bodydialog.h"
 
-#include "editor/dialogs/common/delivery.h"
 #include "editor/dialogs/common/dialogwidgets.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
@@ -219,25 +218,12 @@ void BodyDialog::showEvent(QShowEvent* event)
     }
 }
 
-void BodyDialog::accept()
+QString BodyDialog::markup() const
 {
-    // Whether to close the element is decided now: the user may have
+    // Whether to close the element is decided at OK: the user may have
     // changed the selection while the dialog was open.
     DocumentEditor* editor = services().CurrentEditor();
-    m_result = BodyMarkup::build(fields(), !editor || !editor->hasSelection());
-    MarkupDialog::accept();
+    return BodyMarkup::build(fields(), !editor || !editor->hasSelection());
 }
 
-QString BodyDialog::body_getbody()
-{
-    m_result.clear();
-    if (Modal::exec(this) != QDialog::Accepted)
-        m_result.clear();
-    return m_result;
-}
-
-void BodyDialog::editBody(EditorServices& services)
-{
-    BodyDialog dialog(services);
-    Delivery::launched(services, dialog.body_getbody());
-}
+void BodyDialog::editBody(EditorServices& services) { launchGetter<BodyDialog>(services); }

@@ -18,8 +18,8 @@ class BodyDialog : public MarkupDialog {
 public:
     explicit BodyDialog(EditorServices& services, QWidget* parent = nullptr);
 
-    // Shows the dialog; the markup on OK, "" on any other close.
-    QString body_getbody();
+    // The markup on OK, "" on any other close.
+    QString body_getbody() { return getMarkup(); }
     // The toolbar command "Sekcja BODY".
     static void editBody(EditorServices& services);
 
@@ -28,9 +28,8 @@ public:
     // Selects the document's BODY start tag and fills the fields from it.
     void ReadBodyTag();
 
-    void accept() override;
-
 protected:
+    QString markup() const override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -46,6 +45,5 @@ private:
     QSpinBox* SpinEdit[5] {};
     QLineEdit* Edit4;
     QStringList m_kept;
-    QString m_result;
     bool m_read = false;
 };

@@ -150,25 +150,9 @@ void FontDialog::setFields(const FontMarkup::FontFields& f)
     m_selection = f.selection;
 }
 
-void FontDialog::accept()
-{
-    m_result = FontMarkup::buildFont(fields());
-    MarkupDialog::accept();
-}
+QString FontDialog::markup() const { return FontMarkup::buildFont(fields()); }
 
-QString FontDialog::atr_getatr()
-{
-    m_result.clear();
-    if (Modal::exec(this) != QDialog::Accepted)
-        m_result.clear();
-    return m_result;
-}
-
-void FontDialog::setFont(EditorServices& services)
-{
-    FontDialog dialog(services);
-    Delivery::launched(services, dialog.atr_getatr());
-}
+void FontDialog::setFont(EditorServices& services) { launchGetter<FontDialog>(services); }
 
 MarqueeDialog::MarqueeDialog(EditorServices& services, QWidget* parent)
     : MarkupDialog(services, QStringLiteral("marquee"), QStringLiteral("Wstaw przesuwający się tekst:"),
@@ -261,22 +245,6 @@ void MarqueeDialog::setFields(const FontMarkup::MarqueeFields& f)
     Edit1->setText(f.content);
 }
 
-void MarqueeDialog::accept()
-{
-    m_result = FontMarkup::buildMarquee(fields());
-    MarkupDialog::accept();
-}
+QString MarqueeDialog::markup() const { return FontMarkup::buildMarquee(fields()); }
 
-QString MarqueeDialog::marq_getmarq()
-{
-    m_result.clear();
-    if (Modal::exec(this) != QDialog::Accepted)
-        m_result.clear();
-    return m_result;
-}
-
-void MarqueeDialog::insertMarquee(EditorServices& services)
-{
-    MarqueeDialog dialog(services);
-    Delivery::launched(services, dialog.marq_getmarq());
-}
+void MarqueeDialog::insertMarquee(EditorServices& services) { launchGetter<MarqueeDialog>(services); }

@@ -16,14 +16,16 @@ class FontDialog : public MarkupDialog {
 public:
     explicit FontDialog(EditorServices& services, QWidget* parent = nullptr);
 
-    QString atr_getatr();
+    // The markup on OK, "" on any other close.
+    QString atr_getatr() { return getMarkup(); }
     // The toolbar command "Ustaw czcionkę".
     static void setFont(EditorServices& services);
 
     FontMarkup::FontFields fields() const;
     void setFields(const FontMarkup::FontFields& fields);
 
-    void accept() override;
+protected:
+    QString markup() const override;
 
 private:
     void moveSelected(int by);
@@ -36,7 +38,6 @@ private:
     QListWidget* ListBox1;
     QLineEdit* Edit4;
     QString m_selection;
-    QString m_result;
 };
 
 // Tmarquee ("Wstaw przesuwający się tekst:"): a MARQUEE element around a
@@ -46,14 +47,16 @@ class MarqueeDialog : public MarkupDialog {
 public:
     explicit MarqueeDialog(EditorServices& services, QWidget* parent = nullptr);
 
-    QString marq_getmarq();
+    // The markup on OK, "" on any other close.
+    QString marq_getmarq() { return getMarkup(); }
     // The toolbar command "Przesuwający się tekst MARQUEE".
     static void insertMarquee(EditorServices& services);
 
     FontMarkup::MarqueeFields fields() const;
     void setFields(const FontMarkup::MarqueeFields& fields);
 
-    void accept() override;
+protected:
+    QString markup() const override;
 
 private:
     QLineEdit* Edit1;
@@ -66,5 +69,4 @@ private:
     QSpinBox* SpinEdit7;
     QCheckBox* CheckBox1;
     QLineEdit* Edit4;
-    QString m_result;
 };

@@ -274,22 +274,6 @@ ImageMarkup::Fields ImageDialog::fields() const
     return f;
 }
 
-void ImageDialog::accept()
-{
-    m_result = ImageMarkup::build(fields());
-    MarkupDialog::accept();
-}
+QString ImageDialog::markup() const { return ImageMarkup::build(fields()); }
 
-QString ImageDialog::img_getimagedialog()
-{
-    m_result.clear();
-    if (Modal::exec(this) != QDialog::Accepted)
-        m_result.clear();
-    return m_result;
-}
-
-void ImageDialog::insertImage(EditorServices& services)
-{
-    ImageDialog dialog(services);
-    Delivery::launched(services, dialog.img_getimagedialog());
-}
+void ImageDialog::insertImage(EditorServices& services) { launchGetter<ImageDialog>(services); }

@@ -150,25 +150,9 @@ void HyperlinkDialog::setFields(const LinkMarkup::Fields& f)
     edit7->setPlainText(f.content);
 }
 
-void HyperlinkDialog::accept()
-{
-    m_result = LinkMarkup::build(fields());
-    MarkupDialog::accept();
-}
+QString HyperlinkDialog::markup() const { return LinkMarkup::build(fields()); }
 
-QString HyperlinkDialog::a_getahref()
-{
-    m_result.clear();
-    if (Modal::exec(this) != QDialog::Accepted)
-        m_result.clear();
-    return m_result;
-}
-
-void HyperlinkDialog::insertLink(EditorServices& services)
-{
-    HyperlinkDialog dialog(services);
-    Delivery::launched(services, dialog.a_getahref());
-}
+void HyperlinkDialog::insertLink(EditorServices& services) { launchGetter<HyperlinkDialog>(services); }
 
 CommentDialog::CommentDialog(EditorServices& services, QWidget* parent)
     : MarkupDialog(services, QStringLiteral("komenytarz"), QStringLiteral("Edytor komentarza:"),
@@ -191,22 +175,6 @@ CommentDialog::CommentDialog(EditorServices& services, QWidget* parent)
 QString CommentDialog::text() const { return Memo1->toPlainText(); }
 void CommentDialog::setText(const QString& text) { Memo1->setPlainText(text); }
 
-void CommentDialog::accept()
-{
-    m_result = LinkMarkup::comment(text());
-    MarkupDialog::accept();
-}
+QString CommentDialog::markup() const { return LinkMarkup::comment(text()); }
 
-QString CommentDialog::kom_getkom()
-{
-    m_result.clear();
-    if (Modal::exec(this) != QDialog::Accepted)
-        m_result.clear();
-    return m_result;
-}
-
-void CommentDialog::insertComment(EditorServices& services)
-{
-    CommentDialog dialog(services);
-    Delivery::launched(services, dialog.kom_getkom());
-}
+void CommentDialog::insertComment(EditorServices& services) { launchGetter<CommentDialog>(services); }

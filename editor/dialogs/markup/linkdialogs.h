@@ -15,15 +15,16 @@ class HyperlinkDialog : public MarkupDialog {
 public:
     explicit HyperlinkDialog(EditorServices& services, QWidget* parent = nullptr);
 
-    // Shows the dialog; the markup on OK, "" on any other close.
-    QString a_getahref();
+    // The markup on OK, "" on any other close.
+    QString a_getahref() { return getMarkup(); }
     // The toolbar command "Wstaw odnośnik".
     static void insertLink(EditorServices& services);
 
     LinkMarkup::Fields fields() const;
     void setFields(const LinkMarkup::Fields& fields);
 
-    void accept() override;
+protected:
+    QString markup() const override;
 
 private:
     void pickFile(); // SpeedButton5
@@ -36,7 +37,6 @@ private:
     QLineEdit* Edit2;
     QPlainTextEdit* edit7;
     QLineEdit* Edit4;
-    QString m_result;
 };
 
 // Tkomenytarz ("Edytor komentarza:"): an HTML comment around a text that
@@ -46,16 +46,17 @@ class CommentDialog : public MarkupDialog {
 public:
     explicit CommentDialog(EditorServices& services, QWidget* parent = nullptr);
 
-    QString kom_getkom();
+    // The markup on OK, "" on any other close.
+    QString kom_getkom() { return getMarkup(); }
     // The toolbar command "Wstaw komentarz".
     static void insertComment(EditorServices& services);
 
     QString text() const;
     void setText(const QString& text);
 
-    void accept() override;
+protected:
+    QString markup() const override;
 
 private:
     QPlainTextEdit* Memo1;
-    QString m_result;
 };

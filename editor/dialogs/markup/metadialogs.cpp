@@ -150,24 +150,12 @@ void MetaDialog::showEvent(QShowEvent* event)
     }
 }
 
-void MetaDialog::accept()
-{
-    m_result = MetaMarkup::replacement(MetaMarkup::lines(fields()), m_kept);
-    MarkupDialog::accept();
-}
-
-QString MetaDialog::meta_getmetadialog()
-{
-    m_result.clear();
-    if (Modal::exec(this) != QDialog::Accepted)
-        m_result.clear();
-    return m_result;
-}
+QString MetaDialog::markup() const { return MetaMarkup::replacement(MetaMarkup::lines(fields()), m_kept); }
 
 void MetaDialog::editMeta(EditorServices& services)
 {
     MetaDialog dialog(services);
-    Delivery::launched(services, dialog.meta_getmetadialog());
+    Delivery::launched(services, dialog.getMarkup());
     if (dialog.isoChosen())
         services.markEncodingIso();
 }
@@ -221,7 +209,7 @@ void SetupDialog::generate()
     insert(ComboBox1->currentText() + cr + QStringLiteral("<HTML>") + cr + QStringLiteral("<HEAD>"));
     if (CheckBox1->isChecked()) {
         MetaDialog meta(s);
-        insert(cr + MarkupText::withoutCaret(meta.meta_getmetadialog()));
+        insert(cr + MarkupText::withoutCaret(meta.getMarkup()));
     }
     if (!Edit2->text().isEmpty())
         insert(cr + QStringLiteral("<BASE HREF=\"") + Edit2->text() + QStringLiteral("\">"));
@@ -229,7 +217,7 @@ void SetupDialog::generate()
            + cr + cr);
     if (CheckBox2->isChecked()) {
         BodyDialog body(s);
-        Delivery::insert(s, body.body_getbody());
+        Delivery::insert(s, body.getMarkup());
     } else {
         s.InsertText(QStringLiteral("<BODY>") + MarkupText::Caret + QStringLiteral("</BODY>"));
     }

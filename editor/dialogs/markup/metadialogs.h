@@ -16,7 +16,8 @@ class MetaDialog : public MarkupDialog {
 public:
     explicit MetaDialog(EditorServices& services, QWidget* parent = nullptr);
 
-    QString meta_getmetadialog();
+    // The markup on OK, "" on any other close.
+    QString meta_getmetadialog() { return getMarkup(); }
     // The toolbar command "Sekcja META": the lines through InsertText, then
     // an "iso" character set chosen from the list marks the document "iso"
     // (also after Cancel).
@@ -28,9 +29,8 @@ public:
     bool isoChosen() const;
     void findmeta();
 
-    void accept() override;
-
 protected:
+    QString markup() const override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -45,7 +45,6 @@ private:
     QLineEdit* authoredit;
     QStringList m_kept;
     int m_chosen = -1;
-    QString m_result;
     bool m_read = false;
 };
 
