@@ -1,6 +1,6 @@
 #include "editor/dialogs/markup/tagscan.h"
 
-#include "editor/html/htmlpars.h"
+#include "editor/html/htmltokenizer.h"
 
 namespace TagScan {
 
@@ -35,13 +35,13 @@ QList<Span> startTags(const QString& text, const QString& name)
 
 QList<Param> params(const QString& tagText)
 {
-    THTMLParser parser;
+    HtmlTokenizer parser;
     parser.Lines.setText(tagText);
     parser.Execute();
     QList<Param> out;
-    for (const THTMLElement& e : parser.Elements())
-        if (const auto* tag = std::get_if<THTMLTag>(&e)) {
-            for (const THTMLParam& p : tag->Params)
+    for (const HtmlElement& e : parser.Elements())
+        if (const auto* tag = std::get_if<HtmlTag>(&e)) {
+            for (const HtmlParam& p : tag->Params)
                 out.append({p.Raw.toString(), p.Name.toString(), p.Value.toString()});
             break;
         }
