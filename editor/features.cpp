@@ -6,6 +6,7 @@
 #include "editor/dialogs/markup/markupbridge.h"
 #include "editor/help/helpbridge.h"
 #include "editor/site/cssbridge.h"
+#include "editor/site/sitebridge.h"
 
 void InstallFeatures(EntryPoints& entryPoints)
 {
@@ -15,4 +16,5 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallUserElements(entryPoints);
     InstallDatabase(entryPoints);
     InstallCssEditor(entryPoints);
+    InstallSite(entryPoints);
 }
