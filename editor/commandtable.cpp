@@ -175,6 +175,9 @@ const Command kRows[] = {
 
     // &Generatory (no shortcut: Ctrl+Shift+S is "Zapisz &jako"'s)
     {.name = "StylCSS1", .menu = "&Generatory", .caption = "Styl &CSS", .glyph = "css", .handler = "ToolbarButton9715Click", .document = true},
+    {.name = "Tekst1", .menu = "&Generatory", .caption = "&Tekst"},
+    {.name = "Atrybuty1", .menu = "&Generatory/&Tekst", .caption = "&Atrybuty", .glyph = "font", .handler = "ToolbarButton9717Click", .document = true},
+    {.name = "PywajcytekstMARQUEE1", .menu = "&Generatory/&Tekst", .caption = "&Pływający tekst MARQUEE", .glyph = "marquee", .handler = "PywajcytekstMARQUEE1Click", .document = true},
 
     // &Narzędzia
     {.name = "Szablony1", .menu = "&Narzędzia", .caption = "&Szablony"},

@@ -174,6 +174,16 @@ public:
         return &m_w;
     }
     bool runCommand(const QString& key) override { return m_w.m_commands->run(key); }
+    void markEncodingIso() override
+    {
+        if (!m_w.CurrentEditor)
+            return;
+        m_w.CurrentEditor->setEncodingMarker(DocumentText::Iso);
+        if (QAction* a = m_w.commands().action(QStringLiteral("naiso")))
+            a->setChecked(true);
+        if (QAction* a = m_w.commands().action(QStringLiteral("nacp")))
+            a->setChecked(false);
+    }
     void newDocument() override { m_w.m_documents->NewDocument({}); }
     void openDocument(const QString& path) override { m_w.m_documents->OpenDocument(path); }
     ProgramSettings& settings() override { return m_w; }

@@ -8,15 +8,7 @@ const NotBuiltCommand kNotBuilt[] = {
     {"EditCopy1Execute", "the clipboard buttons"},
     {"EditCut1Execute", "the clipboard buttons"},
     {"EditPaste1Execute", "the clipboard buttons"},
-    // tlb_czeste
-    {"ToolbarButton9711Click", "the markup dialogs"},
-    {"ToolbarButton9710Click", "the markup dialogs"},
-    {"ToolbarButton972Click", "the markup dialogs"},
-    {"ToolbarButton9713Click", "the markup dialogs"},
-    {"ToolbarButton9714Click", "the markup dialogs"},
     // tlb_tekst
-    {"ToolbarButton9717Click", "the markup dialogs"},
-    {"ToolbarButton9718Click", "the markup dialogs"},
     // tlb_tools
     {"ToolbarButton9727Click", "site projects"},
     // tlb_tabele

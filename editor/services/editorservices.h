@@ -50,6 +50,9 @@ public:
     // Runs a command of the command table by its handler key; false while
     // that command is not built.
     virtual bool runCommand(const QString& key) = 0;
+    // The current document is to be saved as ISO-8859-2: its encoding
+    // marker and the tick of "kodowanie &ISO", without converting its text.
+    virtual void markEncodingIso() = 0;
     // A new empty document from the blank template, made current.
     virtual void newDocument() = 0;
     // Opens a file as a document (or shows it when already open).

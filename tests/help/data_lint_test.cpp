@@ -110,6 +110,7 @@ TEST(DataLint, PalettesLoadWholeAndTheDefaultHas250Colours)
 TEST(DataLint, HelpPagesNamedByTheCommandsExist)
 {
     for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html", "obrazy.html", "szablony.html",
+                             "edytor_body.htm", "linki.html", "komentarze.html", "edytor_meta.html", "szybki_start.html",
                              "html/index.htm", "kurshtml/index.htm", "php/index.html", "select_query.html",
                              "create_table", "zapwyb", "dbexpf"})
         expectHelpPage(QString::fromLatin1(page));

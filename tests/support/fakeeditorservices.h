@@ -30,6 +30,7 @@ public:
     QStringList commandsRun;
     QStringList openedDocuments;
     int newDocuments = 0;
+    int isoMarks = 0; // markEncodingIso
     int saves = 0;
     QStringList attributeTags; // tags given to EditTagAttributes
     QStringList editedStyles; // styles given to EditStyle
@@ -94,6 +95,7 @@ public:
         commandsRun << key;
         return knownCommands.contains(key);
     }
+    void markEncodingIso() override { ++isoMarks; }
     void newDocument() override { ++newDocuments; }
     void openDocument(const QString& file) override { openedDocuments << file; }
     ProgramSettings& settings() override { return programSettings; }

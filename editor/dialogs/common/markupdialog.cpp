@@ -3,6 +3,7 @@
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "platform/ui/errorbox.h"
+#include "platform/ui/modal.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,8 @@ MarkupDialog::MarkupDialog(EditorServices& services, const QString& objectName, 
     setWindowTitle(caption);
     DialogKeys::install(this, enter);
 }
+
+QString MarkupDialog::getMarkup() { return Modal::exec(this) == QDialog::Accepted ? markup() : QString(); }
 
 namespace {
 

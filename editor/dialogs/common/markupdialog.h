@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/dialogs/common/delivery.h"
 #include "editor/dialogs/common/dialogkeys.h"
 #include "editor/dialogs/common/extraattributes.h"
 
@@ -24,7 +25,14 @@ public:
 
     EditorServices& services() const { return m_services; }
 
+    // A getter dialog's run: shows the dialog modally; markup() after OK,
+    // "" after any other close.
+    QString getMarkup();
+
 protected:
+    // The text a getter dialog gives on OK, built from its fields.
+    virtual QString markup() const { return {}; }
+
     // Picture 1, runs accept().
     QPushButton* makeOkButton(const QString& objectName, const QString& caption = QStringLiteral("&Ok"));
     // Picture 2, runs reject().
@@ -42,3 +50,12 @@ protected:
 private:
     EditorServices& m_services;
 };
+
+// The getter road of a command: the dialog's text, when there is one,
+// through InsertText.
+template <typename Dialog>
+void launchGetter(EditorServices& services)
+{
+    Dialog dialog(services);
+    Delivery::launched(services, dialog.getMarkup());
+}

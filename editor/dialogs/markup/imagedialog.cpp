@@ -1,6 +1,7 @@
 #include "editor/dialogs/markup/imagedialog.h"
 
 #include "editor/dialogs/common/delivery.h"
+#include "editor/dialogs/common/dialogwidgets.h"
 #include "editor/dialogs/common/namevalueprompt.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
@@ -23,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace DialogWidgets;
+
 namespace {
 
 const QString kFilter = QStringLiteral(
@@ -34,30 +37,6 @@ const QString kFilter = QStringLiteral(
     "Rozszerzone pliki META (*.emf) (*.emf);;"
     "Pliki META (*.wmf) (*.wmf);;"
     "Obrazy GIF89a (*.gif) (*.gif)");
-
-QSpinBox* spin(QWidget* parent, const char* name, int minimum, int maximum, int value)
-{
-    auto* s = new QSpinBox(parent);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setRange(minimum, maximum);
-    s->setValue(value);
-    return s;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& text, QWidget* buddy = nullptr)
-{
-    auto* l = new QLabel(text, parent);
-    if (buddy)
-        l->setBuddy(buddy);
-    return l;
-}
 
 bool sameFile(const QString& a, const QString& b)
 {
@@ -82,7 +61,7 @@ ImageDialog::ImageDialog(EditorServices& services, QWidget* parent)
     PageControl1->addTab(page1, Glyphs::icon(QStringLiteral("image")), QStringLiteral("&Parametry obrazu:"));
     PageControl1->addTab(page2, QStringLiteral("Pod&gląd"));
 
-    Edit1 = edit(page1, "Edit1");
+    Edit1 = lineEdit(page1, "Edit1");
     auto* pick = new QToolButton(page1);
     pick->setObjectName(QStringLiteral("SpeedButton1"));
     pick->setIcon(Glyphs::icon(QStringLiteral("open")));
@@ -92,18 +71,18 @@ ImageDialog::ImageDialog(EditorServices& services, QWidget* parent)
     Label9->setObjectName(QStringLiteral("Label9"));
     Label9->setCursor(Qt::PointingHandCursor);
     Label9->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    Edit2 = edit(page1, "Edit2");
-    combobox3 = edit(page1, "combobox3");
-    SpinEdit1 = spin(page1, "SpinEdit1", 1, 1000000, 1);
-    SpinEdit2 = spin(page1, "SpinEdit2", 1, 1000000, 1);
-    SpinEdit3 = spin(page1, "SpinEdit3", 1, 1000000, 1);
-    SpinEdit4 = spin(page1, "SpinEdit4", 1, 1000000, 1);
-    SpinEdit5 = spin(page1, "SpinEdit5", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
+    Edit2 = lineEdit(page1, "Edit2");
+    combobox3 = lineEdit(page1, "combobox3");
+    SpinEdit1 = spinBox(page1, "SpinEdit1", 1, 1000000, 1);
+    SpinEdit2 = spinBox(page1, "SpinEdit2", 1, 1000000, 1);
+    SpinEdit3 = spinBox(page1, "SpinEdit3", 1, 1000000, 1);
+    SpinEdit4 = spinBox(page1, "SpinEdit4", 1, 1000000, 1);
+    SpinEdit5 = spinBox(page1, "SpinEdit5", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
     ComboBox2 = new QComboBox(page1);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setEditable(true);
     ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    Edit3 = edit(page1, "Edit3");
+    Edit3 = lineEdit(page1, "Edit3");
     QToolButton* styleButton = makeStyleButton(QStringLiteral("SpeedButton6"), Edit3);
 
     auto* grid = new QGridLayout(page1);
@@ -295,22 +274,6 @@ ImageMarkup::Fields ImageDialog::fields() const
     return f;
 }
 
-void ImageDialog::accept()
-{
-    m_result = ImageMarkup::build(fields());
-    MarkupDialog::accept();
-}
+QString ImageDialog::markup() const { return ImageMarkup::build(fields()); }
 
-QString ImageDialog::img_getimagedialog()
-{
-    m_result.clear();
-    if (Modal::exec(this) != QDialog::Accepted)
-        m_result.clear();
-    return m_result;
-}
-
-void ImageDialog::insertImage(EditorServices& services)
-{
-    ImageDialog dialog(services);
-    Delivery::launched(services, dialog.img_getimagedialog());
-}
+void ImageDialog::insertImage(EditorServices& services) { launchGetter<ImageDialog>(services); }
