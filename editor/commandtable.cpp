@@ -46,6 +46,17 @@ const Command kRows[] = {
     {.name = "N_plik3", .menu = "&Plik", .caption = "-"},
     {.name = "Koniecprogramu1", .menu = "&Plik", .caption = "&Koniec programu", .shortcut = "Alt+F4", .handler = "Koniecprogramu1Click"},
 
+    // &Edycja
+    {.name = "EditUndo1", .menu = "&Edycja", .caption = "&Cofnij", .shortcut = "Ctrl+Z", .handler = "EditUndo1Execute", .enabling = Enabling::CanUndo},
+    {.name = "Action1", .menu = "&Edycja", .caption = "Po&nów", .shortcut = "Ctrl+Shift+Z", .handler = "Action1Execute", .enabling = Enabling::CanRedo},
+    {.name = "N_edycja1", .menu = "&Edycja", .caption = "-"},
+    {.name = "EditCut1", .menu = "&Edycja", .caption = "&Wytnij", .shortcut = "Ctrl+X", .glyph = "cut", .handler = "EditCut1Execute", .enabling = Enabling::Selection},
+    {.name = "EditCopy1", .menu = "&Edycja", .caption = "&Kopiuj", .shortcut = "Ctrl+C", .glyph = "copy", .handler = "EditCopy1Execute", .enabling = Enabling::Selection},
+    {.name = "EditPaste1", .menu = "&Edycja", .caption = "W&klej ze schowka", .shortcut = "Ctrl+V", .glyph = "paste", .handler = "EditPaste1Execute", .enabling = Enabling::CanPaste},
+    {.name = "EditDelete1", .menu = "&Edycja", .caption = "&Usuń", .shortcut = "Ctrl+Del", .handler = "EditDelete1Execute", .enabling = Enabling::Selection},
+    {.name = "N_edycja2", .menu = "&Edycja", .caption = "-"},
+    {.name = "EditSelectAll1", .menu = "&Edycja", .caption = "Zaznacz ws&zystko", .shortcut = "Ctrl+A", .handler = "EditSelectAll1Execute", .enabling = Enabling::EditPage},
+
     // &Ogonki
     {.name = "naiso", .menu = "&Ogonki", .caption = "kodowanie &ISO", .handler = "naisoExecute", .enabling = Enabling::EditPage, .checkable = true},
     {.name = "nacp", .menu = "&Ogonki", .caption = "kodowanie &Windows CP", .handler = "nacpExecute", .enabling = Enabling::EditPage, .checkable = true},
@@ -53,6 +64,7 @@ const Command kRows[] = {
     // &Znaczniki HTML
     {.name = "insertcolor", .menu = "&Znaczniki HTML", .caption = "Wstaw kolor z &palety", .shortcut = "Ctrl+Shift+C", .handler = "insertcolorExecute", .enabling = Enabling::EditPage},
 
+    {.name = "Znakispecjalne1", .menu = "&Znaczniki HTML", .caption = "Znaki &specjalne ...", .handler = "Znakispecjalne1Click"},
     {.name = "Dodatkowe1", .menu = "&Znaczniki HTML", .caption = "&Dodatkowe ...", .handler = "Dodatkowe1Click"},
 
     // &Generatory (no shortcut: Ctrl+Shift+S is "Zapisz &jako"'s)
@@ -81,6 +93,31 @@ const Command kRows[] = {
     {.name = "Wewstawianiuna1", .menu = "menu_doc", .caption = "We wstawianiu zmień: \" na \\\"", .shortcut = "F4", .handler = "Wewstawianiuna1Click", .checkable = true},
     {.name = "Wewstawianiuzamiena1", .menu = "menu_doc", .caption = "We wstawianiu zmień ' na \\'", .shortcut = "F6", .handler = "Wewstawianiuzamiena1Click", .checkable = true},
     {.name = "agimaymiliteramizgodnezXHTMLbeta1", .menu = "menu_doc", .caption = "Tagi małymi literami (zgodne z XHTML) - beta", .handler = "agimaymiliteramizgodnezXHTMLbeta1Click", .checkable = true},
+    {.name = "N_doc2", .menu = "menu_doc", .caption = "-"},
+    {.name = "ManualPHP1", .menu = "menu_doc", .caption = "Manual &PHP", .shortcut = "F2", .handler = "ManualPHP1Click"},
+    {.name = "Action2", .menu = "menu_doc", .caption = "&Ponów", .handler = "Action1Execute", .enabling = Enabling::CanRedo},
+    {.name = "linie_ch", .menu = "menu_doc", .caption = "&Numeruj linie", .handler = "linie_chExecute", .checkable = true},
+    {.name = "columns", .menu = "menu_doc", .caption = "Zaznaczanie &kolumnowe", .handler = "columnsExecute", .checkable = true},
+    {.name = "Ustawzakadk1", .menu = "menu_doc", .caption = "Ustaw &zakładkę"},
+    {.name = "N110", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&1", .handler = "N110Click"},
+    {.name = "N210", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&2", .handler = "N210Click"},
+    {.name = "N310", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&3", .handler = "N310Click"},
+    {.name = "N41", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&4", .handler = "N41Click"},
+    {.name = "N51", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&5", .handler = "N51Click"},
+    {.name = "N61", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&6", .handler = "N61Click"},
+    {.name = "N71", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&7", .handler = "N71Click"},
+    {.name = "N81", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&8", .handler = "N81Click"},
+    {.name = "N91", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&9", .handler = "N91Click"},
+    {.name = "Przejdzdozakadki1", .menu = "menu_doc", .caption = "Przejdź do &zakładki"},
+    {.name = "N111", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&1", .handler = "N111Click"},
+    {.name = "N211", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&2", .handler = "N211Click"},
+    {.name = "N311", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&3", .handler = "N311Click"},
+    {.name = "N42", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&4", .handler = "N42Click"},
+    {.name = "N52", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&5", .handler = "N52Click"},
+    {.name = "N62", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&6", .handler = "N62Click"},
+    {.name = "N72", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&7", .handler = "N72Click"},
+    {.name = "N82", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&8", .handler = "N82Click"},
+    {.name = "N92", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&9", .handler = "N92Click"},
 
     // menu_docs: the document tabs' popup
     {.name = "Zamknijwszystkie2", .menu = "menu_docs", .caption = "Zamknij &wszystkie", .handler = "Zamknijwszytskie1Click"},
@@ -106,9 +143,9 @@ const Command kRows[] = {
     {.name = "tb_Zapisz1", .toolbar = "tlb_main", .hint = "Zapisz dokument", .glyph = "save", .handler = "Zapisz1Click", .document = true},
     {.name = "tb_Zapiszwszystkiedokumenty1", .toolbar = "tlb_main", .hint = "Zapisz wszystkie", .glyph = "saveall", .handler = "Zapiszwszystkiedokumenty1Click", .document = true},
     {.name = "tb_print", .toolbar = "tlb_main", .hint = "Drukuj kod dokumentu", .glyph = "print", .handler = "printExecute", .document = true},
-    {.name = "tb_EditCopy1", .toolbar = "tlb_main", .hint = "Kopiuj", .glyph = "copy", .handler = "EditCopy1Execute", .document = true},
-    {.name = "tb_EditCut1", .toolbar = "tlb_main", .hint = "Wytnij", .glyph = "cut", .handler = "EditCut1Execute", .document = true},
-    {.name = "tb_EditPaste1", .toolbar = "tlb_main", .hint = "Wklej", .glyph = "paste", .handler = "EditPaste1Execute", .document = true},
+    {.name = "tb_EditCopy1", .toolbar = "tlb_main", .hint = "Kopiuj", .glyph = "copy", .handler = "EditCopy1Execute", .enabling = Enabling::Selection, .document = true},
+    {.name = "tb_EditCut1", .toolbar = "tlb_main", .hint = "Wytnij", .glyph = "cut", .handler = "EditCut1Execute", .enabling = Enabling::Selection, .document = true},
+    {.name = "tb_EditPaste1", .toolbar = "tlb_main", .hint = "Wklej", .glyph = "paste", .handler = "EditPaste1Execute", .enabling = Enabling::CanPaste, .document = true},
 
     // tlb_czeste
     {.name = "ToolbarButton9711", .toolbar = "tlb_czeste", .hint = "Rozpocznij ...", .glyph = "start", .handler = "ToolbarButton9711Click"},

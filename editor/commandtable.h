@@ -23,6 +23,11 @@ enum class Enabling {
     EditPage,
     // The current document is modified.
     Modified,
+    // EditPage, and the current editor can undo, redo, has a selection, can paste.
+    CanUndo,
+    CanRedo,
+    Selection,
+    CanPaste,
 };
 
 // One row of the command table: a menu item, a toolbar button, or both.

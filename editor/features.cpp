@@ -2,8 +2,10 @@
 
 #include "editor/database/databasebridge.h"
 #include "editor/dialogs/dialogsbridge.h"
+#include "editor/dialogs/pickers/pickersbridge.h"
 #include "editor/help/helpbridge.h"
 #include "editor/site/cssbridge.h"
+#include "editor/typing/typingbridge.h"
 
 void InstallFeatures(EntryPoints& entryPoints)
 {
@@ -11,4 +13,6 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallDialogs(entryPoints);
     InstallDatabase(entryPoints);
     InstallCssEditor(entryPoints);
+    InstallPickers(entryPoints);
+    InstallTypingAids(entryPoints);
 }

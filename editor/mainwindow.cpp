@@ -17,10 +17,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -140,6 +142,7 @@ MainWindow::MainWindow(MainOptions options, QWidget* parent)
     m_projects = std::make_unique<InertProjectsWindow>();
     m_userElements = std::make_unique<InertUserElements>();
     m_tagEditor = std::make_unique<InertTagEditorPanel>();
+    m_editorAids = std::make_unique<InertEditorAids>();
     m_mysql = std::make_unique<InertMySqlPanel>();
     m_errorAddress = std::make_shared<QString>(SettingsStore::DefaultErrorAddress);
 
@@ -180,6 +183,7 @@ MainWindow::~MainWindow()
     m_htmlExport.reset();
     m_pagedResults.reset();
     m_mysql.reset();
+    m_editorAids.reset();
     m_tagEditor.reset();
     m_userElements.reset();
     m_projects.reset();
@@ -380,6 +384,7 @@ void MainWindow::buildMainPages()
 
     connect(pgcntrl_main, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
     connect(pgcntrl_docs, &QTabWidget::currentChanged, m_actions, &Actions::scheduleUpdate);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, m_actions, &Actions::scheduleUpdate);
 }
 
 void MainWindow::buildStatusBar()
@@ -455,6 +460,14 @@ bool MainWindow::ruleFor(const CommandTable& table, int item) const
         return documentOnEditPage();
     if (row.enabling == Enabling::Modified)
         return CurrentEditor && CurrentEditor->isModified();
+    if (row.enabling == Enabling::CanUndo)
+        return documentOnEditPage() && CurrentEditor && CurrentEditor->canUndo();
+    if (row.enabling == Enabling::CanRedo)
+        return documentOnEditPage() && CurrentEditor && CurrentEditor->canRedo();
+    if (row.enabling == Enabling::Selection)
+        return documentOnEditPage() && CurrentEditor && CurrentEditor->hasSelection();
+    if (row.enabling == Enabling::CanPaste)
+        return documentOnEditPage() && CurrentEditor && CurrentEditor->canPaste();
     return true;
 }
 
@@ -530,6 +543,11 @@ void MainWindow::FormCreate()
         if (m_options.entryPoints.tagEditor)
             if (auto t = m_options.entryPoints.tagEditor(*this))
                 m_tagEditor = std::move(t);
+    });
+    runGuarded([this] {
+        if (m_options.entryPoints.editorAids)
+            if (auto a = m_options.entryPoints.editorAids(*this))
+                m_editorAids = std::move(a);
     });
     runGuarded([this] {
         if (m_options.entryPoints.mysql)

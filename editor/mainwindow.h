@@ -118,6 +118,7 @@ public:
     LinkChecker* verify() const { return m_verify.get(); }
     UserElements& userElements() { return *m_userElements; }
     TagEditorPanel& tagEditorPanel() { return *m_tagEditor; }
+    EditorAids& editorAids() { return *m_editorAids; }
     MySqlPanel& mysqlPanel() { return *m_mysql; }
     DiagramWindow* MainDlg() const { return m_diagram.get(); }
     const EntryPoints& entryPointsInUse() const { return m_options.entryPoints; }
@@ -199,6 +200,7 @@ private:
     std::unique_ptr<LinkChecker> m_verify;
     std::unique_ptr<UserElements> m_userElements;
     std::unique_ptr<TagEditorPanel> m_tagEditor;
+    std::unique_ptr<EditorAids> m_editorAids;
     std::unique_ptr<MySqlPanel> m_mysql;
     std::unique_ptr<DiagramWindow> m_diagram;
     // The documents go before their host.

@@ -71,7 +71,12 @@ public:
             for (const QKeySequence& key : item.action->shortcuts())
                 editor->releaseKey(key);
         connectGuarded(editor, &DocumentEditor::doubleClicked, &m_w, [this] { m_w.m_tagEditor->EditorDblClick(); });
+        // The edit commands follow the selection and the undo history.
+        QObject::connect(editor, &DocumentEditor::selectionChanged, &m_w, [this] { m_w.actions().scheduleUpdate(); });
+        QObject::connect(editor, &DocumentEditor::textChanged, &m_w, [this] { m_w.actions().scheduleUpdate(); });
+        m_w.m_editorAids->editorCreated(editor);
     }
+    void editorClosing(DocumentEditor* editor) override { m_w.m_editorAids->editorClosing(editor); }
 
 private:
     MainWindow& m_w;

@@ -8,9 +8,6 @@ const NotBuiltCommand kNotBuilt[] = {
     {"Konfiguracjaprogramu1Click", "the program settings dialog"},
     // tlb_main
     {"printExecute", "printing"},
-    {"EditCopy1Execute", "the clipboard buttons"},
-    {"EditCut1Execute", "the clipboard buttons"},
-    {"EditPaste1Execute", "the clipboard buttons"},
     // tlb_czeste
     {"ToolbarButton9711Click", "the markup dialogs"},
     {"ToolbarButton9710Click", "the markup dialogs"},
@@ -56,15 +53,12 @@ const NotBuiltCommand kNotBuilt[] = {
     {"ToolbarButton9746Click", "the script dialogs"},
     {"ToolbarButton9747Click", "the script dialogs"},
     {"ToolbarButton9748Click", "the script dialogs"},
-    {"ToolbarButton9749Click", "script elements and PHP functions"},
-    {"ToolbarButton9753Click", "script elements and PHP functions"},
     // tlb_mm
     {"ToolbarButton9750Click", "the media dialogs"},
     {"ToolbarButton9751Click", "the media dialogs"},
     {"ToolbarButton9752Click", "the media dialogs"},
     {"ToolbarButton9757Click", "the tag editor panel"},
     // tlb_php
-    {"ToolbarButton9754Click", "script elements and PHP functions"},
     {"ToolbarButton9756Click", "the text markup commands"},
 };
 
