@@ -2,6 +2,8 @@
 
 #include "editor/database/databasebridge.h"
 #include "editor/dialogs/dialogsbridge.h"
+#include "editor/dialogs/elements/elementsbridge.h"
+#include "editor/dialogs/markup/markupbridge.h"
 #include "editor/dialogs/pickers/pickersbridge.h"
 #include "editor/help/helpbridge.h"
 #include "editor/site/cssbridge.h"
@@ -11,6 +13,8 @@ void InstallFeatures(EntryPoints& entryPoints)
 {
     InstallHelpWindow(entryPoints);
     InstallDialogs(entryPoints);
+    InstallMarkupDialogs(entryPoints);
+    InstallUserElements(entryPoints);
     InstallDatabase(entryPoints);
     InstallCssEditor(entryPoints);
     InstallPickers(entryPoints);

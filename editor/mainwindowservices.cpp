@@ -140,10 +140,17 @@ public:
             Insertion::WrapSelection(insertionContext(m_w), tag, attributes);
     }
     DocumentEditor* CurrentEditor() override { return m_w.CurrentEditor; }
-    QString documentPath() const override { return m_w.m_documents->currentHint(); }
+    QString documentPath() const override
+    {
+        // The untitled document's hint is a caption, not a file.
+        const QString hint = m_w.m_documents->currentHint();
+        return hint.startsWith(Insertion::Untitled) ? QString() : hint;
+    }
+    bool saveDocument() override { return m_w.m_documents->SaveDocument(); }
+    QString projectPath() const override { return m_w.m_projects->ProjectPath(); }
     QString ResourcePath(const QString& filePath) override
     {
-        return Insertion::ResourcePath(filePath, documentPath(), m_w, &m_w);
+        return Insertion::ResourcePath(filePath, m_w.m_documents->currentHint(), m_w, &m_w);
     }
     bool IsCaretInsideTag() override { return m_w.CurrentEditor && Insertion::IsCaretInsideTag(*m_w.CurrentEditor); }
     QString EditTagAttributes(const QString& tag) override

@@ -12,7 +12,6 @@ const NotBuiltCommand kNotBuilt[] = {
     {"ToolbarButton9711Click", "the markup dialogs"},
     {"ToolbarButton9710Click", "the markup dialogs"},
     {"ToolbarButton972Click", "the markup dialogs"},
-    {"ToolbarButton9712Click", "the markup dialogs"},
     {"ToolbarButton9713Click", "the markup dialogs"},
     {"ToolbarButton9714Click", "the markup dialogs"},
     // tlb_tekst

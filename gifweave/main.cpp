@@ -1,12 +1,15 @@
-#include "gifweave/gifmain.h"
+#include "gifweave/animatorwindow.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
 
 int main(int argc, char** argv)
 {
     SuiteApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("gifweave"));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(kGifweaveTitle));
+    ErrorBox::configure(QString::fromUtf8(kGifweaveTitle));
     ProgramDir::set(QCoreApplication::applicationDirPath());
-    TAnimatorForm window;
+    AnimatorWindow window;
     window.show();
     return app.exec();
 }

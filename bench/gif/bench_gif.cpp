@@ -4,15 +4,18 @@
 //
 // GIF files are read by ours and by giflib (AGREE / DIFFER / REFUSED line
 // each) and then decoded and encoded in-process by both: MPixel/s and the
-// image-data bytes for the same index rasters. Other pictures are reduced
+// image-data bytes for the same index rasters. Decoding is timed in rounds
+// that alternate the two sides, and the median of the rounds is reported. Other pictures are reduced
 // to 256 colours by our six methods and by ImageMagick's -colors 256, each
 // as a whole command (start-up included), with PSNR against the source.
-// Without files, inputs are made with ImageMagick into a temporary folder.
+// Without files, inputs are made into a temporary folder: by ImageMagick
+// (noise, 1 x N and N x 1, every code size, 4000 x 4000, many tiny frames)
+// and the same pictures again by gifsicle and by our encoder.
 
 #include "gifweave/gif/giferror.h"
+#include "gifweave/gif/gifimage.h"
 #include "gifweave/gif/giflzw.h"
 #include "gifweave/gif/gifstream.h"
-#include "gifweave/gif/rxgif.h"
 #include "platform/core/launcher.h"
 #include "tests/gif/giflib_oracle.h"
 
@@ -31,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -90,7 +94,7 @@ bool giflibDecode(const QByteArray& bytes)
 qint64 imageDataBytes(const QByteArray& gif)
 {
     GifOptions options;
-    TGIFImage image(options);
+    GifImage image(options);
     ReadGIFStream(image, gif, false);
     qint64 total = 0;
     for (int i = 0; i < image.FrameCount(); ++i)
@@ -146,19 +150,6 @@ void registerCodecBenchmarks(const std::vector<GifInput>& inputs)
 {
     for (const GifInput& input : inputs) {
         const GifInput* in = &input;
-        benchmark::RegisterBenchmark(("decode/ours/" + in->name).c_str(), [in](benchmark::State& state) {
-            GifOptions options;
-            for (auto _ : state) {
-                TGIFImage image(options);
-                ReadGIFStream(image, in->bytes, false);
-                image.DecodeEveryFrame();
-                benchmark::DoNotOptimize(image.FrameCount());
-            }
-        });
-        benchmark::RegisterBenchmark(("decode/giflib/" + in->name).c_str(), [in](benchmark::State& state) {
-            for (auto _ : state)
-                benchmark::DoNotOptimize(giflibDecode(in->bytes));
-        });
         benchmark::RegisterBenchmark(("encode/ours/" + in->name).c_str(), [in](benchmark::State& state) {
             for (auto _ : state) {
                 for (const SpewFrame& f : in->rasters) {
@@ -176,6 +167,58 @@ void registerCodecBenchmarks(const std::vector<GifInput>& inputs)
     }
 }
 
+// Both sides decode to the same product: every frame's indices and its
+// colour table, all frames kept.
+void decodeOurs(const QByteArray& bytes)
+{
+    GifOptions options;
+    GifImage image(options);
+    ReadGIFStream(image, bytes, false);
+    image.DecodeEveryFrame();
+    benchmark::DoNotOptimize(image.FrameCount());
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+struct Interleaved {
+    double ours = 0, theirs = 0, ratio = 0; // seconds per run, and theirs / ours
+};
+
+// Rounds that time both sides back to back, in turn first, so that a
+// machine busy with other work slows both alike; the medians of the rounds.
+Interleaved interleaved(const std::function<void()>& ours, const std::function<void()>& theirs)
+{
+    const auto timed = [](const std::function<void()>& fn, int runs) {
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < runs; ++i)
+            fn();
+        return double(clock.nsecsElapsed()) / 1e9 / runs;
+    };
+    // Runs per round for about 20 ms of ours.
+    const double once = std::max(timed(ours, 1), 1e-7);
+    const int runs = std::clamp(int(0.02 / once), 1, 100000);
+    std::vector<double> o, t, r;
+    for (int round = 0; round < 11; ++round) {
+        double a, b;
+        if (round % 2) {
+            b = timed(theirs, runs);
+            a = timed(ours, runs);
+        } else {
+            a = timed(ours, runs);
+            b = timed(theirs, runs);
+        }
+        o.push_back(a);
+        t.push_back(b);
+        r.push_back(b / a);
+    }
+    return {median(o), median(t), median(r)};
+}
+
 void reportCodec(const std::vector<GifInput>& inputs)
 {
     for (const GifInput& in : inputs) {
@@ -184,7 +227,9 @@ void reportCodec(const std::vector<GifInput>& inputs)
             const double s = secondsPerIteration[key + in.name];
             return s > 0 ? mp / s : 0;
         };
-        line("decode " + in.name, rate("decode/ours/"), "giflib", rate("decode/giflib/"), "MPixel/s", true);
+        const Interleaved d = interleaved([&] { decodeOurs(in.bytes); }, [&] { benchmark::DoNotOptimize(giflibDecode(in.bytes)); });
+        std::printf("BENCH decode %s (median of 11 alternating rounds): ours %.3f MPixel/s; giflib %.3f MPixel/s; ratio %.3f\n",
+                    in.name.c_str(), mp / d.ours, mp / d.theirs, d.ratio);
         line("encode " + in.name, rate("encode/ours/"), "giflib", rate("encode/giflib/"), "MPixel/s", true);
         qint64 ours = 0;
         for (const SpewFrame& f : in.rasters) {
@@ -219,7 +264,7 @@ double timeCommand(const QString& program, const QStringList& arguments, int run
 double psnr(const QImage& source, const QString& gifPath)
 {
     GifOptions options;
-    TGIFImage image(options);
+    GifImage image(options);
     try {
         image.LoadFromFile(gifPath);
     } catch (const std::exception&) {
@@ -271,9 +316,11 @@ void wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gif
         const double oursMs = timeCommand(ours, {"recode", gif.path, scratch + "/recode-ours.gif"});
         const double sicleMs = timeCommand("gifsicle", {"-O0", gif.path, "-o", scratch + "/recode-gifsicle.gif"});
         const double magickMs = timeCommand(magick(), {gif.path, scratch + "/recode-magick.gif"});
-        // gifsicle may copy compressed data it does not change.
-        line("decode + re-encode " + gif.name, oursMs, "gifsicle -O0", sicleMs, "ms", false);
-        line("decode + re-encode " + gif.name, oursMs, "ImageMagick", magickMs, "ms", false);
+        // Whole commands: start-up, reading the file, decoding every frame,
+        // encoding every frame again and writing the file. gifsicle may copy
+        // compressed data it does not change.
+        line("whole command (start, read, decode, re-encode, write) " + gif.name, oursMs, "gifsicle -O0", sicleMs, "ms", false);
+        line("whole command (start, read, decode, re-encode, write) " + gif.name, oursMs, "ImageMagick", magickMs, "ms", false);
     }
 }
 
@@ -291,6 +338,15 @@ QStringList makeInputs(const QString& dir)
         {"photo-256.gif", {"-seed", "7", "-size", "800x600", "plasma:fractal", "-colors", "256"}},
         {"noise-512.gif", {"-seed", "3", "-size", "512x512", "xc:", "+noise", "Random", "-colors", "256"}},
         {"logo-16.gif", {"logo:", "-colors", "16"}},
+        {"noise-300.gif", {"-seed", "1", "-size", "300x300", "xc:", "+noise", "Random", "-colors", "256"}},
+        {"noise-1x16000.gif", {"-seed", "2", "-size", "1x16000", "xc:", "+noise", "Random", "-colors", "256"}},
+        {"noise-16000x1.gif", {"-seed", "2", "-size", "16000x1", "xc:", "+noise", "Random", "-colors", "256"}},
+        {"plasma-2x8000-4.gif", {"-seed", "9", "-size", "2x8000", "plasma:fractal", "-colors", "4"}},
+        {"plasma-400x300-2.gif", {"-seed", "4", "-size", "400x300", "plasma:fractal", "-colors", "2"}},
+        {"plasma-400x300-8.gif", {"-seed", "4", "-size", "400x300", "plasma:fractal", "-colors", "8"}},
+        {"plasma-400x300-32.gif", {"-seed", "4", "-size", "400x300", "plasma:fractal", "-colors", "32"}},
+        {"plasma-400x300-64.gif", {"-seed", "4", "-size", "400x300", "plasma:fractal", "-colors", "64"}},
+        {"plasma-4000x4000.gif", {"-seed", "3", "-size", "4000x4000", "plasma:fractal", "-colors", "256"}},
         {"anim-8x320x240.gif",
          {"-seed", "5", "-delay", "10", "-size", "320x240", "plasma:", "plasma:", "plasma:", "plasma:", "plasma:", "plasma:",
           "plasma:", "plasma:", "-colors", "128"}},
@@ -302,6 +358,22 @@ QStringList makeInputs(const QString& dir)
         const QString target = path.endsWith(".png") ? "PNG24:" + path : path;
         if (timeCommand(magick(), QStringList(r.args) << target, 1) >= 0)
             files.append(path);
+    }
+    // Many tiny frames.
+    QStringList tiny {"-delay", "1", "-size", "4x4"};
+    for (int i = 0; i < 300; ++i)
+        tiny << QStringLiteral("xc:rgb(%1,%2,9)").arg(i % 256).arg(i * 3 % 256);
+    if (timeCommand(magick(), tiny << dir + "/tiny-300x4x4.gif", 1) >= 0)
+        files.append(dir + "/tiny-300x4x4.gif");
+    // The same pictures by other encoders: gifsicle's and ours.
+    const QString ours = QCoreApplication::applicationDirPath() + "/gifweave-bench";
+    for (const char* name : {"noise-300.gif", "photo-256.gif"}) {
+        const QString from = dir + "/" + name;
+        const QString base = from.left(from.size() - 4);
+        if (timeCommand("gifsicle", {"-O2", from, "-o", base + "-gifsicle.gif"}, 1) >= 0)
+            files.append(base + "-gifsicle.gif");
+        if (timeCommand(ours, {"recode", from, base + "-ours.gif"}, 1) >= 0)
+            files.append(base + "-ours.gif");
     }
     return files;
 }

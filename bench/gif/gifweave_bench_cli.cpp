@@ -5,24 +5,30 @@
 //     gifweave-bench recode IN.gif OUT.gif             decode every frame, encode it again
 
 #include "gifweave/gif/giferror.h"
+#include "gifweave/gif/gifimage.h"
 #include "gifweave/gif/pictureloader.h"
-#include "gifweave/gif/rxgif.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    // Only pictures of other formats need Qt's image plugins and so the application.
+    std::unique_ptr<QCoreApplication> app;
+    if (args.size() > 1 && args[1] == "reduce")
+        app = std::make_unique<QCoreApplication>(argc, argv);
     if (args.size() < 4 || (args[1] != "reduce" && args[1] != "recode")) {
         std::fprintf(stderr, "usage: gifweave-bench reduce PICTURE OUT.gif [METHOD] | recode IN.gif OUT.gif\n");
         return 2;
     }
     GifOptions options;
     try {
-        TGIFImage image(options);
+        GifImage image(options);
         if (args[1] == "reduce") {
             options.DefaultReductionMethod = args.size() > 4 ? args[4].toInt() : 0;
             PictureLoader::Picture picture = PictureLoader::load(args[2], options);

@@ -1,7 +1,7 @@
 #include "editor/database/createtabledialog.h"
 
-#include "editor/database/dialogkeys.h"
 #include "editor/database/querytexts.h"
+#include "editor/dialogs/common/dialogkeys.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "platform/ui/modal.h"
@@ -107,7 +107,7 @@ CreateTableDialog::CreateTableDialog(EditorServices& services, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { m_services.ShowHelp(QStringLiteral("create_table")); });
-    new DialogKeys(this, [this] { accept(); });
+    DialogKeys::install(this, DialogKeys::Enter::Accept, [this] { accept(); });
     resize(640, 260);
 }
 

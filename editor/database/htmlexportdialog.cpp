@@ -1,7 +1,7 @@
 #include "editor/database/htmlexportdialog.h"
 
 #include "editor/database/dialogeditors.h"
-#include "editor/database/dialogkeys.h"
+#include "editor/dialogs/common/dialogkeys.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/text/documenteditor.h"
@@ -71,7 +71,7 @@ HtmlExportDialog::HtmlExportDialog(EditorServices& services, const ResultTable& 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { m_services.ShowHelp(QStringLiteral("dbexpf")); });
-    new DialogKeys(this, [this] { accept(); });
+    DialogKeys::install(this, DialogKeys::Enter::Accept, [this] { accept(); });
     resize(520, 420);
 }
 

@@ -1,7 +1,7 @@
 #include "editor/database/pagedresultsdialog.h"
 
 #include "editor/database/dialogeditors.h"
-#include "editor/database/dialogkeys.h"
+#include "editor/dialogs/common/dialogkeys.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/text/documenteditor.h"
@@ -85,7 +85,7 @@ PagedResultsDialog::PagedResultsDialog(EditorServices& services, const QString& 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { m_services.ShowHelp(QStringLiteral("zapwyb")); });
-    new DialogKeys(this, [this] { accept(); });
+    DialogKeys::install(this, DialogKeys::Enter::Accept, [this] { accept(); });
     resize(560, 480);
 }
 

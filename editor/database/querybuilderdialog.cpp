@@ -1,7 +1,7 @@
 #include "editor/database/querybuilderdialog.h"
 
 #include "editor/database/dialogeditors.h"
-#include "editor/database/dialogkeys.h"
+#include "editor/dialogs/common/dialogkeys.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/text/documenteditor.h"
@@ -99,7 +99,7 @@ QueryBuilderDialog::QueryBuilderDialog(EditorServices& services, QWidget* parent
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QueryBuilderDialog::acceptAndInsert);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    new DialogKeys(this, [this] { acceptAndInsert(); });
+    DialogKeys::install(this, DialogKeys::Enter::Accept, [this] { acceptAndInsert(); });
     resize(640, 360);
 }
 

@@ -1,8 +1,8 @@
 #include "editor/database/selectquerydialog.h"
 
-#include "editor/database/dialogkeys.h"
 #include "editor/database/mysqlconnection.h"
 #include "editor/database/querytexts.h"
+#include "editor/dialogs/common/dialogkeys.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "platform/ui/modal.h"
@@ -115,7 +115,7 @@ SelectQueryDialog::SelectQueryDialog(EditorServices& services, MySqlConnection& 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { m_services.ShowHelp(QStringLiteral("select_query.html")); });
-    new DialogKeys(this, [this, ok] {
+    DialogKeys::install(this, DialogKeys::Enter::Accept, [this, ok] {
         if (ok->isEnabled())
             accept();
     });

@@ -25,6 +25,11 @@ public:
     virtual DocumentEditor* CurrentEditor() = 0;
     // The current document's file; empty for a new one or none.
     virtual QString documentPath() const = 0;
+    // Saves the current document, asking for a name when it has none; false
+    // when it was not saved (cancelled, failed, no document).
+    virtual bool saveDocument() = 0;
+    // The current site's folder; empty while no project is current.
+    virtual QString projectPath() const = 0;
     // ResourcePath: how the document refers to a file (relative or absolute,
     // copied into the resource folder, as the settings say).
     virtual QString ResourcePath(const QString& filePath) = 0;

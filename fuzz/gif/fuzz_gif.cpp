@@ -2,7 +2,7 @@
 // and reading it back. Seeded with tests/gif/corpus.
 #include "gifweave/gif/giferror.h"
 #include "gifweave/gif/gifstream.h"
-#include "gifweave/gif/rxgif.h"
+#include "gifweave/gif/gifimage.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,14 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Frames stay within the fuzzer's memory limit.
     options.MaxFramePixels = qint64(1) << 22;
     options.TolerateCorruptGIF = size % 2 == 0;
-    TGIFImage image(options);
+    GifImage image(options);
     try {
         ReadGIFStream(image, QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), true);
         image.DecodeEveryFrame();
         if (image.FrameCount() == 0)
             return 0;
         const QByteArray written = image.SaveToData();
-        TGIFImage again(options);
+        GifImage again(options);
         ReadGIFStream(again, written, false);
         // What we write, we read back whole.
         if (again.FrameCount() != image.FrameCount() || again.HasCorruption())

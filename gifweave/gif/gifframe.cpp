@@ -1,4 +1,5 @@
-#include "gifweave/gif/rxgif.h"
+#include "gifweave/gif/gifframe.h"
+#include "gifweave/gif/gifimage.h"
 
 #include "gifweave/gif/giferror.h"
 #include "gifweave/gif/gifreduce.h"
@@ -6,9 +7,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
-uint8_t TExtension::Label(TExtensionKind kind)
+uint8_t GifExtension::Label(GifExtensionKind kind)
 {
     switch (kind) {
     case ExtGraphicControl: return 0xF9;
@@ -19,7 +21,7 @@ uint8_t TExtension::Label(TExtensionKind kind)
     return 0;
 }
 
-int TExtension::FixedSize(TExtensionKind kind)
+int GifExtension::FixedSize(GifExtensionKind kind)
 {
     switch (kind) {
     case ExtGraphicControl: return 6;
@@ -30,7 +32,7 @@ int TExtension::FixedSize(TExtensionKind kind)
     return 0;
 }
 
-bool TExtension::IsLoopBlock(int& repeat) const
+bool GifExtension::IsLoopBlock(int& repeat) const
 {
     if (Kind != ExtApplication || FixedBlock[0] != 11)
         return false;
@@ -43,15 +45,15 @@ bool TExtension::IsLoopBlock(int& repeat) const
     return true;
 }
 
-TGIFFrame::TGIFFrame(TGIFImage* owner)
+GifFrame::GifFrame(GifImage* owner)
     : OwnerImage(owner)
 {
     ResetItem();
 }
 
-void TGIFFrame::ResetItem()
+void GifFrame::ResetItem()
 {
-    SharedItem = std::make_shared<TGIFItem>();
+    SharedItem = std::make_shared<GifFrameData>();
     TransColor = clNone;
     TransIndex = -1;
     Origin = QPoint(0, 0);
@@ -63,22 +65,22 @@ void TGIFFrame::ResetItem()
     Disposal = 0;
 }
 
-GifProgress TGIFFrame::progress() const
+GifProgress GifFrame::progress() const
 {
     if (!OwnerImage || !OwnerImage->OnProgress)
         return {};
-    TGIFImage* owner = OwnerImage;
+    GifImage* owner = OwnerImage;
     return [owner](int stage, int percent, const QString& message) { owner->ReportProgress(stage, percent, message); };
 }
 
-void TGIFFrame::AssignNothing()
+void GifFrame::AssignNothing()
 {
     ResetItem();
     BitmapCache = QImage();
     OwnerImage->RecalcScreen();
 }
 
-void TGIFFrame::Assign(const TGIFFrame& source)
+void GifFrame::Assign(const GifFrame& source)
 {
     if (&source == this)
         return;
@@ -98,7 +100,7 @@ void TGIFFrame::Assign(const TGIFFrame& source)
     OwnerImage->RecalcScreen();
 }
 
-void TGIFFrame::Assign(const TGIFImage& source)
+void GifFrame::Assign(const GifImage& source)
 {
     if (source.FrameCount() == 0) {
         AssignNothing();
@@ -126,7 +128,7 @@ bool hasTransparentPixels(const QImage& picture)
 
 } // namespace
 
-void TGIFFrame::Assign(const QImage& picture)
+void GifFrame::Assign(const QImage& picture)
 {
     if (picture.isNull()) {
         AssignNothing();
@@ -151,9 +153,9 @@ void TGIFFrame::Assign(const QImage& picture)
     OwnerImage->RecalcScreen();
 }
 
-QImage TGIFFrame::DecodeToDib()
+QImage GifFrame::DecodeToDib()
 {
-    const TGIFItem& item = *SharedItem;
+    const GifFrameData& item = *SharedItem;
     const int pb = item.PixelBits;
     int bits;
     if (pb == 1)
@@ -171,10 +173,22 @@ QImage TGIFFrame::DecodeToDib()
         return QImage();
     if (qint64(w) * qint64(h) > OwnerImage->Options().MaxFramePixels)
         throw GifError(GifMessage::TooLarge);
-    QImage image(w, h, QImage::Format_Indexed8);
-    if (image.isNull())
-        throw GifError(GifMessage::TooLarge);
-    image.fill(0);
+    QImage image;
+    if (w % 4 != 0 && !IsInterlaced) {
+        // Rows packed without padding, so the decoder writes them in one run
+        // instead of spreading a copy row by row (a picture one pixel wide).
+        void* packed = std::calloc(size_t(w) * size_t(h), 1);
+        if (packed)
+            image = QImage(static_cast<uchar*>(packed), w, h, w, QImage::Format_Indexed8, std::free, packed);
+        else
+            throw GifError(GifMessage::TooLarge);
+    } else {
+        image = QImage(w, h, QImage::Format_Indexed8);
+        if (image.isNull())
+            throw GifError(GifMessage::TooLarge);
+        // One memset: fill() goes row by row.
+        std::memset(image.bits(), 0, size_t(image.sizeInBytes()));
+    }
     image.setColorTable(TableToRgbQuads(item.FrameTable, bits));
     const LzwTarget target {image.bits(), image.bytesPerLine(), w, h};
     if (DecodeLZW(item.LzwData, target, IsInterlaced, pb, OwnerImage->Options().TolerateCorruptGIF, progress()))
@@ -182,7 +196,7 @@ QImage TGIFFrame::DecodeToDib()
     return image;
 }
 
-const QImage& TGIFFrame::DecodedBitmap()
+const QImage& GifFrame::DecodedBitmap()
 {
     if (!BitmapCache.isNull())
         return BitmapCache;
@@ -193,21 +207,21 @@ const QImage& TGIFFrame::DecodedBitmap()
     return BitmapCache;
 }
 
-int TGIFFrame::FrameWidth()
+int GifFrame::FrameWidth()
 {
     if (BitmapCache.isNull() && SharedItem->LzwData.isEmpty())
         return 0;
     return DecodedBitmap().width();
 }
 
-int TGIFFrame::FrameHeight()
+int GifFrame::FrameHeight()
 {
     if (BitmapCache.isNull() && SharedItem->LzwData.isEmpty())
         return 0;
     return DecodedBitmap().height();
 }
 
-void TGIFFrame::SetDelayMs(uint32_t ms)
+void GifFrame::SetDelayMs(uint32_t ms)
 {
     const uint16_t hundredths = uint16_t(std::min<uint32_t>(ms / 10, 0xFFFF));
     if (hundredths == Delay)
@@ -218,7 +232,7 @@ void TGIFFrame::SetDelayMs(uint32_t ms)
     OwnerImage->Changed();
 }
 
-void TGIFFrame::SetDisposal(uint8_t disposal)
+void GifFrame::SetDisposal(uint8_t disposal)
 {
     if (disposal == Disposal)
         return;
@@ -228,7 +242,7 @@ void TGIFFrame::SetDisposal(uint8_t disposal)
     OwnerImage->Changed();
 }
 
-void TGIFFrame::SetTransColor(QRgb color)
+void GifFrame::SetTransColor(QRgb color)
 {
     if (color == TransColor)
         return;
@@ -238,7 +252,7 @@ void TGIFFrame::SetTransColor(QRgb color)
     OwnerImage->Changed();
 }
 
-void TGIFFrame::SetOrigin(QPoint origin)
+void GifFrame::SetOrigin(QPoint origin)
 {
     if (origin == Origin)
         return;
@@ -249,20 +263,20 @@ void TGIFFrame::SetOrigin(QPoint origin)
     OwnerImage->Changed();
 }
 
-QByteArrayList* TGIFFrame::FindCommentLines(bool create)
+QByteArrayList* GifFrame::FindCommentLines(bool create)
 {
     for (auto it = ExtensionList.rbegin(); it != ExtensionList.rend(); ++it)
         if (it->Kind == ExtComment)
             return &it->Lines;
     if (!create)
         return nullptr;
-    TExtension comment;
+    GifExtension comment;
     comment.Kind = ExtComment;
     ExtensionList.push_back(comment);
     return &ExtensionList.back().Lines;
 }
 
-const QByteArrayList* TGIFFrame::FindCommentLines() const
+const QByteArrayList* GifFrame::FindCommentLines() const
 {
     for (auto it = ExtensionList.rbegin(); it != ExtensionList.rend(); ++it)
         if (it->Kind == ExtComment)
@@ -270,18 +284,18 @@ const QByteArrayList* TGIFFrame::FindCommentLines() const
     return nullptr;
 }
 
-QByteArrayList& TGIFFrame::CommentLines()
+QByteArrayList& GifFrame::CommentLines()
 {
     return *FindCommentLines(true);
 }
 
-void TGIFFrame::AssignCommentLines(const QByteArrayList& lines)
+void GifFrame::AssignCommentLines(const QByteArrayList& lines)
 {
     CommentLines() = lines;
     OwnerImage->Changed();
 }
 
-void TGIFFrame::DrawScaled(QPainter& painter, const QRect& rect, bool transparent)
+void GifFrame::DrawScaled(QPainter& painter, const QRect& rect, bool transparent)
 {
     const QImage& bitmap = DecodedBitmap();
     if (bitmap.isNull())
@@ -311,7 +325,7 @@ void TGIFFrame::DrawScaled(QPainter& painter, const QRect& rect, bool transparen
     painter.drawImage(rect, keyed);
 }
 
-void TGIFFrame::Encode()
+void GifFrame::Encode()
 {
     if (BitmapCache.isNull())
         throw GifError(GifMessage::NoDataToWrite);
@@ -330,12 +344,12 @@ void TGIFFrame::Encode()
     EncodeFromDib(dib);
 }
 
-void TGIFFrame::EncodeFromDib(const IndexedImage& dib)
+void GifFrame::EncodeFromDib(const IndexedImage& dib)
 {
     const int bits = dib.bitsPerPixel;
     if ((bits != 1 && bits != 4 && bits != 8) || dib.pixels.format() != QImage::Format_Indexed8)
         throw GifError(GifMessage::EncodingError);
-    TGIFItem& item = *SharedItem;
+    GifFrameData& item = *SharedItem;
     IsInterlaced = false;
     item.FrameTable = RgbQuadsToTable(dib.pixels.colorTable(), 1 << bits);
     item.LzwData.clear();
@@ -347,7 +361,7 @@ void TGIFFrame::EncodeFromDib(const IndexedImage& dib)
         throw;
     }
     item.PixelBits = uint8_t(BitsToHold(item.FrameTable.Count));
-    TGIFData& header = *OwnerImage->Header;
+    GifHeader& header = *OwnerImage->Header;
     if (header.GlobalTable.Count > 0) {
         HasLocalTable = true;
     } else {
@@ -361,7 +375,7 @@ void TGIFFrame::EncodeFromDib(const IndexedImage& dib)
     OwnerImage->LogicalHeight = std::max(OwnerImage->LogicalHeight, px.height() + Origin.y());
 }
 
-int TGIFFrame::TransparentIndex() const
+int GifFrame::TransparentIndex() const
 {
     if (TransColor == clNone)
         return -1;
@@ -371,16 +385,16 @@ int TGIFFrame::TransparentIndex() const
     return FindTableIndex(table, TransColor);
 }
 
-void TGIFFrame::SyncControlExtension()
+void GifFrame::SyncControlExtension()
 {
-    TExtension* control = nullptr;
+    GifExtension* control = nullptr;
     for (auto it = ExtensionList.rbegin(); it != ExtensionList.rend(); ++it)
         if (it->Kind == ExtGraphicControl) {
             control = &*it;
             break;
         }
     if (!control && (Delay != 0 || TransColor != clNone || Disposal != 0)) {
-        TExtension gce;
+        GifExtension gce;
         gce.Kind = ExtGraphicControl;
         gce.FixedBlock[0] = 4;
         ExtensionList.push_back(gce);
@@ -400,7 +414,7 @@ void TGIFFrame::SyncControlExtension()
         fb[1] = uint8_t((fb[1] & 0xE3) | ((Disposal & 7) << 2));
     }
     for (auto i = ExtensionList.size(); i-- > 0;) {
-        const TExtension& e = ExtensionList[i];
+        const GifExtension& e = ExtensionList[i];
         if (e.Kind == ExtComment && e.Lines.isEmpty())
             ExtensionList.erase(ExtensionList.begin() + qsizetype(i));
     }
@@ -408,7 +422,7 @@ void TGIFFrame::SyncControlExtension()
         OwnerImage->VersionIndex = 2;
 }
 
-void TGIFFrame::MakeGray(bool encode)
+void GifFrame::MakeGray(bool encode)
 {
     if (IsGray || (BitmapCache.isNull() && SharedItem->LzwData.isEmpty()))
         return;
@@ -426,7 +440,7 @@ void TGIFFrame::MakeGray(bool encode)
         return;
     }
     const IndexedImage gray = ReduceBitmapToStream(BitmapCache, BitmapFormat::Bits8, GrayReduce);
-    SharedItem = std::make_shared<TGIFItem>();
+    SharedItem = std::make_shared<GifFrameData>();
     if (encode)
         EncodeFromDib(gray);
     IsGray = true;

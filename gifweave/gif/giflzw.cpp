@@ -20,44 +20,102 @@ void reportFailure(const GifProgress& progress, const std::exception& e)
         progress(2, 0, QString::fromUtf8(e.what()));
 }
 
-// Reads codes least significant bit first. The sub-blocks' bytes are first
-// laid end to end, so a code is one unaligned load. A sub-block that runs
-// past the end of the data ends them: reading beyond it fails like reading
-// past the end.
+// Reads codes least significant bit first. The sub-blocks' bytes are laid
+// end to end in a window of a fixed size, refilled as the codes are read,
+// so a code is one unaligned load and a large frame's data is not copied
+// whole. A sub-block that runs past the end of the data ends them: reading
+// beyond it fails like reading past the end.
 class CodeReader {
 public:
+    static constexpr size_t Window = 64 * 1024;
+    static constexpr size_t Pad = 8; // zero bytes after the last one, for the unaligned loads
+
     CodeReader(const uchar* begin, const uchar* end)
+        : m_begin(begin)
+        , m_p(begin)
+        , m_end(end)
+        , m_window(std::min<size_t>(Window, size_t(std::max<qsizetype>(end - begin, 1))))
+        , m_bytes(new uint8_t[m_window + Pad])
     {
-        m_bytes.reserve(size_t(end - begin) + 8);
-        const uchar* p = begin;
-        while (p < end) {
-            const int n = *p++;
-            if (n > end - p)
-                break;
-            m_bytes.insert(m_bytes.end(), p, p + n);
-            p += n;
-        }
-        m_totalBits = uint64_t(m_bytes.size()) * 8;
-        m_bytes.resize(m_bytes.size() + 8, 0);
+        fill(0);
     }
 
     // False when the data ran out before the code was complete.
     bool read(int size, unsigned& code)
     {
-        if (m_bitPos + uint64_t(size) > m_totalBits)
+        if (m_bitPos + uint64_t(size) > m_limitBits && !refill(size))
             return false;
         uint64_t w;
-        std::memcpy(&w, m_bytes.data() + (m_bitPos >> 3), 8);
+        std::memcpy(&w, m_bytes.get() + (m_bitPos >> 3), 8);
         code = unsigned(w >> (m_bitPos & 7)) & ((1u << size) - 1);
         m_bitPos += uint64_t(size);
         return true;
     }
 
-    int percentDone() const { return m_totalBits ? int(m_bitPos * 100 / m_totalBits) : 100; }
+    // How far the reading is, by the bytes of the data behind it.
+    int percentDone() const
+    {
+        const qsizetype all = m_end - m_begin;
+        if (all <= 0)
+            return 100;
+        const qsizetype behind = (m_p - m_begin) - qsizetype(m_have - (m_bitPos >> 3));
+        return int(std::clamp<qsizetype>(behind, 0, all) * 100 / all);
+    }
+
+    // For the decoding loop, which keeps the position in a register: codes
+    // up to limitBits() can be loaded from bytes(); past it, refill().
+    const uint8_t* bytes() const { return m_bytes.get(); }
+    uint64_t limitBits() const { return m_limitBits; }
+    uint64_t bitPos() const { return m_bitPos; }
+    void setBitPos(uint64_t pos) { m_bitPos = pos; }
+
+    // Moves the unread bytes to the front and reads more; false when a
+    // code of `size` bits is not there even so.
+    bool refill(int size)
+    {
+        const size_t consumed = size_t(m_bitPos >> 3);
+        const size_t left = m_have - consumed;
+        std::memmove(m_bytes.get(), m_bytes.get() + consumed, left);
+        m_bitPos &= 7;
+        fill(left);
+        return m_bitPos + uint64_t(size) <= m_limitBits;
+    }
 
 private:
-    std::vector<uint8_t> m_bytes;
-    uint64_t m_totalBits = 0;
+    void fill(size_t have)
+    {
+        while (have < m_window && m_p < m_end) {
+            if (m_blockLeft == 0) {
+                const int n = *m_p++;
+                if (n > m_end - m_p) {
+                    m_p = m_end;
+                    break;
+                }
+                m_blockLeft = size_t(n);
+                continue;
+            }
+            const size_t n = std::min<size_t>(m_blockLeft, m_window - have);
+            std::memcpy(m_bytes.get() + have, m_p, n);
+            have += n;
+            m_p += n;
+            m_blockLeft -= n;
+        }
+        m_have = have;
+        std::memset(m_bytes.get() + have, 0, Pad);
+        // While more data may follow, the last bytes of a window may be a
+        // code that goes on in the next one.
+        const bool more = m_p < m_end;
+        m_limitBits = uint64_t(more ? have - std::min(have, Pad) : have) * 8;
+    }
+
+    const uchar* m_begin;
+    const uchar* m_p; // the next byte of the data to lay into the window
+    const uchar* m_end;
+    size_t m_blockLeft = 0; // bytes of the current sub-block not yet in the window
+    size_t m_window;
+    std::unique_ptr<uint8_t[]> m_bytes;
+    size_t m_have = 0;
+    uint64_t m_limitBits = 0;
     uint64_t m_bitPos = 0;
 };
 
@@ -67,12 +125,47 @@ struct DecodeEntry {
     uint16_t prefix;
 };
 
+// Left uninitialised: a frame reads only the entries it wrote, and reads
+// those it did not write as zero (see written below). Clearing 40 KB for
+// every frame was most of the time of an animation of small frames.
 struct DecodeTables {
-    std::array<DecodeEntry, MaxCodes> entry {};
+    std::array<DecodeEntry, MaxCodes> entry;
     // The classic suffix chain beside the prefixes, walked only for strings
     // that pass through codes not defined when they were used (damaged data).
-    std::array<uint8_t, MaxCodes> suffix {};
-    std::array<uint8_t, StackLimit + 1> stack {};
+    std::array<uint8_t, MaxCodes> suffix;
+    std::array<uint8_t, StackLimit + 1> stack;
+};
+
+// Tables kept for the next frame. A decode started from a progress handler
+// inside another one takes tables of its own.
+class DecodeTablesLease {
+public:
+    DecodeTablesLease()
+    {
+        auto& spare = pool();
+        if (spare) {
+            m_tables = std::move(spare);
+        } else {
+            m_tables.reset(new DecodeTables);
+        }
+    }
+    ~DecodeTablesLease()
+    {
+        auto& spare = pool();
+        if (!spare)
+            spare = std::move(m_tables);
+    }
+    DecodeTablesLease(const DecodeTablesLease&) = delete;
+    DecodeTablesLease& operator=(const DecodeTablesLease&) = delete;
+    DecodeTables& operator*() const { return *m_tables; }
+
+private:
+    static std::unique_ptr<DecodeTables>& pool()
+    {
+        thread_local std::unique_ptr<DecodeTables> spare;
+        return spare;
+    }
+    std::unique_ptr<DecodeTables> m_tables;
 };
 
 // Copies a string of earlier output. Where the buffer has room after the
@@ -104,8 +197,18 @@ void scatterRows(const uint8_t* linear, const LzwTarget& t, bool interlaced)
 {
     int row = 0;
     int pass = 0;
+    const size_t width = size_t(t.width);
     for (int i = 0; i < t.height && row < t.height; ++i) {
-        std::memcpy(t.bits + qsizetype(row) * t.stride, linear + qsizetype(i) * t.width, size_t(t.width));
+        uint8_t* to = t.bits + qsizetype(row) * t.stride;
+        const uint8_t* from = linear + qsizetype(i) * t.width;
+        // Narrow rows byte by byte: a call per row of a picture one pixel
+        // wide cost more than its decoding.
+        if (width < 16) {
+            for (size_t x = 0; x < width; ++x)
+                to[x] = from[x];
+        } else {
+            std::memcpy(to, from, width);
+        }
         row = interlaced ? NextInterlacedRow(row, t.height, pass) : row + 1;
     }
 }
@@ -196,15 +299,18 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
             return true;
         }
 
-        auto tables = std::make_unique<DecodeTables>();
-        DecodeEntry* const entry = tables->entry.data();
-        uint8_t* const suffix = tables->suffix.data();
-        uint8_t* const stack = tables->stack.data();
+        const DecodeTablesLease tables;
+        DecodeEntry* const entry = (*tables).entry.data();
+        uint8_t* const suffix = (*tables).suffix.data();
+        uint8_t* const stack = (*tables).stack.data();
+        // Entries from max(written, nextFree) on were not written by this
+        // frame: they read as zero.
+        unsigned written = clear + 2;
+        entry[clear] = entry[eoi] = {0, 0, 0};
+        suffix[clear] = suffix[eoi] = 0;
 
         int codeSize = m + 1;
-        unsigned capacity = 1u << codeSize;
         unsigned nextFree = clear + 2;
-        bool full = false;
         // No previous code: the state at the start and after a clear code.
         // A stream that does not begin with a clear code decodes too.
         bool havePrev = false;
@@ -212,19 +318,32 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
         unsigned prevLen = 0; // 0: the previous code's string is not a table string
         uint32_t prevStart = 0;
         int lastPercent = 0;
+        unsigned codesSinceReport = 0;
         uint32_t pos = 0;
 
+        const uint8_t* const bytes = reader.bytes();
+        uint64_t limitBits = reader.limitBits();
+        uint64_t bitPos = reader.bitPos();
+        unsigned codeMask = (1u << codeSize) - 1;
         while (pos < total) {
-            unsigned c;
-            if (!reader.read(codeSize, c))
-                throw GifError(GifMessage::StreamRead);
-            if (c >= clear && c <= eoi) {
+            if (bitPos + uint64_t(codeSize) > limitBits) {
+                reader.setBitPos(bitPos);
+                if (!reader.refill(codeSize))
+                    throw GifError(GifMessage::StreamRead);
+                bitPos = reader.bitPos();
+                limitBits = reader.limitBits();
+            }
+            uint64_t word;
+            std::memcpy(&word, bytes + (bitPos >> 3), 8);
+            const unsigned c = unsigned(word >> (bitPos & 7)) & codeMask;
+            bitPos += uint64_t(codeSize);
+            if (unsigned(c - clear) <= 1u) {
                 if (c == eoi)
                     break;
+                written = std::max(written, nextFree);
                 codeSize = m + 1;
-                capacity = 1u << codeSize;
+                codeMask = (1u << codeSize) - 1;
                 nextFree = clear + 2;
-                full = false;
                 havePrev = false;
                 continue;
             }
@@ -277,6 +396,11 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
                         stack[sp++] = uint8_t(code) & mask;
                         break;
                     }
+                    if (code >= std::max(written, nextFree)) {
+                        stack[sp++] = 0;
+                        code = 0;
+                        continue;
+                    }
                     stack[sp++] = suffix[code];
                     code = entry[code].prefix;
                 }
@@ -289,16 +413,13 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
                     out[pos + i] = stack[sp - 1 - i];
             }
 
-            if (!full) {
+            // A full table (4096 codes) takes no more entries and keeps 12-bit codes.
+            if (nextFree < unsigned(MaxCodes)) {
                 entry[nextFree] = {prevStart, uint16_t(prevLen && prevLen < MaxCodes ? prevLen + 1 : 0), uint16_t(prev)};
                 suffix[nextFree] = out[pos];
-                if (++nextFree == capacity) {
-                    if (codeSize < 12) {
-                        ++codeSize;
-                        capacity <<= 1;
-                    } else {
-                        full = true;
-                    }
+                if (++nextFree > codeMask && codeSize < 12) {
+                    ++codeSize;
+                    codeMask = (1u << codeSize) - 1;
                 }
             }
             prev = c;
@@ -306,7 +427,10 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
             prevLen = known;
             pos += std::min<uint32_t>(len, room);
 
-            if (report) {
+            // Every 256 codes: a division for each code slowed the window's
+            // opening, which always reports.
+            if (report && (++codesSinceReport & 255) == 0) {
+                reader.setBitPos(bitPos);
                 const int percent = reader.percentDone();
                 if (percent != lastPercent) {
                     lastPercent = percent;

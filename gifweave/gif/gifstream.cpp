@@ -1,7 +1,7 @@
 #include "gifweave/gif/gifstream.h"
 
 #include "gifweave/gif/giferror.h"
-#include "gifweave/gif/rxgif.h"
+#include "gifweave/gif/gifimage.h"
 
 #include <QIODevice>
 
@@ -88,10 +88,10 @@ QByteArrayList readSubBlockLines(ByteReader& in)
     return lines;
 }
 
-TExtension readExtension(ByteReader& in)
+GifExtension readExtension(ByteReader& in)
 {
     const uint8_t label = in.u8();
-    TExtension ext;
+    GifExtension ext;
     switch (label) {
     case 0xF9: ext.Kind = ExtGraphicControl; break;
     case 0xFE: ext.Kind = ExtComment; break;
@@ -99,16 +99,16 @@ TExtension readExtension(ByteReader& in)
     case 0xFF: ext.Kind = ExtApplication; break;
     default: throw GifError(GifMessage::unrecognizedExtension(label));
     }
-    const int fixed = TExtension::FixedSize(ext.Kind);
+    const int fixed = GifExtension::FixedSize(ext.Kind);
     std::memcpy(ext.FixedBlock.data(), in.take(fixed), size_t(fixed));
     if (ext.Kind != ExtGraphicControl)
         ext.Lines = readSubBlockLines(in);
     return ext;
 }
 
-void readImage(TGIFFrame& frame, ByteReader& in, const TGIFImage& image)
+void readImage(GifFrame& frame, ByteReader& in, const GifImage& image)
 {
-    TGIFItem& item = *frame.SharedItem;
+    GifFrameData& item = *frame.SharedItem;
     item.LzwData = QByteArray();
     const int left = in.u16le();
     const int top = in.u16le();
@@ -155,7 +155,7 @@ void readImage(TGIFFrame& frame, ByteReader& in, const TGIFImage& image)
         item.FrameTable = image.Header->GlobalTable;
 
     frame.Delay = 0;
-    for (const TExtension& ext : frame.ExtensionList) {
+    for (const GifExtension& ext : frame.ExtensionList) {
         if (ext.Kind != ExtGraphicControl)
             continue;
         const uint8_t flags = ext.FixedBlock[1];
@@ -174,9 +174,9 @@ void readImage(TGIFFrame& frame, ByteReader& in, const TGIFImage& image)
     }
 }
 
-void readBody(TGIFImage& image, ByteReader& in)
+void readBody(GifImage& image, ByteReader& in)
 {
-    TGIFData& header = *image.Header;
+    GifHeader& header = *image.Header;
     image.LogicalWidth = in.u16le();
     image.LogicalHeight = in.u16le();
     const uint8_t packed = in.u8();
@@ -194,9 +194,9 @@ void readBody(TGIFImage& image, ByteReader& in)
 
     uint8_t b = in.nextBlockByte();
     while (b != 0 && b != 0x3B) {
-        std::vector<TExtension> collected;
+        std::vector<GifExtension> collected;
         while (b == 0x21) {
-            TExtension ext = readExtension(in);
+            GifExtension ext = readExtension(in);
             int repeat = 0;
             if (ext.Kind == ExtPlainText) {
                 // The collected extensions belonged to the plain text, which is not kept.
@@ -212,7 +212,7 @@ void readBody(TGIFImage& image, ByteReader& in)
             b = in.atEnd() ? 0x3B : in.nextBlockByte();
         }
         if (b == 0x2C) {
-            auto frame = std::make_unique<TGIFFrame>(&image);
+            auto frame = std::make_unique<GifFrame>(&image);
             if (header.GlobalTable.Count > 0)
                 frame->SharedItem->PixelBits = uint8_t(BitsForColorCount(header.GlobalTable.Count));
             frame->ExtensionList = std::move(collected);
@@ -227,7 +227,7 @@ void readBody(TGIFImage& image, ByteReader& in)
                     b = 0;
             }
         } else if (header.CommentLines.isEmpty() && !collected.empty()) {
-            for (const TExtension& ext : collected) {
+            for (const GifExtension& ext : collected) {
                 if (ext.Kind != ExtComment)
                     continue;
                 if (!header.CommentLines.isEmpty())
@@ -271,12 +271,12 @@ void writeSubBlockLines(QByteArray& out, const QByteArrayList& lines)
     out.append('\0');
 }
 
-void writeExtensions(QByteArray& out, const std::vector<TExtension>& list)
+void writeExtensions(QByteArray& out, const std::vector<GifExtension>& list)
 {
-    for (const TExtension& ext : list) {
+    for (const GifExtension& ext : list) {
         out.append('\x21');
-        out.append(char(TExtension::Label(ext.Kind)));
-        out.append(reinterpret_cast<const char*>(ext.FixedBlock.data()), TExtension::FixedSize(ext.Kind));
+        out.append(char(GifExtension::Label(ext.Kind)));
+        out.append(reinterpret_cast<const char*>(ext.FixedBlock.data()), GifExtension::FixedSize(ext.Kind));
         if (ext.Kind != ExtGraphicControl)
             writeSubBlockLines(out, ext.Lines);
     }
@@ -297,12 +297,20 @@ void writeLzwData(QByteArray& out, const QByteArray& data)
 
 } // namespace
 
-void ReadGIFStream(TGIFImage& image, QByteArrayView data, bool decodeFirst)
+namespace {
+
+void readStream(GifImage& image, QByteArrayView data)
 {
     image.ResetContents();
     if (!data.isEmpty()) {
-        if (data.size() < 6 || qstrnicmp(data.data(), "GIF", 3) != 0)
+        // The signature and the version are read three bytes at a time: data
+        // that ends inside either is a short read, not a wrong version.
+        if (data.size() < 3)
+            throw GifError(GifMessage::StreamRead);
+        if (qstrnicmp(data.data(), "GIF", 3) != 0)
             throw GifError(GifMessage::UnknownVersion);
+        if (data.size() < 6)
+            throw GifError(GifMessage::StreamRead);
         if (qstrnicmp(data.data() + 3, "87a", 3) == 0)
             image.VersionIndex = 1;
         else if (qstrnicmp(data.data() + 3, "89a", 3) == 0)
@@ -319,6 +327,10 @@ void ReadGIFStream(TGIFImage& image, QByteArrayView data, bool decodeFirst)
             image.DamagedFlag = true;
         }
     }
+}
+
+void finishReading(GifImage& image, bool decodeFirst)
+{
     if (!image.FrameList.empty()) {
         image.CurrentIndex = 0;
         if (decodeFirst) {
@@ -335,7 +347,23 @@ void ReadGIFStream(TGIFImage& image, QByteArrayView data, bool decodeFirst)
     image.Changed();
 }
 
-void ReadGIFStream(TGIFImage& image, QIODevice& source, qint64 length, bool decodeFirst)
+} // namespace
+
+void ReadGIFStream(GifImage& image, QByteArrayView data, bool decodeFirst)
+{
+    readStream(image, data);
+    finishReading(image, decodeFirst);
+}
+
+void ReadGIFStream(GifImage& image, QByteArray&& data, bool decodeFirst)
+{
+    readStream(image, data);
+    // The frames hold their own copies now: the file's bytes go before decoding.
+    data = QByteArray();
+    finishReading(image, decodeFirst);
+}
+
+void ReadGIFStream(GifImage& image, QIODevice& source, qint64 length, bool decodeFirst)
 {
     QByteArray data;
     if (length > 0) {
@@ -345,16 +373,16 @@ void ReadGIFStream(TGIFImage& image, QIODevice& source, qint64 length, bool deco
         if (data.size() != length)
             throw GifError(GifMessage::StreamRead);
     }
-    ReadGIFStream(image, data, decodeFirst);
+    ReadGIFStream(image, std::move(data), decodeFirst);
 }
 
-QByteArray WriteGIFStream(TGIFImage& image, bool lengthPrefix)
+QByteArray WriteGIFStream(GifImage& image, bool lengthPrefix)
 {
     if (image.FrameList.empty())
         throw GifError(GifMessage::NoDataToWrite);
     image.PrepareFrames(false);
 
-    const TGIFData& header = *image.Header;
+    const GifHeader& header = *image.Header;
     const bool loops = image.LoopEnabled && image.FrameCount() > 1;
     // An extension block needs 89a: comments, and the looping block as well.
     if (!header.CommentLines.isEmpty() || loops)
@@ -362,6 +390,12 @@ QByteArray WriteGIFStream(TGIFImage& image, bool lengthPrefix)
     image.RecalcScreen();
 
     QByteArray out;
+    // Room for the whole file at once: growing by doubling held the largest
+    // pictures twice over while they were written.
+    qsizetype expected = 6 + 7 + 768 + 19 + 1;
+    for (const auto& frame : image.FrameList)
+        expected += frame->SharedItem->LzwData.size() + 10 + 768 + 8 + 64;
+    out.reserve(expected);
     out.append(image.VersionIndex == 2 ? "GIF89a" : "GIF87a");
     appendU16(out, image.LogicalWidth);
     appendU16(out, image.LogicalHeight);
@@ -391,7 +425,7 @@ QByteArray WriteGIFStream(TGIFImage& image, bool lengthPrefix)
     }
 
     for (const auto& frame : image.FrameList) {
-        TGIFItem& item = *frame->SharedItem;
+        GifFrameData& item = *frame->SharedItem;
         writeExtensions(out, frame->ExtensionList);
         out.append('\x2C');
         appendU16(out, frame->Origin.x());

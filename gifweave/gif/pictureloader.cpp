@@ -10,7 +10,7 @@ PictureLoader::Picture PictureLoader::load(const QString& path, const GifOptions
     Picture picture;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("gif")) {
-        picture.gif = std::make_unique<TGIFImage>(options);
+        picture.gif = std::make_unique<GifImage>(options);
         picture.gif->OnProgress = progress;
         picture.gif->LoadFromFile(path);
         return picture;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gifweave/gif/gifimage.h"
 #include "gifweave/gif/giflzw.h"
 #include "gifweave/gif/gifoptions.h"
-#include "gifweave/gif/rxgif.h"
 
 #include <QImage>
 #include <QString>
@@ -16,7 +16,7 @@
 class PictureLoader {
 public:
     struct Picture {
-        std::unique_ptr<TGIFImage> gif; // set for GIF files
+        std::unique_ptr<GifImage> gif; // set for GIF files
         QImage image; // set for every other format
         bool isEmpty() const { return gif ? gif->IsEmpty() : image.isNull(); }
     };

@@ -100,3 +100,14 @@ bool SafeName(const QString& name)
             return false;
     return true;
 }
+
+bool SafeUserName(const QString& name)
+{
+    if (!SafeName(name) || name.startsWith(u'.') || name.endsWith(u'.') || name.endsWith(u' '))
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u":*?\"<>|").contains(c))
+            return false;
+    }
+    return true;
+}

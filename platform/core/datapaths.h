@@ -31,3 +31,8 @@ QString toSlashes(const QString& path);
 // Whether a name from a user, a file or a server may become one part of a
 // path: not empty, not "." or "..", and without "/", "\", NUL, CR or LF.
 bool SafeName(const QString& name);
+
+// SafeName, and the stricter rule for names a user gives to things of his
+// own (categories, elements, projects): none of : * ? " < > |, no control
+// character, no leading dot, no trailing dot or blank.
+bool SafeUserName(const QString& name);

@@ -2,7 +2,7 @@
 
 #include "gifweave/gif/gifoptions.h"
 #include "gifweave/gif/gifstream.h"
-#include "gifweave/gif/rxgif.h"
+#include "gifweave/gif/gifimage.h"
 
 #include <gif_lib.h>
 
@@ -111,7 +111,7 @@ OracleGif oursRead(const QByteArray& bytes)
 {
     OracleGif result;
     GifOptions options;
-    TGIFImage image(options);
+    GifImage image(options);
     try {
         ReadGIFStream(image, bytes, true);
         image.DecodeEveryFrame();
@@ -125,7 +125,7 @@ OracleGif oursRead(const QByteArray& bytes)
     for (const QByteArray& line : image.CommentLines())
         result.trailingComment.append(line);
     for (int i = 0; i < image.FrameCount(); ++i) {
-        TGIFFrame& frame = *image.FrameAt(i);
+        GifFrame& frame = *image.FrameAt(i);
         OracleFrame f;
         f.left = frame.Origin.x();
         f.top = frame.Origin.y();
@@ -138,7 +138,7 @@ OracleGif oursRead(const QByteArray& bytes)
         f.delay = frame.Delay;
         f.disposal = frame.Disposal;
         f.transparent = frame.TransparentIndex();
-        for (const TExtension& ext : frame.ExtensionList)
+        for (const GifExtension& ext : frame.ExtensionList)
             if (ext.Kind == ExtComment)
                 for (const QByteArray& line : ext.Lines)
                     f.comment.append(line);

@@ -122,7 +122,10 @@ TEST(Lzw, RoundTripAtEveryDepthAndShape)
         int w, h, bits;
         bool interlaced;
     };
-    const Case cases[] = {{1, 1, 1, false}, {7, 3, 1, false}, {64, 64, 4, false}, {33, 17, 4, true}, {1000, 3, 8, false}, {5, 9, 8, true}, {256, 256, 8, false}, {3, 300, 1, true}};
+    const Case cases[] = {{1, 1, 1, false}, {7, 3, 1, false}, {64, 64, 4, false}, {33, 17, 4, true}, {1000, 3, 8, false}, {5, 9, 8, true}, {256, 256, 8, false}, {3, 300, 1, true},
+                          // Data of several hundred kilobytes: codes run across the reader's windows.
+                          {700, 500, 8, false},
+                          {600, 500, 8, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << "x" << c.bits << (c.interlaced ? " interlaced" : ""));
         const std::vector<uint8_t> px = noise(c.w, c.h, c.bits, unsigned(c.w * 31 + c.h));
@@ -291,6 +294,19 @@ TEST(Lzw, TruncatedDataFailsInBothModes)
     for (const QByteArray& data : {fewer, shortBlock, codeSizeOnly, QByteArray()}) {
         EXPECT_EQ(decodeError(data, w, h, true), "Stream read error");
         EXPECT_EQ(decodeError(data, w, h, false), "Stream read error");
+    }
+    // Cut far beyond the first window of bytes, inside a sub-block.
+    const int bw = 600, bh = 400;
+    const QByteArray big = lzwData(noise(bw, bh, 8, 4), bw, bh, 8);
+    ASSERT_GT(big.size(), 200000);
+    const QByteArray cut = big.left(1 + 256 * 600 + 77);
+    for (bool tolerant : {true, false}) {
+        try {
+            decode(cut, bw, bh, 8, false, tolerant);
+            ADD_FAILURE() << "no error";
+        } catch (const GifError& e) {
+            EXPECT_STREQ(e.what(), "Stream read error");
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #include "gifweave/gif/giferror.h"
+#include "gifweave/gif/gifimage.h"
 #include "gifweave/gif/gifstream.h"
-#include "gifweave/gif/rxgif.h"
 #include "tests/gif/gifbytes.h"
 #include "tests/support/kit.h"
 
@@ -58,7 +58,7 @@ std::string errorOf(const std::function<void()>& fn)
 
 struct Fixture {
     GifOptions options;
-    TGIFImage image {options};
+    GifImage image {options};
 };
 
 } // namespace
@@ -81,7 +81,7 @@ TEST(Model, NewImageDefaults)
 TEST(Model, VersionOnlyRises)
 {
     Fixture f;
-    TGIFImage& img = f.image;
+    GifImage& img = f.image;
     struct Step {
         const char* what;
         std::function<void()> apply;
@@ -100,13 +100,13 @@ TEST(Model, VersionOnlyRises)
 
     struct Setter {
         const char* what;
-        std::function<void(TGIFFrame&)> set;
-        std::function<void(TGIFFrame&)> unset;
+        std::function<void(GifFrame&)> set;
+        std::function<void(GifFrame&)> unset;
     };
     const Setter setters[] = {
-        {"delay", [](TGIFFrame& fr) { fr.SetDelayMs(100); }, [](TGIFFrame& fr) { fr.SetDelayMs(0); }},
-        {"disposal", [](TGIFFrame& fr) { fr.SetDisposal(2); }, [](TGIFFrame& fr) { fr.SetDisposal(0); }},
-        {"transparency", [](TGIFFrame& fr) { fr.SetTransColor(qRgb(1, 2, 3)); }, [](TGIFFrame& fr) { fr.SetTransColor(clNone); }},
+        {"delay", [](GifFrame& fr) { fr.SetDelayMs(100); }, [](GifFrame& fr) { fr.SetDelayMs(0); }},
+        {"disposal", [](GifFrame& fr) { fr.SetDisposal(2); }, [](GifFrame& fr) { fr.SetDisposal(0); }},
+        {"transparency", [](GifFrame& fr) { fr.SetTransColor(qRgb(1, 2, 3)); }, [](GifFrame& fr) { fr.SetTransColor(clNone); }},
     };
     for (const Setter& s : setters) {
         Fixture g;
@@ -146,7 +146,7 @@ TEST(Model, SelectionRepeatAndFrameList)
     f.image.SetRepeatTimes(40000);
     EXPECT_EQ(f.image.RepeatValue, 30000);
 
-    TGIFFrame* first = f.image.FrameAt(0);
+    GifFrame* first = f.image.FrameAt(0);
     f.image.MoveFrame(0, 2);
     EXPECT_EQ(f.image.FrameAt(2), first);
     EXPECT_EQ(f.image.CurrentIndex, 2);
@@ -176,7 +176,7 @@ TEST(Model, CopiesShareFrameDataButNotTheComment)
     Fixture f;
     f.image.LoadFromData(twoFrameFile());
     f.image.AssignCommentLines({"shared?"});
-    TGIFImage copy(f.options);
+    GifImage copy(f.options);
     copy.Assign(f.image);
     EXPECT_TRUE(copy.Equals(f.image));
     EXPECT_EQ(copy.FrameAt(1)->SharedItem, f.image.FrameAt(1)->SharedItem);
@@ -194,7 +194,7 @@ TEST(Model, FrameCopiedIntoANewImageBringsTheGlobalTable)
 {
     Fixture f;
     f.image.LoadFromData(twoFrameFile());
-    TGIFImage single(f.options);
+    GifImage single(f.options);
     single.Assign(*f.image.FrameAt(1));
     ASSERT_EQ(single.FrameCount(), 1);
     EXPECT_EQ(single.CurrentIndex, 0);
@@ -256,7 +256,7 @@ TEST(Model, TransparentPictureIsDrawnOverFuchsia)
         argb.setPixel(x, 0, qRgba(0, 0, 0, 0));
     Fixture f;
     f.image.AddGraphic(argb);
-    TGIFFrame& frame = *f.image.FrameAt(0);
+    GifFrame& frame = *f.image.FrameAt(0);
     EXPECT_EQ(frame.TransColor, clFuchsia);
     EXPECT_EQ(frame.BitmapCache.pixel(2, 0), clFuchsia);
     EXPECT_EQ(frame.BitmapCache.pixel(2, 2), qRgb(0, 0, 200));
@@ -284,7 +284,7 @@ TEST(Model, InsertedPicturesKeepOrReduceTheirColours)
     f.image.AddGraphic(indexed(9, 5, table));
     f.image.AddGraphic(truecolour(16, 16));
     f.image.EncodeFrames();
-    const TGIFItem& kept = *f.image.FrameAt(0)->SharedItem;
+    const GifFrameData& kept = *f.image.FrameAt(0)->SharedItem;
     EXPECT_EQ(kept.PixelBits, 8);
     EXPECT_EQ(kept.FrameTable.Count, 256);
     EXPECT_EQ(kept.FrameTable.Color(19), table[19]);
@@ -292,7 +292,7 @@ TEST(Model, InsertedPicturesKeepOrReduceTheirColours)
     EXPECT_FALSE(f.image.FrameAt(0)->HasLocalTable) << "the first encoded frame gives the global table";
     EXPECT_EQ(f.image.Header->GlobalTable, kept.FrameTable);
 
-    const TGIFFrame& reduced = *f.image.FrameAt(1);
+    const GifFrame& reduced = *f.image.FrameAt(1);
     EXPECT_TRUE(reduced.HasLocalTable);
     EXPECT_EQ(reduced.SharedItem->FrameTable.Color(215), qRgb(255, 255, 255));
     EXPECT_EQ(reduced.SharedItem->FrameTable.Color(216), qRgb(128, 128, 128));
@@ -378,7 +378,7 @@ TEST(Model, ClipboardPayload)
     ASSERT_TRUE(mime.hasImage());
     const QByteArray payload = mime.data(GifClipboardFormat);
     EXPECT_EQ(quint32(uchar(payload[0]) | uchar(payload[1]) << 8), quint32(payload.size() - 4));
-    EXPECT_TRUE(TGIFImage::CanPaste(&mime));
+    EXPECT_TRUE(GifImage::CanPaste(&mime));
 
     Fixture pasted;
     pasted.image.LoadFromMimeData(mime);
@@ -437,4 +437,43 @@ TEST(Model, FilesAreWrittenWholeOrNotAtAll)
     back.image.LoadFromFile(path);
     EXPECT_EQ(back.image.FrameCount(), 2);
     EXPECT_THROW(back.image.LoadFromFile(Kit::tempDir() + "/nothing.gif"), GifError);
+}
+
+TEST(Model, FramesOfEveryWidthDecodeDrawAndEncodeAgain)
+{
+    // Widths 1, 3 and 7 keep their rows unpadded; 8 and interlaced ones do not.
+    struct Case {
+        int w, h;
+        bool interlaced;
+    };
+    for (const Case c : {Case {1, 9, false}, Case {3, 5, false}, Case {7, 4, false}, Case {8, 3, false}, Case {7, 9, true}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.interlaced ? " interlaced" : ""));
+        const std::vector<uint8_t> px = noise(c.w, c.h, 2, unsigned(c.w * 7 + c.h));
+        QByteArray data;
+        EncodeLZW(data, {px.data(), c.w, c.w, c.h, 2}, c.interlaced, {});
+        GifBytes g;
+        g.header().screen(c.w, c.h, 2).table(Four, 4).descriptor(0, 0, c.w, c.h, c.interlaced ? 0x40 : 0).data(data).trailer();
+        Fixture f;
+        ReadGIFStream(f.image, g.bytes, true);
+        const QImage& bitmap = f.image.FrameAt(0)->DecodedBitmap();
+        QImage drawn(c.w, c.h, QImage::Format_ARGB32);
+        drawn.fill(0);
+        {
+            QPainter painter(&drawn);
+            f.image.FrameAt(0)->DrawScaled(painter, drawn.rect(), false);
+        }
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const uint8_t index = px[size_t(y * c.w + x)];
+                ASSERT_EQ(bitmap.pixelIndex(x, y), index) << x << "," << y;
+                ASSERT_EQ(drawn.pixel(x, y), Four[index]) << x << "," << y;
+            }
+        // Encoded again from the decoded rows, written and read back.
+        f.image.FrameAt(0)->SharedItem->LzwData.clear();
+        f.image.FrameAt(0)->IsInterlaced = false;
+        Fixture back;
+        ReadGIFStream(back.image, f.image.SaveToData(), true);
+        EXPECT_EQ(back.image.FrameAt(0)->DecodedBitmap().convertToFormat(QImage::Format_ARGB32),
+                  bitmap.convertToFormat(QImage::Format_ARGB32));
+    }
 }

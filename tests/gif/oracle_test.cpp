@@ -1,6 +1,6 @@
 #include "gifweave/gif/gifstream.h"
 #include "gifweave/gif/pictureloader.h"
-#include "gifweave/gif/rxgif.h"
+#include "gifweave/gif/gifimage.h"
 #include "tests/gif/gifbytes.h"
 #include "tests/gif/giflib_oracle.h"
 #include "tests/support/kit.h"
@@ -57,7 +57,7 @@ TEST(Oracle, GiflibDecodesOurEncoderIncludingTableResets)
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << "x" << c.bits);
         const QImage picture = indexedPicture(c.w, c.h, c.bits, unsigned(c.w));
         GifOptions options;
-        TGIFImage image(options);
+        GifImage image(options);
         image.AddGraphic(picture);
         const OracleGif seen = giflibRead(image.SaveToData());
         ASSERT_TRUE(seen.error.isEmpty()) << seen.error.toStdString();
@@ -107,7 +107,7 @@ TEST(Oracle, CorpusWrittenBackUnchangedGivesGiflibTheSameFrames)
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = readFile(corpusDir() + "/" + name);
         GifOptions options;
-        TGIFImage image(options);
+        GifImage image(options);
         image.LoadFromData(bytes);
         image.DecodeEveryFrame();
         const QByteArray written = image.SaveToData();
@@ -118,7 +118,7 @@ TEST(Oracle, CorpusWrittenBackUnchangedGivesGiflibTheSameFrames)
         EXPECT_EQ(compareGifs(giflibRead(written), expected, true).toStdString(), "");
 
         // The image data is copied, not encoded again.
-        TGIFImage again(options);
+        GifImage again(options);
         again.LoadFromData(written);
         ASSERT_EQ(again.FrameCount(), image.FrameCount());
         for (int i = 0; i < image.FrameCount(); ++i)
@@ -135,10 +135,10 @@ TEST(Oracle, InsertedPicturesAreEncodedForGiflib)
         GifOptions options;
         PictureLoader::Picture picture = PictureLoader::load(corpusDir() + "/" + name, options);
         ASSERT_FALSE(picture.isEmpty());
-        TGIFImage image(options);
+        GifImage image(options);
         image.AddGraphic(picture.image);
         image.EncodeFrames();
-        TGIFFrame& frame = *image.FrameAt(0);
+        GifFrame& frame = *image.FrameAt(0);
         EXPECT_EQ(frame.SharedItem->FrameSize, picture.image.size());
         if (name.endsWith("8bit.bmp")) {
             ASSERT_EQ(picture.image.format(), QImage::Format_Indexed8);

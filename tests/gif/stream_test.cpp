@@ -1,6 +1,6 @@
 #include "gifweave/gif/giferror.h"
+#include "gifweave/gif/gifimage.h"
 #include "gifweave/gif/gifstream.h"
-#include "gifweave/gif/rxgif.h"
 #include "tests/gif/gifbytes.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ std::string readError(const QByteArray& bytes, bool tolerant = true)
 {
     GifOptions options;
     options.TolerateCorruptGIF = tolerant;
-    TGIFImage image(options);
+    GifImage image(options);
     try {
         ReadGIFStream(image, bytes, false);
     } catch (const GifError& e) {
@@ -41,13 +41,13 @@ std::string readError(const QByteArray& bytes, bool tolerant = true)
 
 struct Read {
     GifOptions options;
-    TGIFImage image {options};
+    GifImage image {options};
     explicit Read(const QByteArray& bytes, bool tolerant = true)
     {
         options.TolerateCorruptGIF = tolerant;
         ReadGIFStream(image, bytes, false);
     }
-    TGIFFrame& frame(int i) { return *image.FrameAt(i); }
+    GifFrame& frame(int i) { return *image.FrameAt(i); }
 };
 
 // Header, screen descriptor and a 4-entry global table.
@@ -78,9 +78,46 @@ TEST(Stream, SignatureAndVersionIgnoreLetterCase)
             EXPECT_EQ(r.image.FrameCount(), 1);
         }
     }
-    EXPECT_EQ(readError(QByteArray("GIF")), "Unknown GIF version");
+    // Data ending inside the signature or the version is a short read.
+    for (const char* shortData : {"G", "GI", "GIF", "gif8", "GIF89"})
+        EXPECT_EQ(readError(QByteArray(shortData)), "Stream read error") << shortData;
+    EXPECT_EQ(readError(QByteArray("XIF8")), "Unknown GIF version");
     Read empty {QByteArray()};
     EXPECT_EQ(empty.image.FrameCount(), 0);
+}
+
+TEST(Stream, ScreenDescriptorPackedAndAspectBytes)
+{
+    // Read: colour resolution 8 bits, sort flag set, 4-entry table, aspect 49.
+    GifBytes g;
+    g.header().screen(4, 3, 2, 1, 49);
+    g.bytes[10] = char(0xF9);
+    g.table(Four, 4).descriptor(0, 0, 4, 3, 0).data(frameData(4, 3)).trailer();
+    Read r(g.bytes);
+    EXPECT_EQ(r.image.Header->AspectByte, 49);
+    EXPECT_EQ(r.image.Header->ColorResBits, 8);
+    EXPECT_EQ(r.image.Header->PixelBits, 2);
+    // Written: the resolution field from the table's size, no sort flag, the aspect kept.
+    const QByteArray out = WriteGIFStream(r.image, false);
+    EXPECT_EQ(uint8_t(out[10]), 0x91);
+    EXPECT_EQ(uint8_t(out[11]), 1); // background index
+    EXPECT_EQ(uint8_t(out[12]), 49);
+
+    // A picture made here: a 256-entry table, aspect 0.
+    GifOptions options;
+    GifImage made(options);
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 200, 30));
+    made.AddGraphic(picture);
+    const QByteArray bytes = WriteGIFStream(made, false);
+    EXPECT_EQ(uint8_t(bytes[10]), 0xF7);
+    EXPECT_EQ(uint8_t(bytes[12]), 0);
+
+    // No global table: the packed byte is 0.
+    GifBytes bare;
+    bare.header().screen(4, 3, 0).descriptor(0, 0, 4, 3, 0x81).table(Four, 4).data(frameData(4, 3)).trailer();
+    Read noGlobal(bare.bytes);
+    EXPECT_EQ(uint8_t(WriteGIFStream(noGlobal.image, false)[10]), 0);
 }
 
 TEST(Stream, UnknownExtensionLabelIsNamedInHex)
@@ -239,7 +276,7 @@ TEST(Stream, TruncationAtEveryKindOfPlace)
         }
         EXPECT_EQ(readError(cut, false), c.strictFails ? "Stream read error" : "no error");
     }
-    EXPECT_EQ(readError(full.left(4)), "Unknown GIF version");
+    EXPECT_EQ(readError(full.left(4)), "Stream read error");
 }
 
 TEST(Stream, StrayBytes)
@@ -363,7 +400,7 @@ TEST(Stream, DeviceShorterThanTheLengthFails)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     GifOptions options;
-    TGIFImage image(options);
+    GifImage image(options);
     EXPECT_THROW(ReadGIFStream(image, buffer, bytes.size() + 1, false), GifError);
     buffer.seek(0);
     ReadGIFStream(image, buffer, bytes.size(), true);

@@ -36,9 +36,9 @@ TEST_F(HelpPages, NamesResolveUnderTheHelpFolderOrGiveNohelp)
         {"html/e/img.htm", pomoc("html/e/img.htm")},
         {"HTML\\E\\IMG.HTM", pomoc("html/e/img.htm")},
         {"html\\e\\brak.htm", nohelp},
-        {"obrazy.html", nohelp},
+        {"brakujaca.html", nohelp},
         {"pomoc", pomoc("pomoc.html")}, // a name without an extension
-        {"obrazy", nohelp},
+        {"brakujaca", nohelp},
         {"", nohelp},
         {"html\\e\\", nohelp},
         {"..\\dodatkowe\\t.ttml", nohelp},

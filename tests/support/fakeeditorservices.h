@@ -29,6 +29,7 @@ public:
     QStringList commandsRun;
     QStringList openedDocuments;
     int newDocuments = 0;
+    int saves = 0;
     QStringList attributeTags; // tags given to EditTagAttributes
     QStringList editedStyles; // styles given to EditStyle
 
@@ -42,11 +43,23 @@ public:
     QStringList knownCommands; // runCommand answers true for these
     QWidget* parent = nullptr;
     ProgramSettings programSettings;
+    QString project; // projectPath
+    // saveDocument: the path the document gets ("" : not saved); unset: saved
+    // under the path it has, if any.
+    std::function<QString()> saveAnswer;
 
     void InsertText(const QString& text) override { inserted << text; }
     void WrapSelection(const QString& tag, const QString& attributes) override { wrapped.append({tag, attributes}); }
     DocumentEditor* CurrentEditor() override { return editor; }
     QString documentPath() const override { return path; }
+    bool saveDocument() override
+    {
+        ++saves;
+        if (saveAnswer)
+            path = saveAnswer();
+        return !path.isEmpty();
+    }
+    QString projectPath() const override { return project; }
     QString ResourcePath(const QString& filePath) override { return resourceAnswer ? resourceAnswer(filePath) : filePath; }
     bool IsCaretInsideTag() override { return caretInsideTag; }
     QString EditTagAttributes(const QString& tag) override

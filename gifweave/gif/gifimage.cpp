@@ -1,4 +1,4 @@
-#include "gifweave/gif/rxgif.h"
+#include "gifweave/gif/gifimage.h"
 
 #include "gifweave/gif/giferror.h"
 #include "gifweave/gif/gifstream.h"
@@ -19,20 +19,20 @@ namespace {
 
 } // namespace
 
-TGIFImage::TGIFImage(const GifOptions& options)
+GifImage::GifImage(const GifOptions& options)
     : m_options(&options)
 {
     ResetContents();
 }
 
-TGIFImage::~TGIFImage()
+GifImage::~GifImage()
 {
     OnChange = nullptr;
 }
 
-void TGIFImage::ResetContents()
+void GifImage::ResetContents()
 {
-    Header = std::make_shared<TGIFData>();
+    Header = std::make_shared<GifHeader>();
     FrameList.clear();
     DamagedFlag = false;
     CurrentIndex = -1;
@@ -43,20 +43,20 @@ void TGIFImage::ResetContents()
     VersionIndex = 0;
 }
 
-void TGIFImage::Clear()
+void GifImage::Clear()
 {
     ResetContents();
     Changed();
 }
 
-TGIFFrame* TGIFImage::FrameAt(int index) const
+GifFrame* GifImage::FrameAt(int index) const
 {
     if (index < 0 || index >= FrameCount())
         listIndexError(index);
     return FrameList[size_t(index)].get();
 }
 
-void TGIFImage::SelectFrame(int index)
+void GifImage::SelectFrame(int index)
 {
     const int clamped = std::clamp(index, -1, FrameCount() - 1);
     if (clamped == CurrentIndex)
@@ -66,7 +66,7 @@ void TGIFImage::SelectFrame(int index)
     Changed();
 }
 
-void TGIFImage::SetBackColor(QRgb color)
+void GifImage::SetBackColor(QRgb color)
 {
     if (color == BackColorValue)
         return;
@@ -74,7 +74,7 @@ void TGIFImage::SetBackColor(QRgb color)
     Changed();
 }
 
-void TGIFImage::SetLoopFlag(bool loop)
+void GifImage::SetLoopFlag(bool loop)
 {
     if (loop == LoopEnabled)
         return;
@@ -82,7 +82,7 @@ void TGIFImage::SetLoopFlag(bool loop)
     Changed();
 }
 
-void TGIFImage::SetRepeatTimes(uint16_t times)
+void GifImage::SetRepeatTimes(uint16_t times)
 {
     const uint16_t value = std::min<uint16_t>(times, 30000);
     if (value == RepeatValue)
@@ -91,7 +91,7 @@ void TGIFImage::SetRepeatTimes(uint16_t times)
     Changed();
 }
 
-bool TGIFImage::HasCorruption() const
+bool GifImage::HasCorruption() const
 {
     return DamagedFlag || std::any_of(FrameList.begin(), FrameList.end(), [](const auto& f) { return f->IsDamaged; });
 }
@@ -99,10 +99,10 @@ bool TGIFImage::HasCorruption() const
 namespace {
 
 template <typename Picture>
-int addGraphic(TGIFImage& image, const Picture& picture)
+int addGraphic(GifImage& image, const Picture& picture)
 {
-    image.FrameList.push_back(std::make_unique<TGIFFrame>(&image));
-    TGIFFrame* frame = image.FrameList.back().get();
+    image.FrameList.push_back(std::make_unique<GifFrame>(&image));
+    GifFrame* frame = image.FrameList.back().get();
     try {
         frame->Assign(picture);
     } catch (...) {
@@ -121,11 +121,11 @@ int addGraphic(TGIFImage& image, const Picture& picture)
 
 } // namespace
 
-int TGIFImage::AddGraphic(const QImage& picture) { return addGraphic(*this, picture); }
-int TGIFImage::AddGraphic(const TGIFImage& picture) { return addGraphic(*this, picture); }
-int TGIFImage::AddGraphic(const TGIFFrame& picture) { return addGraphic(*this, picture); }
+int GifImage::AddGraphic(const QImage& picture) { return addGraphic(*this, picture); }
+int GifImage::AddGraphic(const GifImage& picture) { return addGraphic(*this, picture); }
+int GifImage::AddGraphic(const GifFrame& picture) { return addGraphic(*this, picture); }
 
-void TGIFImage::RemoveFrame(int index)
+void GifImage::RemoveFrame(int index)
 {
     FrameAt(index);
     FrameList.erase(FrameList.begin() + index);
@@ -135,7 +135,7 @@ void TGIFImage::RemoveFrame(int index)
     Changed();
 }
 
-void TGIFImage::MoveFrame(int from, int to)
+void GifImage::MoveFrame(int from, int to)
 {
     FrameAt(from);
     FrameAt(to);
@@ -146,22 +146,22 @@ void TGIFImage::MoveFrame(int from, int to)
     Changed();
 }
 
-void TGIFImage::AssignCommentLines(const QByteArrayList& lines)
+void GifImage::AssignCommentLines(const QByteArrayList& lines)
 {
     UniqueHeader();
     Header->CommentLines = lines;
     Changed();
 }
 
-void TGIFImage::UniqueHeader()
+void GifImage::UniqueHeader()
 {
     if (!Header)
-        Header = std::make_shared<TGIFData>();
+        Header = std::make_shared<GifHeader>();
     else if (Header.use_count() > 1)
-        Header = std::make_shared<TGIFData>(*Header);
+        Header = std::make_shared<GifHeader>(*Header);
 }
 
-void TGIFImage::DecodeEveryFrame()
+void GifImage::DecodeEveryFrame()
 {
     for (int i = 0; i < FrameCount(); ++i) {
         try {
@@ -177,7 +177,7 @@ void TGIFImage::DecodeEveryFrame()
     }
 }
 
-void TGIFImage::PrepareFrames(bool redecode)
+void GifImage::PrepareFrames(bool redecode)
 {
     for (auto& frame : FrameList) {
         if (frame->SharedItem->LzwData.isEmpty()) {
@@ -197,7 +197,7 @@ void TGIFImage::PrepareFrames(bool redecode)
     }
 }
 
-void TGIFImage::ToGrayscale(bool encode)
+void GifImage::ToGrayscale(bool encode)
 {
     if (FrameList.empty())
         throw GifError(GifMessage::NoDataToWrite);
@@ -221,7 +221,7 @@ void TGIFImage::ToGrayscale(bool encode)
     Changed();
 }
 
-void TGIFImage::RecalcScreen()
+void GifImage::RecalcScreen()
 {
     LogicalWidth = 0;
     LogicalHeight = 0;
@@ -231,7 +231,7 @@ void TGIFImage::RecalcScreen()
     }
 }
 
-const QImage& TGIFImage::CurrentBitmap()
+const QImage& GifImage::CurrentBitmap()
 {
     if (FrameList.empty())
         AddGraphic(QImage());
@@ -239,7 +239,7 @@ const QImage& TGIFImage::CurrentBitmap()
     return FrameList[size_t(index)]->DecodedBitmap();
 }
 
-void TGIFImage::Assign(const TGIFImage& source)
+void GifImage::Assign(const GifImage& source)
 {
     if (&source == this)
         return;
@@ -252,8 +252,8 @@ void TGIFImage::Assign(const TGIFImage& source)
     DamagedFlag = source.DamagedFlag;
     FrameList.clear();
     for (const auto& sourceFrame : source.FrameList) {
-        FrameList.push_back(std::make_unique<TGIFFrame>(this));
-        TGIFFrame* frame = FrameList.back().get();
+        FrameList.push_back(std::make_unique<GifFrame>(this));
+        GifFrame* frame = FrameList.back().get();
         try {
             frame->Assign(*sourceFrame);
         } catch (...) {
@@ -268,14 +268,14 @@ void TGIFImage::Assign(const TGIFImage& source)
     Changed();
 }
 
-void TGIFImage::Assign(const TGIFFrame& source)
+void GifImage::Assign(const GifFrame& source)
 {
     // The source may be one of our own frames; keep it alive through the reset.
-    std::vector<std::unique_ptr<TGIFFrame>> keep;
+    std::vector<std::unique_ptr<GifFrame>> keep;
     if (source.OwnerImage == this)
         keep.swap(FrameList);
-    const TGIFData& from = *source.OwnerImage->Header;
-    auto header = std::make_shared<TGIFData>();
+    const GifHeader& from = *source.OwnerImage->Header;
+    auto header = std::make_shared<GifHeader>();
     header->AspectByte = from.AspectByte;
     header->PixelBits = from.PixelBits;
     header->ColorResBits = from.ColorResBits;
@@ -283,7 +283,7 @@ void TGIFImage::Assign(const TGIFFrame& source)
     ResetContents();
     Header = header;
     VersionIndex = 1;
-    FrameList.push_back(std::make_unique<TGIFFrame>(this));
+    FrameList.push_back(std::make_unique<GifFrame>(this));
     CurrentIndex = 0;
     try {
         FrameList.back()->Assign(source);
@@ -295,87 +295,88 @@ void TGIFImage::Assign(const TGIFFrame& source)
     Changed();
 }
 
-void TGIFImage::Assign(const QImage& bitmap)
+void GifImage::Assign(const QImage& bitmap)
 {
     ResetContents();
     AddGraphic(bitmap);
     Changed();
 }
 
-void TGIFImage::Draw(QPainter& painter, const QRect& rect)
+void GifImage::Draw(QPainter& painter, const QRect& rect)
 {
     if (CurrentIndex >= 0 && CurrentIndex < FrameCount())
         FrameList[size_t(CurrentIndex)]->DrawScaled(painter, rect, Transparent());
 }
 
-bool TGIFImage::IsEmpty() const
+bool GifImage::IsEmpty() const
 {
     if (FrameList.empty())
         return true;
     const int index = CurrentIndex >= 0 && CurrentIndex < FrameCount() ? CurrentIndex : 0;
-    const TGIFFrame& frame = *FrameList[size_t(index)];
+    const GifFrame& frame = *FrameList[size_t(index)];
     return frame.BitmapCache.isNull() && frame.SharedItem->LzwData.isEmpty();
 }
 
-int TGIFImage::Width()
+int GifImage::Width()
 {
     if (IsEmpty() || CurrentIndex < 0 || CurrentIndex >= FrameCount())
         return 0;
     return FrameList[size_t(CurrentIndex)]->DecodedBitmap().width();
 }
 
-int TGIFImage::Height()
+int GifImage::Height()
 {
     if (IsEmpty() || CurrentIndex < 0 || CurrentIndex >= FrameCount())
         return 0;
     return FrameList[size_t(CurrentIndex)]->DecodedBitmap().height();
 }
 
-QList<QRgb> TGIFImage::Palette()
+QList<QRgb> GifImage::Palette()
 {
     if (FrameList.empty())
         return {};
     return CurrentBitmap().colorTable();
 }
 
-bool TGIFImage::Transparent() const
+bool GifImage::Transparent() const
 {
     return TransparentFlag
         && std::any_of(FrameList.begin(), FrameList.end(), [](const auto& f) { return f->TransColor != clNone; });
 }
 
-void TGIFImage::SetWidth(int)
+void GifImage::SetWidth(int)
 {
     throw GifError(GifMessage::CannotResize);
 }
 
-void TGIFImage::SetHeight(int)
+void GifImage::SetHeight(int)
 {
     throw GifError(GifMessage::CannotResize);
 }
 
-void TGIFImage::LoadFromData(const QByteArray& data)
+void GifImage::LoadFromData(const QByteArray& data)
 {
     ReadGIFStream(*this, data, true);
 }
 
-QByteArray TGIFImage::SaveToData()
+QByteArray GifImage::SaveToData()
 {
     return WriteGIFStream(*this, false);
 }
 
-void TGIFImage::LoadFromFile(const QString& path)
+void GifImage::LoadFromFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw GifError("Cannot open file \"" + path.toStdString() + "\". " + file.errorString().toStdString());
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw GifError(GifMessage::StreamRead);
-    LoadFromData(data);
+    file.close();
+    ReadGIFStream(*this, std::move(data), true);
 }
 
-void TGIFImage::SaveToFile(const QString& path)
+void GifImage::SaveToFile(const QString& path)
 {
     const QByteArray data = SaveToData();
     QSaveFile file(path);
@@ -383,7 +384,7 @@ void TGIFImage::SaveToFile(const QString& path)
         throw GifError("Cannot create file \"" + path.toStdString() + "\". " + file.errorString().toStdString());
 }
 
-void TGIFImage::SaveToMimeData(QMimeData& mime)
+void GifImage::SaveToMimeData(QMimeData& mime)
 {
     if (FrameList.empty())
         return;
@@ -394,7 +395,7 @@ void TGIFImage::SaveToMimeData(QMimeData& mime)
         mime.setData(GifClipboardFormat, WriteGIFStream(*this, true));
 }
 
-void TGIFImage::LoadFromMimeData(const QMimeData& mime)
+void GifImage::LoadFromMimeData(const QMimeData& mime)
 {
     if (mime.hasFormat(GifClipboardFormat)) {
         const QByteArray payload = mime.data(GifClipboardFormat);
@@ -420,18 +421,18 @@ void TGIFImage::LoadFromMimeData(const QMimeData& mime)
     }
 }
 
-bool TGIFImage::CanPaste(const QMimeData* mime)
+bool GifImage::CanPaste(const QMimeData* mime)
 {
     return mime && (mime->hasFormat(GifClipboardFormat) || mime->hasImage());
 }
 
-void TGIFImage::ReportProgress(int stage, int percent, const QString& message)
+void GifImage::ReportProgress(int stage, int percent, const QString& message)
 {
     if (OnProgress)
         OnProgress(stage, percent, message);
 }
 
-void TGIFImage::Changed()
+void GifImage::Changed()
 {
     if (OnChange)
         OnChange();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "editor/dialogs/common/dialogkeys.h"
+#include "editor/dialogs/common/extraattributes.h"
+
+#include <QDialog>
+#include <QString>
+
+class EditorServices;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// What every markup dialog shares: its keys (Esc cancels from any child,
+// Enter as the dialog's policy says), the pictures of its OK, Cancel,
+// Attributes and Help buttons, the help page, the attributes kept per dialog
+// and the style button. OK runs accept(), so a dialog puts its OK work into
+// an override of accept() and calls MarkupDialog::accept() when done.
+class MarkupDialog : public QDialog {
+    Q_OBJECT
+public:
+    MarkupDialog(EditorServices& services, const QString& objectName, const QString& caption,
+                 DialogKeys::Enter enter, QWidget* parent = nullptr);
+
+    EditorServices& services() const { return m_services; }
+
+protected:
+    // Picture 1, runs accept().
+    QPushButton* makeOkButton(const QString& objectName, const QString& caption = QStringLiteral("&Ok"));
+    // Picture 2, runs reject().
+    QPushButton* makeCancelButton(const QString& objectName, const QString& caption = QStringLiteral("&Anuluj"));
+    // Picture 3: the attributes dialog for the dialog's tag; its answer
+    // (also an empty one) becomes the dialog's extra attributes.
+    QPushButton* makeAttributesButton(const QString& objectName, ExtraAttributes::Dialog dialog,
+                                      const QString& caption = QStringLiteral("&Atrybuty..."));
+    // Picture 4: the help window at the page.
+    QPushButton* makeHelpButton(const QString& objectName, const QString& page,
+                                const QString& caption = QStringLiteral("Pomo&c"));
+    // "Edytor stylów": the CSS editor on the field; a non-empty result goes into it.
+    QToolButton* makeStyleButton(const QString& objectName, QLineEdit* field);
+
+private:
+    EditorServices& m_services;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "editor/dialogs/common/markupdialog.h"
+#include "editor/dialogs/elements/elementstore.h"
+
+class DocumentEditor;
+class Highlighters;
+class QLineEdit;
+
+// Tmacros_editor ("Edytor elementów użytkownika:"): the element's name and
+// its two parts in web-highlighted editors. Enter belongs to the editors;
+// Esc closes without saving.
+class ElementEditor : public MarkupDialog {
+    Q_OBJECT
+public:
+    explicit ElementEditor(EditorServices& services, QWidget* parent = nullptr);
+    ~ElementEditor() override;
+
+    void setElement(const QString& name, const ElementStore::Parts& parts);
+    QString name() const;
+    ElementStore::Parts parts() const;
+
+    // Shows it modally; true on OK.
+    bool run();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // "&Wstaw parametr": into the part last in focus (the right one at first).
+    void insertParameter();
+
+    std::unique_ptr<Highlighters> m_highlighters;
+    QLineEdit* nazwa;
+    DocumentEditor* lewo;
+    DocumentEditor* prawo;
+    DocumentEditor* m_lastPart;
+};

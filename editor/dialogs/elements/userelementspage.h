@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class EditorServices;
+class QComboBox;
+class QTreeWidget;
+
+// The "Elementy &użytkownika" page of the left panel: the main window's
+// category box (macros_category) above the element list and its buttons.
+// A double click inserts the element; the buttons add, edit and delete
+// elements and categories. Lists are read again after every change.
+class UserElementsPage : public QWidget {
+    Q_OBJECT
+public:
+    UserElementsPage(QComboBox* categoryBox, EditorServices& services, QWidget* parent = nullptr);
+
+    void LoadMacroCategories();
+    // The category box's category listed.
+    void macros_categoryChange();
+    void LoadMacroList(const QString& category);
+
+    void macrosDblClick();
+    void SpeedButton7Click(); // new element
+    void SpeedButton8Click(); // delete the selected element
+    void SpeedButton9Click(); // edit the selected element
+    void SpeedButton11Click(); // new category
+    void SpeedButton12Click(); // delete the category shown
+    void EditMacro(const QString& name, const QString& category);
+
+    QString category() const;
+    QString selectedElement() const;
+
+private:
+    void tell(const QString& text);
+    void showCategory(const QString& category);
+
+    QComboBox* macros_category;
+    EditorServices& m_services;
+    QTreeWidget* macros;
+};

@@ -1,0 +1,161 @@
+#include "editor/dialogs/common/extraattributes.h"
+#include "editor/dialogs/common/namevalueprompt.h"
+#include "editor/dialogs/elements/elementeditor.h"
+#include "editor/dialogs/markup/imagedialog.h"
+#include "editor/services/glyphs.h"
+#include "tests/support/fakeeditorservices.h"
+#include "tests/support/kit.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// One row per dialog: later dialogs add theirs.
+namespace {
+
+struct Convention {
+    const char* objectName;
+    std::function<std::unique_ptr<QDialog>(EditorServices&)> make;
+    bool enterAccepts;
+    // Button objectName and its picture (1 OK, 2 cancel, 3 attributes, 4 help).
+    std::vector<std::pair<const char*, int>> glyphs;
+    const char* helpButton = nullptr;
+    const char* helpPage = nullptr;
+    const char* attributesButton = nullptr;
+    ExtraAttributes::Dialog attributes = ExtraAttributes::Dialog::Tbody;
+};
+
+std::vector<Convention> conventions()
+{
+    return {
+        {"obrwst", [](EditorServices& s) { return std::make_unique<ImageDialog>(s); }, true, {{"SpeedButton2", 1}, {"SpeedButton3", 2}, {"SpeedButton5", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "obrazy.html", "SpeedButton5", ExtraAttributes::Dialog::Tobrwst},
+        {"macros_vals",
+         [](EditorServices& s) {
+             auto d = std::make_unique<NameValuePrompt>(s);
+             d->addRow("Pierwszy", "1");
+             d->addRow("Drugi");
+             return d;
+         },
+         true,
+         {{"SpeedButton2", 1}}},
+        {"macros_editor", [](EditorServices& s) { return std::make_unique<ElementEditor>(s); }, false, {{"SpeedButton2", 1}, {"SpeedButton3", 2}}},
+    };
+}
+
+QList<QWidget*> focusable(QDialog* d)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : d->findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus && w->window() == d)
+            out << w;
+    return out;
+}
+
+bool samePicture(const QIcon& a, const QIcon& b)
+{
+    return !a.isNull() && a.pixmap(32).toImage() == b.pixmap(32).toImage();
+}
+
+// A dialog without that button shows no button with its picture either.
+void expectNoButtonWithPicture(QDialog* d, int glyph)
+{
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(samePicture(b->icon(), Glyphs::dialogButton(glyph))) << b->objectName().toStdString();
+}
+
+class DialogConventions : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        Kit::freshProgramDir();
+        ExtraAttributes::clearAll();
+        row = conventions().at(GetParam());
+    }
+    void TearDown() override { ExtraAttributes::clearAll(); }
+    FakeEditorServices services;
+    Convention row;
+};
+
+} // namespace
+
+TEST_P(DialogConventions, EscRejectsFromEveryFocusableChild)
+{
+    auto dialog = row.make(services);
+    ASSERT_EQ(dialog->objectName(), row.objectName);
+    const QList<QWidget*> children = focusable(dialog.get());
+    ASSERT_GE(children.size(), 2);
+    for (QWidget* child : children) {
+        SCOPED_TRACE((child->metaObject()->className() + QStringLiteral(" ") + child->objectName()).toStdString());
+        dialog->setResult(-1);
+        dialog->show();
+        QTest::keyClick(child, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
+}
+
+TEST_P(DialogConventions, EnterAcceptsOrNotAsTheDialogSays)
+{
+    auto dialog = row.make(services);
+    for (QWidget* child : focusable(dialog.get())) {
+        SCOPED_TRACE((child->metaObject()->className() + QStringLiteral(" ") + child->objectName()).toStdString());
+        dialog->setResult(-1);
+        dialog->show();
+        QTest::keyClick(child, Qt::Key_Return);
+        if (row.enterAccepts) {
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_FALSE(dialog->isVisible());
+        } else {
+            EXPECT_EQ(dialog->result(), -1);
+            EXPECT_TRUE(dialog->isVisible());
+        }
+    }
+}
+
+TEST_P(DialogConventions, ButtonsShowTheDialogPictures)
+{
+    auto dialog = row.make(services);
+    for (const auto& [name, glyph] : row.glyphs) {
+        auto* button = dialog->findChild<QAbstractButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(samePicture(button->icon(), Glyphs::dialogButton(glyph))) << name << " picture " << glyph;
+    }
+}
+
+TEST_P(DialogConventions, HelpShowsTheDialogsPage)
+{
+    auto dialog = row.make(services);
+    if (!row.helpButton)
+        return expectNoButtonWithPicture(dialog.get(), 4);
+    dialog->show();
+    QTest::mouseClick(dialog->findChild<QPushButton*>(row.helpButton), Qt::LeftButton);
+    EXPECT_EQ(services.helpPages, QStringList({row.helpPage}));
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_P(DialogConventions, AttributesAreKeptPerDialogIntoTheNextInstance)
+{
+    if (!row.attributesButton)
+        return expectNoButtonWithPicture(row.make(services).get(), 3);
+    services.attributesAnswer = " ALIGN=\"top\" onClick=\"a||b\"";
+    {
+        auto dialog = row.make(services);
+        dialog->show();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(row.attributesButton), Qt::LeftButton);
+    }
+    EXPECT_EQ(services.attributeTags, QStringList({ExtraAttributes::tagOf(row.attributes)}));
+    EXPECT_EQ(ExtraAttributes::get(row.attributes), services.attributesAnswer);
+    // Another dialog's text is not touched.
+    EXPECT_EQ(ExtraAttributes::get(ExtraAttributes::Dialog::Tbody), QString());
+    auto second = row.make(services);
+    second->show();
+    EXPECT_EQ(ExtraAttributes::get(row.attributes), services.attributesAnswer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogConventions, testing::Range(0, int(conventions().size())),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(conventions().at(info.param).objectName);
+                         });
