@@ -7,6 +7,7 @@
 #include "editor/dialogs/pickers/pickersbridge.h"
 #include "editor/help/helpbridge.h"
 #include "editor/site/cssbridge.h"
+#include "editor/tageditor/tageditorbridge.h"
 #include "editor/typing/typingbridge.h"
 
 void InstallFeatures(EntryPoints& entryPoints)
@@ -19,4 +20,5 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallCssEditor(entryPoints);
     InstallPickers(entryPoints);
     InstallTypingAids(entryPoints);
+    InstallTagEditor(entryPoints);
 }

@@ -35,10 +35,6 @@ const NotBuiltCommand kNotBuilt[] = {
     // tlb_tabele
     {"ToolbarButton9732Click", "the table and frame dialogs"},
     {"ToolbarButton9733Click", "the table and frame dialogs"},
-    {"ToolbarButton9734Click", "the tag editor panel"},
-    {"ToolbarButton9735Click", "the tag editor panel"},
-    {"ToolbarButton9736Click", "the tag editor panel"},
-    {"ToolbarButton9737Click", "the tag editor panel"},
     {"ToolbarButton9738Click", "the table and frame dialogs"},
     {"ToolbarButton9739Click", "the table and frame dialogs"},
     {"ToolbarButton9740Click", "the table and frame dialogs"},
@@ -56,7 +52,6 @@ const NotBuiltCommand kNotBuilt[] = {
     {"ToolbarButton9750Click", "the media dialogs"},
     {"ToolbarButton9751Click", "the media dialogs"},
     {"ToolbarButton9752Click", "the media dialogs"},
-    {"ToolbarButton9757Click", "the tag editor panel"},
     // tlb_php
     {"ToolbarButton9756Click", "the text markup commands"},
 };

@@ -39,10 +39,11 @@ QString startTag(const QString& tag, const QList<Row>& rows)
 
 QString assignText(const QString& tag, const QList<Row>& rows, bool hasSelection)
 {
-    const QString start = startTag(tag, rows);
+    // The caret marker is U+E000, so a "|" in a value stays the value's.
+    const QString start = startTag(tag, rows) + QChar(0xE000);
     if (hasSelection || isVoidTag(tag))
         return start;
-    return start + QStringLiteral("|</") + tag + QLatin1Char('>');
+    return start + QStringLiteral("</") + tag + QLatin1Char('>');
 }
 
 QStringList defaultValues(const QString& description)

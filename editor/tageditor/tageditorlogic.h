@@ -27,8 +27,8 @@ struct Row {
 
 // "<" + tag + every row with a value as name="value" (bare rows as name) + ">".
 QString startTag(const QString& tag, const QList<Row>& rows);
-// What assign inserts: the start tag alone, or with "|</tag>" after it when
-// nothing is selected and the tag is not void.
+// What assign inserts: the start tag and the caret marker U+E000, and then
+// "</tag>" when nothing is selected and the tag is not void.
 QString assignText(const QString& tag, const QList<Row>& rows, bool hasSelection);
 
 // The values offered under "&Wartości domyślne" for a row's description.

@@ -4,6 +4,7 @@
 #include "editor/documents.h"
 #include "editor/mainwindow.h"
 #include "editor/recentfiles.h"
+#include "editor/typing/typingbridge.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
 #include "tests/support/kit.h"
@@ -361,7 +362,10 @@ TEST_F(Window, theKeysOfTheDocumentCommandsReachThemFromTheEditor)
 
 TEST_F(Window, theEditorKeepsItsUndoAndClipboardKeysAndLeavesTheCommandsKeysToThem)
 {
-    auto w = make();
+    // Undo, select all and the clipboard keys are the edit commands' keys.
+    EntryPoints ep;
+    InstallTypingAids(ep);
+    auto w = make(std::move(ep));
     w->show();
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w.get()))
