@@ -47,15 +47,15 @@ const Command kRows[] = {
     {.name = "Koniecprogramu1", .menu = "&Plik", .caption = "&Koniec programu", .shortcut = "Alt+F4", .handler = "Koniecprogramu1Click"},
 
     // &Edycja
-    {.name = "EditUndo1", .menu = "&Edycja", .caption = "&Cofnij", .shortcut = "Ctrl+Z", .handler = "EditUndo1Execute", .enabling = Enabling::CanUndo},
-    {.name = "Action1", .menu = "&Edycja", .caption = "Po&nów", .shortcut = "Ctrl+Shift+Z", .handler = "Action1Execute", .enabling = Enabling::CanRedo},
+    {.name = "EditUndo1", .menu = "&Edycja", .caption = "&Cofnij", .shortcut = "Ctrl+Z", .handler = "EditUndo1Execute", .enabling = Enabling::CanUndo, .editorKey = true},
+    {.name = "Action1", .menu = "&Edycja", .caption = "Po&nów", .shortcut = "Ctrl+Shift+Z", .handler = "Action1Execute", .enabling = Enabling::CanRedo, .editorKey = true},
     {.name = "N_edycja1", .menu = "&Edycja", .caption = "-"},
-    {.name = "EditCut1", .menu = "&Edycja", .caption = "&Wytnij", .shortcut = "Ctrl+X", .glyph = "cut", .handler = "EditCut1Execute", .enabling = Enabling::Selection},
-    {.name = "EditCopy1", .menu = "&Edycja", .caption = "&Kopiuj", .shortcut = "Ctrl+C", .glyph = "copy", .handler = "EditCopy1Execute", .enabling = Enabling::Selection},
-    {.name = "EditPaste1", .menu = "&Edycja", .caption = "W&klej ze schowka", .shortcut = "Ctrl+V", .glyph = "paste", .handler = "EditPaste1Execute", .enabling = Enabling::CanPaste},
+    {.name = "EditCut1", .menu = "&Edycja", .caption = "&Wytnij", .shortcut = "Ctrl+X", .glyph = "cut", .handler = "EditCut1Execute", .enabling = Enabling::Selection, .editorKey = true},
+    {.name = "EditCopy1", .menu = "&Edycja", .caption = "&Kopiuj", .shortcut = "Ctrl+C", .glyph = "copy", .handler = "EditCopy1Execute", .enabling = Enabling::Selection, .editorKey = true},
+    {.name = "EditPaste1", .menu = "&Edycja", .caption = "W&klej ze schowka", .shortcut = "Ctrl+V", .glyph = "paste", .handler = "EditPaste1Execute", .enabling = Enabling::CanPaste, .editorKey = true},
     {.name = "EditDelete1", .menu = "&Edycja", .caption = "&Usuń", .shortcut = "Ctrl+Del", .handler = "EditDelete1Execute", .enabling = Enabling::Selection},
     {.name = "N_edycja2", .menu = "&Edycja", .caption = "-"},
-    {.name = "EditSelectAll1", .menu = "&Edycja", .caption = "Zaznacz ws&zystko", .shortcut = "Ctrl+A", .handler = "EditSelectAll1Execute", .enabling = Enabling::EditPage},
+    {.name = "EditSelectAll1", .menu = "&Edycja", .caption = "Zaznacz ws&zystko", .shortcut = "Ctrl+A", .handler = "EditSelectAll1Execute", .enabling = Enabling::EditPage, .editorKey = true},
 
     // &Ogonki
     {.name = "naiso", .menu = "&Ogonki", .caption = "kodowanie &ISO", .handler = "naisoExecute", .enabling = Enabling::EditPage, .checkable = true},

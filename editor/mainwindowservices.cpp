@@ -68,8 +68,9 @@ public:
         // The keys of the window's commands reach them from the editor; the
         // editor keeps the rest of its own (undo, clipboard ...).
         for (const CommandTable::Item& item : m_w.commands().items())
-            for (const QKeySequence& key : item.action->shortcuts())
-                editor->releaseKey(key);
+            if (!item.row->editorKey)
+                for (const QKeySequence& key : item.action->shortcuts())
+                    editor->releaseKey(key);
         connectGuarded(editor, &DocumentEditor::doubleClicked, &m_w, [this] { m_w.m_tagEditor->EditorDblClick(); });
         // The edit commands follow the selection and the undo history.
         QObject::connect(editor, &DocumentEditor::selectionChanged, &m_w, [this] { m_w.actions().scheduleUpdate(); });

@@ -4,7 +4,6 @@
 #include "editor/documents.h"
 #include "editor/mainwindow.h"
 #include "editor/recentfiles.h"
-#include "editor/typing/typingbridge.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
 #include "tests/support/kit.h"
@@ -362,10 +361,7 @@ TEST_F(Window, theKeysOfTheDocumentCommandsReachThemFromTheEditor)
 
 TEST_F(Window, theEditorKeepsItsUndoAndClipboardKeysAndLeavesTheCommandsKeysToThem)
 {
-    // Undo, select all and the clipboard keys are the edit commands' keys.
-    EntryPoints ep;
-    InstallTypingAids(ep);
-    auto w = make(std::move(ep));
+    auto w = make();
     w->show();
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w.get()))
@@ -391,8 +387,11 @@ TEST_F(Window, theEditorKeepsItsUndoAndClipboardKeysAndLeavesTheCommandsKeysToTh
     QTest::keyClick(keys, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(e->text(), QString()) << "Ctrl+X did not cut";
 
-    // Every key a command of the window has is left to that command.
+    // Every key a command of the window has is left to that command, but
+    // for the edit commands' keys, which the editor does itself.
     for (const CommandTable::Item& item : w->commands().items()) {
+        if (item.row->editorKey)
+            continue;
         for (const QKeySequence& key : item.action->shortcuts()) {
             const QKeyCombination k = key[0];
             QKeyEvent override(QEvent::ShortcutOverride, k.key(), k.keyboardModifiers());
