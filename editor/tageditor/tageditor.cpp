@@ -1,5 +1,6 @@
 #include "editor/tageditor/tageditor.h"
 
+#include "editor/dialogs/common/markupdialog.h"
 #include "editor/dialogs/common/tagdefinition.h"
 #include "editor/html/htmlpars.h"
 #include "editor/services/editorservices.h"
@@ -52,16 +53,6 @@ protected:
     }
 };
 
-QToolButton* button(QWidget* parent, const char* name, const QString& hint, QStyle::StandardPixmap picture)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    b->setIcon(parent->style()->standardIcon(picture));
-    b->setAutoRaise(true);
-    return b;
-}
-
 QAction* action(QObject* parent, const char* name, const QString& caption)
 {
     auto* a = new QAction(caption, parent);
@@ -80,8 +71,8 @@ TagEditor::TagEditor(EditorServices& services, Page page)
     auto* boxRow = qobject_cast<QHBoxLayout*>(m_page.boxPanel->layout());
 
     QToolButton* tagHelpButton
-        = button(m_page.boxPanel, "SpeedButton10", QStringLiteral("Pomoc kontekstowa do znacznika"),
-                 QStyle::SP_DialogHelpButton);
+        = makeToolButton(m_page.boxPanel, QStringLiteral("SpeedButton10"), QStringLiteral("Pomoc kontekstowa do znacznika"),
+                         QStyle::SP_DialogHelpButton);
     boxRow->insertWidget(0, tagHelpButton);
 
     auto* list = new RowList(p);
@@ -108,13 +99,13 @@ TagEditor::TagEditor(EditorServices& services, Page page)
                                                "pomoc do parametrów \nwskazanych, z listy powyżej. \nPowodzenia!"));
 
     auto* bottom = new QHBoxLayout;
-    QToolButton* assignButton = button(p, "SpeedButton41", QStringLiteral("Przypisz"), QStyle::SP_DialogApplyButton);
-    QToolButton* atCaret = button(
-        p, "SpeedButton42",
+    QToolButton* assignButton = makeToolButton(p, QStringLiteral("SpeedButton41"), QStringLiteral("Przypisz"), QStyle::SP_DialogApplyButton);
+    QToolButton* atCaret = makeToolButton(
+        p, QStringLiteral("SpeedButton42"),
         QStringLiteral(
             "Ustaw kursor wewnątrz znacznika (<b>między '<' a '>' </b>) a to narzedzie umożliwi Ci jego edycje !"),
         QStyle::SP_FileDialogContentsView);
-    QToolButton* help = button(p, "SpeedButton25", QStringLiteral("Pomoc"), QStyle::SP_DialogHelpButton);
+    QToolButton* help = makeToolButton(p, QStringLiteral("SpeedButton25"), QStringLiteral("Pomoc"), QStyle::SP_DialogHelpButton);
     bottom->addWidget(assignButton);
     bottom->addWidget(atCaret);
     bottom->addStretch();

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStyle>
 
 class EditorServices;
 class QLineEdit;
@@ -42,3 +43,8 @@ protected:
 private:
     EditorServices& m_services;
 };
+
+// A flat small button with a hint and a standard picture, as the tool
+// windows and panels have them.
+QToolButton* makeToolButton(QWidget* parent, const QString& objectName, const QString& hint,
+                            QStyle::StandardPixmap picture);

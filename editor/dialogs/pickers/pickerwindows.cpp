@@ -43,24 +43,6 @@ void makeToolWindow(QWidget* w, const char* name, const QString& caption)
     w->setAttribute(Qt::WA_DeleteOnClose);
 }
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& hint, QStyle::StandardPixmap picture)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    b->setIcon(parent->style()->standardIcon(picture));
-    b->setAutoRaise(true);
-    return b;
-}
-
-QPushButton* dialogButton(QWidget* parent, const char* name, const QString& caption, int picture)
-{
-    auto* b = new QPushButton(Glyphs::dialogButton(picture), caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 // ------------------------------------------------------------ script elements
@@ -79,9 +61,9 @@ ScriptElementsWindow::ScriptElementsWindow(EditorServices& services, QWidget* pa
 
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
-    QToolButton* expand = toolButton(this, "SpeedButton1", QStringLiteral("Rozwiń wszystkie drzewa"), QStyle::SP_ArrowDown);
-    QToolButton* collapse = toolButton(this, "SpeedButton2", QStringLiteral("Zwiń wszystkie drezwa"), QStyle::SP_ArrowUp);
-    QToolButton* help = toolButton(this, "SpeedButton3", QStringLiteral("Pomoc"), QStyle::SP_DialogHelpButton);
+    QToolButton* expand = makeToolButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Rozwiń wszystkie drzewa"), QStyle::SP_ArrowDown);
+    QToolButton* collapse = makeToolButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("Zwiń wszystkie drezwa"), QStyle::SP_ArrowUp);
+    QToolButton* help = makeToolButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("Pomoc"), QStyle::SP_DialogHelpButton);
     buttons->addWidget(expand);
     buttons->addWidget(collapse);
     buttons->addStretch();
@@ -182,13 +164,13 @@ void FastScriptsDialog::insertSelected()
 // ----------------------------------------------------------- function library
 
 FunctionLibraryDialog::FunctionLibraryDialog(EditorServices& services, Setup setup, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
-    , m_services(services)
+    : MarkupDialog(services, QStringLiteral("addfunct"),
+                   setup.caption.isEmpty() ? QStringLiteral("Funkcje:") : setup.caption, DialogKeys::Enter::Accept,
+                   parent)
     , m_setup(std::move(setup))
 {
     m_lines = PickerFiles::readLines(m_setup.libraryFile);
-    setObjectName(QStringLiteral("addfunct"));
-    setWindowTitle(m_setup.caption.isEmpty() ? QStringLiteral("Funkcje:") : m_setup.caption);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
 
     auto* layout = new QVBoxLayout(this);
     m_categories = new QComboBox(this);
@@ -207,21 +189,19 @@ FunctionLibraryDialog::FunctionLibraryDialog(EditorServices& services, Setup set
     layout->addWidget(m_functions);
 
     auto* buttons = new QHBoxLayout;
-    QPushButton* insert = dialogButton(this, "SpeedButton1", QStringLiteral("&Wstaw"), 1);
-    QPushButton* close = dialogButton(this, "SpeedButton2", QStringLiteral("&Zamknij"), 2);
-    QPushButton* help = dialogButton(this, "SpeedButton3", QStringLiteral("Pomo&c"), 4);
-    buttons->addWidget(insert);
-    buttons->addWidget(close);
+    buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Wstaw")));
+    buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton2"), QStringLiteral("&Zamknij")));
     buttons->addStretch();
-    buttons->addWidget(help);
+    buttons->addWidget(makeHelpButton(QStringLiteral("SpeedButton3"), m_setup.helpPage));
     layout->addLayout(buttons);
 
     // FormShow: the categories, then the second one's functions. The box is
     // filled with its signals blocked so the list is loaded once, here.
     {
         const QSignalBlocker block(m_categories);
-        m_categories->addItems(FunctionLibrary::categories(m_lines));
-        const QString opening = FunctionLibrary::openingCategory(FunctionLibrary::categories(m_lines));
+        const QStringList categories = FunctionLibrary::categories(m_lines);
+        m_categories->addItems(categories);
+        const QString opening = FunctionLibrary::openingCategory(categories);
         const int index = m_categories->findText(opening, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index >= 0)
             m_categories->setCurrentIndex(index);
@@ -230,12 +210,7 @@ FunctionLibraryDialog::FunctionLibraryDialog(EditorServices& services, Setup set
     LoadCategoryFunctions();
 
     connectGuarded(m_categories, &QComboBox::editTextChanged, this, [this](auto&&...) { LoadCategoryFunctions(); });
-    connectGuarded(insert, &QPushButton::clicked, this, [this](auto&&...) { insertAndClose(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connectGuarded(help, &QPushButton::clicked, this, [this](auto&&...) { m_services.ShowHelp(m_setup.helpPage); });
-    connectGuarded(m_functions, &QListWidget::itemDoubleClicked, this, [this](auto&&...) { insertAndClose(); });
-    m_categories->lineEdit()->installEventFilter(this);
-    m_functions->installEventFilter(this);
+    connectGuarded(m_functions, &QListWidget::itemDoubleClicked, this, [this](auto&&...) { accept(); });
     resize(460, 380);
 }
 
@@ -245,33 +220,11 @@ void FunctionLibraryDialog::LoadCategoryFunctions()
     m_functions->addItems(FunctionLibrary::functions(m_lines, m_categories->currentText(), m_setup.hasDescriptions));
 }
 
-void FunctionLibraryDialog::insertAndClose()
+void FunctionLibraryDialog::accept()
 {
     if (QListWidgetItem* item = m_functions->currentItem(); item && item->isSelected())
-        m_services.InsertText(item->text());
-    accept();
-}
-
-bool FunctionLibraryDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    // Key preview: Enter inserts wherever the focus is.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            runGuarded([this] { insertAndClose(); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void FunctionLibraryDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        runGuarded([this] { insertAndClose(); });
-        return;
-    }
-    QDialog::keyPressEvent(event);
+        services().InsertText(item->text());
+    MarkupDialog::accept();
 }
 
 // ------------------------------------------------------------------ launchers

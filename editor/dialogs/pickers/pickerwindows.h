@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/dialogs/common/markupdialog.h"
 #include "editor/dialogs/pickers/pickerdata.h"
 
 #include <QDialog>
@@ -53,8 +54,9 @@ private:
     QListWidget* m_list = nullptr;
 };
 
-// Taddfunct: categories of a function library and their signatures.
-class FunctionLibraryDialog : public QDialog {
+// Taddfunct: categories of a function library and their signatures. Enter
+// and "&Wstaw" insert the selected one and close, Esc closes.
+class FunctionLibraryDialog : public MarkupDialog {
     Q_OBJECT
 public:
     struct Setup {
@@ -64,15 +66,10 @@ public:
         QString caption;
     };
     FunctionLibraryDialog(EditorServices& services, Setup setup, QWidget* parent = nullptr);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void accept() override;
 
 private:
     void LoadCategoryFunctions();
-    void insertAndClose();
-    EditorServices& m_services;
     Setup m_setup;
     QStringList m_lines;
     QComboBox* m_categories = nullptr;
