@@ -2,7 +2,7 @@
 
 #include "editor/dialogs/common/markupdialog.h"
 #include "editor/dialogs/common/tagdefinition.h"
-#include "editor/html/htmlpars.h"
+#include "editor/html/htmltokenizer.h"
 #include "editor/services/editorservices.h"
 #include "editor/tageditor/tageditorlogic.h"
 #include "editor/text/documenteditor.h"
@@ -232,11 +232,11 @@ void TagEditor::EditTagAtCaret()
         editor->setSelection(editor->positionOf(int(from)), editor->positionOf(int(close + 1)));
     }
 
-    THTMLParser parser;
+    HtmlTokenizer parser;
     parser.Lines.setText(editor->selectedText());
     parser.Execute();
-    for (const THTMLElement& element : parser.Elements()) {
-        const auto* tag = std::get_if<THTMLTag>(&element);
+    for (const HtmlElement& element : parser.Elements()) {
+        const auto* tag = std::get_if<HtmlTag>(&element);
         if (!tag)
             continue;
         if (tag->Name.startsWith(u'/'))
@@ -247,7 +247,7 @@ void TagEditor::EditTagAtCaret()
             m_page.tags->setEditText(name);
         }
         LoadTagDefinition(name);
-        for (const THTMLParam& param : tag->Params) {
+        for (const HtmlParam& param : tag->Params) {
             const bool bare = !param.Raw.contains(u'=');
             QTreeWidgetItem* row = nullptr;
             for (int i = 0; i < m_list->topLevelItemCount() && !row; ++i)

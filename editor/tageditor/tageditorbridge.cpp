@@ -15,8 +15,8 @@ class MainTagEditorPanel : public TagEditorPanel {
 public:
     explicit MainTagEditorPanel(MainWindow& w)
         : m_editor(w.services(),
-                   {w.tbs_editor, w.Panel2, w.cmb_tags, w.CheckBox1, w.CheckBox2,
-                    [&w] { w.pgcntrl_left->setCurrentWidget(w.tbs_editor); },
+                   {w.tagEditorPage, w.tagBoxPanel, w.tagBox, w.doubleClickBox, w.autoUpdateBox,
+                    [&w] { w.leftPages->setCurrentWidget(w.tagEditorPage); },
                     [&w]() -> std::optional<QString> {
                         const auto& palette = w.entryPointsInUse().colorPalette;
                         return palette ? palette(w.services()) : std::nullopt;
@@ -37,7 +37,7 @@ public:
         w.addAction(editTag);
         w.actions().add(editTag, [&w] { return w.documentOnEditPage(); });
     }
-    void EditorDblClick() override { m_editor.EditorDblClick(); }
+    void editorDoubleClicked() override { m_editor.EditorDblClick(); }
 
 private:
     TagEditor m_editor;

@@ -15,7 +15,7 @@ namespace {
 class MainEditorAids : public EditorAids {
 public:
     explicit MainEditorAids(MainWindow& w)
-        : m_aids(w.services(), [&w]() -> const QStringList& { return w.PhpFunctions; })
+        : m_aids(w.services(), [&w]() -> const QStringList& { return w.completionWords().phpFunctions(); })
     {
         // php_hint: a strip under the pages.
         QWidget* pages = w.takeCentralWidget();
@@ -30,9 +30,9 @@ public:
 
         w.commands().setHandlers(&m_aids, {{"ManualPHP1Click", &TypingAids::ManualPHP1Click}});
         if (QAction* manual = w.commands().action(QStringLiteral("ManualPHP1")))
-            w.menu_doc->setDefaultAction(manual);
+            w.editorPopup->setDefaultAction(manual);
         // The check marks show the current editor's state.
-        QObject::connect(w.menu_doc, &QMenu::aboutToShow, &w, [&w] {
+        QObject::connect(w.editorPopup, &QMenu::aboutToShow, &w, [&w] {
             DocumentEditor* e = w.CurrentEditor;
             if (QAction* a = w.commands().action(QStringLiteral("linie_ch")))
                 a->setChecked(e ? e->lineNumbersVisible() : w.ShowLineNumbers);
