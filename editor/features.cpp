@@ -7,6 +7,7 @@
 #include "editor/dialogs/pickers/pickersbridge.h"
 #include "editor/help/helpbridge.h"
 #include "editor/site/cssbridge.h"
+#include "editor/site/sitebridge.h"
 #include "editor/tageditor/tageditorbridge.h"
 #include "editor/typing/typingbridge.h"
 
@@ -18,6 +19,7 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallUserElements(entryPoints);
     InstallDatabase(entryPoints);
     InstallCssEditor(entryPoints);
+    InstallSite(entryPoints);
     InstallPickers(entryPoints);
     InstallTypingAids(entryPoints);
     InstallTagEditor(entryPoints);

@@ -180,6 +180,10 @@ public:
     SettingsStore& store() override { return *m_w.m_store; }
     Highlighters* highlighters() override { return &m_w.highlighters(); }
 
+    void newDocumentFrom(const QString& templatePath) override { m_w.m_documents->NewDocument(templatePath); }
+    void fillTemplateFields() override { m_w.m_documents->FillTemplateFields(); }
+    void markDocumentModified() override { m_w.m_documents->markModified(); }
+
 private:
     MainWindow& m_w;
 };

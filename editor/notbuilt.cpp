@@ -4,7 +4,6 @@ namespace {
 
 const NotBuiltCommand kNotBuilt[] = {
     // &Plik, &Widok
-    {"Szablon1Click", "new documents from templates"},
     {"Konfiguracjaprogramu1Click", "the program settings dialog"},
     // tlb_main
     {"printExecute", "printing"},

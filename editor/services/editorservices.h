@@ -59,4 +59,14 @@ public:
     // user's colours; nullptr where there are none (the box then brings
     // its own with the designed colours).
     virtual Highlighters* highlighters() { return nullptr; }
+
+    // Sites and templates.
+    // NewDocument: a new document from a template file (empty: an empty
+    // document), made current. Throws when the template cannot be read.
+    virtual void newDocumentFrom(const QString& templatePath) = 0;
+    // FillTemplateFields: asks for the "%%" fields of the current document
+    // and puts the caret at its marker.
+    virtual void fillTemplateFields() = 0;
+    // The current document shows as modified, so closing it asks.
+    virtual void markDocumentModified() = 0;
 };

@@ -110,7 +110,7 @@ TEST(DataLint, PalettesLoadWholeAndTheDefaultHas250Colours)
 
 TEST(DataLint, HelpPagesNamedByTheCommandsExist)
 {
-    for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html", "obrazy.html",
+    for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html", "obrazy.html", "szablony.html",
                              "html/index.htm", "kurshtml/index.htm", "php/index.html", "select_query.html",
                              "create_table", "zapwyb", "dbexpf", "ssi.html"})
         expectHelpPage(QString::fromLatin1(page));

@@ -15,11 +15,25 @@ TEST(SafeName, refusesNamesThatCouldLeaveTheirFolder)
         EXPECT_TRUE(SafeName(good)) << good.toStdString();
 }
 
-TEST(DataPaths, documentedPathsResolveUnderTheProgramFolderWithoutRegardToCase)
+TEST(SafeUserName, refusesWhatSafeNameRefusesAndNamesNoFileSystemHolds)
+{
+    for (const QString bad :
+         {QString(), QStringLiteral(".."), QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("a:b"),
+          QStringLiteral(" x."), QStringLiteral("x."), QStringLiteral("x "), QStringLiteral(".x"),
+          QStringLiteral("a*b"), QStringLiteral("a?b"), QStringLiteral("a\"b"), QStringLiteral("a<b"),
+          QStringLiteral("a>b"), QStringLiteral("a|b"), QStringLiteral("a\tb"), QStringLiteral(" "),
+          QString(QStringLiteral("a")) + QChar(0x7f)})
+        EXPECT_FALSE(SafeUserName(bad)) << bad.toStdString();
+    for (const QString good : {QStringLiteral("Moja strona"), QStringLiteral("A&B"), QStringLiteral("żółw"),
+                               QStringLiteral(" x"), QStringLiteral("wersja 1.2")})
+        EXPECT_TRUE(SafeUserName(good)) << good.toStdString();
+}
+
+TEST(DataPaths, backslashPathsResolveUnderTheProgramFolderWithoutRegardToCase)
 {
     const QString root = Kit::freshProgramDir();
     EXPECT_EQ(ProgramDir::get(), root);
-    // The data folder on disk is lower case; the documents also write "fwSkrypty".
+    // The data folder on disk is lower case; callers also ask for "fwSkrypty".
     EXPECT_EQ(DataPaths::under("\\dane\\fwSkrypty\\php3.dat"), root + "/dane/fwskrypty/php3.dat");
     EXPECT_TRUE(QFile::exists(DataPaths::under("\\dane\\fwSkrypty\\php3.dat")));
     EXPECT_EQ(DataPaths::under("dane\\szablony\\"), root + "/dane/szablony/");

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include <memory>
 
@@ -57,6 +58,12 @@ public:
         ++saves;
         if (saveAnswer)
             path = saveAnswer();
+        if (!documents.isEmpty() && !path.isEmpty()) {
+            Document& d = documents.last();
+            d.path = path;
+            d.modified = false;
+            ++d.saves;
+        }
         return !path.isEmpty();
     }
     QString projectPath() const override { return project; }
@@ -82,6 +89,19 @@ public:
     void newDocument() override { ++newDocuments; }
     void openDocument(const QString& file) override { openedDocuments << file; }
     ProgramSettings& settings() override { return programSettings; }
+
+    // Sites and templates: a document is its text and state, no editor.
+    struct Document {
+        QString templatePath; // what it was made from ("" for an empty one)
+        QString path; // "" while untitled
+        bool modified = false;
+        int saves = 0;
+        int fills = 0;
+    };
+    QList<Document> documents; // made through newDocumentFrom; the last is current
+    void newDocumentFrom(const QString& templatePath) override;
+    void fillTemplateFields() override;
+    void markDocumentModified() override;
     // A store of its own in the test's temporary folder.
     SettingsStore& store() override;
 
