@@ -23,6 +23,11 @@ enum class Enabling {
     EditPage,
     // The current document is modified.
     Modified,
+    // EditPage, and the current editor can undo, redo, has a selection, can paste.
+    CanUndo,
+    CanRedo,
+    Selection,
+    CanPaste,
 };
 
 // One row of the command table: a menu item, a toolbar button, or both.
@@ -41,6 +46,10 @@ struct Command {
     bool document = false;
     bool checkable = false;
     const char* button = nullptr; // objectName of the toolbar button when the row has both
+    // The editor with the focus does this command's key itself (undo, the
+    // clipboard, select all), so the key works before the idle enabling has
+    // caught up with the typing.
+    bool editorKey = false;
 };
 
 // A menu or a toolbar that is switched off as a whole while no document is

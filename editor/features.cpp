@@ -4,6 +4,7 @@
 #include "editor/dialogs/dialogsbridge.h"
 #include "editor/dialogs/elements/elementsbridge.h"
 #include "editor/dialogs/markup/markupbridge.h"
+#include "editor/dialogs/pickers/pickersbridge.h"
 #include "editor/help/helpbridge.h"
 #include "editor/markup/markupcommandsbridge.h"
 #include "editor/preview/previewbridge.h"
@@ -13,6 +14,8 @@
 #include "editor/site/sitebridge.h"
 #include "editor/site/linkcheckerbridge.h"
 #include "editor/tools/toolsbridge.h"
+#include "editor/tageditor/tageditorbridge.h"
+#include "editor/typing/typingbridge.h"
 
 void InstallFeatures(EntryPoints& entryPoints)
 {
@@ -29,4 +32,7 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallPreview(entryPoints);
     InstallSidePrograms(entryPoints);
     InstallLinkChecker(entryPoints);
+    InstallPickers(entryPoints);
+    InstallTypingAids(entryPoints);
+    InstallTagEditor(entryPoints);
 }

@@ -59,6 +59,14 @@ bool MainWindow::ruleFor(const CommandTable& table, int item) const
         return documentOnEditPage();
     if (row.enabling == Enabling::Modified)
         return CurrentEditor && CurrentEditor->isModified();
+    if (row.enabling == Enabling::CanUndo)
+        return documentOnEditPage() && CurrentEditor && CurrentEditor->canUndo();
+    if (row.enabling == Enabling::CanRedo)
+        return documentOnEditPage() && CurrentEditor && CurrentEditor->canRedo();
+    if (row.enabling == Enabling::Selection)
+        return documentOnEditPage() && CurrentEditor && CurrentEditor->hasSelection();
+    if (row.enabling == Enabling::CanPaste)
+        return documentOnEditPage() && CurrentEditor && CurrentEditor->canPaste();
     return true;
 }
 

@@ -72,12 +72,18 @@ public:
         // The keys of the window's commands reach them from the editor; the
         // editor keeps the rest of its own (undo, clipboard ...).
         for (const CommandTable::Item& item : m_w.commands().items())
-            for (const QKeySequence& key : item.action->shortcuts())
-                editor->releaseKey(key);
+            if (!item.row->editorKey)
+                for (const QKeySequence& key : item.action->shortcuts())
+                    editor->releaseKey(key);
         // Commands that need a selection follow it.
         QObject::connect(editor, &DocumentEditor::selectionChanged, &m_w.actions(), &Actions::scheduleUpdate);
         connectGuarded(editor, &DocumentEditor::doubleClicked, &m_w, [this] { m_w.m_tagEditor->editorDoubleClicked(); });
+        // The edit commands follow the selection and the undo history.
+        QObject::connect(editor, &DocumentEditor::selectionChanged, &m_w, [this] { m_w.actions().scheduleUpdate(); });
+        QObject::connect(editor, &DocumentEditor::textChanged, &m_w, [this] { m_w.actions().scheduleUpdate(); });
+        m_w.m_editorAids->editorCreated(editor);
     }
+    void editorClosing(DocumentEditor* editor) override { m_w.m_editorAids->editorClosing(editor); }
 
 private:
     MainWindow& m_w;

@@ -3,21 +3,11 @@
 namespace {
 
 const NotBuiltCommand kNotBuilt[] = {
-    // &Plik, &Widok
-    // tlb_main
-    {"EditCopy1Execute", "the clipboard buttons"},
-    {"EditCut1Execute", "the clipboard buttons"},
-    {"EditPaste1Execute", "the clipboard buttons"},
-    // tlb_tekst
     // tlb_tools
     {"ToolbarButton9727Click", "site projects"},
     // tlb_tabele
     {"ToolbarButton9732Click", "the table and frame dialogs"},
     {"ToolbarButton9733Click", "the table and frame dialogs"},
-    {"ToolbarButton9734Click", "the tag editor panel"},
-    {"ToolbarButton9735Click", "the tag editor panel"},
-    {"ToolbarButton9736Click", "the tag editor panel"},
-    {"ToolbarButton9737Click", "the tag editor panel"},
     {"ToolbarButton9738Click", "the table and frame dialogs"},
     {"ToolbarButton9739Click", "the table and frame dialogs"},
     {"ToolbarButton9740Click", "the table and frame dialogs"},
@@ -31,15 +21,10 @@ const NotBuiltCommand kNotBuilt[] = {
     {"ToolbarButton9746Click", "the script dialogs"},
     {"ToolbarButton9747Click", "the script dialogs"},
     {"ToolbarButton9748Click", "the script dialogs"},
-    {"ToolbarButton9749Click", "script elements and PHP functions"},
-    {"ToolbarButton9753Click", "script elements and PHP functions"},
     // tlb_mm
     {"ToolbarButton9750Click", "the media dialogs"},
     {"ToolbarButton9751Click", "the media dialogs"},
     {"ToolbarButton9752Click", "the media dialogs"},
-    {"ToolbarButton9757Click", "the tag editor panel"},
-    // tlb_php
-    {"ToolbarButton9754Click", "script elements and PHP functions"},
 };
 
 } // namespace

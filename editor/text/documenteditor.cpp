@@ -11,8 +11,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QByteArrayMatcher>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -654,7 +656,12 @@ void DocumentEditor::paste()
     checkCaret();
 }
 
-bool DocumentEditor::canPaste() const { return !isReadOnly() && d->send(QsciScintillaBase::SCI_CANPASTE) != 0; }
+// Scintilla only asks whether the text may change; there must be text to paste too.
+bool DocumentEditor::canPaste() const
+{
+    return !isReadOnly() && d->send(QsciScintillaBase::SCI_CANPASTE) != 0
+        && !QGuiApplication::clipboard()->text().isEmpty();
+}
 
 void DocumentEditor::emptyUndoHistory() { d->send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER); }
 

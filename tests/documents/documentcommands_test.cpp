@@ -391,8 +391,11 @@ TEST_F(Window, theEditorKeepsItsUndoAndClipboardKeysAndLeavesTheCommandsKeysToTh
     QTest::keyClick(keys, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(e->text(), QString()) << "Ctrl+X did not cut";
 
-    // Every key a command of the window has is left to that command.
+    // Every key a command of the window has is left to that command, but
+    // for the edit commands' keys, which the editor does itself.
     for (const CommandTable::Item& item : w->commands().items()) {
+        if (item.row->editorKey)
+            continue;
         for (const QKeySequence& key : item.action->shortcuts()) {
             const QKeyCombination k = key[0];
             QKeyEvent override(QEvent::ShortcutOverride, k.key(), k.keyboardModifiers());

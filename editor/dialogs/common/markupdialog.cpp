@@ -80,3 +80,14 @@ QToolButton* MarkupDialog::makeStyleButton(const QString& objectName, QLineEdit*
     });
     return b;
 }
+
+QToolButton* makeToolButton(QWidget* parent, const QString& objectName, const QString& hint,
+                            QStyle::StandardPixmap picture)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(objectName);
+    b->setToolTip(hint);
+    b->setIcon(parent->style()->standardIcon(picture));
+    b->setAutoRaise(true);
+    return b;
+}

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStyle>
 
 class EditorServices;
 class QLineEdit;
@@ -59,3 +60,8 @@ void launchGetter(EditorServices& services)
     Dialog dialog(services);
     Delivery::launched(services, dialog.getMarkup());
 }
+
+// A flat small button with a hint and a standard picture, as the tool
+// windows and panels have them.
+QToolButton* makeToolButton(QWidget* parent, const QString& objectName, const QString& hint,
+                            QStyle::StandardPixmap picture);
