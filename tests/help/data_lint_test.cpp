@@ -111,7 +111,8 @@ TEST(DataLint, HelpPagesNamedByTheCommandsExist)
 {
     for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html", "obrazy.html",
                              "html/index.htm", "kurshtml/index.htm", "php/index.html", "select_query.html",
-                             "create_table", "zapwyb", "dbexpf"})
+                             "create_table", "zapwyb", "dbexpf", "forms.html", "memo.html", "lista.html", "wylicz.html",
+                             "script.html", "open.html", "jsdialog.html", "snd.htm", "hr_linia.html"})
         expectHelpPage(QString::fromLatin1(page));
     EXPECT_TRUE(QFileInfo(nohelp()).isFile());
     EXPECT_TRUE(QFileInfo(DataPaths::data("pomoc/kestrune.pdf")).isFile());
