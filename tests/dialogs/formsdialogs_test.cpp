@@ -5,6 +5,7 @@
 #include "editor/dialogs/forms/listsdialog.h"
 #include "editor/text/documenteditor.h"
 #include "platform/ui/modal.h"
+#include "tests/dialogs/dialogtesthelpers.h"
 #include "tests/support/fakeeditorservices.h"
 #include "tests/support/kit.h"
 
@@ -22,6 +23,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using DialogTest::child;
+
 namespace {
 
 const QChar C = MarkupText::Caret;
@@ -37,14 +40,6 @@ protected:
         services.editor = &document;
     }
     void TearDown() override { ExtraAttributes::clearAll(); }
-
-    template <typename T>
-    T* child(QWidget* d, const char* name)
-    {
-        T* w = d->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
 
     QString valueCaption(QWidget* d)
     {

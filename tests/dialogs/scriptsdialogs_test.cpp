@@ -4,6 +4,7 @@
 #include "editor/dialogs/scripts/scriptdialogs.h"
 #include "editor/text/documenteditor.h"
 #include "platform/ui/modal.h"
+#include "tests/dialogs/dialogtesthelpers.h"
 #include "tests/support/fakeeditorservices.h"
 #include "tests/support/kit.h"
 
@@ -16,6 +17,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+
+using DialogTest::child;
 
 namespace {
 
@@ -32,14 +35,6 @@ protected:
         services.editor = &document;
     }
     void TearDown() override { ExtraAttributes::clearAll(); }
-
-    template <typename T>
-    T* child(QWidget* d, const char* name)
-    {
-        T* w = d->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
 
     FakeEditorServices services;
     DocumentEditor document;

@@ -1,22 +1,15 @@
 #include "editor/dialogs/common/markuptext.h"
 #include "editor/dialogs/scripts/scriptsmarkup.h"
+#include "tests/dialogs/dialogtesthelpers.h"
 #include "tests/support/kit.h"
 
-#include <functional>
-
 using namespace ScriptsMarkup;
+
+using DialogTest::with;
 
 namespace {
 
 const QChar C = MarkupText::Caret;
-
-template <typename T>
-T with(std::function<void(T&)> set)
-{
-    T f;
-    set(f);
-    return f;
-}
 
 } // namespace
 
