@@ -96,6 +96,13 @@ public:
             setHandler(QString::fromLatin1(h.key), [object, fn = h.fn] { fn(*object); });
     }
     bool hasHandler(const QString& handler) const;
+    // A condition of the handler's owner that its rows need besides their
+    // enabling (text selected, something to repeat ...).
+    void setCondition(const QString& handler, std::function<bool()> condition);
+    bool conditionHolds(const QString& handler) const;
+    // The row whose menu item or button runs now (one handler serving
+    // several items reads its caption); nullptr outside such a run.
+    const Command* runningRow() const { return m_running; }
     // Runs a handler through the error box; false when nothing handles it yet.
     bool run(const QString& handler);
 
@@ -106,5 +113,7 @@ private:
     QMenuBar* m_bar;
     QHash<QString, QMenu*> m_menus;
     QHash<QString, std::function<void()>> m_handlers;
+    QHash<QString, std::function<bool()>> m_conditions;
+    const Command* m_running = nullptr;
     QList<Item> m_items;
 };

@@ -510,6 +510,17 @@ void Documents::FillTemplateFields()
     setImage(t, 0);
 }
 
+void Documents::markModified()
+{
+    DocumentTab* t = currentTab();
+    if (!t)
+        return;
+    t->editor()->setModified(true);
+    setImage(t, 1);
+    UpdateStatusBar();
+    m_host.documentStateChanged();
+}
+
 void Documents::editorStatusChanged(DocumentEditor* e)
 {
     auto* t = qobject_cast<DocumentTab*>(e->parentWidget());

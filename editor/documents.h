@@ -119,6 +119,8 @@ public:
     // True when no document is left open.
     bool CloseAll();
     void FillTemplateFields();
+    // The current document shows as modified, so closing asks to save it.
+    void markModified();
     void UpdateStatusBar();
     // "kodowanie &ISO" and "kodowanie &Windows CP".
     void convertToIso();

@@ -7,7 +7,12 @@
 #include "editor/dialogs/markup/markupbridge.h"
 #include "editor/dialogs/scripts/scriptsbridge.h"
 #include "editor/help/helpbridge.h"
+#include "editor/markup/markupcommandsbridge.h"
+#include "editor/preview/previewbridge.h"
+#include "editor/search/searchbridge.h"
+#include "editor/settingsdialog/settingsbridge.h"
 #include "editor/site/cssbridge.h"
+#include "editor/site/sitebridge.h"
 
 void InstallFeatures(EntryPoints& entryPoints)
 {
@@ -19,4 +24,9 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallScriptDialogs(entryPoints);
     InstallDatabase(entryPoints);
     InstallCssEditor(entryPoints);
+    InstallSite(entryPoints);
+    InstallMarkupCommands(entryPoints);
+    InstallSearchCommands(entryPoints);
+    InstallSettingsDialog(entryPoints);
+    InstallPreview(entryPoints);
 }

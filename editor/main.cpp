@@ -2,11 +2,13 @@
 // help window and the database windows after itself), the message loop.
 #include "editor/features.h"
 #include "editor/mainwindow.h"
+#include "platform/core/browserengine.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
 
 int main(int argc, char** argv)
 {
+    BrowserEngine::prepareBeforeApplication();
     SuiteApplication app(argc, argv);
     ProgramDir::set(QCoreApplication::applicationDirPath());
 

@@ -53,6 +53,8 @@ bool MainWindow::ruleFor(const CommandTable& table, int item) const
         return false;
     if (row.document && !m_documentControls)
         return false;
+    if (row.handler && !table.conditionHolds(QString::fromLatin1(row.handler)))
+        return false;
     if (row.enabling == Enabling::EditPage)
         return documentOnEditPage();
     if (row.enabling == Enabling::Modified)

@@ -4,10 +4,7 @@ namespace {
 
 const NotBuiltCommand kNotBuilt[] = {
     // &Plik, &Widok
-    {"Szablon1Click", "new documents from templates"},
-    {"Konfiguracjaprogramu1Click", "the program settings dialog"},
     // tlb_main
-    {"printExecute", "printing"},
     {"EditCopy1Execute", "the clipboard buttons"},
     {"EditCut1Execute", "the clipboard buttons"},
     {"EditPaste1Execute", "the clipboard buttons"},
@@ -20,16 +17,6 @@ const NotBuiltCommand kNotBuilt[] = {
     // tlb_tekst
     {"ToolbarButton9717Click", "the markup dialogs"},
     {"ToolbarButton9718Click", "the markup dialogs"},
-    {"PogrubionyB1Click", "the text markup commands"},
-    {"PochylonyI1Click", "the text markup commands"},
-    {"PodkrelonyU1Click", "the text markup commands"},
-    {"Nowyakapit1Click", "the text markup commands"},
-    {"Dolewej1Click", "the text markup commands"},
-    {"Narodek1Click", "the text markup commands"},
-    {"Doprawej1Click", "the text markup commands"},
-    {"Justowanie1Click", "the text markup commands"},
-    {"ylkonowalinia1Click", "the text markup commands"},
-    {"Spacjanbsp1Click", "the text markup commands"},
     // tlb_tools
     {"ToolbarButton9727Click", "site projects"},
     {"ToolbarButton9728Click", "the link checker"},
@@ -53,7 +40,6 @@ const NotBuiltCommand kNotBuilt[] = {
     {"ToolbarButton9757Click", "the tag editor panel"},
     // tlb_php
     {"ToolbarButton9754Click", "script elements and PHP functions"},
-    {"ToolbarButton9756Click", "the text markup commands"},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/errorbox.h"
+#include "platform/ui/prompt.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -110,6 +111,18 @@ QWebEngineView* HelpBrowser::browser()
         m_page->history()->clear();
         emit pageLoaded(ok);
     });
+    // A dead page process takes only this window's page with it; the
+    // program and its documents go on.
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                if (status == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                Prompt::instance().error(this, QStringLiteral("Pomoc"),
+                                         QStringLiteral("Przeglądarka okna pomocy przestała działać (kod %1).\r"
+                                                        "Otwarte dokumenty pozostają bez zmian; strona zostanie wczytana ponownie przy następnym otwarciu pomocy.")
+                                             .arg(exitCode));
+                m_loaded = QUrl();
+            });
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_view, 1);
     return m_view;
 }

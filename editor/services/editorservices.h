@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class DocumentEditor;
 class Highlighters;
 class QWidget;
@@ -59,4 +61,26 @@ public:
     // user's colours; nullptr where there are none (the box then brings
     // its own with the designed colours).
     virtual Highlighters* highlighters() { return nullptr; }
+
+    // Sites and templates.
+    // NewDocument: a new document from a template file (empty: an empty
+    // document), made current. Throws when the template cannot be read.
+    virtual void newDocumentFrom(const QString& templatePath) = 0;
+    // FillTemplateFields: asks for the "%%" fields of the current document
+    // and puts the caret at its marker.
+    virtual void fillTemplateFields() = 0;
+    // The current document shows as modified, so closing it asks.
+    virtual void markDocumentModified() = 0;
+    // LastInserted: the text InsertText last put in, with its caret marker.
+    virtual QString LastInserted() { return {}; }
+    // dialog_openmain: the main open dialog, starting in the current
+    // project's folder; the chosen file, or nothing on Cancel.
+    virtual std::optional<QString> chooseDocumentFile() { return std::nullopt; }
+    // The open documents as the tabs show them, left to right.
+    virtual int documentCount() { return CurrentEditor() ? 1 : 0; }
+    virtual int currentDocument() { return CurrentEditor() ? 0 : -1; }
+    // Makes a tab active and its editor the current one.
+    virtual void selectDocument(int) { }
+    // The active tab's caption: the file name or "[bez_nazwy]".
+    virtual QString documentCaption() { return {}; }
 };

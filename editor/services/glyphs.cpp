@@ -442,6 +442,35 @@ const QHash<QString, Draw>& table()
              p.drawEllipse(QRectF(2.5, 2, 11, 4));
          }},
         {QStringLiteral("php"), [](QPainter& p) { badge(p, QStringLiteral("php"), QColor(110, 120, 180)); }},
+        // The new-document dialog's template and generator pictures.
+        {QStringLiteral("template"), [](QPainter& p) {
+             // A page whose shared head and foot are coloured.
+             page(p, 2.5, 1, 11, 14);
+             p.setPen(Qt::NoPen);
+             p.setBrush(kBlue);
+             p.drawRect(QRectF(4, 4, 8, 2.2));
+             p.setBrush(kGreen);
+             p.drawRect(QRectF(4, 11.8, 8, 1.8));
+             lines(p, 4.5, 7.8, 7, 2, 2);
+         }},
+        {QStringLiteral("quickstart"), [](QPainter& p) {
+             page(p);
+             bolt(p, kOrange);
+         }},
+        {QStringLiteral("animatedgif"), [](QPainter& p) {
+             // Three frames of a film strip.
+             p.setPen(pen(kInk, 0.8));
+             p.setBrush(QColor(60, 60, 70));
+             p.drawRect(QRectF(0.5, 3.5, 15, 9));
+             const QColor frames[] = {kRed, kYellow, kGreen};
+             for (int i = 0; i < 3; ++i) {
+                 p.setPen(Qt::NoPen);
+                 p.setBrush(kPaper);
+                 p.drawRect(QRectF(1.5 + i * 5, 5, 3.8, 6));
+                 p.setBrush(frames[i]);
+                 p.drawEllipse(QRectF(2 + i * 5 + 0.3 * i, 6.5 + i * 0.6, 2.4, 2.4));
+             }
+         }},
         // The four dialog glyphs.
         {QStringLiteral("ok"), [](QPainter& p) { check(p); }},
         {QStringLiteral("cancel"), [](QPainter& p) { cross(p); }},

@@ -88,7 +88,8 @@ TEST_F(Window, theDocumentCommandsSitInTheirMenusWithTheirShortcuts)
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik"))),
               (QStringList {"&Nowy", "&Otwórz", "Otwórz po&nownie", "-", "Zapi&sz", "Zapisz &jako",
                             "Zapisz jako szab&lon", "Zapisz wszystkie &dokumenty", "-", "&Zamknij plik",
-                            "Zamknij wsz&ystkie", "-", "&Koniec programu"}));
+                            "Zamknij wsz&ystkie", "-", "&Drukuj", "&Ustawienia drukarki", "-",
+                            "&Koniec programu"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik/&Nowy"))),
               (QStringList {"P&usty dokument", "Nowy wg &domyślnego", "Sza&blony"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Ogonki"))),

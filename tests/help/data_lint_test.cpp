@@ -109,7 +109,7 @@ TEST(DataLint, PalettesLoadWholeAndTheDefaultHas250Colours)
 
 TEST(DataLint, HelpPagesNamedByTheCommandsExist)
 {
-    for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html", "obrazy.html",
+    for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html", "obrazy.html", "szablony.html",
                              "html/index.htm", "kurshtml/index.htm", "php/index.html", "select_query.html",
                              "create_table", "zapwyb", "dbexpf", "forms.html", "memo.html", "lista.html", "wylicz.html",
                              "script.html", "open.html", "jsdialog.html", "snd.htm", "hr_linia.html"})

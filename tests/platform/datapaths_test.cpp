@@ -15,6 +15,20 @@ TEST(SafeName, refusesNamesThatCouldLeaveTheirFolder)
         EXPECT_TRUE(SafeName(good)) << good.toStdString();
 }
 
+TEST(SafeUserName, refusesWhatSafeNameRefusesAndNamesNoFileSystemHolds)
+{
+    for (const QString bad :
+         {QString(), QStringLiteral(".."), QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("a:b"),
+          QStringLiteral(" x."), QStringLiteral("x."), QStringLiteral("x "), QStringLiteral(".x"),
+          QStringLiteral("a*b"), QStringLiteral("a?b"), QStringLiteral("a\"b"), QStringLiteral("a<b"),
+          QStringLiteral("a>b"), QStringLiteral("a|b"), QStringLiteral("a\tb"), QStringLiteral(" "),
+          QString(QStringLiteral("a")) + QChar(0x7f)})
+        EXPECT_FALSE(SafeUserName(bad)) << bad.toStdString();
+    for (const QString good : {QStringLiteral("Moja strona"), QStringLiteral("A&B"), QStringLiteral("żółw"),
+                               QStringLiteral(" x"), QStringLiteral("wersja 1.2")})
+        EXPECT_TRUE(SafeUserName(good)) << good.toStdString();
+}
+
 TEST(DataPaths, backslashPathsResolveUnderTheProgramFolderWithoutRegardToCase)
 {
     const QString root = Kit::freshProgramDir();

@@ -17,3 +17,23 @@ SettingsStore& FakeEditorServices::store()
     }
     return *m_store;
 }
+
+void FakeEditorServices::newDocumentFrom(const QString& templatePath)
+{
+    documents.append({templatePath, {}, false, 0, 0});
+    path.clear();
+}
+
+void FakeEditorServices::fillTemplateFields()
+{
+    if (documents.isEmpty())
+        return;
+    ++documents.last().fills;
+    documents.last().modified = false;
+}
+
+void FakeEditorServices::markDocumentModified()
+{
+    if (!documents.isEmpty())
+        documents.last().modified = true;
+}

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include <memory>
 
@@ -47,6 +48,14 @@ public:
     // saveDocument: the path the document gets ("" : not saved); unset: saved
     // under the path it has, if any.
     std::function<QString()> saveAnswer;
+    QString lastInserted; // LastInserted
+    std::optional<QString> documentFileAnswer; // chooseDocumentFile
+    // Several documents: selectDocument makes one of these the editor.
+    QList<DocumentEditor*> editors;
+    int current = 0;
+    QList<int> selectedDocuments;
+    QString caption;
+    Highlighters* highlighterSet = nullptr; // highlighters()
 
     void InsertText(const QString& text) override { inserted << text; }
     void WrapSelection(const QString& tag, const QString& attributes) override { wrapped.append({tag, attributes}); }
@@ -57,6 +66,12 @@ public:
         ++saves;
         if (saveAnswer)
             path = saveAnswer();
+        if (!documents.isEmpty() && !path.isEmpty()) {
+            Document& d = documents.last();
+            d.path = path;
+            d.modified = false;
+            ++d.saves;
+        }
         return !path.isEmpty();
     }
     QString projectPath() const override { return project; }
@@ -82,6 +97,33 @@ public:
     void newDocument() override { ++newDocuments; }
     void openDocument(const QString& file) override { openedDocuments << file; }
     ProgramSettings& settings() override { return programSettings; }
+
+    // Sites and templates: a document is its text and state, no editor.
+    struct Document {
+        QString templatePath; // what it was made from ("" for an empty one)
+        QString path; // "" while untitled
+        bool modified = false;
+        int saves = 0;
+        int fills = 0;
+    };
+    QList<Document> documents; // made through newDocumentFrom; the last is current
+    void newDocumentFrom(const QString& templatePath) override;
+    void fillTemplateFields() override;
+    void markDocumentModified() override;
+    QString LastInserted() override { return lastInserted; }
+    std::optional<QString> chooseDocumentFile() override { return documentFileAnswer; }
+    int documentCount() override { return editors.isEmpty() ? EditorServices::documentCount() : int(editors.size()); }
+    int currentDocument() override { return editors.isEmpty() ? EditorServices::currentDocument() : current; }
+    void selectDocument(int index) override
+    {
+        selectedDocuments << index;
+        if (index >= 0 && index < editors.size()) {
+            current = index;
+            editor = editors.at(index);
+        }
+    }
+    QString documentCaption() override { return caption; }
+    Highlighters* highlighters() override { return highlighterSet; }
     // A store of its own in the test's temporary folder.
     SettingsStore& store() override;
 

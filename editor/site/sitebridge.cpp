@@ -1,0 +1,131 @@
+#include "editor/site/sitebridge.h"
+
+#include "editor/commandtable.h"
+#include "editor/entrypoints.h"
+#include "editor/mainwindow.h"
+#include "editor/services/editorservices.h"
+#include "editor/site/newdocumentdialog.h"
+#include "editor/site/projectmanager.h"
+#include "editor/site/templateupdatedialog.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/modal.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QPointer>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace {
+
+// Tfrm_projects behind the main window's interface, with its radio items
+// under "&Serwisy › &Otwórz".
+class ProjectsEntry : public ProjectsWindow {
+public:
+    explicit ProjectsEntry(MainWindow& main)
+        : m_main(main)
+    {
+        // Owned by the main window, so it floats above it and carries its title to plain boxes.
+        m_window = new ProjectManagerWindow(main.services(), &main);
+        QObject::connect(m_window, &ProjectManagerWindow::dockRequested, m_window,
+                         [this] { runGuarded([this] { toggleDock(); }); });
+        makeMenuItems();
+    }
+    ~ProjectsEntry() override { delete m_window.data(); }
+
+    QWidget* widget() override { return m_window; }
+    QString ProjectPath() const override { return m_window ? m_window->ProjectPath() : QString(); }
+    QStringList projectNames() const override { return m_window ? m_window->projectNames() : QStringList(); }
+    int projectIndex() const override { return m_window ? m_window->projectIndex() : -1; }
+    void selectProject(int index) override
+    {
+        if (!m_window)
+            return;
+        m_window->selectProject(index);
+        tick(m_window->ProjectPath().isEmpty() ? QString() : m_window->ProjectName());
+    }
+    void clearProject() override
+    {
+        if (m_window)
+            m_window->clearProject();
+    }
+    void addProject() override
+    {
+        if (m_window)
+            m_window->addSite();
+    }
+
+private:
+    void makeMenuItems()
+    {
+        QMenu* menu = m_main.commands().menu(QStringLiteral("&Serwisy/&Otwórz"));
+        if (menu->menuAction()->objectName().isEmpty())
+            menu->menuAction()->setObjectName(QStringLiteral("Otwrz2"));
+        m_group = new QActionGroup(menu);
+        m_group->setExclusive(true);
+        // Sites added later get no item; deleted ones keep theirs until the next start.
+        for (const QString& name : m_window->projectNames()) {
+            // The caption shows "&" as written; the name itself finds the site.
+            auto* item = new QAction(QString(name).replace(u'&', QStringLiteral("&&")), m_group);
+            item->setCheckable(true);
+            item->setData(name);
+            menu->addAction(item);
+            QObject::connect(item, &QAction::triggered, m_window,
+                             [this, name] { runGuarded([&] { ProjectMenuClick(name); }); });
+        }
+    }
+
+    // The site of a menu item becomes current and its window comes up.
+    void ProjectMenuClick(const QString& name)
+    {
+        if (!m_window || !m_window->selectProject(name))
+            return;
+        if (m_main.projectsDocked()) {
+            m_main.leftPages->setCurrentWidget(m_window);
+        } else {
+            m_window->show();
+            m_window->raise();
+        }
+        tick(name);
+    }
+
+    void tick(const QString& name)
+    {
+        for (QAction* item : m_group->actions())
+            item->setChecked(!name.isEmpty() && item->data().toString() == name);
+    }
+
+    // SpeedButton5: docked, the window closes; floating, it docks.
+    void toggleDock()
+    {
+        if (m_main.projectsDocked()) {
+            m_main.undockProjects();
+            m_window->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+            m_window->hide();
+        } else {
+            m_main.dockProjects();
+        }
+    }
+
+    MainWindow& m_main;
+    QPointer<ProjectManagerWindow> m_window;
+    QActionGroup* m_group = nullptr;
+};
+
+} // namespace
+
+void InstallSite(EntryPoints& entryPoints)
+{
+    entryPoints.projects = [](MainWindow& main) -> std::unique_ptr<ProjectsWindow> {
+        return std::make_unique<ProjectsEntry>(main);
+    };
+    entryPoints.templateUpdate = [](EditorServices& services, const QString& templatePath, const QStringList& links) {
+        TemplateUpdateDialog dialog(templatePath, links, services.dialogParent());
+        Modal::exec(&dialog);
+    };
+    entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
+        table.setHandler(QStringLiteral("Szablon1Click"), [&services] { NewDocumentDialog::run(services); });
+    });
+}

@@ -1,0 +1,29 @@
+#include "platform/core/browserengine.h"
+
+#include <QCoreApplication>
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace BrowserEngine {
+
+namespace {
+bool g_turnedOff = false;
+}
+
+void prepareBeforeApplication()
+{
+#ifdef Q_OS_UNIX
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        g_turnedOff = true;
+    }
+#endif
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+bool sandboxTurnedOff() { return g_turnedOff; }
+
+} // namespace BrowserEngine
