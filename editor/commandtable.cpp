@@ -190,6 +190,15 @@ const Command kRows[] = {
     {.name = "Tekst1", .menu = "&Generatory", .caption = "&Tekst"},
     {.name = "Atrybuty1", .menu = "&Generatory/&Tekst", .caption = "&Atrybuty", .glyph = "font", .handler = "ToolbarButton9717Click", .document = true},
     {.name = "PywajcytekstMARQUEE1", .menu = "&Generatory/&Tekst", .caption = "&Pływający tekst MARQUEE", .glyph = "marquee", .handler = "PywajcytekstMARQUEE1Click", .document = true},
+    {.name = "Formularze1", .menu = "&Generatory", .caption = "&Formularze"},
+    {.name = "Edytorformularzy1", .menu = "&Generatory/&Formularze", .caption = "&Edytor formularzy", .glyph = "form", .handler = "ToolbarButton9742Click", .document = true},
+    {.name = "Okienkotekstowe1", .menu = "&Generatory/&Formularze", .caption = "&Okienko tekstowe", .glyph = "textarea", .handler = "ToolbarButton9743Click", .document = true},
+    {.name = "Edytorlistwyboru1", .menu = "&Generatory/&Formularze", .caption = "&Edytor list wyboru", .glyph = "select", .handler = "ToolbarButton9744Click", .document = true},
+    {.name = "Wyliczeniaidefinicje1", .menu = "&Generatory/&Formularze", .caption = "&Wyliczenia i definicje", .glyph = "list", .handler = "ToolbarButton9745Click", .document = true},
+    {.name = "Skrypty1", .menu = "&Generatory", .caption = "&Skrypty"},
+    {.name = "Skrypt1", .menu = "&Generatory/&Skrypty", .caption = "&Skrypt", .glyph = "script", .handler = "ToolbarButton9746Click", .document = true},
+    {.name = "Noweoknoprzegldarki1", .menu = "&Generatory/&Skrypty", .caption = "&Nowe okno przeglądarki", .glyph = "windowopen", .handler = "ToolbarButton9747Click", .document = true},
+    {.name = "Oknodialogowe1", .menu = "&Generatory/&Skrypty", .caption = "&Okno dialogowe", .glyph = "dialogs", .handler = "ToolbarButton9748Click", .document = true},
 
     // &Narzędzia
     {.name = "Szablony1", .menu = "&Narzędzia", .caption = "&Szablony"},
@@ -330,22 +339,22 @@ const Command kRows[] = {
     {.name = "ToolbarButton9741", .toolbar = "tlb_tabele", .hint = "Ramka pływająca - <IFRAME>", .glyph = "iframe", .handler = "ToolbarButton9741Click"},
 
     // tlb_forms
-    {.name = "ToolbarButton9742", .toolbar = "tlb_forms", .hint = "Edytor formularzy", .glyph = "form", .handler = "ToolbarButton9742Click"},
-    {.name = "ToolbarButton9743", .toolbar = "tlb_forms", .hint = "Wstaw okienko tekstowe", .glyph = "textarea", .handler = "ToolbarButton9743Click"},
-    {.name = "ToolbarButton9744", .toolbar = "tlb_forms", .hint = "Wstaw listę", .glyph = "select", .handler = "ToolbarButton9744Click"},
-    {.name = "ToolbarButton9745", .toolbar = "tlb_forms", .hint = "Wyliczenia i definicje", .glyph = "list", .handler = "ToolbarButton9745Click"},
+    {.name = "ToolbarButton9742", .toolbar = "tlb_forms", .hint = "Edytor formularzy", .glyph = "form", .handler = "ToolbarButton9742Click", .document = true},
+    {.name = "ToolbarButton9743", .toolbar = "tlb_forms", .hint = "Wstaw okienko tekstowe", .glyph = "textarea", .handler = "ToolbarButton9743Click", .document = true},
+    {.name = "ToolbarButton9744", .toolbar = "tlb_forms", .hint = "Wstaw listę", .glyph = "select", .handler = "ToolbarButton9744Click", .document = true},
+    {.name = "ToolbarButton9745", .toolbar = "tlb_forms", .hint = "Wyliczenia i definicje", .glyph = "list", .handler = "ToolbarButton9745Click", .document = true},
 
     // tlb_script
-    {.name = "ToolbarButton9746", .toolbar = "tlb_script", .hint = "Wstaw skrypt", .glyph = "script", .handler = "ToolbarButton9746Click"},
-    {.name = "ToolbarButton9747", .toolbar = "tlb_script", .hint = "Otwórzcie okno! - window.open()", .glyph = "windowopen", .handler = "ToolbarButton9747Click"},
-    {.name = "ToolbarButton9748", .toolbar = "tlb_script", .hint = "Okienka dialogowe", .glyph = "dialogs", .handler = "ToolbarButton9748Click"},
+    {.name = "ToolbarButton9746", .toolbar = "tlb_script", .hint = "Wstaw skrypt", .glyph = "script", .handler = "ToolbarButton9746Click", .document = true},
+    {.name = "ToolbarButton9747", .toolbar = "tlb_script", .hint = "Otwórzcie okno! - window.open()", .glyph = "windowopen", .handler = "ToolbarButton9747Click", .document = true},
+    {.name = "ToolbarButton9748", .toolbar = "tlb_script", .hint = "Okienka dialogowe", .glyph = "dialogs", .handler = "ToolbarButton9748Click", .document = true},
     {.name = "ToolbarButton9749", .toolbar = "tlb_script", .hint = "Elementy skryptów", .glyph = "scriptelements", .handler = "ToolbarButton9749Click"},
     {.name = "ToolbarButton9753", .toolbar = "tlb_script", .hint = "Szybkie (i fajne) skrypty", .glyph = "fastscripts", .handler = "ToolbarButton9753Click"},
 
     // tlb_mm
-    {.name = "ToolbarButton9750", .toolbar = "tlb_mm", .hint = "Wstaw dźwięk lub muzykę", .glyph = "sound", .handler = "ToolbarButton9750Click"},
-    {.name = "ToolbarButton9751", .toolbar = "tlb_mm", .hint = "Wstaw obiekt FLASH", .glyph = "flash", .handler = "ToolbarButton9751Click"},
-    {.name = "ToolbarButton9752", .toolbar = "tlb_mm", .hint = "Linia pozioma HR", .glyph = "hr", .handler = "ToolbarButton9752Click"},
+    {.name = "ToolbarButton9750", .toolbar = "tlb_mm", .hint = "Wstaw dźwięk lub muzykę", .glyph = "sound", .handler = "ToolbarButton9750Click", .document = true},
+    {.name = "ToolbarButton9751", .toolbar = "tlb_mm", .hint = "Wstaw obiekt FLASH", .glyph = "flash", .handler = "ToolbarButton9751Click", .document = true},
+    {.name = "ToolbarButton9752", .toolbar = "tlb_mm", .hint = "Linia pozioma HR", .glyph = "hr", .handler = "ToolbarButton9752Click", .document = true},
     {.name = "ToolbarButton9757", .toolbar = "tlb_mm", .hint = "Wstaw Applet Java", .glyph = "applet", .handler = "ToolbarButton9757Click"},
 
     // tlb_php

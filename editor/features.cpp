@@ -3,8 +3,10 @@
 #include "editor/database/databasebridge.h"
 #include "editor/dialogs/dialogsbridge.h"
 #include "editor/dialogs/elements/elementsbridge.h"
+#include "editor/dialogs/forms/formsbridge.h"
 #include "editor/dialogs/markup/markupbridge.h"
 #include "editor/dialogs/pickers/pickersbridge.h"
+#include "editor/dialogs/scripts/scriptsbridge.h"
 #include "editor/help/helpbridge.h"
 #include "editor/markup/markupcommandsbridge.h"
 #include "editor/preview/previewbridge.h"
@@ -23,6 +25,8 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallDialogs(entryPoints);
     InstallMarkupDialogs(entryPoints);
     InstallUserElements(entryPoints);
+    InstallFormDialogs(entryPoints);
+    InstallScriptDialogs(entryPoints);
     InstallDatabase(entryPoints);
     InstallCssEditor(entryPoints);
     InstallSite(entryPoints);

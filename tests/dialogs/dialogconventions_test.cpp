@@ -1,11 +1,16 @@
 #include "editor/dialogs/common/extraattributes.h"
 #include "editor/dialogs/common/namevalueprompt.h"
 #include "editor/dialogs/elements/elementeditor.h"
+#include "editor/dialogs/forms/formcontroldialogs.h"
+#include "editor/dialogs/forms/formeditor.h"
+#include "editor/dialogs/forms/listsdialog.h"
 #include "editor/dialogs/markup/bodydialog.h"
 #include "editor/dialogs/markup/fontdialogs.h"
 #include "editor/dialogs/markup/imagedialog.h"
 #include "editor/dialogs/markup/linkdialogs.h"
 #include "editor/dialogs/markup/metadialogs.h"
+#include "editor/dialogs/scripts/mediadialogs.h"
+#include "editor/dialogs/scripts/scriptdialogs.h"
 #include "editor/services/glyphs.h"
 #include "tests/support/fakeeditorservices.h"
 #include "tests/support/kit.h"
@@ -53,6 +58,16 @@ std::vector<Convention> conventions()
         {"marquee", [](EditorServices& s) { return std::make_unique<MarqueeDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton4", 3}}, nullptr, nullptr, "SpeedButton4", ExtraAttributes::Dialog::Tmarquee},
         {"MetaForm", [](EditorServices& s) { return std::make_unique<MetaDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 4}}, "SpeedButton3", "edytor_meta.html"},
         {"setup_document", [](EditorServices& s) { return std::make_unique<SetupDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton4", 4}}, "SpeedButton4", "szybki_start.html"},
+        {"editforms", [](EditorServices& s) { return std::make_unique<FormEditorDialog>(s); }, false, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton4", 3}, {"SpeedButton3", 4}}, "SpeedButton3", "forms.html", "SpeedButton4", ExtraAttributes::Dialog::Teditforms},
+        {"fmem", [](EditorServices& s) { return std::make_unique<TextareaDialog>(s); }, false, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "memo.html", "SpeedButton3", ExtraAttributes::Dialog::Tfmem},
+        {"flist", [](EditorServices& s) { return std::make_unique<SelectDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "lista.html", "SpeedButton3", ExtraAttributes::Dialog::Tflist},
+        {"wylicz", [](EditorServices& s) { return std::make_unique<ListsDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "wylicz.html", "SpeedButton3", ExtraAttributes::Dialog::Twylicz},
+        {"script", [](EditorServices& s) { return std::make_unique<ScriptDialog>(s); }, false, {{"SpeedButton2", 1}, {"SpeedButton3", 2}, {"SpeedButton4", 3}, {"SpeedButton5", 4}}, "SpeedButton5", "script.html", "SpeedButton4", ExtraAttributes::Dialog::Tscript},
+        {"openfr", [](EditorServices& s) { return std::make_unique<WindowOpenDialog>(s); }, true, {{"SpeedButton2", 1}, {"SpeedButton3", 2}, {"SpeedButton4", 4}}, "SpeedButton4", "open.html"},
+        {"jsdialog", [](EditorServices& s) { return std::make_unique<DialogCallDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 4}}, "SpeedButton3", "jsdialog.html"},
+        {"insert_snd", [](EditorServices& s) { return std::make_unique<SoundDialog>(s); }, true, {{"SpeedButton2", 1}, {"SpeedButton3", 2}, {"SpeedButton4", 4}}, "SpeedButton4", "snd.htm"},
+        {"flashins", [](EditorServices& s) { return std::make_unique<FlashDialog>(s); }, true, {{"SpeedButton2", 1}, {"SpeedButton3", 2}}},
+        {"linia", [](EditorServices& s) { return std::make_unique<RuleDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "hr_linia.html", "SpeedButton3", ExtraAttributes::Dialog::Tlinia},
     };
 }
 

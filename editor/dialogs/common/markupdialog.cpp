@@ -52,9 +52,16 @@ QPushButton* MarkupDialog::makeCancelButton(const QString& objectName, const QSt
 QPushButton* MarkupDialog::makeAttributesButton(const QString& objectName, ExtraAttributes::Dialog dialog,
                                                 const QString& caption)
 {
+    return makeAttributesButton(
+        objectName, dialog, [dialog] { return ExtraAttributes::tagOf(dialog); }, caption);
+}
+
+QPushButton* MarkupDialog::makeAttributesButton(const QString& objectName, ExtraAttributes::Dialog dialog,
+                                                std::function<QString()> tag, const QString& caption)
+{
     QPushButton* b = button(this, objectName, caption, 3);
-    connectGuarded(b, &QPushButton::clicked, this, [this, dialog](bool) {
-        ExtraAttributes::set(dialog, m_services.EditTagAttributes(ExtraAttributes::tagOf(dialog)));
+    connectGuarded(b, &QPushButton::clicked, this, [this, dialog, tag = std::move(tag)](bool) {
+        ExtraAttributes::set(dialog, m_services.EditTagAttributes(tag()));
     });
     return b;
 }
@@ -90,4 +97,18 @@ QToolButton* makeToolButton(QWidget* parent, const QString& objectName, const QS
     b->setIcon(parent->style()->standardIcon(picture));
     b->setAutoRaise(true);
     return b;
+}
+
+QString MarkupDialog::execForText()
+{
+    m_text.clear();
+    if (Modal::exec(this) != QDialog::Accepted)
+        m_text.clear();
+    return m_text;
+}
+
+void MarkupDialog::acceptText(const QString& text)
+{
+    m_text = text;
+    MarkupDialog::accept();
 }

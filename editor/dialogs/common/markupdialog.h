@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStyle>
 
+#include <functional>
+
 class EditorServices;
 class QLineEdit;
 class QPushButton;
@@ -42,14 +44,24 @@ protected:
     // (also an empty one) becomes the dialog's extra attributes.
     QPushButton* makeAttributesButton(const QString& objectName, ExtraAttributes::Dialog dialog,
                                       const QString& caption = QStringLiteral("&Atrybuty..."));
+    // The same for a dialog whose tag depends on what it shows.
+    QPushButton* makeAttributesButton(const QString& objectName, ExtraAttributes::Dialog dialog,
+                                      std::function<QString()> tag, const QString& caption = QStringLiteral("&Atrybuty..."));
     // Picture 4: the help window at the page.
     QPushButton* makeHelpButton(const QString& objectName, const QString& page,
                                 const QString& caption = QStringLiteral("Pomo&c"));
     // "Edytor stylów": the CSS editor on the field; a non-empty result goes into it.
     QToolButton* makeStyleButton(const QString& objectName, QLineEdit* field);
 
+    // A getter dialog's run: shows it modally and returns the text its OK
+    // kept with acceptText(), "" on any other close.
+    QString execForText();
+    // Keeps the text and accepts.
+    void acceptText(const QString& text);
+
 private:
     EditorServices& m_services;
+    QString m_text;
 };
 
 // The getter road of a command: the dialog's text, when there is one,
