@@ -36,16 +36,10 @@ const NotBuiltCommand kNotBuilt[] = {
     {"ToolbarButton9731Click", "document information"},
     {"ToolbarButton9758Click", "the HTML clean-up"},
     // tlb_tabele
-    {"ToolbarButton9732Click", "the table and frame dialogs"},
-    {"ToolbarButton9733Click", "the table and frame dialogs"},
     {"ToolbarButton9734Click", "the tag editor panel"},
     {"ToolbarButton9735Click", "the tag editor panel"},
     {"ToolbarButton9736Click", "the tag editor panel"},
     {"ToolbarButton9737Click", "the tag editor panel"},
-    {"ToolbarButton9738Click", "the table and frame dialogs"},
-    {"ToolbarButton9739Click", "the table and frame dialogs"},
-    {"ToolbarButton9740Click", "the table and frame dialogs"},
-    {"ToolbarButton9741Click", "the table and frame dialogs"},
     // tlb_forms
     {"ToolbarButton9742Click", "the form dialogs"},
     {"ToolbarButton9743Click", "the form dialogs"},

@@ -1,0 +1,428 @@
+#include "editor/dialogs/tables/tabledialogs.h"
+
+#include "editor/dialogs/common/extraattributes.h"
+#include "editor/dialogs/common/filenameedit.h"
+#include "editor/filefolders.h"
+#include "editor/services/editorservices.h"
+#include "editor/services/glyphs.h"
+#include "editor/text/documenteditor.h"
+#include "platform/core/busy.h"
+#include "platform/core/datapaths.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompt.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QLabel* buddyLabel(QWidget* parent, const QString& text, QWidget* buddy)
+{
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
+QSpinBox* spinBox(QWidget* parent, const char* name, int maximum)
+{
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setRange(1, maximum);
+    s->setValue(1);
+    return s;
+}
+
+QPushButton* plainButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString selectedText(EditorServices& services)
+{
+    DocumentEditor* editor = services.CurrentEditor();
+    return editor ? editor->selectedText() : QString();
+}
+
+} // namespace
+
+// --- quick table ---
+
+QuickTableGrid::QuickTableGrid(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DrawGrid1"));
+    setMouseTracking(true);
+    setFixedSize(sizeHint());
+}
+
+QPoint QuickTableGrid::cellAt(QPoint point)
+{
+    return {std::clamp(point.x() / kCell, 0, kCells - 1), std::clamp(point.y() / kCell, 0, kCells - 1)};
+}
+
+void QuickTableGrid::selectRange(QPoint anchor, QPoint current)
+{
+    const auto inside = [](QPoint p) {
+        return QPoint(std::clamp(p.x(), 0, kCells - 1), std::clamp(p.y(), 0, kCells - 1));
+    };
+    m_anchor = inside(anchor);
+    m_current = inside(current);
+    update();
+}
+
+void QuickTableGrid::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().base());
+    const QRect range = QRect(m_anchor, m_current).normalized();
+    p.fillRect(QRect(range.left() * kCell, range.top() * kCell, range.width() * kCell, range.height() * kCell),
+               palette().highlight());
+    p.setPen(palette().mid().color());
+    for (int i = 0; i <= kCells; ++i) {
+        p.drawLine(i * kCell, 0, i * kCell, kCells * kCell);
+        p.drawLine(0, i * kCell, kCells * kCell, i * kCell);
+    }
+}
+
+void QuickTableGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint cell = cellAt(event->position().toPoint());
+    selectRange(cell, cell);
+}
+
+void QuickTableGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        selectRange(m_anchor, cellAt(event->position().toPoint()));
+    emit mouseMoved();
+}
+
+QuickTableDialog::QuickTableDialog(EditorServices& services, QWidget* parent)
+    : MarkupDialog(services, QStringLiteral("stbl"), QStringLiteral("Szybka tabela:"), DialogKeys::Enter::Accept,
+                   parent)
+    , DrawGrid1(new QuickTableGrid)
+    , Label2(new QLabel(QStringLiteral("0 / 0"), this))
+    , CheckBox1(new QCheckBox(QStringLiteral("&&nbsp; w komórkach"), this))
+{
+    Label2->setObjectName(QStringLiteral("Label2"));
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(DrawGrid1);
+    scroll->setFixedSize(12 * QuickTableGrid::kCell + 24, 10 * QuickTableGrid::kCell + 24);
+
+    auto* area = new QHBoxLayout;
+    area->addWidget(new QLabel(QStringLiteral("Obszar:"), this));
+    area->addWidget(Label2);
+    area->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton1")));
+    buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton2")));
+    buttons->addWidget(makeHelpButton(QStringLiteral("SpeedButton3"), QStringLiteral("sptbl.html")));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll);
+    layout->addLayout(area);
+    layout->addWidget(CheckBox1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+
+    connect(DrawGrid1, &QuickTableGrid::mouseMoved, this, &QuickTableDialog::showRange);
+}
+
+void QuickTableDialog::showRange()
+{
+    Label2->setText(QString::number(DrawGrid1->columns()) + QStringLiteral(" / ") + QString::number(DrawGrid1->rows()));
+}
+
+QString QuickTableDialog::text() const
+{
+    return TableMarkup::quickTable(DrawGrid1->columns(), DrawGrid1->rows(), CheckBox1->isChecked());
+}
+
+void QuickTableDialog::accept()
+{
+    services().InsertText(text());
+    MarkupDialog::accept();
+}
+
+void QuickTableDialog::run(EditorServices& services)
+{
+    QuickTableDialog d(services);
+    Modal::exec(&d);
+}
+
+// --- table editor ---
+
+TableEditorDialog::TableEditorDialog(EditorServices& services, TableCellSources sources, QWidget* parent)
+    : MarkupDialog(services, QStringLiteral("tbledit2"), QStringLiteral("Edytor tabelek:"), DialogKeys::Enter::Accept,
+                   parent)
+    , m_sources(std::move(sources))
+    , SpinEdit1(spinBox(this, "SpinEdit1", TableMarkup::kMaxColumns))
+    , SpinEdit2(spinBox(this, "SpinEdit2", TableMarkup::kMaxRows))
+    , StringGrid1(new QTableWidget(1, 1, this))
+    , CheckBox1(new QCheckBox(QStringLiteral("wstawiaj rozmiary w px"), this))
+{
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    // The headers stand for the fixed row and column.
+    QHeaderView* columns = StringGrid1->horizontalHeader();
+    QHeaderView* rows = StringGrid1->verticalHeader();
+    columns->setMinimumSectionSize(8);
+    rows->setMinimumSectionSize(8);
+    columns->setDefaultSectionSize(64);
+    rows->setDefaultSectionSize(18);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    rows->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setSectionsMovable(true);
+    rows->setSectionsMovable(true);
+    columns->resizeSection(0, 194);
+    rows->resizeSection(0, 18);
+    rows->setDefaultAlignment(Qt::AlignCenter);
+    StringGrid1->setMinimumSize(460, 260);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+
+    auto* image = plainButton(this, "SpeedButton3", QStringLiteral("O&brazek"));
+    auto* link = plainButton(this, "SpeedButton4", QStringLiteral("&Odnośnik"));
+    auto* font = plainButton(this, "SpeedButton5", QStringLiteral("&Czcionka"));
+    const std::pair<QPushButton*, std::function<QString(EditorServices&)>*> cellButtons[] = {
+        {image, &m_sources.image}, {link, &m_sources.link}, {font, &m_sources.font}};
+    for (const auto& [button, getter] : cellButtons) {
+        button->setEnabled(bool(*getter));
+        connectGuarded(button, &QPushButton::clicked, this, [this, getter](bool) { fillCell(*getter); });
+    }
+
+    auto* sizes = new QHBoxLayout;
+    sizes->addWidget(buddyLabel(this, QStringLiteral("&Kolumn:"), SpinEdit1));
+    sizes->addWidget(SpinEdit1);
+    sizes->addWidget(buddyLabel(this, QStringLiteral("&Wierszy:"), SpinEdit2));
+    sizes->addWidget(SpinEdit2);
+    sizes->addStretch();
+    sizes->addWidget(CheckBox1);
+    sizes->addWidget(makeAttributesButton(QStringLiteral("Button1"), ExtraAttributes::Dialog::Ttbledit2,
+                                          QStringLiteral("&Ustawienia")));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(image);
+    buttons->addWidget(link);
+    buttons->addWidget(font);
+    buttons->addStretch();
+    buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton1"), QStringLiteral("&OK")));
+    buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton2")));
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(sizes);
+    layout->addWidget(StringGrid1, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(SpinEdit1, &QSpinBox::valueChanged, this, &TableEditorDialog::setColumns);
+    connect(SpinEdit2, &QSpinBox::valueChanged, this, &TableEditorDialog::setRows);
+}
+
+void TableEditorDialog::setColumns(int count)
+{
+    StringGrid1->setColumnCount(std::clamp(count, 1, TableMarkup::kMaxColumns));
+}
+
+void TableEditorDialog::setRows(int count) { StringGrid1->setRowCount(std::clamp(count, 1, TableMarkup::kMaxRows)); }
+
+TableMarkup::Grid TableEditorDialog::snapshot() const
+{
+    DialogKeys::commitOpenEditor(StringGrid1->focusWidget() ? StringGrid1->focusWidget() : StringGrid1);
+    TableMarkup::Grid g;
+    g.columns = SpinEdit1->value();
+    g.rows = SpinEdit2->value();
+    g.sizes = CheckBox1->isChecked();
+    g.extraAttributes = ExtraAttributes::get(ExtraAttributes::Dialog::Ttbledit2);
+    const QHeaderView* h = StringGrid1->horizontalHeader();
+    const QHeaderView* v = StringGrid1->verticalHeader();
+    for (int c = 0; c < g.columns; ++c)
+        g.widths << h->sectionSize(h->logicalIndex(c));
+    for (int r = 0; r < g.rows; ++r) {
+        const int row = v->logicalIndex(r);
+        g.heights << v->sectionSize(row);
+        for (int c = 0; c < g.columns; ++c) {
+            const QTableWidgetItem* item = StringGrid1->item(row, h->logicalIndex(c));
+            g.cells << (item ? item->text() : QString());
+        }
+    }
+    return g;
+}
+
+void TableEditorDialog::accept()
+{
+    TableMarkup::Grid g = snapshot();
+    g.selection = selectedText(services());
+    services().InsertText(TableMarkup::tableEditor(g));
+    MarkupDialog::accept();
+}
+
+void TableEditorDialog::fillCell(const std::function<QString(EditorServices&)>& getter)
+{
+    DialogKeys::commitOpenEditor(StringGrid1->focusWidget() ? StringGrid1->focusWidget() : StringGrid1);
+    // The top-left cell of the selection as the grid shows it.
+    const QHeaderView* h = StringGrid1->horizontalHeader();
+    const QHeaderView* v = StringGrid1->verticalHeader();
+    QModelIndexList cells = StringGrid1->selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && StringGrid1->currentIndex().isValid())
+        cells << StringGrid1->currentIndex();
+    int top = 0;
+    int left = 0;
+    if (!cells.isEmpty()) {
+        top = left = std::numeric_limits<int>::max();
+        for (const QModelIndex& i : cells) {
+            top = std::min(top, v->visualIndex(i.row()));
+            left = std::min(left, h->visualIndex(i.column()));
+        }
+    }
+    const int row = v->logicalIndex(top);
+    const int column = h->logicalIndex(left);
+    const QString markup = getter(services());
+    QTableWidgetItem* item = StringGrid1->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        StringGrid1->setItem(row, column, item);
+    }
+    item->setText(TableMarkup::withGetterText(item->text(), markup));
+}
+
+void TableEditorDialog::run(EditorServices& services, TableCellSources sources)
+{
+    TableEditorDialog d(services, std::move(sources));
+    Modal::exec(&d);
+}
+
+// --- CSV import ---
+
+CsvImportDialog::CsvImportDialog(EditorServices& services, QWidget* parent)
+    : MarkupDialog(services, QStringLiteral("import_csv"), QStringLiteral("Importuj tabele CSV:"),
+                   DialogKeys::Enter::Accept, parent)
+    , FilenameEdit1(new FileNameEdit(this, "FilenameEdit1", QStringLiteral("Wybierz plik:"),
+                                     QStringLiteral("Pliki CSV (*.csv);;Pliki tekstowe (*.txt);;Wszystkie pliki (*.*)")))
+    , Edit971(new QLineEdit(QStringLiteral(";"), this))
+    , CheckBox1(new QCheckBox(QStringLiteral("Wstaw nagłówek tabeli"), this))
+    , Label3(new QLabel(this))
+    , Label4(new QLabel(QStringLiteral("Tabelę zapisuję w pliku: temp/wynik.txt"), this))
+    , Animate1(new QProgressBar(this))
+{
+    Edit971->setObjectName(QStringLiteral("Edit971"));
+    Edit971->setMaxLength(1);
+    Edit971->setMaximumWidth(40);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Animate1->setObjectName(QStringLiteral("Animate1"));
+    Animate1->setRange(0, 0);
+    Animate1->setTextVisible(false);
+    Animate1->setVisible(false);
+    SpeedButton1 = makeOkButton(QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
+    SpeedButton1->setIcon(Glyphs::dialogButton(2));
+
+    auto* form = new QGridLayout(this);
+    form->addWidget(buddyLabel(this, QStringLiteral("&Plik z tabelą:"), FilenameEdit1), 0, 0);
+    form->addWidget(FilenameEdit1, 0, 1, 1, 2);
+    form->addWidget(buddyLabel(this, QStringLiteral("&Separator pól:"), Edit971), 1, 0);
+    form->addWidget(Edit971, 1, 1);
+    form->addWidget(CheckBox1, 2, 0, 1, 3);
+    form->addWidget(Animate1, 3, 0, 1, 3);
+    form->addWidget(Label3, 4, 0, 1, 3);
+    form->addWidget(Label4, 5, 0, 1, 2);
+    form->addWidget(SpeedButton1, 5, 2);
+    FilenameEdit1->setMinimumWidth(320);
+    form->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CsvImportDialog::reject()
+{
+    // Esc during the import is the import's (Busy takes it); nothing else
+    // may close the dialog under it.
+    if (!m_running)
+        MarkupDialog::reject();
+}
+
+void CsvImportDialog::accept()
+{
+    // Enter comes here past the buttons' guard: errors end in the error box.
+    runGuarded([this] { importFile(); });
+}
+
+void CsvImportDialog::importFile()
+{
+    if (m_running)
+        return;
+    const QString file = FilenameEdit1->text();
+    if (file.isEmpty()) {
+        Prompt::instance().message(this, QStringLiteral("kestrune"), QStringLiteral("Nie podany plik z tabelą!"),
+                                   QMessageBox::Ok, Prompt::Icon::None);
+        return;
+    }
+    m_running = true;
+    SpeedButton1->setEnabled(false);
+    Animate1->setVisible(true);
+    Label3->setText(QStringLiteral("Pracuję ..."));
+    Label3->repaint();
+    struct Restore {
+        CsvImportDialog* d;
+        ~Restore()
+        {
+            d->m_running = false;
+            d->SpeedButton1->setEnabled(true);
+            d->Animate1->setVisible(false);
+        }
+    } restore {this};
+
+    Busy busy;
+    // A read error reaches the error box; nothing is written or opened.
+    const QString text = LoadTextFile(file);
+    TableMarkup::CsvOptions options;
+    options.separator = Edit971->text();
+    options.tableElement = CheckBox1->isChecked();
+    QElapsedTimer sincePump;
+    sincePump.start();
+    const std::optional<QString> table = TableMarkup::csvTable(text, options, [&](int line) {
+        // The window works a few times a second, not at every line, so a
+        // long file does not spend its time repainting.
+        if (sincePump.elapsed() < 15)
+            return true;
+        Label3->setText(QStringLiteral("Pracuję, rekordów: ") + QString::number(line));
+        emit progressed(line);
+        Busy::pump();
+        sincePump.restart();
+        return !busy.cancelKeyPressed();
+    });
+    if (!table) {
+        Label3->clear();
+        return;
+    }
+    Label3->setText(QStringLiteral("Pracuję, rekordów: ") + QString::number(text.count(QStringLiteral("\r\n"))));
+    const QString target = DataPaths::temp(QStringLiteral("wynik.txt"));
+    SaveTextFile(target, *table);
+    services().openDocument(target);
+    MarkupDialog::accept();
+}
+
+void CsvImportDialog::run(EditorServices& services)
+{
+    CsvImportDialog d(services);
+    Modal::exec(&d);
+}
