@@ -1,7 +1,9 @@
 #include "editor/dialogs/common/extraattributes.h"
 #include "editor/dialogs/common/namevalueprompt.h"
 #include "editor/dialogs/elements/elementeditor.h"
+#include "editor/dialogs/frames/framedialogs.h"
 #include "editor/dialogs/markup/imagedialog.h"
+#include "editor/dialogs/tables/tabledialogs.h"
 #include "editor/services/glyphs.h"
 #include "tests/support/fakeeditorservices.h"
 #include "tests/support/kit.h"
@@ -42,6 +44,22 @@ std::vector<Convention> conventions()
          true,
          {{"SpeedButton2", 1}}},
         {"macros_editor", [](EditorServices& s) { return std::make_unique<ElementEditor>(s); }, false, {{"SpeedButton2", 1}, {"SpeedButton3", 2}}},
+        {"stbl", [](EditorServices& s) { return std::make_unique<QuickTableDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 4}}, "SpeedButton3", "sptbl.html"},
+        {"tbledit2",
+         [](EditorServices& s) {
+             const auto markup = [](EditorServices&) { return QStringLiteral("<B>|</B>"); };
+             return std::make_unique<TableEditorDialog>(s, TableCellSources {markup, markup, markup});
+         },
+         true,
+         {{"SpeedButton1", 1}, {"SpeedButton2", 2}},
+         nullptr,
+         nullptr,
+         "Button1",
+         ExtraAttributes::Dialog::Ttbledit2},
+        {"ramker", [](EditorServices& s) { return std::make_unique<FramesEditorDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 4}}, "SpeedButton3", "ramkie.html"},
+        {"frameset", [](EditorServices& s) { return std::make_unique<FramesetDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}}},
+        {"frame", [](EditorServices& s) { return std::make_unique<FrameDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "frame.html", "SpeedButton3", ExtraAttributes::Dialog::Tframe},
+        {"iframe", [](EditorServices& s) { return std::make_unique<IframeDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "iframe.html", "SpeedButton3", ExtraAttributes::Dialog::Tiframe},
     };
 }
 

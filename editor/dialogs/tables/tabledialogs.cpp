@@ -220,8 +220,11 @@ TableEditorDialog::TableEditorDialog(EditorServices& services, TableCellSources 
     sizes->addWidget(SpinEdit2);
     sizes->addStretch();
     sizes->addWidget(CheckBox1);
-    sizes->addWidget(makeAttributesButton(QStringLiteral("Button1"), ExtraAttributes::Dialog::Ttbledit2,
-                                          QStringLiteral("&Ustawienia")));
+    // A plain button: the dialog's pictures are OK's and Cancel's only.
+    QPushButton* settings = makeAttributesButton(QStringLiteral("Button1"), ExtraAttributes::Dialog::Ttbledit2,
+                                                 QStringLiteral("&Ustawienia"));
+    settings->setIcon(QIcon());
+    sizes->addWidget(settings);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(image);
     buttons->addWidget(link);
