@@ -27,7 +27,7 @@ class EditorServices;
 class QWidget;
 class MainWindow;
 
-// Thelp: the help window, created at start and only hidden when closed.
+// HelpBrowser: the help window, created at start and only hidden when closed.
 class HelpWindow {
 public:
     virtual ~HelpWindow() = default;
@@ -56,8 +56,8 @@ public:
     virtual void selectProject(int index) = 0;
     // "&Zamknij" of "&Serwisy": no project is current any more.
     virtual void clearProject() = 0;
-    // The add-project button (SpeedButton1Click).
-    virtual void SpeedButton1Click() = 0;
+    // The add-project button (addProject).
+    virtual void addProject() = 0;
 };
 
 // Tverify: the link checker, reused while visible and created anew otherwise.
@@ -70,34 +70,34 @@ public:
 };
 
 // User elements: fill the category box and list a category's elements
-// (both work on the main window's macros_category on TabSheet1).
+// (both work on the main window's elementCategoryBox on userElementsPage).
 class UserElements {
 public:
     virtual ~UserElements() = default;
     virtual void LoadMacroCategories() = 0;
-    virtual void macros_categoryChange() = 0;
+    virtual void categoryChanged() = 0;
 };
 
-// The tag editor panel on the page tbs_editor (cmb_tags, CheckBox1, CheckBox2
+// The tag editor panel on the page tagEditorPage (tagBox, doubleClickBox, autoUpdateBox
 // belong to the main window; the panel adds the rest).
 class TagEditorPanel {
 public:
     virtual ~TagEditorPanel() = default;
     // Double click in a document editor.
-    virtual void EditorDblClick() = 0;
+    virtual void editorDoubleClicked() = 0;
 };
 
-// The MySQL panel on tbs_mysql and its results page tbs_results. Its stored
+// The MySQL panel on mysqlPage and its results page sqlResultsPage. Its stored
 // controls (host, user, db, Panel8) are found by name by the main window.
 class MySqlPanel {
 public:
     virtual ~MySqlPanel() = default;
     // SpeedButton15 and SpeedButton19 "&HTML" follow the document commands.
     virtual void setDocumentControlsEnabled(bool enabled) = 0;
-    virtual void tbs_resultsEnter() = 0;
+    virtual void resultsPageShown() = 0;
 };
 
-// TMainDlg: the page diagram, created on first use and docked into tbs_diagram.
+// TMainDlg: the page diagram, created on first use and docked into diagramPage.
 class DiagramWindow {
 public:
     virtual ~DiagramWindow() = default;
@@ -167,22 +167,22 @@ public:
     int projectIndex() const override { return -1; }
     void selectProject(int) override { }
     void clearProject() override { }
-    void SpeedButton1Click() override { }
+    void addProject() override { }
 };
 
 class InertUserElements : public UserElements {
 public:
     void LoadMacroCategories() override { }
-    void macros_categoryChange() override { }
+    void categoryChanged() override { }
 };
 
 class InertTagEditorPanel : public TagEditorPanel {
 public:
-    void EditorDblClick() override { }
+    void editorDoubleClicked() override { }
 };
 
 class InertMySqlPanel : public MySqlPanel {
 public:
     void setDocumentControlsEnabled(bool) override { }
-    void tbs_resultsEnter() override { }
+    void resultsPageShown() override { }
 };

@@ -1,6 +1,7 @@
 #include "editor/insertion.h"
 
 #include "editor/text/documenteditor.h"
+#include "editor/texthelpers.h"
 #include "platform/ui/prompt.h"
 
 #include <QFile>
@@ -13,18 +14,6 @@ namespace {
 const QString kQuestionCaption = QStringLiteral("Pytanie:");
 const QString kInsideTag = QStringLiteral("Próbujesz wstawić treśc wewnątrz znacznika. Prawdopodobnie spowoduje to "
                                           "błędy, możesz jednak kontynuować. Czy mam kontynuować?");
-
-QString fileNameOf(const QString& path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.mid(cut + 1);
-}
-
-QString folderOf(const QString& path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.left(cut + 1);
-}
 
 bool sameContents(const QString& a, const QString& b)
 {

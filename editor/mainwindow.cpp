@@ -1,11 +1,13 @@
 #include "editor/mainwindow.h"
 
+#include "editor/mainwindowtoolbars.h"
+
 #include "editor/commandtable.h"
 #include "editor/dockhost.h"
 #include "editor/documents.h"
 #include "editor/recentfiles.h"
 #include "editor/services/glyphs.h"
-#include "editor/splash.h"
+#include "editor/splashscreen.h"
 #include "editor/text/highlighters.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/registrystore.h"
@@ -38,29 +40,15 @@
 
 #include <stdexcept>
 
+using MainWindowToolbars::kToolbars;
+using MainWindowToolbars::ToolbarDef;
+
 namespace {
 
 const QString kGreeting = QStringLiteral("Witaj w edytorze Kestrune 4.1. Życzymy Tobie wszystkiego najlepszego!");
 const QString kErrorCaption = QStringLiteral("Nabroiło się:");
 const int kLayoutVersion = 1;
 
-struct ToolbarDef {
-    const char* name;
-    const char* title;
-    const char* visibilityAction;
-};
-// In the order the documents list them.
-const ToolbarDef kToolbars[] = {
-    {"tlb_main", "Podstawowe narzędzia:", "tlbmain_ch"},
-    {"tlb_czeste", "Podstawy HTML", "czeste_ch"},
-    {"tlb_tekst", "Operacje na tekście", "tekst_ch"},
-    {"tlb_tools", "Projekty i narzędzia", "tools_ch"},
-    {"tlb_tabele", "Tabele i ramki", "tabele_ch"},
-    {"tlb_forms", "Formularze i wyliczenia", "forms_ch"},
-    {"tlb_script", "Elementy skryptów JS i VB", "scripts_ch"},
-    {"tlb_mm", "Multimedia i inne", "media_ch"},
-    {"tlb_php", "PHP, SQL i inne", "php_ch"},
-};
 // How they first share the top dock, row by row, in a window of the
 // designed width.
 const QList<QStringList> kToolbarRows = {
@@ -133,7 +121,7 @@ MainWindow::MainWindow(MainOptions options, QWidget* parent)
 
     m_registry = std::make_unique<RegistryStore>(QStringLiteral("kestrune"), m_options.registryPath);
     m_store = std::make_unique<SettingsStore>(*m_registry);
-    m_mru = std::make_unique<RecentFiles>(DataPaths::under(QStringLiteral("\\dane\\mru.ini")));
+    m_recentFiles = std::make_unique<RecentFiles>(DataPaths::under(QStringLiteral("\\dane\\mru.ini")));
     m_actions = new Actions(this);
     m_highlighters = new Highlighters(this);
     m_help = std::make_unique<InertHelpWindow>();
@@ -145,7 +133,7 @@ MainWindow::MainWindow(MainOptions options, QWidget* parent)
 
     buildWindow();
     buildDocuments();
-    FormCreate();
+    startUp();
 
     // The windows the program creates after the main window and keeps.
     const EntryPoints& ep = m_options.entryPoints;
@@ -176,7 +164,7 @@ MainWindow::~MainWindow()
         delete m_splash.data();
     // Windows of the entry points go before the widgets they may sit in.
     m_diagram.reset();
-    m_verify.reset();
+    m_linkChecker.reset();
     m_htmlExport.reset();
     m_pagedResults.reset();
     m_mysql.reset();
@@ -201,15 +189,15 @@ void MainWindow::buildWindow()
         tb->setIconSize(QSize(16, 16));
         byName.insert(tb->objectName(), tb);
     }
-    tlb_main = byName.value(QStringLiteral("tlb_main"));
-    tlb_czeste = byName.value(QStringLiteral("tlb_czeste"));
-    tlb_tekst = byName.value(QStringLiteral("tlb_tekst"));
-    tlb_tools = byName.value(QStringLiteral("tlb_tools"));
-    tlb_tabele = byName.value(QStringLiteral("tlb_tabele"));
-    tlb_forms = byName.value(QStringLiteral("tlb_forms"));
-    tlb_script = byName.value(QStringLiteral("tlb_script"));
-    tlb_mm = byName.value(QStringLiteral("tlb_mm"));
-    tlb_php = byName.value(QStringLiteral("tlb_php"));
+    mainToolbar = byName.value(QStringLiteral("tlb_main"));
+    htmlBasicsToolbar = byName.value(QStringLiteral("tlb_czeste"));
+    textToolbar = byName.value(QStringLiteral("tlb_tekst"));
+    toolsToolbar = byName.value(QStringLiteral("tlb_tools"));
+    tablesToolbar = byName.value(QStringLiteral("tlb_tabele"));
+    formsToolbar = byName.value(QStringLiteral("tlb_forms"));
+    scriptsToolbar = byName.value(QStringLiteral("tlb_script"));
+    mediaToolbar = byName.value(QStringLiteral("tlb_mm"));
+    phpToolbar = byName.value(QStringLiteral("tlb_php"));
     for (int row = 0; row < kToolbarRows.size(); ++row) {
         if (row > 0)
             addToolBarBreak(Qt::TopToolBarArea);
@@ -217,15 +205,15 @@ void MainWindow::buildWindow()
             addToolBar(Qt::TopToolBarArea, byName.value(name));
     }
 
-    splitter_main = new QSplitter(Qt::Horizontal, this);
-    splitter_main->setObjectName(QStringLiteral("splitter_main"));
-    splitter_main->setChildrenCollapsible(false);
+    mainSplitter = new QSplitter(Qt::Horizontal, this);
+    mainSplitter->setObjectName(QStringLiteral("splitter_main"));
+    mainSplitter->setChildrenCollapsible(false);
     buildLeftPanel();
     buildMainPages();
-    setCentralWidget(splitter_main);
-    splitter_main->setStretchFactor(0, 0);
-    splitter_main->setStretchFactor(1, 1);
-    splitter_main->setSizes({215, 493});
+    setCentralWidget(mainSplitter);
+    mainSplitter->setStretchFactor(0, 0);
+    mainSplitter->setStretchFactor(1, 1);
+    mainSplitter->setSizes({215, 493});
 
     buildStatusBar();
     buildCommands();
@@ -241,26 +229,26 @@ QWidget* MainWindow::makePage(QTabWidget* tabs, const QString& name, const QStri
 
 void MainWindow::buildLeftPanel()
 {
-    pgcntrl_left = new QTabWidget(splitter_main);
-    pgcntrl_left->setObjectName(QStringLiteral("pgcntrl_left"));
-    pgcntrl_left->setMinimumWidth(215);
+    leftPages = new QTabWidget(mainSplitter);
+    leftPages->setObjectName(QStringLiteral("pgcntrl_left"));
+    leftPages->setMinimumWidth(215);
     // Four captions do not fit side by side in the panel's width.
-    pgcntrl_left->setTabPosition(QTabWidget::West);
+    leftPages->setTabPosition(QTabWidget::West);
     // Captions stay whole; when the window is too low for them, they scroll.
-    pgcntrl_left->setUsesScrollButtons(true);
-    pgcntrl_left->setElideMode(Qt::ElideNone);
-    pgcntrl_left->installEventFilter(this);
-    m_leftDock = new DockHost(pgcntrl_left);
-    splitter_main->addWidget(pgcntrl_left);
+    leftPages->setUsesScrollButtons(true);
+    leftPages->setElideMode(Qt::ElideNone);
+    leftPages->installEventFilter(this);
+    m_leftDock = new DockHost(leftPages);
+    mainSplitter->addWidget(leftPages);
 
     // "&Mój komputer": folders above, their files below.
-    tbs_mycomp = makePage(pgcntrl_left, QStringLiteral("tbs_mycomp"), QStringLiteral("&Mój komputer"));
-    auto* myLayout = new QVBoxLayout(tbs_mycomp);
+    myComputerPage = makePage(leftPages, QStringLiteral("tbs_mycomp"), QStringLiteral("&Mój komputer"));
+    auto* myLayout = new QVBoxLayout(myComputerPage);
     myLayout->setContentsMargins(2, 2, 2, 2);
-    cmb_dir = new QComboBox(tbs_mycomp);
-    cmb_dir->setObjectName(QStringLiteral("cmb_dir"));
-    myLayout->addWidget(cmb_dir);
-    auto* dirSplitter = new QSplitter(Qt::Vertical, tbs_mycomp);
+    folderBox = new QComboBox(myComputerPage);
+    folderBox->setObjectName(QStringLiteral("cmb_dir"));
+    myLayout->addWidget(folderBox);
+    auto* dirSplitter = new QSplitter(Qt::Vertical, myComputerPage);
     dirSplitter->setObjectName(QStringLiteral("splitter_dir"));
     myLayout->addWidget(dirSplitter, 1);
 
@@ -268,118 +256,118 @@ void MainWindow::buildLeftPanel()
     folders->setObjectName(QStringLiteral("trv_dir_model"));
     folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     folders->setRootPath(QDir::rootPath());
-    trv_dir = new QTreeView(dirSplitter);
-    trv_dir->setObjectName(QStringLiteral("trv_dir"));
-    trv_dir->setModel(folders);
+    folderTree = new QTreeView(dirSplitter);
+    folderTree->setObjectName(QStringLiteral("trv_dir"));
+    folderTree->setModel(folders);
     for (int c = 1; c < folders->columnCount(); ++c)
-        trv_dir->hideColumn(c);
-    trv_dir->header()->hide();
+        folderTree->hideColumn(c);
+    folderTree->header()->hide();
 
     auto* files = new QFileSystemModel(this);
     files->setObjectName(QStringLiteral("lst_file_model"));
     files->setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    lst_file = new QListView(dirSplitter);
-    lst_file->setObjectName(QStringLiteral("lst_file"));
-    lst_file->setModel(files);
-    dirSplitter->addWidget(trv_dir);
-    dirSplitter->addWidget(lst_file);
+    fileList = new QListView(dirSplitter);
+    fileList->setObjectName(QStringLiteral("lst_file"));
+    fileList->setModel(files);
+    dirSplitter->addWidget(folderTree);
+    dirSplitter->addWidget(fileList);
 
     const auto showFolder = [this, folders, files](const QString& path) {
-        trv_dir->setCurrentIndex(folders->index(path));
-        trv_dir->scrollTo(folders->index(path));
-        lst_file->setRootIndex(files->setRootPath(path));
+        folderTree->setCurrentIndex(folders->index(path));
+        folderTree->scrollTo(folders->index(path));
+        fileList->setRootIndex(files->setRootPath(path));
     };
     for (const QFileInfo& drive : QDir::drives())
-        cmb_dir->addItem(QDir::toNativeSeparators(drive.absoluteFilePath()), drive.absoluteFilePath());
-    cmb_dir->addItem(QDir::toNativeSeparators(QDir::homePath()), QDir::homePath());
-    connect(cmb_dir, &QComboBox::activated, this, [this, showFolder](int index) {
-        runGuarded([&] { showFolder(cmb_dir->itemData(index).toString()); });
+        folderBox->addItem(QDir::toNativeSeparators(drive.absoluteFilePath()), drive.absoluteFilePath());
+    folderBox->addItem(QDir::toNativeSeparators(QDir::homePath()), QDir::homePath());
+    connect(folderBox, &QComboBox::activated, this, [this, showFolder](int index) {
+        runGuarded([&] { showFolder(folderBox->itemData(index).toString()); });
     });
-    connect(trv_dir->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, folders, files](const QModelIndex& current) {
-                runGuarded([&] { lst_file->setRootIndex(files->setRootPath(folders->filePath(current))); });
+                runGuarded([&] { fileList->setRootIndex(files->setRootPath(folders->filePath(current))); });
             });
-    connectGuarded(lst_file, &QListView::doubleClicked, this, [this](const QModelIndex&) { openFromFilePanel(); });
-    cmb_dir->setCurrentIndex(cmb_dir->count() - 1);
+    connectGuarded(fileList, &QListView::doubleClicked, this, [this](const QModelIndex&) { openFromFilePanel(); });
+    folderBox->setCurrentIndex(folderBox->count() - 1);
     showFolder(QDir::homePath());
 
     // "Edytor tagów HTML": the tag box and its two options; the tag editor
     // panel adds its own controls.
-    tbs_editor = makePage(pgcntrl_left, QStringLiteral("tbs_editor"), QStringLiteral("Edytor tagów HTML"));
-    auto* edLayout = new QVBoxLayout(tbs_editor);
+    tagEditorPage = makePage(leftPages, QStringLiteral("tbs_editor"), QStringLiteral("Edytor tagów HTML"));
+    auto* edLayout = new QVBoxLayout(tagEditorPage);
     edLayout->setContentsMargins(2, 2, 2, 2);
-    Panel2 = new QWidget(tbs_editor);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* p2Layout = new QHBoxLayout(Panel2);
+    tagBoxPanel = new QWidget(tagEditorPage);
+    tagBoxPanel->setObjectName(QStringLiteral("Panel2"));
+    auto* p2Layout = new QHBoxLayout(tagBoxPanel);
     // The tag box leaves 22 pixels of the panel free.
     p2Layout->setContentsMargins(0, 0, 22, 0);
-    cmb_tags = new QComboBox(Panel2);
-    cmb_tags->setObjectName(QStringLiteral("cmb_tags"));
-    cmb_tags->setEditable(true);
-    p2Layout->addWidget(cmb_tags);
-    edLayout->addWidget(Panel2);
-    CheckBox1 = new QCheckBox(QStringLiteral("&Dwuklik"), tbs_editor);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(true);
-    CheckBox2 = new QCheckBox(QStringLiteral("Autoaktualizcja"), tbs_editor);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    edLayout->addWidget(CheckBox1);
-    edLayout->addWidget(CheckBox2);
+    tagBox = new QComboBox(tagBoxPanel);
+    tagBox->setObjectName(QStringLiteral("cmb_tags"));
+    tagBox->setEditable(true);
+    p2Layout->addWidget(tagBox);
+    edLayout->addWidget(tagBoxPanel);
+    doubleClickBox = new QCheckBox(QStringLiteral("&Dwuklik"), tagEditorPage);
+    doubleClickBox->setObjectName(QStringLiteral("CheckBox1"));
+    doubleClickBox->setChecked(true);
+    autoUpdateBox = new QCheckBox(QStringLiteral("Autoaktualizcja"), tagEditorPage);
+    autoUpdateBox->setObjectName(QStringLiteral("CheckBox2"));
+    edLayout->addWidget(doubleClickBox);
+    edLayout->addWidget(autoUpdateBox);
     edLayout->addStretch(1);
 
     // "Elementy &użytkownika": the category box keeps a typed text even
     // when no category is listed.
-    TabSheet1 = makePage(pgcntrl_left, QStringLiteral("TabSheet1"), QStringLiteral("Elementy &użytkownika"));
-    auto* ueLayout = new QVBoxLayout(TabSheet1);
+    userElementsPage = makePage(leftPages, QStringLiteral("TabSheet1"), QStringLiteral("Elementy &użytkownika"));
+    auto* ueLayout = new QVBoxLayout(userElementsPage);
     ueLayout->setContentsMargins(2, 2, 2, 2);
-    macros_category = new QComboBox(TabSheet1);
-    macros_category->setObjectName(QStringLiteral("macros_category"));
-    macros_category->setEditable(true);
-    ueLayout->addWidget(macros_category);
+    elementCategoryBox = new QComboBox(userElementsPage);
+    elementCategoryBox->setObjectName(QStringLiteral("macros_category"));
+    elementCategoryBox->setEditable(true);
+    ueLayout->addWidget(elementCategoryBox);
     ueLayout->addStretch(1);
-    connectGuarded(macros_category, &QComboBox::activated, this,
-                   [this](int) { m_userElements->macros_categoryChange(); });
+    connectGuarded(elementCategoryBox, &QComboBox::activated, this,
+                   [this](int) { m_userElements->categoryChanged(); });
 
-    tbs_mysql = makePage(pgcntrl_left, QStringLiteral("tbs_mysql"), QStringLiteral("My&SQL"));
-    new QVBoxLayout(tbs_mysql);
+    mysqlPage = makePage(leftPages, QStringLiteral("tbs_mysql"), QStringLiteral("My&SQL"));
+    new QVBoxLayout(mysqlPage);
 }
 
 void MainWindow::buildMainPages()
 {
-    auto* right = new QWidget(splitter_main);
+    auto* right = new QWidget(mainSplitter);
     right->setObjectName(QStringLiteral("pnl_main"));
     auto* layout = new QVBoxLayout(right);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    splitter_main->addWidget(right);
+    mainSplitter->addWidget(right);
 
-    pgcntrl_main = new QTabWidget(right);
-    pgcntrl_main->setObjectName(QStringLiteral("pgcntrl_main"));
-    pgcntrl_main->setTabPosition(QTabWidget::South);
-    layout->addWidget(pgcntrl_main, 1);
+    mainPages = new QTabWidget(right);
+    mainPages->setObjectName(QStringLiteral("pgcntrl_main"));
+    mainPages->setTabPosition(QTabWidget::South);
+    layout->addWidget(mainPages, 1);
 
-    tbs_edit = makePage(pgcntrl_main, QStringLiteral("tbs_edit"), QStringLiteral("Edycja kodu HTML"));
-    auto* editLayout = new QVBoxLayout(tbs_edit);
+    codePage = makePage(mainPages, QStringLiteral("tbs_edit"), QStringLiteral("Edycja kodu HTML"));
+    auto* editLayout = new QVBoxLayout(codePage);
     editLayout->setContentsMargins(0, 0, 0, 0);
-    pgcntrl_docs = new QTabWidget(tbs_edit);
-    pgcntrl_docs->setObjectName(QStringLiteral("pgcntrl_docs"));
-    editLayout->addWidget(pgcntrl_docs);
-    tbs_preview = makePage(pgcntrl_main, QStringLiteral("tbs_preview"), QStringLiteral("Przeglądanie"));
-    tbs_diagram = makePage(pgcntrl_main, QStringLiteral("tbs_diagram"), QStringLiteral("Diagr&am"));
-    tbs_results = makePage(pgcntrl_main, QStringLiteral("tbs_results"), QStringLiteral("Wyniki SQL"));
-    for (QWidget* page : {tbs_preview, tbs_diagram, tbs_results}) {
+    documentTabs = new QTabWidget(codePage);
+    documentTabs->setObjectName(QStringLiteral("pgcntrl_docs"));
+    editLayout->addWidget(documentTabs);
+    previewPage = makePage(mainPages, QStringLiteral("tbs_preview"), QStringLiteral("Przeglądanie"));
+    diagramPage = makePage(mainPages, QStringLiteral("tbs_diagram"), QStringLiteral("Diagr&am"));
+    sqlResultsPage = makePage(mainPages, QStringLiteral("tbs_results"), QStringLiteral("Wyniki SQL"));
+    for (QWidget* page : {previewPage, diagramPage, sqlResultsPage}) {
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
     }
 
     // The link checker's dock: as tall as what it holds.
-    Panel6 = new QWidget(right);
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    m_panel6Dock = new DockHost(Panel6);
-    layout->addWidget(Panel6);
+    linkCheckerPanel = new QWidget(right);
+    linkCheckerPanel->setObjectName(QStringLiteral("Panel6"));
+    m_linkCheckerDock = new DockHost(linkCheckerPanel);
+    layout->addWidget(linkCheckerPanel);
 
-    connect(pgcntrl_main, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
-    connect(pgcntrl_docs, &QTabWidget::currentChanged, m_actions, &Actions::scheduleUpdate);
+    connect(mainPages, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
+    connect(documentTabs, &QTabWidget::currentChanged, m_actions, &Actions::scheduleUpdate);
 }
 
 void MainWindow::buildStatusBar()
@@ -418,46 +406,6 @@ void MainWindow::buildStatusBar()
     }
 }
 
-void MainWindow::buildCommands()
-{
-    QHash<QString, QToolBar*> byName;
-    for (QToolBar* tb : toolbars())
-        byName.insert(tb->objectName(), tb);
-    m_commands = std::make_unique<CommandTable>(this, menuBar(), byName);
-
-    const QList<CommandTable::Item>& items = m_commands->items();
-    for (int i = 0; i < items.size(); ++i)
-        m_actions->add(items.at(i).action, [this, i] { return ruleFor(*m_commands, i); });
-    for (const DocumentSwitched& s : CommandTable::documentSwitched())
-        if (s.menu)
-            m_actions->add(m_commands->menu(QString::fromUtf8(s.menu))->menuAction(), [this] { return m_documentControls; });
-
-    mruMenu = m_commands->menu(QStringLiteral("&Plik/Otwórz po&nownie"));
-    m_mru->attach(mruMenu);
-    connectGuarded(m_mru.get(), &RecentFiles::clicked, this,
-                   [this](const QString& path) { m_documents->OpenDocument(path); });
-    connectGuarded(m_mru.get(), &RecentFiles::clearRequested, this, [this] { m_mru->clear(); });
-
-    for (const ToolbarDef& def : kToolbars)
-        connect(toolbar(QString::fromLatin1(def.name)), &QToolBar::visibilityChanged, this,
-                &MainWindow::updateTicks);
-}
-
-bool MainWindow::ruleFor(const CommandTable& table, int item) const
-{
-    const CommandTable::Item& it = table.items().at(item);
-    const Command& row = *it.row;
-    if (it.onToolbar && m_disabledToolbars.contains(toolbar(QString::fromLatin1(row.toolbar))))
-        return false;
-    if (row.document && !m_documentControls)
-        return false;
-    if (row.enabling == Enabling::EditPage)
-        return documentOnEditPage();
-    if (row.enabling == Enabling::Modified)
-        return CurrentEditor && CurrentEditor->isModified();
-    return true;
-}
-
 QToolBar* MainWindow::toolbar(const QString& name) const
 {
     for (QToolBar* tb : toolbars())
@@ -468,14 +416,14 @@ QToolBar* MainWindow::toolbar(const QString& name) const
 
 QList<QToolBar*> MainWindow::toolbars() const
 {
-    return {tlb_main, tlb_czeste, tlb_tekst, tlb_tools, tlb_tabele, tlb_forms, tlb_script, tlb_mm, tlb_php};
+    return {mainToolbar, htmlBasicsToolbar, textToolbar, toolsToolbar, tablesToolbar, formsToolbar, scriptsToolbar, mediaToolbar, phpToolbar};
 }
 
 QLabel* MainWindow::statusPanel(int index) const { return m_statusPanels.value(index); }
 
 // ---------------------------------------------------------------- start-up
 
-void MainWindow::FormCreate()
+void MainWindow::startUp()
 {
     // 1. Highlighter colours (HTML comes last).
     m_highlighters->load(*m_registry, HighlighterKind::Php);
@@ -485,7 +433,7 @@ void MainWindow::FormCreate()
 
     // 2. The splash, painted at once.
     if (m_options.splashMs > 0) {
-        m_splash = new Tsplash(m_options.splashMs);
+        m_splash = new SplashScreen(m_options.splashMs);
         m_splash->show();
         m_splash->repaint();
     }
@@ -500,18 +448,13 @@ void MainWindow::FormCreate()
 
     // 4.-6. Caption, document numbers; ProgramDir is the program's folder already.
     setWindowTitle(ProgramTitle());
-    DocCounter = 1;
+    documentCounter = 1;
 
     // 7. The PHP function list; when it cannot be read the list stays empty.
     runGuarded([this] {
-        PhpFunctions.clear();
-        const QString path = DataPaths::under(QStringLiteral("\\dane\\fwskrypty\\php3.dat"));
         QString error;
-        const auto text = TextFile::loadText(path, TextFile::Encoding::Auto, &error);
-        if (!text)
-            throw std::runtime_error(
-                (QStringLiteral("nie można odczytać pliku ") + path + QStringLiteral(": ") + error).toStdString());
-        PhpFunctions = TextFile::splitLines(*text);
+        if (!m_completionWords.load(&error))
+            throw std::runtime_error(error.toStdString());
     });
 
     // 8. The settings store.
@@ -575,18 +518,18 @@ void MainWindow::FormCreate()
     // 16. The last user-element category.
     runGuarded([this] {
         const QString group = m_store->readString(QStringLiteral("last_macros_group"), QStringLiteral("PHP"));
-        const int index = macros_category->findText(group);
+        const int index = elementCategoryBox->findText(group);
         if (index >= 0)
-            macros_category->setCurrentIndex(index);
+            elementCategoryBox->setCurrentIndex(index);
         else
-            macros_category->setEditText(group);
-        m_userElements->macros_categoryChange();
+            elementCategoryBox->setEditText(group);
+        m_userElements->categoryChanged();
     });
 
     // 17. Recent files.
     runGuarded([this] {
         QString error;
-        if (!m_mru->load(&error))
+        if (!m_recentFiles->load(&error))
             throw std::runtime_error(error.toStdString());
     });
 
@@ -600,10 +543,10 @@ void MainWindow::showEvent(QShowEvent* event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    runGuarded([this] { FormShow(); });
+    runGuarded([this] { firstShown(); });
 }
 
-void MainWindow::FormShow()
+void MainWindow::firstShown()
 {
     restoreLayout();
     if (m_splash)
@@ -618,7 +561,7 @@ void MainWindow::FormShow()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     bool canClose = false;
-    runGuarded([&] { canClose = FormCloseQuery(); });
+    runGuarded([&] { canClose = mayClose(); });
     if (canClose) {
         event->accept();
         emit closed();
@@ -627,7 +570,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
 }
 
-bool MainWindow::FormCloseQuery()
+bool MainWindow::mayClose()
 {
     // Written first, so a refused closing keeps them too.
     writeSettings();
@@ -640,15 +583,15 @@ void MainWindow::writeSettings()
 {
     runGuarded([this] {
         QString error;
-        if (!m_mru->save(&error))
-            throw std::runtime_error((QStringLiteral("nie zapisano listy ostatnich plików ") + m_mru->path()
+        if (!m_recentFiles->save(&error))
+            throw std::runtime_error((QStringLiteral("nie zapisano listy ostatnich plików ") + m_recentFiles->path()
                                       + QStringLiteral(": ") + error)
                                          .toStdString());
     });
     runGuarded([this] {
-        m_store->writeString(QStringLiteral("last_macros_group"), macros_category->currentText());
+        m_store->writeString(QStringLiteral("last_macros_group"), elementCategoryBox->currentText());
         m_store->writeBool(QStringLiteral("prj_dck"), projectsDocked());
-        m_store->writeBool(QStringLiteral("vrf_dck"), panel6Height() > 0);
+        m_store->writeBool(QStringLiteral("vrf_dck"), linkCheckerHeight() > 0);
         if (!m_projects->ProjectPath().isEmpty())
             m_store->writeInteger(QStringLiteral("last_prj"), m_projects->projectIndex());
         m_store->write(*this);
@@ -681,7 +624,7 @@ void MainWindow::restoreLayout()
         // they are read whole.
         layout()->activate();
         statusBar()->layout()->activate();
-        const int lacking = pgcntrl_left->tabBar()->sizeHint().height() - pgcntrl_left->tabBar()->height();
+        const int lacking = leftPages->tabBar()->sizeHint().height() - leftPages->tabBar()->height();
         resize(std::max(width(), statusBar()->sizeHint().width()), height() + std::max(0, lacking));
     }
     const QString state = m_store->readString(QStringLiteral("layout"));
@@ -739,7 +682,7 @@ void MainWindow::restoreStoredProps()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == pgcntrl_left && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+    if (watched == leftPages && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         updateTicks();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -762,149 +705,16 @@ void MainWindow::createLinkChecker(bool docked)
     const auto& make = m_options.entryPoints.linkChecker;
     if (!make)
         return;
-    m_verify.reset();
-    m_verify = make(*this);
-    QWidget* w = m_verify ? m_verify->widget() : nullptr;
+    m_linkChecker.reset();
+    m_linkChecker = make(*this);
+    QWidget* w = m_linkChecker ? m_linkChecker->widget() : nullptr;
     if (!w)
         return;
     w->setEnabled(m_documentControls);
     if (docked)
-        m_panel6Dock->dock(w, {}, 100);
+        m_linkCheckerDock->dock(w, {}, 100);
     else
         w->show();
 }
 
-int MainWindow::panel6Height() const { return m_panel6Dock->extent(); }
-
-// ---------------------------------------------------------------- commands
-
-void MainWindow::SetToolbarEnabled(QToolBar* tb, bool enabled)
-{
-    if (!tb)
-        return;
-    m_disabledToolbars.removeAll(tb);
-    if (!enabled)
-        m_disabledToolbars.append(tb);
-    for (QAction* a : tb->actions())
-        a->setEnabled(enabled);
-    m_actions->updateAll();
-}
-
-void MainWindow::DisableDocumentControls()
-{
-    m_documentControls = false;
-    if (m_verify && m_verify->widget())
-        m_verify->widget()->setEnabled(false);
-    for (const DocumentSwitched& s : CommandTable::documentSwitched())
-        if (s.toolbar)
-            SetToolbarEnabled(toolbar(QString::fromLatin1(s.toolbar)), false);
-    tbs_editor->setEnabled(false);
-    m_mysql->setDocumentControlsEnabled(false);
-    updateActions();
-}
-
-void MainWindow::EnableDocumentControls()
-{
-    m_documentControls = true;
-    if (m_verify && m_verify->widget())
-        m_verify->widget()->setEnabled(true);
-    for (const DocumentSwitched& s : CommandTable::documentSwitched())
-        if (s.toolbar)
-            SetToolbarEnabled(toolbar(QString::fromLatin1(s.toolbar)), true);
-    tbs_editor->setEnabled(true);
-    m_mysql->setDocumentControlsEnabled(true);
-    updateActions();
-    update();
-}
-
-bool MainWindow::documentOnEditPage() const
-{
-    return pgcntrl_docs->count() > 0 && pgcntrl_main->currentWidget() == tbs_edit;
-}
-
-void MainWindow::updateActions()
-{
-    m_actions->updateAll();
-    updateTicks();
-}
-
-void MainWindow::updateTicks()
-{
-    if (!m_commands)
-        return;
-    for (const ToolbarDef& def : kToolbars)
-        if (QAction* a = m_commands->action(QString::fromLatin1(def.visibilityAction)))
-            a->setChecked(!toolbar(QString::fromLatin1(def.name))->isHidden());
-    if (QAction* a = m_commands->action(QStringLiteral("zasoby_ch")))
-        a->setChecked(!pgcntrl_left->isHidden());
-}
-
-void MainWindow::toggleToolbar(QToolBar* tb)
-{
-    tb->setVisible(tb->isHidden());
-    updateTicks();
-}
-
-void MainWindow::AppException(const QString& message) { ErrorBox::show(message); }
-
-void MainWindow::pageChanged(int index)
-{
-    QWidget* page = pgcntrl_main->widget(index);
-    // What a page's entry handler throws is dropped. The code page, the
-    // preview and the page diagram get theirs with their windows.
-    try {
-        if (page == tbs_results)
-            m_mysql->tbs_resultsEnter();
-    } catch (...) {
-    }
-    m_actions->scheduleUpdate();
-}
-
-// ---------------------------------------------------------------- the window's commands
-
-void MainWindow::registerCommands()
-{
-    m_documents->registerCommands(*m_commands, [this] { return DefaultTemplate; });
-    for (const ToolbarDef& def : kToolbars) {
-        QToolBar* tb = toolbar(QString::fromLatin1(def.name));
-        m_commands->setHandler(QString::fromLatin1(def.visibilityAction) + QStringLiteral("Execute"),
-                               [this, tb] { toggleToolbar(tb); });
-    }
-    m_commands->setHandler(QStringLiteral("zasoby_chExecute"), [this] {
-        pgcntrl_left->setVisible(pgcntrl_left->isHidden());
-        updateTicks();
-    });
-    m_commands->setHandler(QStringLiteral("Koniecprogramu1Click"), [this] { close(); });
-    m_commands->setHandlers(this, {{"insertcolorExecute", &MainWindow::insertColour}});
-    const std::pair<const char*, bool ProgramSettings::*> options[] = {
-        {"Wewstawianiuna1", &ProgramSettings::EscapeDoubleQuotes},
-        {"Wewstawianiuzamiena1", &ProgramSettings::EscapeSingleQuotes},
-        {"agimaymiliteramizgodnezXHTMLbeta1", &ProgramSettings::LowercaseTags},
-    };
-    for (const auto& [item, option] : options)
-        m_commands->setHandler(QString::fromLatin1(item) + QStringLiteral("Click"),
-                               [this, item, option] { flipInsertionOption(this->*option, item); });
-}
-
-void MainWindow::insertColour()
-{
-    if (!m_options.entryPoints.colorPalette)
-        return;
-    if (const auto colour = m_options.entryPoints.colorPalette(*m_services))
-        m_services->InsertText(*colour);
-}
-
-void MainWindow::flipInsertionOption(bool& option, const char* item)
-{
-    option = !option;
-    if (QAction* a = m_commands->action(QString::fromLatin1(item)))
-        a->setChecked(option);
-}
-
-void MainWindow::openFromFilePanel()
-{
-    auto* model = qobject_cast<QFileSystemModel*>(lst_file->model());
-    const QModelIndex index = lst_file->currentIndex();
-    if (model && index.isValid())
-        m_documents->OpenFromFilePanel(model->filePath(index));
-}
+int MainWindow::linkCheckerHeight() const { return m_linkCheckerDock->extent(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/completionwords.h"
 #include "editor/entrypoints.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/settings.h"
@@ -28,7 +29,7 @@ class QToolBar;
 class QTreeView;
 class RecentFiles;
 class RegistryStore;
-class Tsplash;
+class SplashScreen;
 
 // How a main window is made: the program block passes the real values,
 // tests their own registry file, no splash and fake windows.
@@ -57,76 +58,76 @@ public:
 
     // What windows and dialogs may ask of the editor.
     EditorServices& services() { return *m_services; }
+    // The PHP functions, read at start.
+    const CompletionWords& completionWords() const { return m_completionWords; }
 
-    // The PHP function list (dane/fwskrypty/php3.dat).
-    QStringList PhpFunctions;
     DocumentEditor* CurrentEditor = nullptr;
     // The last text InsertText put in, with its caret marker.
     QString LastInserted;
     // Next document number.
-    int DocCounter = 1;
+    int documentCounter = 1;
 
     // Components other windows use (named as on the form).
-    QToolBar* tlb_main = nullptr;
-    QToolBar* tlb_czeste = nullptr;
-    QToolBar* tlb_tekst = nullptr;
-    QToolBar* tlb_tools = nullptr;
-    QToolBar* tlb_tabele = nullptr;
-    QToolBar* tlb_forms = nullptr;
-    QToolBar* tlb_script = nullptr;
-    QToolBar* tlb_mm = nullptr;
-    QToolBar* tlb_php = nullptr;
-    QTabWidget* pgcntrl_left = nullptr;
-    QWidget* tbs_mycomp = nullptr;
-    QTreeView* trv_dir = nullptr;
-    QComboBox* cmb_dir = nullptr;
-    QListView* lst_file = nullptr;
-    QWidget* tbs_editor = nullptr;
-    QWidget* Panel2 = nullptr;
-    QComboBox* cmb_tags = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QComboBox* macros_category = nullptr;
-    QWidget* tbs_mysql = nullptr;
-    QSplitter* splitter_main = nullptr;
-    QTabWidget* pgcntrl_main = nullptr;
-    QWidget* tbs_edit = nullptr;
-    QTabWidget* pgcntrl_docs = nullptr;
-    QWidget* tbs_preview = nullptr;
-    QWidget* tbs_diagram = nullptr;
-    QWidget* tbs_results = nullptr;
-    QWidget* Panel6 = nullptr;
-    QMenu* mruMenu = nullptr; // "Otwórz po&nownie"
-    QMenu* menu_doc = nullptr; // popup of the document editors
-    QMenu* menu_docs = nullptr; // popup of the document tabs
+    QToolBar* mainToolbar = nullptr;
+    QToolBar* htmlBasicsToolbar = nullptr;
+    QToolBar* textToolbar = nullptr;
+    QToolBar* toolsToolbar = nullptr;
+    QToolBar* tablesToolbar = nullptr;
+    QToolBar* formsToolbar = nullptr;
+    QToolBar* scriptsToolbar = nullptr;
+    QToolBar* mediaToolbar = nullptr;
+    QToolBar* phpToolbar = nullptr;
+    QTabWidget* leftPages = nullptr;
+    QWidget* myComputerPage = nullptr;
+    QTreeView* folderTree = nullptr;
+    QComboBox* folderBox = nullptr;
+    QListView* fileList = nullptr;
+    QWidget* tagEditorPage = nullptr;
+    QWidget* tagBoxPanel = nullptr;
+    QComboBox* tagBox = nullptr;
+    QCheckBox* doubleClickBox = nullptr;
+    QCheckBox* autoUpdateBox = nullptr;
+    QWidget* userElementsPage = nullptr;
+    QComboBox* elementCategoryBox = nullptr;
+    QWidget* mysqlPage = nullptr;
+    QSplitter* mainSplitter = nullptr;
+    QTabWidget* mainPages = nullptr;
+    QWidget* codePage = nullptr;
+    QTabWidget* documentTabs = nullptr;
+    QWidget* previewPage = nullptr;
+    QWidget* diagramPage = nullptr;
+    QWidget* sqlResultsPage = nullptr;
+    QWidget* linkCheckerPanel = nullptr;
+    QMenu* recentFilesMenu = nullptr; // "Otwórz po&nownie"
+    QMenu* editorPopup = nullptr; // popup of the document editors
+    QMenu* documentTabsPopup = nullptr; // popup of the document tabs
 
     QToolBar* toolbar(const QString& name) const;
     QList<QToolBar*> toolbars() const;
     QLabel* statusPanel(int index) const;
     CommandTable& commands() { return *m_commands; }
     Actions& actions() { return *m_actions; }
-    SettingsStore& str_config() { return *m_store; }
+    SettingsStore& settingsStore() { return *m_store; }
     RegistryStore& registry() { return *m_registry; }
-    RecentFiles& MRUManager1() { return *m_mru; }
+    RecentFiles& recentFiles() { return *m_recentFiles; }
     // The highlighters whose colours the user sets (SynHTMLSyn1 ... SynCssSyn1).
     Highlighters& highlighters() { return *m_highlighters; }
 
     // The later windows behind their entry points.
     HelpWindow& help() { return *m_help; }
-    ProjectsWindow& frm_projects() { return *m_projects; }
-    LinkChecker* verify() const { return m_verify.get(); }
+    ProjectsWindow& projects() { return *m_projects; }
+    LinkChecker* linkChecker() const { return m_linkChecker.get(); }
     UserElements& userElements() { return *m_userElements; }
     TagEditorPanel& tagEditorPanel() { return *m_tagEditor; }
     MySqlPanel& mysqlPanel() { return *m_mysql; }
-    DiagramWindow* MainDlg() const { return m_diagram.get(); }
+    DiagramWindow* diagram() const { return m_diagram.get(); }
     const EntryPoints& entryPointsInUse() const { return m_options.entryPoints; }
 
     // Document commands.
     void DisableDocumentControls();
     void EnableDocumentControls();
     bool documentControlsEnabled() const { return m_documentControls; }
-    void SetToolbarEnabled(QToolBar* toolbar, bool enabled);
+    void setToolbarEnabled(QToolBar* toolbar, bool enabled);
     // Whether a document is open and the code page is shown (the rule of
     // the commands that work on the current document).
     bool documentOnEditPage() const;
@@ -136,16 +137,16 @@ public:
     void dockProjects();
     void undockProjects();
     void createLinkChecker(bool docked);
-    int panel6Height() const;
+    int linkCheckerHeight() const;
     DockHost& leftDock() { return *m_leftDock; }
-    DockHost& Panel6Dock() { return *m_panel6Dock; }
+    DockHost& linkCheckerDock() { return *m_linkCheckerDock; }
 
     Documents& documents() { return *m_documents; }
 
     // Evaluates every enabling rule and tick now (tests; normally at idle).
     void updateActions();
     // The error box with the message (the application-wide handler).
-    void AppException(const QString& message);
+    void showError(const QString& message);
 
 signals:
     // The window closed for good (the program ends).
@@ -162,9 +163,9 @@ private:
     void buildMainPages();
     void buildStatusBar();
     void buildCommands();
-    void FormCreate();
-    void FormShow();
-    bool FormCloseQuery();
+    void startUp();
+    void firstShown();
+    bool mayClose();
     void writeSettings();
     void saveLayout();
     void restoreLayout();
@@ -176,6 +177,7 @@ private:
     bool ruleFor(const CommandTable& table, int item) const;
     void buildDocuments();
     void registerCommands();
+    void setDocumentControls(bool on);
     std::unique_ptr<EditorServices> makeServices();
     void pageChanged(int index);
     void openFromFilePanel();
@@ -186,17 +188,18 @@ private:
 
     MainOptions m_options;
     std::unique_ptr<EditorServices> m_services;
+    CompletionWords m_completionWords;
     std::unique_ptr<RegistryStore> m_registry;
     std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<RecentFiles> m_mru;
+    std::unique_ptr<RecentFiles> m_recentFiles;
     std::unique_ptr<CommandTable> m_commands;
     Actions* m_actions = nullptr;
     Highlighters* m_highlighters = nullptr;
     DockHost* m_leftDock = nullptr;
-    DockHost* m_panel6Dock = nullptr;
+    DockHost* m_linkCheckerDock = nullptr;
     std::unique_ptr<HelpWindow> m_help;
     std::unique_ptr<ProjectsWindow> m_projects;
-    std::unique_ptr<LinkChecker> m_verify;
+    std::unique_ptr<LinkChecker> m_linkChecker;
     std::unique_ptr<UserElements> m_userElements;
     std::unique_ptr<TagEditorPanel> m_tagEditor;
     std::unique_ptr<MySqlPanel> m_mysql;
@@ -206,7 +209,7 @@ private:
     std::unique_ptr<Documents> m_documents;
     std::unique_ptr<LongLivedWindow> m_pagedResults;
     std::unique_ptr<LongLivedWindow> m_htmlExport;
-    QPointer<Tsplash> m_splash;
+    QPointer<SplashScreen> m_splash;
     QList<QLabel*> m_statusPanels;
     bool m_documentControls = true;
     QList<const QToolBar*> m_disabledToolbars;

@@ -26,21 +26,21 @@ public:
     }
 
     QWidget* dialogParent() override { return &m_w; }
-    QTabWidget* documentTabs() override { return m_w.pgcntrl_docs; }
+    QTabWidget* documentTabs() override { return m_w.documentTabs; }
     Highlighters& highlighters() override { return m_w.highlighters(); }
-    int nextDocumentNumber() override { return m_w.DocCounter++; }
+    int nextDocumentNumber() override { return m_w.documentCounter++; }
     void showEditPage() override
     {
-        if (m_w.pgcntrl_main->currentWidget() != m_w.tbs_edit)
-            m_w.pgcntrl_main->setCurrentWidget(m_w.tbs_edit);
+        if (m_w.mainPages->currentWidget() != m_w.codePage)
+            m_w.mainPages->setCurrentWidget(m_w.codePage);
     }
     void enableDocumentControls() override { m_w.EnableDocumentControls(); }
     void disableDocumentControls() override { m_w.DisableDocumentControls(); }
-    QString projectPath() override { return m_w.frm_projects().ProjectPath(); }
+    QString projectPath() override { return m_w.projects().ProjectPath(); }
     void addRecentFile(const QString& path) override
     {
-        if (!m_w.MRUManager1().items().contains(path))
-            m_w.MRUManager1().add(path);
+        if (!m_w.recentFiles().items().contains(path))
+            m_w.recentFiles().add(path);
     }
     bool showLineNumbers() override { return m_w.ShowLineNumbers; }
     void currentEditorChanged(DocumentEditor* editor) override
@@ -64,13 +64,13 @@ public:
     }
     void editorCreated(DocumentEditor* editor) override
     {
-        editor->setContextMenu(m_w.menu_doc);
+        editor->setContextMenu(m_w.editorPopup);
         // The keys of the window's commands reach them from the editor; the
         // editor keeps the rest of its own (undo, clipboard ...).
         for (const CommandTable::Item& item : m_w.commands().items())
             for (const QKeySequence& key : item.action->shortcuts())
                 editor->releaseKey(key);
-        connectGuarded(editor, &DocumentEditor::doubleClicked, &m_w, [this] { m_w.m_tagEditor->EditorDblClick(); });
+        connectGuarded(editor, &DocumentEditor::doubleClicked, &m_w, [this] { m_w.m_tagEditor->editorDoubleClicked(); });
     }
 
 private:
@@ -82,23 +82,23 @@ void MainWindow::buildDocuments()
     m_documentHost = std::make_unique<MainDocumentHost>(*this);
     m_documents = std::make_unique<Documents>(*m_documentHost);
 
-    menu_doc = m_commands->menu(QStringLiteral("menu_doc"));
-    menu_docs = m_commands->menu(QStringLiteral("menu_docs"));
+    editorPopup = m_commands->menu(QStringLiteral("menu_doc"));
+    documentTabsPopup = m_commands->menu(QStringLiteral("menu_docs"));
     // Items of the main menu that the popups show too.
     if (QAction* a = m_commands->action(QStringLiteral("insertcolor")))
-        menu_doc->insertAction(menu_doc->actions().value(0), a);
+        editorPopup->insertAction(editorPopup->actions().value(0), a);
     if (QAction* a = m_commands->action(QStringLiteral("Zamknijplik1")))
-        menu_docs->insertAction(menu_docs->actions().value(0), a);
+        documentTabsPopup->insertAction(documentTabsPopup->actions().value(0), a);
     // The popup's own shortcuts (F4, F6) work wherever the window has the focus.
-    addActions(menu_doc->actions());
+    addActions(editorPopup->actions());
 
-    pgcntrl_docs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(pgcntrl_docs->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const int index = pgcntrl_docs->tabBar()->tabAt(at);
+    documentTabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(documentTabs->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int index = documentTabs->tabBar()->tabAt(at);
         if (index < 0)
             return;
-        pgcntrl_docs->setCurrentIndex(index);
-        menu_docs->popup(pgcntrl_docs->tabBar()->mapToGlobal(at));
+        documentTabs->setCurrentIndex(index);
+        documentTabsPopup->popup(documentTabs->tabBar()->mapToGlobal(at));
     });
 }
 
@@ -110,8 +110,8 @@ Insertion::Context insertionContext(MainWindow& w)
 {
     return {w.CurrentEditor, Insertion::Options::from(w), &w.LastInserted, &w,
             [&w] {
-                if (w.pgcntrl_main->currentWidget() != w.tbs_edit)
-                    w.pgcntrl_main->setCurrentWidget(w.tbs_edit);
+                if (w.mainPages->currentWidget() != w.codePage)
+                    w.mainPages->setCurrentWidget(w.codePage);
             }};
 }
 

@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <algorithm>
+
 QString ReplaceChar(const QString& pattern, const QString& replacement, const QString& source)
 {
     if (pattern.isEmpty())
@@ -37,4 +39,16 @@ QString FileExtension(const QString& name)
         return {};
     const qsizetype dot = name.lastIndexOf(u'.', name.size() - 2);
     return dot < 0 ? QString() : name.mid(dot);
+}
+
+QString fileNameOf(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.mid(cut + 1);
+}
+
+QString folderOf(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return path.left(cut + 1);
 }

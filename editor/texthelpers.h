@@ -14,3 +14,7 @@ QString ReplaceText(const QString& pattern, const QString& replacement, const QS
 // The name's extension with its dot (".html"), or empty; a dot that ends the
 // name does not count.
 QString FileExtension(const QString& name);
+// The file name of a path with "/" or "\" separators, and its folder with
+// the separator ("" when the path names no folder).
+QString fileNameOf(const QString& path);
+QString folderOf(const QString& path);

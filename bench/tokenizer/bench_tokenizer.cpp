@@ -8,7 +8,7 @@
 // of the peak resident size over one run, measured in a forked child so
 // each side starts from the same clean process.
 
-#include "editor/html/htmlpars.h"
+#include "editor/html/htmltokenizer.h"
 
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
@@ -140,7 +140,7 @@ std::string generatePage(std::size_t size)
 std::size_t oursOnce(const std::string& bytes)
 {
     const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-    THTMLParser parser;
+    HtmlTokenizer parser;
     parser.Lines.setText(text);
     parser.Execute();
     return parser.Elements().size();

@@ -12,11 +12,11 @@ namespace {
 class PanelEntry : public MySqlPanel {
 public:
     PanelEntry(MainWindow& main)
-        : m_panel(new DatabasePanel(main.tbs_mysql, main.tbs_results, main.services()))
+        : m_panel(new DatabasePanel(main.mysqlPage, main.sqlResultsPage, main.services()))
     {
     }
     void setDocumentControlsEnabled(bool enabled) override { m_panel->setDocumentControlsEnabled(enabled); }
-    void tbs_resultsEnter() override { m_panel->tbs_resultsEnter(); }
+    void resultsPageShown() override { m_panel->resultsPageShown(); }
 
 private:
     // Owned by its page, like the widgets it put there.

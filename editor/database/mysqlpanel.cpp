@@ -376,7 +376,7 @@ void DatabasePanel::setDocumentControlsEnabled(bool enabled)
     m_htmlButton->setEnabled(enabled);
 }
 
-void DatabasePanel::tbs_resultsEnter()
+void DatabasePanel::resultsPageShown()
 {
     if (QTabWidget* left = tabsOf(m_mysqlPage))
         left->setCurrentWidget(m_mysqlPage);

@@ -33,8 +33,8 @@ private:
     ResultTable m_table;
 };
 
-// The MySQL page of the left panel (tbs_mysql) and the results page
-// (tbs_results): connection, tables, SQL text, its run and the menus of
+// The MySQL page of the left panel (mysqlPage) and the results page
+// (sqlResultsPage): connection, tables, SQL text, its run and the menus of
 // templates and PHP code. host, user, db and Panel8 are stored by the main
 // window under their names; the password is never kept.
 class DatabasePanel : public QObject {
@@ -56,7 +56,7 @@ public:
     // SpeedButton15 (PHP) and SpeedButton19 (HTML) follow the document commands.
     void setDocumentControlsEnabled(bool enabled);
     // Entering the results page shows the MySQL page on the left.
-    void tbs_resultsEnter();
+    void resultsPageShown();
 
     // The handlers, by the documented names of their controls.
     void SpeedButton13Click(); // Połącz

@@ -10,9 +10,9 @@
 
 namespace {
 
-EventsDocument currentDocument(EditorServices& services)
+AttributesDocument currentDocument(EditorServices& services)
 {
-    EventsDocument doc;
+    AttributesDocument doc;
     QPointer<DocumentEditor> editor = services.CurrentEditor();
     if (!editor)
         return doc;

@@ -12,7 +12,7 @@ void InstallHelpWindow(EntryPoints& entryPoints, const HelpAddresses& addresses)
 {
     // The window comes first; the menu's registrar, which runs after it,
     // finds it here.
-    auto made = std::make_shared<QPointer<Thelp>>();
+    auto made = std::make_shared<QPointer<HelpBrowser>>();
     entryPoints.help = [made](MainWindow& main) -> std::unique_ptr<HelpWindow> {
         EditorServices& services = main.services();
         auto entry = std::make_unique<HelpWindowEntry>([&services](const QString& text) { services.InsertText(text); });

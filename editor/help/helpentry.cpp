@@ -1,7 +1,7 @@
 #include "editor/help/helpentry.h"
 
-HelpWindowEntry::HelpWindowEntry(Thelp::InsertFn insert)
-    : m_help(std::make_unique<Thelp>())
+HelpWindowEntry::HelpWindowEntry(HelpBrowser::InsertFn insert)
+    : m_help(std::make_unique<HelpBrowser>())
 {
     m_help->setInsertText(std::move(insert));
 }

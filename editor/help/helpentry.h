@@ -1,21 +1,21 @@
 #pragma once
 
 #include "editor/entrypoints.h"
-#include "editor/help/helpfr.h"
+#include "editor/help/helpbrowser.h"
 
 #include <memory>
 
 // The real help window behind the main window's HelpWindow entry point.
 class HelpWindowEntry : public HelpWindow {
 public:
-    explicit HelpWindowEntry(Thelp::InsertFn insert);
+    explicit HelpWindowEntry(HelpBrowser::InsertFn insert);
     ~HelpWindowEntry() override;
 
     void load(const QString& page) override { m_help->load(page); }
     void DisplayHTML(const QString& pathOrUrl) override { m_help->DisplayHTML(pathOrUrl); }
     QWidget* widget() override { return m_help.get(); }
-    Thelp& help() { return *m_help; }
+    HelpBrowser& help() { return *m_help; }
 
 private:
-    std::unique_ptr<Thelp> m_help;
+    std::unique_ptr<HelpBrowser> m_help;
 };

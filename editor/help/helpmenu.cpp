@@ -1,8 +1,8 @@
 #include "editor/help/helpmenu.h"
 
-#include "editor/help/about.h"
-#include "editor/help/dodatkisy.h"
-#include "editor/help/helpfr.h"
+#include "editor/help/additionaltools.h"
+#include "editor/help/authorbox.h"
+#include "editor/help/helpbrowser.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shell.h"
@@ -20,7 +20,7 @@ QString HelpMenu::hostingCaption(const HelpAddresses& addresses)
     return addresses.hostingName + QStringLiteral(" - ") + QUrl(addresses.hosting).host();
 }
 
-HelpMenu::HelpMenu(Thelp* help, std::function<void(const QString&)> showHelp, QObject* parent, HelpAddresses addresses)
+HelpMenu::HelpMenu(HelpBrowser* help, std::function<void(const QString&)> showHelp, QObject* parent, HelpAddresses addresses)
     : QObject(parent)
     , m_help(help)
     , m_showHelp(std::move(showHelp))
@@ -31,48 +31,48 @@ HelpMenu::HelpMenu(Thelp* help, std::function<void(const QString&)> showHelp, QO
 void HelpMenu::registerHandlers(const std::function<void(const QString&, std::function<void()>)>& set)
 {
     const std::pair<const char*, void (HelpMenu::*)()> handlers[] = {
-        {"Pomoc2Click", &HelpMenu::Pomoc2Click},
-        {"SamouczekprogramuKestrune1Click", &HelpMenu::SamouczekprogramuKestrune1Click},
-        {"KursHTML1Click", &HelpMenu::KursHTML1Click},
-        {"KursHTMLVerdany1Click", &HelpMenu::KursHTMLVerdany1Click},
-        {"ManualPHPeng1Click", &HelpMenu::ManualPHPeng1Click},
-        {"Kursyiprzewodniki1Click", &HelpMenu::Kursyiprzewodniki1Click},
-        {"HostingdlaCiebie1Click", &HelpMenu::HostingdlaCiebie1Click},
-        {"StronaWWWprogramu1Click", &HelpMenu::StronaWWWprogramu1Click},
-        {"PomocOnLine1Click", &HelpMenu::PomocOnLine1Click},
-        {"Forumuytkownikw1Click", &HelpMenu::Forumuytkownikw1Click},
-        {"Uaktualnieniaitp1Click", &HelpMenu::Uaktualnieniaitp1Click},
-        {"MagazynNullpress1Click", &HelpMenu::MagazynNullpress1Click},
-        {"Licencja1Click", &HelpMenu::Licencja1Click},
-        {"Oautorze1Click", &HelpMenu::Oautorze1Click},
-        {"Dodatkowe1Click", &HelpMenu::Dodatkowe1Click},
+        {"Pomoc2Click", &HelpMenu::showHelpContents},
+        {"SamouczekprogramuKestrune1Click", &HelpMenu::openTutorial},
+        {"KursHTML1Click", &HelpMenu::openHtmlCourse},
+        {"KursHTMLVerdany1Click", &HelpMenu::openVerdanaCourse},
+        {"ManualPHPeng1Click", &HelpMenu::openPhpManual},
+        {"Kursyiprzewodniki1Click", &HelpMenu::showAllGuides},
+        {"HostingdlaCiebie1Click", &HelpMenu::openHosting},
+        {"StronaWWWprogramu1Click", &HelpMenu::openHomePage},
+        {"PomocOnLine1Click", &HelpMenu::openOnlineHelp},
+        {"Forumuytkownikw1Click", &HelpMenu::openForum},
+        {"Uaktualnieniaitp1Click", &HelpMenu::openUpdates},
+        {"MagazynNullpress1Click", &HelpMenu::openMagazine},
+        {"Licencja1Click", &HelpMenu::showLicence},
+        {"Oautorze1Click", &HelpMenu::showAuthorBox},
+        {"Dodatkowe1Click", &HelpMenu::showAdditionalTools},
     };
     for (const auto& [name, fn] : handlers)
         set(QString::fromLatin1(name), [this, fn] { (this->*fn)(); });
 }
 
-void HelpMenu::Pomoc2Click() { m_showHelp(QStringLiteral("pomoc.html")); }
-void HelpMenu::SamouczekprogramuKestrune1Click() { openLocal(QStringLiteral("kestrune.pdf")); }
-void HelpMenu::KursHTML1Click() { openLocal(QStringLiteral("html/index.htm")); }
-void HelpMenu::KursHTMLVerdany1Click() { openLocal(QStringLiteral("kurshtml/index.htm")); }
-void HelpMenu::ManualPHPeng1Click() { openLocal(QStringLiteral("php/index.html")); }
-void HelpMenu::Kursyiprzewodniki1Click() { m_showHelp(QStringLiteral("kursy.html")); }
-void HelpMenu::HostingdlaCiebie1Click() { Shell::open(m_addresses.hosting); }
-void HelpMenu::StronaWWWprogramu1Click() { Shell::open(m_addresses.home); }
-void HelpMenu::PomocOnLine1Click() { Shell::open(m_addresses.onlineHelp); }
-void HelpMenu::Forumuytkownikw1Click() { Shell::open(m_addresses.forum); }
-void HelpMenu::Uaktualnieniaitp1Click() { Shell::open(m_addresses.updates); }
-void HelpMenu::MagazynNullpress1Click() { Shell::open(m_addresses.magazine); }
-void HelpMenu::Licencja1Click() { m_showHelp(QStringLiteral("licencja.html")); }
+void HelpMenu::showHelpContents() { m_showHelp(QStringLiteral("pomoc.html")); }
+void HelpMenu::openTutorial() { openLocal(QStringLiteral("kestrune.pdf")); }
+void HelpMenu::openHtmlCourse() { openLocal(QStringLiteral("html/index.htm")); }
+void HelpMenu::openVerdanaCourse() { openLocal(QStringLiteral("kurshtml/index.htm")); }
+void HelpMenu::openPhpManual() { openLocal(QStringLiteral("php/index.html")); }
+void HelpMenu::showAllGuides() { m_showHelp(QStringLiteral("kursy.html")); }
+void HelpMenu::openHosting() { Shell::open(m_addresses.hosting); }
+void HelpMenu::openHomePage() { Shell::open(m_addresses.home); }
+void HelpMenu::openOnlineHelp() { Shell::open(m_addresses.onlineHelp); }
+void HelpMenu::openForum() { Shell::open(m_addresses.forum); }
+void HelpMenu::openUpdates() { Shell::open(m_addresses.updates); }
+void HelpMenu::openMagazine() { Shell::open(m_addresses.magazine); }
+void HelpMenu::showLicence() { m_showHelp(QStringLiteral("licencja.html")); }
 
-void HelpMenu::Oautorze1Click()
+void HelpMenu::showAuthorBox()
 {
-    Tautor box(m_addresses);
+    AuthorBox box(m_addresses);
     Modal::exec(&box);
 }
 
-void HelpMenu::Dodatkowe1Click()
+void HelpMenu::showAdditionalTools()
 {
-    Taddform tools(m_help, m_addresses);
+    AdditionalToolsDialog tools(m_help, m_addresses);
     Modal::exec(&tools);
 }

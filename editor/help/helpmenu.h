@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class Thelp;
+class HelpBrowser;
 class QWidget;
 
 // The commands of the help menu ("Pomo&c") and "&Dodatkowe ...": local
@@ -20,31 +20,31 @@ public:
 
     // showHelp: the main window's ShowHelp; the dialogs are made without an
     // owner, the parent only keeps this object.
-    HelpMenu(Thelp* help, std::function<void(const QString&)> showHelp, QObject* parent = nullptr,
+    HelpMenu(HelpBrowser* help, std::function<void(const QString&)> showHelp, QObject* parent = nullptr,
              HelpAddresses addresses = {});
 
     // Every handler by name, for the main window's command table (which holds the menu rows).
     void registerHandlers(const std::function<void(const QString& handler, std::function<void()> fn)>& set);
 
 public slots:
-    void Pomoc2Click();
-    void SamouczekprogramuKestrune1Click();
-    void KursHTML1Click();
-    void KursHTMLVerdany1Click();
-    void ManualPHPeng1Click();
-    void Kursyiprzewodniki1Click();
-    void HostingdlaCiebie1Click();
-    void StronaWWWprogramu1Click();
-    void PomocOnLine1Click();
-    void Forumuytkownikw1Click();
-    void Uaktualnieniaitp1Click();
-    void MagazynNullpress1Click();
-    void Licencja1Click();
-    void Oautorze1Click();
-    void Dodatkowe1Click();
+    void showHelpContents();
+    void openTutorial();
+    void openHtmlCourse();
+    void openVerdanaCourse();
+    void openPhpManual();
+    void showAllGuides();
+    void openHosting();
+    void openHomePage();
+    void openOnlineHelp();
+    void openForum();
+    void openUpdates();
+    void openMagazine();
+    void showLicence();
+    void showAuthorBox();
+    void showAdditionalTools();
 
 private:
-    QPointer<Thelp> m_help;
+    QPointer<HelpBrowser> m_help;
     std::function<void(const QString&)> m_showHelp;
     HelpAddresses m_addresses;
 };

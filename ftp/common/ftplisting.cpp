@@ -1,5 +1,7 @@
 #include "ftp/common/ftplisting.h"
 
+#include <cctype>
+
 QStringList potnij(const QString& path)
 {
     QStringList parts;
@@ -72,87 +74,193 @@ QString PolishMonth(const QString& month)
     return {};
 }
 
+namespace {
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool isMonth(const QByteArray& token)
+{
+    for (const char* m : kMonths)
+        if (token == m)
+            return true;
+    return false;
+}
+
+bool allDigits(const QByteArray& token, qsizetype min, qsizetype max)
+{
+    if (token.size() < min || token.size() > max)
+        return false;
+    for (char c : token)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+bool isClock(const QByteArray& token)
+{
+    const qsizetype colon = token.indexOf(':');
+    return colon > 0 && allDigits(token.left(colon), 1, 2) && allDigits(token.mid(colon + 1), 2, 2);
+}
+
+struct Token {
+    QByteArray text;
+    qsizetype end; // index after its last character
+};
+
+// Blank-separated tokens with where each ends, up to max tokens.
+QList<Token> tokens(const QByteArray& line, int max)
+{
+    QList<Token> out;
+    qsizetype i = 0;
+    while (i < line.size() && out.size() < max) {
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+        if (i >= line.size())
+            break;
+        const qsizetype start = i;
+        while (i < line.size() && line[i] != ' ')
+            ++i;
+        out.push_back({line.mid(start, i - start), i});
+    }
+    return out;
+}
+
+QString defaultDecode(const QByteArray& b) { return QString::fromUtf8(b); }
+
+std::optional<ListingEntry> parseDos(const QByteArray& line, const QList<Token>& t)
+{
+    // 01-05-03  12:34PM       <DIR>          name
+    if (t.size() < 4)
+        return std::nullopt;
+    const QByteArray& date = t[0].text;
+    if (date.size() < 8 || date[2] != '-' || date[5] != '-' || !allDigits(date.left(2), 2, 2)
+        || !allDigits(date.mid(3, 2), 2, 2) || !allDigits(date.mid(6), 2, 4))
+        return std::nullopt;
+    const QByteArray& time = t[1].text;
+    if (!(time.endsWith("AM") || time.endsWith("PM")) || !isClock(time.chopped(2)))
+        return std::nullopt;
+    ListingEntry e;
+    if (t[2].text == "<DIR>") {
+        e.kind = ListingEntry::Kind::Folder;
+        e.sizeText = QStringLiteral("0");
+    } else if (allDigits(t[2].text, 1, 20)) {
+        e.sizeText = QString::fromLatin1(t[2].text);
+        e.size = t[2].text.toLongLong();
+    } else {
+        return std::nullopt;
+    }
+    qsizetype nameStart = t[2].end;
+    while (nameStart < line.size() && line[nameStart] == ' ')
+        ++nameStart;
+    e.rawName = line.mid(nameStart);
+    const int month = date.left(2).toInt();
+    e.month = month >= 1 && month <= 12 ? PolishMonth(QLatin1String(kMonths[month - 1])) : QString();
+    e.day = QString::number(date.mid(3, 2).toInt());
+    e.timeOrYear = QString::fromLatin1(time);
+    return e;
+}
+
+} // namespace
+
+std::optional<ListingEntry> ParseListingBytes(const QByteArray& line, const std::function<QString(const QByteArray&)>& decode)
+{
+    QByteArray text = line;
+    if (text.endsWith('\r'))
+        text.chop(1);
+    const QList<Token> t = tokens(text, 12);
+    if (t.isEmpty())
+        return std::nullopt;
+    std::optional<ListingEntry> found;
+    if (std::isdigit(uchar(text[0]))) {
+        found = parseDos(text, t);
+    } else {
+        // The date: a month, a day and a time or year, with the size before it.
+        for (qsizetype k = 2; k + 2 < t.size() && !found; ++k) {
+            if (!isMonth(t[k].text) || !allDigits(t[k - 1].text, 1, 20) || !allDigits(t[k + 1].text, 1, 2)
+                || !(isClock(t[k + 2].text) || allDigits(t[k + 2].text, 4, 4)))
+                continue;
+            const qsizetype nameStart = t[k + 2].end + 1;
+            if (nameStart >= text.size())
+                break;
+            ListingEntry e;
+            switch (text[0]) {
+            case 'd':
+                e.kind = ListingEntry::Kind::Folder;
+                break;
+            case 'l':
+                e.kind = ListingEntry::Kind::Link;
+                break;
+            case '-':
+                e.kind = ListingEntry::Kind::File;
+                break;
+            default:
+                e.kind = ListingEntry::Kind::Other;
+            }
+            e.rawName = text.mid(nameStart);
+            if (e.kind == ListingEntry::Kind::Link) {
+                const qsizetype arrow = e.rawName.indexOf(" -> ");
+                if (arrow > 0)
+                    e.rawName.truncate(arrow);
+            }
+            e.sizeText = QString::fromLatin1(t[k - 1].text);
+            e.size = t[k - 1].text.toLongLong();
+            e.month = PolishMonth(QString::fromLatin1(t[k].text));
+            e.day = QString::number(t[k + 1].text.toInt());
+            e.timeOrYear = QString::fromLatin1(t[k + 2].text);
+            found = e;
+        }
+    }
+    if (!found || found->rawName.isEmpty() || found->rawName == "." || found->rawName == "..")
+        return std::nullopt;
+    const qsizetype blank = text.indexOf(' ');
+    found->permissions = blank < 0 ? QString() : QString::fromLatin1(text.left(blank + 1));
+    found->name = decode ? decode(found->rawName) : defaultDecode(found->rawName);
+    return found;
+}
+
 ListingFields SplitListingLine(const QString& line)
 {
     ListingFields f;
-    qsizetype i = line.size() - 1;
-    QString name;
-    for (; i >= 0; --i) {
-        const QChar c = line[i];
-        if (c != u' ') {
-            name.prepend(c);
-            continue;
-        }
-        if (i > 0 && line[i - 1].isDigit())
-            break;
-    }
-    f.name = name;
-    // Skips blanks backwards, then takes the characters up to the next blank.
-    auto field = [&]() {
-        while (i >= 0 && line[i] == u' ')
-            --i;
-        QString out;
-        while (i >= 0 && line[i] != u' ')
-            out.prepend(line[i--]);
-        return out;
-    };
-    f.time = field();
-    f.day = field();
-    f.month = field();
-    f.size = field();
-    if (f.size.isEmpty())
-        f.size = QStringLiteral("0");
-    const qsizetype blank = line.indexOf(u' ');
-    f.permissions = blank < 0 ? QString() : line.left(blank + 1);
+    const auto e = ParseListingBytes(line.toUtf8());
+    if (!e)
+        return f;
+    f.name = e->name;
+    f.time = e->timeOrYear;
+    f.day = e->day;
+    f.month = e->month;
+    f.size = e->sizeText.isEmpty() ? QStringLiteral("0") : e->sizeText;
+    f.permissions = e->permissions;
     return f;
+}
+
+ListingItem ItemForEntry(const ListingEntry& e)
+{
+    ListingItem item;
+    item.name = e.name;
+    item.date = e.day + u' ' + e.month + u' ' + e.timeOrYear;
+    item.permissions = e.permissions;
+    item.isFile = !e.isFolder();
+    item.sizeText = item.isFile ? e.sizeText : QStringLiteral("folder");
+    item.image = item.isFile ? IconForFile(e.name) : 0;
+    return item;
 }
 
 std::optional<ListingItem> ParseListingLine(const QString& line)
 {
-    const ListingFields f = SplitListingLine(line);
-    if (f.name.isEmpty() || f.name == QLatin1String(".") || f.name == QLatin1String(".."))
+    const auto e = ParseListingBytes(line.toUtf8());
+    if (!e)
         return std::nullopt;
-    ListingItem item;
-    item.name = f.name;
-    item.date = f.day + u' ' + PolishMonth(f.month) + u' ' + f.time;
-    item.permissions = f.permissions;
-    item.isFile = f.size != QLatin1String("512") && f.size != QLatin1String("1024") && f.name.contains(u'.');
-    item.sizeText = item.isFile ? f.size : QStringLiteral("folder");
-    item.image = item.isFile ? IconForFile(f.name) : 0;
-    return item;
+    return ItemForEntry(*e);
 }
 
 ListLineName NameFromListLine(const QString& line)
 {
     ListLineName out;
-    QString rest = line;
-    const bool unixFolder = rest.startsWith(u'd');
-    out.isFolder = unixFolder;
-    // A field is the text up to and including the first blank, with the
-    // blanks after it; a last field without a blank is not removed.
-    auto removeField = [&rest] {
-        const qsizetype blank = rest.indexOf(u' ');
-        if (blank < 0)
-            return;
-        qsizetype end = blank + 1;
-        while (end < rest.size() && rest[end] == u' ')
-            ++end;
-        rest.remove(0, end);
-    };
-    for (int n = 1; n <= 8; ++n) {
-        if (n == 3 && !unixFolder) {
-            const qsizetype blank = rest.indexOf(u' ');
-            const QString field = blank < 0 ? rest : rest.left(blank);
-            const bool dir = field == QLatin1String("<DIR>");
-            if (dir)
-                out.isFolder = true;
-            if (dir || (!field.isEmpty() && field[0].isDigit())) {
-                removeField();
-                break;
-            }
-        }
-        removeField();
+    if (const auto e = ParseListingBytes(line.toUtf8())) {
+        out.name = e->name;
+        out.isFolder = e->isFolder();
+    } else {
+        out.name = line;
     }
-    out.name = rest;
     return out;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Reading LIST lines and remote paths, as both FTP programs do it.
@@ -23,9 +25,35 @@ int IconForFile(const QString& name);
 // "Jan" -> "Sty" ...; any other text gives an empty month.
 QString PolishMonth(const QString& month);
 
-// The fields of a LIST line read from its end: the name walk (blanks inside
-// a name are dropped; a blank after a digit ends the name), then time or
-// year, day, month and size; and the permission field from the front.
+// One entry of a LIST reply. Unix lines ("-rw-r--r-- 1 u g 1234 Jan 5
+// 12:34 my file.txt") are read around their date: the size stands before the
+// month, the name is the rest of the line after the time or year, blanks
+// inside it kept; the kind is the type character. DOS lines ("01-05-03
+// 12:34PM <DIR> name") are read by their columns. "total N" and lines of no
+// known form give no entry.
+struct ListingEntry {
+    enum class Kind { File,
+                      Folder,
+                      Link,
+                      Other };
+    QByteArray rawName; // as the server sent it (a link without " -> target")
+    QString name; // for display
+    Kind kind = Kind::File;
+    QString permissions; // the line up to and including its first blank
+    QString day;
+    QString month; // Polish abbreviation, empty when unknown
+    QString timeOrYear;
+    QString sizeText; // "0" when the line has none
+    qint64 size = 0;
+
+    bool isFolder() const { return kind == Kind::Folder; }
+};
+// The entry of a raw LIST line; decode turns the name's bytes into text
+// (UTF-8 when empty).
+std::optional<ListingEntry> ParseListingBytes(const QByteArray& line,
+                                              const std::function<QString(const QByteArray&)>& decode = {});
+
+// The fields of a LIST line, as the remote list shows them.
 struct ListingFields {
     QString name;
     QString time;
@@ -45,11 +73,13 @@ struct ListingItem {
     bool isFile = false;
     int image = 0;
 };
-// The item of a LIST line, nothing for an empty name, "." or "..".
+// The item of an entry or a LIST line; nothing for ".", ".." and lines that
+// are not entries.
+ListingItem ItemForEntry(const ListingEntry& entry);
 std::optional<ListingItem> ParseListingLine(const QString& line);
 
-// quickpush's reading of a LIST line: Unix lines lose eight leading fields,
-// DOS lines (date, time, "<DIR>" or size, name) three.
+// quickpush's reading of a LIST line: the name and whether it is a folder
+// (the whole line as the name when it is of no known form).
 struct ListLineName {
     QString name;
     bool isFolder = false;

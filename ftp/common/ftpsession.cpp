@@ -54,7 +54,8 @@ FtpReplyError::FtpReplyError(const FtpReply& reply)
 // The data side of the one transfer that runs.
 struct FtpSession::Transfer {
     FtpWorkMode mode = FtpWorkMode::Read;
-    QString commandLine;
+    QString commandLine; // as logged
+    QByteArray wire; // as sent; empty: commandLine encoded
     QIODevice* device = nullptr; // target of RETR, source of STOR
     QByteArray* collected = nullptr; // target of LIST
     qint64 maximum = 0;
@@ -156,6 +157,22 @@ void FtpSession::checkArgument(const QString& text) const
         throw FtpBadArgument(QStringLiteral("Nazwa lub polecenie zawiera niedozwolony znak (CR, LF lub NUL)."));
 }
 
+void FtpSession::checkArgument(const QByteArray& bytes) const
+{
+    if (bytes.contains('\r') || bytes.contains('\n') || bytes.contains('\0'))
+        throw FtpBadArgument(QStringLiteral("Nazwa lub polecenie zawiera niedozwolony znak (CR, LF lub NUL)."));
+}
+
+QByteArray FtpSession::wireLine(const char* verb, const QByteArray& argument) const
+{
+    return argument.isEmpty() ? QByteArray(verb) : QByteArray(verb) + ' ' + argument;
+}
+
+QString FtpSession::shownLine(const char* verb, const QByteArray& argument) const
+{
+    return withArgument(verb, decode(argument));
+}
+
 void FtpSession::requireConnected() const
 {
     if (!connected())
@@ -236,12 +253,30 @@ void FtpSession::onControlClosed()
 void FtpSession::send(const QString& line)
 {
     checkArgument(line);
+    sendWire(encode(line), line);
+}
+
+void FtpSession::sendWire(const QByteArray& wire, const QString& shown)
+{
+    checkArgument(wire);
     // Replies nobody waited for (a late 226, a 421 before closing) are stale now.
     m_replies.clear();
-    emit protocolLine(FtpLog::maskPassword(QStringLiteral("Sent: ") + line + QStringLiteral("<EOL>")));
-    m_ctrl->write(encode(line) + "\r\n");
+    emit protocolLine(FtpLog::maskPassword(QStringLiteral("Sent: ") + shown + QStringLiteral("<EOL>")));
+    // A 0xFF byte is Telnet's IAC: the server reads it doubled as one.
+    QByteArray out = wire;
+    out.replace(QByteArray(1, char(0xff)), QByteArray(2, char(0xff)));
+    m_ctrl->write(out + "\r\n");
     m_ctrl->flush();
     m_activity.restart();
+}
+
+FtpReply FtpSession::exchangeWire(const QByteArray& wire, const QString& shown)
+{
+    sendWire(wire, shown);
+    FtpReply r = readReply();
+    while (r.preliminary())
+        r = readReply();
+    return r;
 }
 
 template <typename Done>
@@ -502,6 +537,49 @@ void FtpSession::rename(const QString& from, const QString& to)
     expectCompleted(withArgument("RNTO", to));
 }
 
+FtpReply FtpSession::sendNamed(const char* verb, const FtpName& name, bool mustComplete)
+{
+    checkArgument(name.bytes);
+    requireConnected();
+    CallGuard guard(this);
+    const FtpReply r = exchangeWire(wireLine(verb, name.bytes), shownLine(verb, name.bytes));
+    if (mustComplete && !r.completed())
+        throw FtpReplyError(r);
+    return r;
+}
+
+void FtpSession::cwd(const FtpName& folder) { sendNamed("CWD", folder, true); }
+void FtpSession::rmd(const FtpName& folder) { sendNamed("RMD", folder, true); }
+void FtpSession::dele(const FtpName& name) { sendNamed("DELE", name, true); }
+
+void FtpSession::rename(const FtpName& from, const QString& to)
+{
+    checkArgument(from.bytes);
+    checkArgument(to);
+    requireConnected();
+    CallGuard guard(this);
+    const FtpReply r = exchangeWire(wireLine("RNFR", from.bytes), shownLine("RNFR", from.bytes));
+    if (r.code != 350)
+        throw FtpReplyError(r);
+    expectCompleted(withArgument("RNTO", to));
+}
+
+qint64 FtpSession::size(const FtpName& name)
+{
+    const FtpReply r = sendNamed("SIZE", name, false);
+    if (r.code != 213)
+        return -1;
+    bool ok = false;
+    const qint64 n = r.lines.value(0).mid(4).trimmed().toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+FtpReply FtpSession::siteChmod(const QString& octalMode, const FtpName& name)
+{
+    checkArgument(octalMode);
+    return sendNamed(QStringLiteral("SITE CHMOD %1").arg(octalMode).toLatin1().constData(), name, false);
+}
+
 qint64 FtpSession::size(const QString& name)
 {
     checkArgument(name);
@@ -537,6 +615,14 @@ FtpReply FtpSession::site(const QString& arguments)
 
 QStringList FtpSession::list(const QString& arguments)
 {
+    QStringList lines;
+    for (const QByteArray& line : listRaw(arguments))
+        lines << decode(line);
+    return lines;
+}
+
+QList<QByteArray> FtpSession::listRaw(const QString& arguments)
+{
     checkArgument(arguments);
     requireConnected();
     CallGuard guard(this);
@@ -546,12 +632,12 @@ QStringList FtpSession::list(const QString& arguments)
     t.commandLine = withArgument("LIST", arguments);
     t.collected = &bytes;
     runTransfer(t);
-    QStringList lines;
+    QList<QByteArray> lines;
     for (QByteArray line : bytes.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
         if (!line.isEmpty())
-            lines << decode(line);
+            lines << line;
     }
     return lines;
 }
@@ -564,6 +650,20 @@ void FtpSession::retrieve(const QString& name, QIODevice& to, qint64 expectedSiz
     Transfer t;
     t.mode = FtpWorkMode::Read;
     t.commandLine = withArgument("RETR", name);
+    t.device = &to;
+    t.maximum = expectedSize;
+    runTransfer(t);
+}
+
+void FtpSession::retrieve(const FtpName& name, QIODevice& to, qint64 expectedSize)
+{
+    checkArgument(name.bytes);
+    requireConnected();
+    CallGuard guard(this);
+    Transfer t;
+    t.mode = FtpWorkMode::Read;
+    t.commandLine = shownLine("RETR", name.bytes);
+    t.wire = wireLine("RETR", name.bytes);
     t.device = &to;
     t.maximum = expectedSize;
     runTransfer(t);
@@ -616,6 +716,8 @@ void FtpSession::openDataChannel(Transfer& t)
         m_data->setReadBufferSize(0);
         connect(m_data, &QTcpSocket::connected, this, [this] {
             m_dataConnected = true;
+            // The last short segment of a file goes out at once, not after an ACK.
+            m_data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             if (m_transfer)
                 feedData(*m_transfer, true);
             wake();
@@ -662,6 +764,7 @@ void FtpSession::onNewDataConnection()
         s->setParent(this);
         s->setReadBufferSize(0);
         m_data = s;
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_dataConnected = true;
         if (m_transfer) {
             connect(s, &QTcpSocket::readyRead, this, &FtpSession::readData);
@@ -807,7 +910,10 @@ void FtpSession::runTransfer(Transfer& t)
     }
     end.begun = true;
     emit workBegin(t.mode, t.maximum);
-    send(t.commandLine);
+    if (t.wire.isEmpty())
+        send(t.commandLine);
+    else
+        sendWire(t.wire, t.commandLine);
 
     auto aborting = [this] { return m_abortRequested || !connected(); };
     // The first reply: 1xx when the data moves, an error otherwise. Data may

@@ -71,6 +71,17 @@ public:
     using FtpError::FtpError;
 };
 
+// A remote name exactly as the server sent it in a listing: commands on a
+// listed entry send these bytes back, since decoding a legacy name and
+// encoding it again need not give the same bytes.
+struct FtpName {
+    QByteArray bytes;
+    explicit FtpName(QByteArray b)
+        : bytes(std::move(b))
+    {
+    }
+};
+
 enum class FtpWorkMode { Read,
                          Write };
 enum class FtpTransferType { Ascii,
@@ -140,8 +151,20 @@ public:
     void setTransferType(FtpTransferType type);
     FtpReply site(const QString& arguments);
 
+    // The same commands on a listed name's own bytes.
+    void cwd(const FtpName& folder);
+    void rmd(const FtpName& folder);
+    void dele(const FtpName& name);
+    void rename(const FtpName& from, const QString& to);
+    qint64 size(const FtpName& name);
+    // SITE CHMOD <mode> <name>; the reply, whatever it is.
+    FtpReply siteChmod(const QString& octalMode, const FtpName& name);
+    void retrieve(const FtpName& name, QIODevice& to, qint64 expectedSize = 0);
+
     // LIST (with optional arguments): the lines of the listing.
     QStringList list(const QString& arguments = {});
+    // The same lines as the server sent them, not decoded.
+    QList<QByteArray> listRaw(const QString& arguments = {});
     // RETR into the device (open for writing). expectedSize goes to workBegin.
     void retrieve(const QString& name, QIODevice& to, qint64 expectedSize = 0);
     // STOR from the device (open for reading), replacing the remote file.
@@ -164,6 +187,12 @@ private:
     struct Transfer;
 
     void checkArgument(const QString& text) const;
+    void checkArgument(const QByteArray& bytes) const;
+    QByteArray wireLine(const char* verb, const QByteArray& argument) const;
+    QString shownLine(const char* verb, const QByteArray& argument) const;
+    FtpReply sendNamed(const char* verb, const FtpName& name, bool mustComplete);
+    void sendWire(const QByteArray& wire, const QString& shown);
+    FtpReply exchangeWire(const QByteArray& wire, const QString& shown);
     void requireConnected() const;
     void send(const QString& line);
     FtpReply readReply();

@@ -1,12 +1,15 @@
-#include "ftp/quickpush/quickpush_main.h"
+#include "ftp/quickpush/quickpushwindow.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
 
 int main(int argc, char** argv)
 {
     SuiteApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quickpush"));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(kQuickpushTitle));
+    ErrorBox::configure(QString::fromUtf8(kQuickpushTitle));
     ProgramDir::set(QCoreApplication::applicationDirPath());
-    TQuickpushForm window;
-    window.show();
+    QuickpushWindow window;
+    window.showMaximized();
     return app.exec();
 }

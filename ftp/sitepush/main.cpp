@@ -1,4 +1,4 @@
-#include "ftp/sitepush/ftp1.h"
+#include "ftp/sitepush/sitepushwindow.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
 
@@ -8,7 +8,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("sitepush"));
     ErrorBox::configure(QString::fromUtf8(kSitepushTitle));
     ProgramDir::set(QCoreApplication::applicationDirPath());
-    Tfrm_mainfrm window;
+    SitepushWindow window;
     window.show();
     return app.exec();
 }

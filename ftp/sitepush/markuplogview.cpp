@@ -11,15 +11,25 @@ MarkupLogView::MarkupLogView(QWidget* parent)
     setItemDelegate(new MarkupDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(false);
+    m_follow.setSingleShot(true);
+    m_follow.setInterval(50);
+    connect(&m_follow, &QTimer::timeout, this, [this] {
+        if (count() == 0)
+            return;
+        setCurrentRow(count() - 1);
+        scrollToItem(item(count() - 1));
+    });
 }
 
 void MarkupLogView::addLine(const QString& markup)
 {
     auto* item = new QListWidgetItem(LogMarkup::plainText(markup));
     item->setData(MarkupRole, markup);
+    item->setData(SizeRole, MarkupDelegate::measure(font(), markup));
     addItem(item);
-    setCurrentItem(item);
-    scrollToItem(item);
+    // Selecting lays the whole list out again: once for a burst of lines.
+    if (!m_follow.isActive())
+        m_follow.start();
 }
 
 QString MarkupLogView::markup(int row) const
@@ -71,17 +81,27 @@ void MarkupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 
 QSize MarkupDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    // Measured once per line: a long log is laid out again with every line added.
+    const QVariant cached = index.data(MarkupLogView::SizeRole);
+    if (cached.isValid())
+        return cached.toSize();
+    return measure(option.font, index.data(MarkupLogView::MarkupRole).toString());
+}
+
+QSize MarkupDelegate::measure(const QFont& font, const QString& markup)
+{
     int lines = 1;
     int width = 0, widest = 0;
-    QFont bold = option.font;
+    QFont bold = font;
     bold.setBold(true);
-    for (const LogMarkup::Run& run : LogMarkup::parse(index.data(MarkupLogView::MarkupRole).toString())) {
+    const QFontMetrics plain(font), strong(bold);
+    for (const LogMarkup::Run& run : LogMarkup::parse(markup)) {
         if (run.lineBreak) {
             ++lines;
             width = 0;
         }
-        width += QFontMetrics(run.bold ? bold : option.font).horizontalAdvance(run.text);
+        width += (run.bold ? strong : plain).horizontalAdvance(run.text);
         widest = qMax(widest, width);
     }
-    return QSize(widest + 6, lines * QFontMetrics(option.font).height() + 2);
+    return QSize(widest + 6, lines * plain.height() + 2);
 }

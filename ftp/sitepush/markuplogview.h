@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 // The log of marked-up lines ("<b>", "</b>", "<c:red>", "<br>"); every
 // other character is shown as it stands.
@@ -16,6 +17,10 @@ public:
     QStringList lines() const;
 
     static constexpr int MarkupRole = Qt::UserRole + 1;
+    static constexpr int SizeRole = Qt::UserRole + 2; // the measured size of the line
+
+private:
+    QTimer m_follow;
 };
 
 // Paints one marked-up line: bold and red runs, breaks into lines.
@@ -25,4 +30,5 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    static QSize measure(const QFont& font, const QString& markup);
 };

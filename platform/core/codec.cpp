@@ -148,10 +148,16 @@ QString isoToCp1250(const QString& text) { return mapChars(text, false); }
 
 bool hasIsoLetters(const QByteArray& bytes)
 {
-    for (const char ch : bytes)
+    // One table and one pass: large pages are checked when they open.
+    static const auto isoLetter = [] {
+        std::array<bool, 256> t {};
         for (const auto& pair : kSix)
-            if (static_cast<unsigned char>(ch) == pair.second)
-                return true;
+            t[static_cast<unsigned char>(pair.second)] = true;
+        return t;
+    }();
+    for (const char ch : bytes)
+        if (isoLetter[static_cast<unsigned char>(ch)])
+            return true;
     return false;
 }
 

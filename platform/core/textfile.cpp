@@ -44,6 +44,37 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
+bool writeInPieces(const QString& path, const std::function<bool(const PieceWriter& write)>& produce, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    bool failed = false;
+    const PieceWriter write = [&file, &failed](QByteArrayView piece) {
+        if (!failed && file.write(piece.data(), piece.size()) != piece.size())
+            failed = true;
+        return !failed;
+    };
+    const bool finished = produce(write);
+    if (failed || !finished) {
+        if (failed && error)
+            *error = file.errorString();
+        else if (error)
+            error->clear();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 QStringList splitLines(const QString& text)
 {
     QStringList lines;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Reading and writing whole files. Every write goes through QSaveFile, so a
@@ -18,6 +19,14 @@ enum class Encoding { Cp1250,
 
 std::optional<QByteArray> readBytes(const QString& path, QString* error = nullptr);
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Writes a file in pieces, for files too large to build in memory first:
+// `produce` hands its pieces in order to the writer it gets (which answers
+// false once a write failed) and returns false to give up. The file is
+// replaced only when produce finished and every piece was written; giving
+// up leaves it as it was and sets no error.
+using PieceWriter = std::function<bool(QByteArrayView piece)>;
+bool writeInPieces(const QString& path, const std::function<bool(const PieceWriter& write)>& produce,
+                   QString* error = nullptr);
 
 // Splits at CR LF, lone CR and lone LF. A final line break ends the last
 // line rather than starting an empty one.

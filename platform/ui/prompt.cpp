@@ -1,5 +1,6 @@
 #include "platform/ui/prompt.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -108,6 +109,13 @@ Prompt::Button Prompt::yesNoCancel(QWidget* parent, const QString& caption, cons
     return b == QMessageBox::Yes || b == QMessageBox::No ? b : QMessageBox::Cancel;
 }
 
+Prompt::Button Prompt::yesNoReplaceAll(QWidget* parent, const QString& caption, const QString& text, Icon icon)
+{
+    const Button b = message(parent, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll, icon,
+                             QMessageBox::No);
+    return b == QMessageBox::Yes || b == QMessageBox::YesToAll ? b : QMessageBox::No;
+}
+
 std::optional<QString> Prompt::openFile(QWidget* parent, const FileQuestion& q, int* filterIndex)
 {
     const auto a = openFiles(parent, q, false);
@@ -124,6 +132,12 @@ Prompt::Button RealPrompt::message(QWidget* parent, const QString& caption, cons
     QMessageBox box(toQt(icon), caption, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    // The only question with this button is the replace question.
+    if (QAbstractButton* all = box.button(QMessageBox::YesToAll)) {
+        all->setText(QStringLiteral("Zastąp wszystkie"));
+        if (box.button(QMessageBox::No))
+            box.setEscapeButton(QMessageBox::No);
+    }
     // Wide enough for the window manager to show the whole caption.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(captionWidth(box, caption), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),

@@ -67,6 +67,8 @@ public:
     bool yesNo(QWidget* parent, const QString& caption, const QString& text, Icon icon = Icon::Question);
     // Yes, No or Cancel.
     Button yesNoCancel(QWidget* parent, const QString& caption, const QString& text, Icon icon = Icon::Question);
+    // "Tak", "Nie" or "Zastąp wszystkie" (YesToAll); Esc and closing the box answer No.
+    Button yesNoReplaceAll(QWidget* parent, const QString& caption, const QString& text, Icon icon = Icon::Question);
     std::optional<QString> openFile(QWidget* parent, const FileQuestion& q, int* filterIndex = nullptr);
 };
 

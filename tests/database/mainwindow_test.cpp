@@ -68,29 +68,29 @@ TEST_F(InTheMainWindow, ThePanelWorksOnItsPagesAndTheWindowKeepsItsBoxesButNever
     adminRun("CREATE TABLE t (a INT)");
     adminRun("INSERT INTO t VALUES (5),(6)");
     auto w = make();
-    auto* host = w->tbs_mysql->findChild<QLineEdit*>("host");
+    auto* host = w->mysqlPage->findChild<QLineEdit*>("host");
     ASSERT_TRUE(host);
     host->setText(settings().host);
-    w->tbs_mysql->findChild<QLineEdit*>("user")->setText("root");
-    w->tbs_mysql->findChild<QLineEdit*>("db")->setText(m_database);
+    w->mysqlPage->findChild<QLineEdit*>("user")->setText("root");
+    w->mysqlPage->findChild<QLineEdit*>("db")->setText(m_database);
     // root has no password: what is typed here is only for the store's sake.
-    w->tbs_mysql->findChild<QLineEdit*>("password")->setText("");
-    w->tbs_mysql->findChild<QToolButton*>("SpeedButton13")->click();
-    auto* tables = w->tbs_mysql->findChild<QTreeWidget*>("lv_tables");
+    w->mysqlPage->findChild<QLineEdit*>("password")->setText("");
+    w->mysqlPage->findChild<QToolButton*>("SpeedButton13")->click();
+    auto* tables = w->mysqlPage->findChild<QTreeWidget*>("lv_tables");
     ASSERT_EQ(tables->topLevelItemCount(), 1);
-    EXPECT_EQ(w->pgcntrl_left->tabText(w->pgcntrl_left->indexOf(w->tbs_mysql)), "MySQL [" + m_database + "]");
+    EXPECT_EQ(w->leftPages->tabText(w->leftPages->indexOf(w->mysqlPage)), "MySQL [" + m_database + "]");
 
-    w->pgcntrl_left->setCurrentIndex(0);
+    w->leftPages->setCurrentIndex(0);
     w->findChild<DatabasePanel*>("mysqlPanel")->sqlEditor()->setText("SELECT a FROM t ORDER BY a");
-    w->tbs_mysql->findChild<QToolButton*>("SpeedButton14")->click();
-    EXPECT_EQ(w->pgcntrl_main->currentWidget(), w->tbs_results);
+    w->mysqlPage->findChild<QToolButton*>("SpeedButton14")->click();
+    EXPECT_EQ(w->mainPages->currentWidget(), w->sqlResultsPage);
     // Entering the results page brought the MySQL page forward.
-    EXPECT_EQ(w->pgcntrl_left->currentWidget(), w->tbs_mysql);
-    auto* grid = w->tbs_results->findChild<QTableView*>("strGrid");
+    EXPECT_EQ(w->leftPages->currentWidget(), w->mysqlPage);
+    auto* grid = w->sqlResultsPage->findChild<QTableView*>("strGrid");
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(grid->model()->index(1, 0).data().toString(), "6");
 
-    w->tbs_mysql->findChild<QLineEdit*>("password")->setText("tajne-haslo-123");
+    w->mysqlPage->findChild<QLineEdit*>("password")->setText("tajne-haslo-123");
     quit(*w);
     EXPECT_EQ(stored("host.Text"), settings().host);
     EXPECT_EQ(stored("user.Text"), "root");
@@ -104,8 +104,8 @@ TEST_F(InTheMainWindow, ThePanelWorksOnItsPagesAndTheWindowKeepsItsBoxesButNever
     w = make();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    EXPECT_EQ(w->tbs_mysql->findChild<QLineEdit*>("db")->text(), m_database);
-    EXPECT_EQ(w->tbs_mysql->findChild<QLineEdit*>("password")->text(), "");
+    EXPECT_EQ(w->mysqlPage->findChild<QLineEdit*>("db")->text(), m_database);
+    EXPECT_EQ(w->mysqlPage->findChild<QLineEdit*>("password")->text(), "");
     quit(*w);
 }
 
@@ -127,11 +127,11 @@ TEST_F(InTheMainWindow, TheBuilderButtonAndThePhpMenuWriteIntoTheCurrentDocument
     EXPECT_EQ(w->CurrentEditor->text(), "SELECT * FROM ");
 
     // Connected and with a document open the PHP button works; a "|" of the SQL stays.
-    auto* php = w->tbs_mysql->findChild<QToolButton*>("SpeedButton15");
-    w->tbs_mysql->findChild<QLineEdit*>("host")->setText(settings().host);
-    w->tbs_mysql->findChild<QLineEdit*>("user")->setText("root");
-    w->tbs_mysql->findChild<QLineEdit*>("db")->setText(m_database);
-    w->tbs_mysql->findChild<QToolButton*>("SpeedButton13")->click();
+    auto* php = w->mysqlPage->findChild<QToolButton*>("SpeedButton15");
+    w->mysqlPage->findChild<QLineEdit*>("host")->setText(settings().host);
+    w->mysqlPage->findChild<QLineEdit*>("user")->setText("root");
+    w->mysqlPage->findChild<QLineEdit*>("db")->setText(m_database);
+    w->mysqlPage->findChild<QToolButton*>("SpeedButton13")->click();
     EXPECT_TRUE(php->isEnabled());
     w->findChild<DatabasePanel*>("mysqlPanel")->sqlEditor()->setText("SELECT a || b FROM t");
     w->CurrentEditor->setText("");

@@ -150,7 +150,7 @@ TEST_F(Panel, ConnectsListsTablesAndShowsTheRowsOfASelectWithAPrompt)
 
     // Entering the results page shows the MySQL page on the left.
     h().left->setCurrentIndex(0);
-    h().panel->tbs_resultsEnter();
+    h().panel->resultsPageShown();
     EXPECT_EQ(h().left->currentWidget(), h().mysqlPage);
 }
 

@@ -36,9 +36,9 @@ protected:
         ASSERT_TRUE(TextFile::writeBytes(DataPaths::data("definicje/img.tdfa"), Codec::encode1250(img)));
     }
 
-    EventsDocument document()
+    AttributesDocument document()
     {
-        EventsDocument d;
+        AttributesDocument d;
         d.lines = [this] { return lines; };
         d.caret = [this] { return caret; };
         d.setCaret = [this](const QPoint& p) {
@@ -80,10 +80,10 @@ protected:
     {
         auto* bar = child<QToolBox>(dlg, "rmOutlookControl1");
         bar->setCurrentIndex(1);
-        auto* ev = child<QTreeWidget>(dlg, "ev");
-        QTreeWidgetItem* row = ev->findItems("onClick", Qt::MatchExactly).value(0);
+        auto* m_eventList = child<QTreeWidget>(dlg, "ev");
+        QTreeWidgetItem* row = m_eventList->findItems("onClick", Qt::MatchExactly).value(0);
         ASSERT_NE(row, nullptr);
-        QTest::mouseClick(ev->viewport(), Qt::LeftButton, {}, ev->visualItemRect(row).center());
+        QTest::mouseClick(m_eventList->viewport(), Qt::LeftButton, {}, m_eventList->visualItemRect(row).center());
         auto* handlers = child<QComboBox>(dlg, "ComboBox1");
         handlers->setCurrentIndex(0);
         EXPECT_EQ(row->text(1), " pokaz(x)");
@@ -103,9 +103,9 @@ TEST_F(EventsDialog, LoadsTheTagAndOkReturnsHandlersThenAttributes)
         for (int i = 0; i < names->count(); ++i)
             seenNames << names->itemText(i);
         EXPECT_TRUE(names->currentText().isEmpty());
-        auto* ev = child<QTreeWidget>(d, "ev");
-        for (int i = 0; i < ev->topLevelItemCount(); ++i)
-            seenEvents << ev->topLevelItem(i)->text(0);
+        auto* m_eventList = child<QTreeWidget>(d, "ev");
+        for (int i = 0; i < m_eventList->topLevelItemCount(); ++i)
+            seenEvents << m_eventList->topLevelItem(i)->text(0);
         auto* handlers = child<QComboBox>(d, "ComboBox1");
         for (int i = 0; i < handlers->count(); ++i)
             seenHandlers << handlers->itemText(i);
@@ -157,7 +157,7 @@ TEST_F(EventsDialog, RemoveClearAndEmptyValues)
     Modal::queue("events_frm", [&](QDialog* d) {
         auto* names = child<QComboBox>(d, "ComboBox2");
         auto* values = child<QComboBox>(d, "ComboBox3");
-        auto* atr = child<QTreeWidget>(d, "atr");
+        auto* m_attributeList = child<QTreeWidget>(d, "atr");
         auto* add = child<QPushButton>(d, "SpeedButton1");
         names->setEditText("SRC");
         EXPECT_EQ(values->count(), 0) << "\"not\" offers no values";
@@ -167,10 +167,10 @@ TEST_F(EventsDialog, RemoveClearAndEmptyValues)
         QTest::mouseClick(add, Qt::LeftButton);
         names->setEditText("TITLE");
         QTest::mouseClick(add, Qt::LeftButton);
-        ASSERT_EQ(atr->topLevelItemCount(), 3);
-        atr->setCurrentItem(atr->topLevelItem(1));
+        ASSERT_EQ(m_attributeList->topLevelItemCount(), 3);
+        m_attributeList->setCurrentItem(m_attributeList->topLevelItem(1));
         QTest::mouseClick(child<QPushButton>(d, "SpeedButton2"), Qt::LeftButton);
-        EXPECT_EQ(atr->topLevelItemCount(), 2);
+        EXPECT_EQ(m_attributeList->topLevelItemCount(), 2);
         d->accept();
     });
     EXPECT_EQ(dlg.attr_getattr("img"), " SRC=\"\" TITLE=\"\"") << "a name the file does not know offers no value";
@@ -211,11 +211,11 @@ TEST_F(EventsDialog, LongNamesShowWholeInBothLists)
     ASSERT_TRUE(TextFile::writeBytes(DataPaths::data("definicje/marquee.tdfa"), Codec::encode1250(marquee)));
     AttributesDialog dlg(nullptr, document());
     Modal::queue("events_frm", [&](QDialog* d) {
-        auto* ev = child<QTreeWidget>(d, "ev");
-        auto* atr = child<QTreeWidget>(d, "atr");
+        auto* m_eventList = child<QTreeWidget>(d, "ev");
+        auto* m_attributeList = child<QTreeWidget>(d, "atr");
         child<QComboBox>(d, "ComboBox2")->setEditText("SCROLLAMOUNT");
         QTest::mouseClick(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
-        for (QTreeWidget* list : {ev, atr}) {
+        for (QTreeWidget* list : {m_eventList, m_attributeList}) {
             ASSERT_EQ(list->topLevelItemCount(), 1);
             const QTreeWidgetItem* row = list->topLevelItem(0);
             const int icon = list->style()->pixelMetric(QStyle::PM_SmallIconSize);

@@ -82,7 +82,7 @@ TEST_F(MarkupInTheMainWindow, InsertImageWithAPickedPictureAltAndLink)
 TEST_F(MarkupInTheMainWindow, UserElementsPageInsertsAnElementWithItsValues)
 {
     auto* box = window->findChild<QComboBox*>("macros_category");
-    auto* list = window->TabSheet1->findChild<QTreeWidget*>("macros");
+    auto* list = window->userElementsPage->findChild<QTreeWidget*>("macros");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(box->currentText(), "PHP") << "the default of last_macros_group";
     const auto found = list->findItems("petla for", Qt::MatchExactly);

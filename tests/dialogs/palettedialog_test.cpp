@@ -125,7 +125,7 @@ TEST_F(ThePalette, TypedColourKeepsTheTextAndColoursTheSelectedSwatch)
         EXPECT_EQ(d->findChild<QLabel*>("Panel1")->palette().color(QPalette::WindowText), QColor(Qt::white))
             << "the panel's caption stays readable on dark blue";
         EXPECT_EQ(dlg.slotColor(7), 0xFF0000u);
-        // The input box proposes what Label2 shows.
+        // The input box proposes what m_hexText shows.
         EXPECT_EQ(Kit::prompt().records().last().value, ColorToHtml(fixtureColor(7)));
 
         Kit::prompt().expect("Wpisz swój kolor:", QString("granatowy"));

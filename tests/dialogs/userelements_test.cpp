@@ -204,7 +204,7 @@ protected:
         page = new UserElementsPage(box, services, &host);
         page->LoadMacroCategories();
         box->setCurrentIndex(box->findText("Test"));
-        page->macros_categoryChange();
+        page->categoryChanged();
     }
     QStringList listed() const
     {
@@ -264,7 +264,7 @@ TEST_F(UserElementsPageTest, BadNamesAreRefusedForEveryCommand)
         Kit::prompt().expect("Informacja:", QMessageBox::Ok, "niedozwolona");
         click("SpeedButton12");
         box->setCurrentIndex(box->findText("Test"));
-        page->macros_categoryChange();
+        page->categoryChanged();
         // A rename to the bad name is refused and the editor stays open for another.
         select("jeden");
         Modal::queue("macros_editor", [bad](QDialog* d) {

@@ -93,13 +93,13 @@ TEST_F(Window, theDocumentCommandsSitInTheirMenusWithTheirShortcuts)
               (QStringList {"P&usty dokument", "Nowy wg &domyślnego", "Sza&blony"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Ogonki"))),
               (QStringList {"kodowanie &ISO", "kodowanie &Windows CP"}));
-    EXPECT_TRUE(captions(w->menu_doc).contains(QStringLiteral("&Otwórz plik pod kursorem")));
-    EXPECT_TRUE(captions(w->menu_doc).contains(QStringLiteral("Wstaw kolor z &palety")));
-    EXPECT_TRUE(captions(w->menu_doc).contains(QStringLiteral("We wstawianiu zmień: \" na \\\"")));
-    EXPECT_TRUE(captions(w->menu_doc).contains(QStringLiteral("We wstawianiu zmień ' na \\'")));
-    EXPECT_TRUE(captions(w->menu_doc).contains(QStringLiteral("Tagi małymi literami (zgodne z XHTML) - beta")));
-    EXPECT_EQ(captions(w->menu_docs), (QStringList {"&Zamknij plik", "Zamknij &wszystkie"}));
-    EXPECT_EQ(w->menu_doc->objectName(), QStringLiteral("menu_doc"));
+    EXPECT_TRUE(captions(w->editorPopup).contains(QStringLiteral("&Otwórz plik pod kursorem")));
+    EXPECT_TRUE(captions(w->editorPopup).contains(QStringLiteral("Wstaw kolor z &palety")));
+    EXPECT_TRUE(captions(w->editorPopup).contains(QStringLiteral("We wstawianiu zmień: \" na \\\"")));
+    EXPECT_TRUE(captions(w->editorPopup).contains(QStringLiteral("We wstawianiu zmień ' na \\'")));
+    EXPECT_TRUE(captions(w->editorPopup).contains(QStringLiteral("Tagi małymi literami (zgodne z XHTML) - beta")));
+    EXPECT_EQ(captions(w->documentTabsPopup), (QStringList {"&Zamknij plik", "Zamknij &wszystkie"}));
+    EXPECT_EQ(w->editorPopup->objectName(), QStringLiteral("menu_doc"));
 
     const std::pair<const char*, const char*> shortcuts[] = {
         {"Pusty1", "Ctrl+N"},
@@ -134,7 +134,7 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
     EXPECT_EQ(w->CurrentEditor, w->documents().currentEditor());
     EXPECT_EQ(w->documents().currentHint(), QStringLiteral("[bez_nazwy]"));
     EXPECT_EQ(w->documents().currentCaption(), QStringLiteral("[bez_nazwy]"));
-    EXPECT_EQ(w->DocCounter, 2);
+    EXPECT_EQ(w->documentCounter, 2);
     EXPECT_EQ(w->statusPanel(1)->text(), QStringLiteral("bez zmian"));
     EXPECT_EQ(w->statusPanel(2)->text(), QStringLiteral("wstawianie"));
     EXPECT_TRUE(w->CurrentEditor->lineNumbersVisible());
@@ -156,11 +156,11 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
     EXPECT_TRUE(action(*w, "nacp")->isChecked());
     EXPECT_FALSE(action(*w, "naiso")->isChecked());
     EXPECT_EQ(w->CurrentEditor->encodingMarker(), QStringLiteral("win"));
-    w->pgcntrl_main->setCurrentWidget(w->tbs_preview);
+    w->mainPages->setCurrentWidget(w->previewPage);
     w->updateActions();
     EXPECT_FALSE(action(*w, "naiso")->isEnabled());
     EXPECT_FALSE(action(*w, "insertcolor")->isEnabled());
-    w->pgcntrl_main->setCurrentWidget(w->tbs_edit);
+    w->mainPages->setCurrentWidget(w->codePage);
 
     // The default template, then its fields.
     Kit::prompt().expect(QStringLiteral("Podaj tytuł strony"), QStringLiteral("Tytuł"));
@@ -172,7 +172,7 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
     EXPECT_TRUE(w->CurrentEditor->text().contains(QStringLiteral("<TITLE>Tytuł</TITLE>")));
 
     // Switching back: the first one's marker ticks its command.
-    w->pgcntrl_docs->setCurrentIndex(0);
+    w->documentTabs->setCurrentIndex(0);
     EXPECT_TRUE(action(*w, "nacp")->isChecked());
 
     // Closing the last document takes CurrentEditor away and disables the commands.
@@ -208,7 +208,7 @@ TEST_F(Window, theCommandLinePageShowsItsLettersAndCtrlSWritesThemAsTheMarkerSay
     EXPECT_EQ(e->line(1), QStringLiteral("<p>Zażółć gęślą jaźń ŚĄŹ</p>"));
     EXPECT_EQ(w->documents().currentHint(), path);
     EXPECT_EQ(w->documents().currentCaption(), QStringLiteral("strona.html"));
-    EXPECT_EQ(w->MRUManager1().items().value(0), path);
+    EXPECT_EQ(w->recentFiles().items().value(0), path);
 
     // A key typed and undone; Ctrl+S then writes the page in the marker's code.
     e->setCaret(1, 4);
@@ -236,9 +236,9 @@ TEST_F(Window, insertionUsesTheWindowsOptionsAndShowsTheCodePage)
     ep.colorPalette = [](EditorServices&) -> std::optional<QString> { return QStringLiteral("#FF8000"); };
     auto w = make(std::move(ep));
     w->documents().NewDocument({});
-    w->pgcntrl_main->setCurrentWidget(w->tbs_preview);
+    w->mainPages->setCurrentWidget(w->previewPage);
     w->services().InsertText(QStringLiteral("<FONT COLOR=\"|\">"));
-    EXPECT_EQ(w->pgcntrl_main->currentWidget(), w->tbs_edit);
+    EXPECT_EQ(w->mainPages->currentWidget(), w->codePage);
     EXPECT_EQ(w->CurrentEditor->text(), QStringLiteral("<FONT COLOR=\"\">"));
     EXPECT_EQ(w->LastInserted, QStringLiteral("<FONT COLOR=\"|\">"));
 
@@ -320,11 +320,11 @@ TEST_F(Window, theFilePanelAndTheWordAtTheCaretOpenDocuments)
     file(QStringLiteral("menu.php"), "<?php ?>");
     const QString index = file(QStringLiteral("index.php"), "<?php include 'menu'; ?>");
     auto w = make();
-    auto* model = qobject_cast<QFileSystemModel*>(w->lst_file->model());
+    auto* model = qobject_cast<QFileSystemModel*>(w->fileList->model());
     ASSERT_NE(model, nullptr);
-    w->lst_file->setRootIndex(model->setRootPath(dir));
-    w->lst_file->setCurrentIndex(model->index(index));
-    emit w->lst_file->doubleClicked(model->index(index));
+    w->fileList->setRootIndex(model->setRootPath(dir));
+    w->fileList->setCurrentIndex(model->index(index));
+    emit w->fileList->doubleClicked(model->index(index));
     ASSERT_EQ(w->documents().count(), 1);
     EXPECT_EQ(w->documents().currentHint(), index);
 

@@ -55,7 +55,7 @@ TEST_F(Encodings, theWindowsCommandKeepsAWindowsPageByteForByte)
     const QByteArray page("<p>\x84\x9Cwiat\x94 \x8Cl\xB9sk \xA5 \x9F\x8F</p>\r\n");
     const QString path = file(QStringLiteral("win.html"), page);
     docs->OpenDocument(path);
-    docs->nacpExecute();
+    docs->convertToWindowsCodePage();
     EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("win"));
     EXPECT_TRUE(host->winTick);
     EXPECT_FALSE(host->isoTick);
@@ -70,7 +70,7 @@ TEST_F(Encodings, theIsoCommandTurnsIsoLettersReadAsWindowsIntoLetters)
     docs->NewDocument(tpl);
     EXPECT_EQ(editor()->text(), QStringLiteral("¶±"));
     editor()->setCaret(1, 2);
-    docs->naisoExecute();
+    docs->convertToIso();
     EXPECT_EQ(editor()->text(), QStringLiteral("śą"));
     EXPECT_EQ(editor()->caret(), (TextPos {1, 2}));
     EXPECT_TRUE(editor()->isModified());

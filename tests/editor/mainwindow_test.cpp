@@ -3,7 +3,7 @@
 #include "editor/mainwindow.h"
 #include "editor/recentfiles.h"
 #include "editor/services/glyphs.h"
-#include "editor/splash.h"
+#include "editor/splashscreen.h"
 #include "editor/text/highlighters.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/inifile.h"
@@ -69,7 +69,7 @@ struct ThrowingMySql : InertMySqlPanel {
         : entered(e)
     {
     }
-    void tbs_resultsEnter() override
+    void resultsPageShown() override
     {
         ++*entered;
         throw std::runtime_error("bez połączenia");
@@ -99,7 +99,7 @@ protected:
 
     static void addStandInDocument(MainWindow& w)
     {
-        w.pgcntrl_docs->addTab(new QWidget, QStringLiteral("[bez_nazwy]"));
+        w.documentTabs->addTab(new QWidget, QStringLiteral("[bez_nazwy]"));
         w.EnableDocumentControls();
     }
 
@@ -125,12 +125,12 @@ TEST_F(TheMainWindow, firstStartWithAnEmptyStoreHasExactlyTheDefaults)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Tervion Software: Kestrune 4.1 PHP"));
     EXPECT_EQ(static_cast<const ProgramSettings&>(*w), SettingsStore::defaults());
     EXPECT_TRUE(w->DefaultTemplate.endsWith(QStringLiteral("/dane/szablony/Standard Kestrune.mtp")));
-    EXPECT_EQ(w->macros_category->currentText(), QStringLiteral("PHP"));
+    EXPECT_EQ(w->elementCategoryBox->currentText(), QStringLiteral("PHP"));
     EXPECT_FALSE(w->projectsDocked());
-    EXPECT_EQ(w->verify(), nullptr);
-    EXPECT_EQ(w->panel6Height(), 0);
-    EXPECT_EQ(w->DocCounter, 1);
-    EXPECT_TRUE(w->PhpFunctions.contains(QStringLiteral("int strlen(string str)")));
+    EXPECT_EQ(w->linkChecker(), nullptr);
+    EXPECT_EQ(w->linkCheckerHeight(), 0);
+    EXPECT_EQ(w->documentCounter, 1);
+    EXPECT_TRUE(w->completionWords().phpFunctions().contains(QStringLiteral("int strlen(string str)")));
     EXPECT_TRUE(Kit::prompt().records().isEmpty());
 
     quit(*w);
@@ -201,16 +201,16 @@ TEST_F(TheMainWindow, hasTheTenMenusNineToolbarsAndTheDesignedPages)
             c << tabs->widget(i)->objectName() + QLatin1Char('=') + tabs->tabText(i);
         return c;
     };
-    EXPECT_EQ(captions(w->pgcntrl_left),
+    EXPECT_EQ(captions(w->leftPages),
               (QStringList {"tbs_mycomp=&Mój komputer", "tbs_editor=Edytor tagów HTML", "TabSheet1=Elementy &użytkownika",
                             "tbs_mysql=My&SQL"}));
-    EXPECT_EQ(captions(w->pgcntrl_main),
+    EXPECT_EQ(captions(w->mainPages),
               (QStringList {"tbs_edit=Edycja kodu HTML", "tbs_preview=Przeglądanie", "tbs_diagram=Diagr&am",
                             "tbs_results=Wyniki SQL"}));
-    EXPECT_EQ(w->pgcntrl_main->tabPosition(), QTabWidget::South);
-    EXPECT_GE(w->pgcntrl_left->minimumWidth(), 215);
-    EXPECT_TRUE(w->CheckBox1->isChecked());
-    EXPECT_FALSE(w->CheckBox2->isChecked());
+    EXPECT_EQ(w->mainPages->tabPosition(), QTabWidget::South);
+    EXPECT_GE(w->leftPages->minimumWidth(), 215);
+    EXPECT_TRUE(w->doubleClickBox->isChecked());
+    EXPECT_FALSE(w->autoUpdateBox->isChecked());
     EXPECT_EQ(w->statusPanel(3)->text(),
               QStringLiteral("Witaj w edytorze Kestrune 4.1. Życzymy Tobie wszystkiego najlepszego!"));
     for (int i = 1; i <= 4; ++i)
@@ -223,11 +223,11 @@ TEST_F(TheMainWindow, theLeftPagesAndTheStatusPanelsShowTheirCaptionsWhole)
     w->show();
     QApplication::processEvents();
     // The left pages' captions in the window's first size.
-    QTabBar* bar = w->pgcntrl_left->tabBar();
+    QTabBar* bar = w->leftPages->tabBar();
     for (int i = 0; i < bar->count(); ++i) {
         const QString caption = bar->tabText(i).remove(QLatin1Char('&'));
         const QRect r = bar->tabRect(i);
-        const int length = w->pgcntrl_left->tabPosition() == QTabWidget::West ? r.height() : r.width();
+        const int length = w->leftPages->tabPosition() == QTabWidget::West ? r.height() : r.width();
         EXPECT_GE(length, bar->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
         EXPECT_TRUE(bar->rect().contains(r)) << caption.toStdString() << " lies outside the tab bar";
     }
@@ -291,7 +291,7 @@ TEST_F(TheMainWindow, documentCommandsAreOffAtStartOnWithADocumentAndOffAfterThe
             EXPECT_EQ(w->commands().menu(menu)->menuAction()->isEnabled(), open) << menu.toStdString();
         for (const QString& menu : {QStringLiteral("&Plik"), QStringLiteral("&Widok"), QStringLiteral("Pomo&c")})
             EXPECT_TRUE(w->commands().menu(menu)->menuAction()->isEnabled());
-        EXPECT_EQ(w->tbs_editor->isEnabled(), open);
+        EXPECT_EQ(w->tagEditorPage->isEnabled(), open);
     };
     check(false);
     addStandInDocument(*w);
@@ -336,7 +336,7 @@ TEST_F(TheMainWindow, refusedClosingKeepsTheWindowAndTheSettingsAreWrittenAllThe
     w->PathCopy = true;
     w->PreviewHost = QStringLiteral("http://127.0.0.1/");
     w->EscapeSingleQuotes = true;
-    w->macros_category->setEditText(QStringLiteral("JavaScript"));
+    w->elementCategoryBox->setEditText(QStringLiteral("JavaScript"));
     Kit::prompt().expect(kCloseAll, QMessageBox::No);
     EXPECT_FALSE(w->close());
     EXPECT_EQ(w->documents().count(), 1);
@@ -355,7 +355,7 @@ TEST_F(TheMainWindow, refusedClosingKeepsTheWindowAndTheSettingsAreWrittenAllThe
     EXPECT_FALSE(again->PathRelative);
     EXPECT_TRUE(again->PathCopy);
     EXPECT_TRUE(again->EscapeSingleQuotes);
-    EXPECT_EQ(again->macros_category->currentText(), QStringLiteral("JavaScript"));
+    EXPECT_EQ(again->elementCategoryBox->currentText(), QStringLiteral("JavaScript"));
 }
 
 TEST_F(TheMainWindow, exceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn)
@@ -373,7 +373,7 @@ TEST_F(TheMainWindow, exceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn)
 
     // Still working: the next command runs.
     action(*w, QStringLiteral("tekst_ch"))->trigger();
-    EXPECT_TRUE(w->tlb_tekst->isHidden());
+    EXPECT_TRUE(w->textToolbar->isHidden());
 }
 
 TEST_F(TheMainWindow, errorReportAddressIsASetting)
@@ -385,7 +385,7 @@ TEST_F(TheMainWindow, errorReportAddressIsASetting)
     }
     auto w = make();
     Kit::prompt().expect(kError, QMessageBox::Ok, QStringLiteral("pod adres: <zgloszenia@firma.test>."));
-    w->AppException(QStringLiteral("x"));
+    w->showError(QStringLiteral("x"));
 }
 
 TEST_F(TheMainWindow, unreadableFunctionListIsReportedAndStartUpGoesOn)
@@ -398,7 +398,7 @@ TEST_F(TheMainWindow, unreadableFunctionListIsReportedAndStartUpGoesOn)
     }
     Kit::prompt().expect(kError, QMessageBox::Ok, QStringLiteral("php3.dat"));
     auto w = make();
-    EXPECT_TRUE(w->PhpFunctions.isEmpty());
+    EXPECT_TRUE(w->completionWords().phpFunctions().isEmpty());
     // The later steps ran.
     EXPECT_FALSE(w->ShowLineNumbers);
     EXPECT_FALSE(w->documentControlsEnabled());
@@ -419,7 +419,7 @@ TEST_F(TheMainWindow, dockedProjectsWindowIsDockedAgainAtTheNextStart)
     EXPECT_EQ(projects->selected, QList<int> {0});
     w->dockProjects();
     EXPECT_TRUE(w->projectsDocked());
-    EXPECT_EQ(w->pgcntrl_left->count(), 5);
+    EXPECT_EQ(w->leftPages->count(), 5);
     // A current project is remembered by its index.
     projects->path = QStringLiteral("/srv/strona");
     projects->index = 2;
@@ -430,7 +430,7 @@ TEST_F(TheMainWindow, dockedProjectsWindowIsDockedAgainAtTheNextStart)
 
     w = make(ep);
     EXPECT_TRUE(w->projectsDocked());
-    EXPECT_EQ(w->pgcntrl_left->widget(4), &projects->window);
+    EXPECT_EQ(w->leftPages->widget(4), &projects->window);
     EXPECT_EQ(projects->selected, QList<int> {2});
     w->undockProjects();
     EXPECT_FALSE(w->projectsDocked());
@@ -458,10 +458,10 @@ TEST_F(TheMainWindow, dockedLinkCheckerIsCreatedAgainAtTheNextStartAndFollowsThe
     };
 
     auto w = make(ep);
-    EXPECT_EQ(w->verify(), nullptr);
+    EXPECT_EQ(w->linkChecker(), nullptr);
     w->createLinkChecker(true);
-    ASSERT_NE(w->verify(), nullptr);
-    EXPECT_EQ(w->panel6Height(), 100);
+    ASSERT_NE(w->linkChecker(), nullptr);
+    EXPECT_EQ(w->linkCheckerHeight(), 100);
     quit(*w);
     EXPECT_EQ(stored(QStringLiteral("vrf_dck")), QStringLiteral("1"));
     w.reset();
@@ -469,8 +469,8 @@ TEST_F(TheMainWindow, dockedLinkCheckerIsCreatedAgainAtTheNextStartAndFollowsThe
     checker = nullptr;
     w = make(ep);
     ASSERT_NE(checker, nullptr);
-    EXPECT_EQ(checker->window.parentWidget(), w->Panel6);
-    EXPECT_EQ(w->panel6Height(), 100);
+    EXPECT_EQ(checker->window.parentWidget(), w->linkCheckerPanel);
+    EXPECT_EQ(w->linkCheckerHeight(), 100);
     EXPECT_FALSE(checker->window.isEnabled());
     addStandInDocument(*w);
     EXPECT_TRUE(checker->window.isEnabled());
@@ -479,11 +479,11 @@ TEST_F(TheMainWindow, dockedLinkCheckerIsCreatedAgainAtTheNextStartAndFollowsThe
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     w->resize(900, 650);
-    QTRY_COMPARE(checker->window.width(), w->Panel6->width());
+    QTRY_COMPARE(checker->window.width(), w->linkCheckerPanel->width());
 
     // Taken out of the panel, the panel has no height and nothing is stored.
     checker->window.setParent(nullptr);
-    EXPECT_EQ(w->panel6Height(), 0);
+    EXPECT_EQ(w->linkCheckerHeight(), 0);
     Kit::prompt().expect(kCloseAll, QMessageBox::Yes);
     quit(*w);
     EXPECT_EQ(stored(QStringLiteral("vrf_dck")), QStringLiteral("0"));
@@ -493,16 +493,16 @@ TEST_F(TheMainWindow, visibilityCommandsToggleTheirTargetAndTickWhileItIsVisible
 {
     auto w = make();
     const std::pair<const char*, QWidget*> pairs[] = {
-        {"tlbmain_ch", w->tlb_main},
-        {"czeste_ch", w->tlb_czeste},
-        {"tekst_ch", w->tlb_tekst},
-        {"tools_ch", w->tlb_tools},
-        {"tabele_ch", w->tlb_tabele},
-        {"forms_ch", w->tlb_forms},
-        {"scripts_ch", w->tlb_script},
-        {"media_ch", w->tlb_mm},
-        {"php_ch", w->tlb_php},
-        {"zasoby_ch", w->pgcntrl_left},
+        {"tlbmain_ch", w->mainToolbar},
+        {"czeste_ch", w->htmlBasicsToolbar},
+        {"tekst_ch", w->textToolbar},
+        {"tools_ch", w->toolsToolbar},
+        {"tabele_ch", w->tablesToolbar},
+        {"forms_ch", w->formsToolbar},
+        {"scripts_ch", w->scriptsToolbar},
+        {"media_ch", w->mediaToolbar},
+        {"php_ch", w->phpToolbar},
+        {"zasoby_ch", w->leftPages},
     };
     w->updateActions();
     for (const auto& [name, target] : pairs) {
@@ -526,11 +526,11 @@ TEST_F(TheMainWindow, layoutAndStoredControlsComeBackWhenTheWindowIsFirstShown)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     action(*w, QStringLiteral("media_ch"))->trigger();
-    w->addToolBar(Qt::LeftToolBarArea, w->tlb_php);
-    w->CheckBox1->setChecked(false);
-    w->CheckBox2->setChecked(true);
-    w->splitter_main->setSizes({300, 400});
-    QTRY_COMPARE(w->pgcntrl_left->width(), 300);
+    w->addToolBar(Qt::LeftToolBarArea, w->phpToolbar);
+    w->doubleClickBox->setChecked(false);
+    w->autoUpdateBox->setChecked(true);
+    w->mainSplitter->setSizes({300, 400});
+    QTRY_COMPARE(w->leftPages->width(), 300);
     quit(*w);
     const QString layout = stored(QStringLiteral("layout"));
     EXPECT_FALSE(QByteArray::fromBase64(layout.toLatin1()).isEmpty());
@@ -542,15 +542,15 @@ TEST_F(TheMainWindow, layoutAndStoredControlsComeBackWhenTheWindowIsFirstShown)
 
     w = make();
     // Not before the window is shown.
-    EXPECT_TRUE(w->CheckBox1->isChecked());
+    EXPECT_TRUE(w->doubleClickBox->isChecked());
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    EXPECT_TRUE(w->tlb_mm->isHidden());
+    EXPECT_TRUE(w->mediaToolbar->isHidden());
     EXPECT_FALSE(action(*w, QStringLiteral("media_ch"))->isChecked());
-    EXPECT_EQ(w->toolBarArea(w->tlb_php), Qt::LeftToolBarArea);
-    EXPECT_FALSE(w->CheckBox1->isChecked());
-    EXPECT_TRUE(w->CheckBox2->isChecked());
-    QTRY_COMPARE(w->pgcntrl_left->width(), 300);
+    EXPECT_EQ(w->toolBarArea(w->phpToolbar), Qt::LeftToolBarArea);
+    EXPECT_FALSE(w->doubleClickBox->isChecked());
+    EXPECT_TRUE(w->autoUpdateBox->isChecked());
+    QTRY_COMPARE(w->leftPages->width(), 300);
     quit(*w);
 }
 
@@ -560,12 +560,12 @@ TEST_F(TheMainWindow, fileAndTagBoxesKeepTheirWidthsWhenTheSplitterMoves)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     for (int left : {260, 340}) {
-        w->splitter_main->setSizes({left, 800 - left});
+        w->mainSplitter->setSizes({left, 800 - left});
         // The tag page is laid out when shown.
-        w->pgcntrl_left->setCurrentWidget(w->tbs_editor);
-        QTRY_COMPARE(w->cmb_tags->width(), w->Panel2->width() - 22);
-        w->pgcntrl_left->setCurrentWidget(w->tbs_mycomp);
-        QTRY_COMPARE(w->cmb_dir->width(), w->trv_dir->width());
+        w->leftPages->setCurrentWidget(w->tagEditorPage);
+        QTRY_COMPARE(w->tagBox->width(), w->tagBoxPanel->width() - 22);
+        w->leftPages->setCurrentWidget(w->myComputerPage);
+        QTRY_COMPARE(w->folderBox->width(), w->folderTree->width());
     }
     quit(*w);
 }
@@ -579,16 +579,16 @@ TEST_F(TheMainWindow, recentFilesAreReadAtStartAndWrittenAtClosing)
         ASSERT_TRUE(ini.save());
     }
     auto w = make();
-    EXPECT_TRUE(w->commands().menu(QStringLiteral("&Plik"))->actions().contains(w->mruMenu->menuAction()));
-    EXPECT_EQ(w->mruMenu->title(), QStringLiteral("Otwórz po&nownie"));
-    EXPECT_EQ(w->MRUManager1().items(),
+    EXPECT_TRUE(w->commands().menu(QStringLiteral("&Plik"))->actions().contains(w->recentFilesMenu->menuAction()));
+    EXPECT_EQ(w->recentFilesMenu->title(), QStringLiteral("Otwórz po&nownie"));
+    EXPECT_EQ(w->recentFiles().items(),
               (QStringList {QStringLiteral("/strony/index.html"), QStringLiteral("/strony/kontakt.php")}));
     QStringList texts;
-    for (QAction* a : w->mruMenu->actions())
+    for (QAction* a : w->recentFilesMenu->actions())
         if (!a->isSeparator())
             texts << a->text();
     EXPECT_EQ(texts, (QStringList {QStringLiteral("&1 /strony/index.html"), QStringLiteral("&2 /strony/kontakt.php"), QStringLiteral("Wyma&ż")}));
-    w->MRUManager1().add(QStringLiteral("/strony/nowa.html"));
+    w->recentFiles().add(QStringLiteral("/strony/nowa.html"));
     quit(*w);
     IniFile ini(DataPaths::under(QStringLiteral("\\dane\\mru.ini")));
     EXPECT_EQ(ini.readString(QStringLiteral("MRU List"), QStringLiteral("1")), QStringLiteral("/strony/nowa.html"));
@@ -625,7 +625,7 @@ TEST_F(TheMainWindow, dialogServicesReachTheirWindowsOrTheStandIns)
     auto w = make(ep);
     EXPECT_EQ(registeredWith, QList<EditorServices*> {&w->services()});
     EXPECT_EQ(&w->services().settings(), static_cast<ProgramSettings*>(w.get()));
-    EXPECT_EQ(&w->services().store(), &w->str_config());
+    EXPECT_EQ(&w->services().store(), &w->settingsStore());
     EXPECT_EQ(w->services().dialogParent(), w.get());
     EXPECT_EQ(w->services().EditTagAttributes(QStringLiteral("img")), QStringLiteral(" alt=\"x\""));
     EXPECT_EQ(asked, QStringList {QStringLiteral("img")});
@@ -646,10 +646,10 @@ TEST_F(TheMainWindow, failureOfAPageEntryHandlerIsDropped)
     EntryPoints ep;
     ep.mysql = [&](MainWindow&) { return std::make_unique<ThrowingMySql>(&entered); };
     auto w = make(ep);
-    w->pgcntrl_main->setCurrentWidget(w->tbs_results);
+    w->mainPages->setCurrentWidget(w->sqlResultsPage);
     EXPECT_EQ(entered, 1);
     EXPECT_TRUE(Kit::prompt().records().isEmpty());
-    w->pgcntrl_main->setCurrentWidget(w->tbs_edit);
+    w->mainPages->setCurrentWidget(w->codePage);
 }
 
 TEST_F(TheMainWindow, toolbarButtonsOfCommandsNotBuiltYetDoNothing)
@@ -686,14 +686,14 @@ TEST_F(TheMainWindow, highlighterColoursStoredEarlierAreLoadedAtStart)
 
 TEST(Splash, closesItselfWhenItsTimeIsUpOrWhenClicked)
 {
-    QPointer<Tsplash> timed = new Tsplash(50);
+    QPointer<SplashScreen> timed = new SplashScreen(50);
     timed->show();
-    EXPECT_TRUE(timed->Timer1->isActive());
+    EXPECT_TRUE(timed->closeTimer->isActive());
     QTRY_VERIFY(timed.isNull());
 
-    QPointer<Tsplash> clicked = new Tsplash(60000);
+    QPointer<SplashScreen> clicked = new SplashScreen(60000);
     clicked->show();
-    QTest::mouseClick(clicked->Image1, Qt::LeftButton);
+    QTest::mouseClick(clicked->picture, Qt::LeftButton);
     QTRY_VERIFY(clicked.isNull());
 }
 
@@ -703,14 +703,14 @@ TEST_F(TheMainWindow, splashIsShownAboveTheStartingWindowWhenAsked)
     o.registryPath = Kit::registryPath();
     o.splashMs = 100;
     MainWindow w(std::move(o));
-    Tsplash* splash = nullptr;
+    SplashScreen* splash = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* s = qobject_cast<Tsplash*>(top); s && s->isVisible())
+        if (auto* s = qobject_cast<SplashScreen*>(top); s && s->isVisible())
             splash = s;
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(splash->size(), QSize(421, 212));
-    EXPECT_EQ(splash->Label1->text(), QStringLiteral("wydanie: 4.1 PHP"));
-    QPointer<Tsplash> gone = splash;
+    EXPECT_EQ(splash->editionLabel->text(), QStringLiteral("wydanie: 4.1 PHP"));
+    QPointer<SplashScreen> gone = splash;
     QTRY_VERIFY(gone.isNull());
 }

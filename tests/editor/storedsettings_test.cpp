@@ -159,20 +159,20 @@ TEST_F(StoredSettings, aSessionOfAnEarlierVersionComesBackWhole)
             if (!p.visible)
                 tb->hide();
         }
-        w->splitter_main->setSizes({300, 408});
-        QTRY_COMPARE(w->pgcntrl_left->width(), 300);
-        auto* dirSplitter = qobject_cast<QSplitter*>(w->trv_dir->parentWidget());
+        w->mainSplitter->setSizes({300, 408});
+        QTRY_COMPARE(w->leftPages->width(), 300);
+        auto* dirSplitter = qobject_cast<QSplitter*>(w->folderTree->parentWidget());
         ASSERT_NE(dirSplitter, nullptr);
         const int total = dirSplitter->sizes().value(0) + dirSplitter->sizes().value(1);
         dirSplitter->setSizes({total / 3, total - total / 3});
-        w->CheckBox1->setChecked(false);
-        w->CheckBox2->setChecked(true);
-        w->macros_category->setEditText(QStringLiteral("JavaScript"));
+        w->doubleClickBox->setChecked(false);
+        w->autoUpdateBox->setChecked(true);
+        w->elementCategoryBox->setEditText(QStringLiteral("JavaScript"));
         static_cast<ProgramSettings&>(*w) = sessionSettings();
         w->dockProjects();
         w->createLinkChecker(true);
         for (auto it = kRecent.rbegin(); it != kRecent.rend(); ++it)
-            w->MRUManager1().add(*it);
+            w->recentFiles().add(*it);
         quit(*w);
         w.reset();
         QDir().mkpath(fixture({}));
@@ -200,13 +200,13 @@ TEST_F(StoredSettings, aSessionOfAnEarlierVersionComesBackWhole)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
 
     EXPECT_EQ(static_cast<const ProgramSettings&>(*w), sessionSettings());
-    EXPECT_EQ(w->macros_category->currentText(), QStringLiteral("JavaScript"));
+    EXPECT_EQ(w->elementCategoryBox->currentText(), QStringLiteral("JavaScript"));
     EXPECT_TRUE(w->projectsDocked());
     ASSERT_NE(projects, nullptr);
     EXPECT_EQ(projects->selected, QList<int> {2});
-    EXPECT_NE(w->verify(), nullptr);
-    EXPECT_EQ(w->panel6Height(), 100);
-    EXPECT_EQ(w->MRUManager1().items(), kRecent);
+    EXPECT_NE(w->linkChecker(), nullptr);
+    EXPECT_EQ(w->linkCheckerHeight(), 100);
+    EXPECT_EQ(w->recentFiles().items(), kRecent);
     EXPECT_EQ(w->highlighters().php().attribute(0).foreground, kPhpColour);
     for (const ToolbarPlace& p : kPlaces) {
         QToolBar* tb = w->toolbar(QString::fromLatin1(p.name));
@@ -214,6 +214,12 @@ TEST_F(StoredSettings, aSessionOfAnEarlierVersionComesBackWhole)
         EXPECT_EQ(w->toolBarArea(tb), p.area) << p.name;
         EXPECT_EQ(!tb->isHidden(), p.visible) << p.name;
     }
+    // The rows of the top dock: the first two side by side, then one a row.
+    const auto top = [&](const char* name) { return w->toolbar(QString::fromLatin1(name))->geometry(); };
+    QTRY_COMPARE(top("tlb_czeste").y(), top("tlb_main").y());
+    EXPECT_GT(top("tlb_czeste").x(), top("tlb_main").x());
+    EXPECT_GT(top("tlb_tabele").y(), top("tlb_main").y());
+    EXPECT_GT(top("tlb_script").y(), top("tlb_tabele").y());
     for (const QString& key : {QStringLiteral("tlbmain_ch"), QStringLiteral("tools_ch"), QStringLiteral("media_ch"),
                                QStringLiteral("Wewstawianiuna1"), QStringLiteral("agimaymiliteramizgodnezXHTMLbeta1")}) {
         QAction* a = w->commands().action(key);

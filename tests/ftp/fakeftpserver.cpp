@@ -137,6 +137,10 @@ void FakeFtpServer::onLine(const QByteArray& line)
         m_storeName = arg;
         stored[arg].clear();
         withData([this] { reply("150 send it\r\n"); });
+    } else if (verb == "RNFR") {
+        reply("350 go on\r\n");
+    } else if (verb == "RNTO") {
+        reply("250 renamed\r\n");
     } else if (verb == "SIZE") {
         reply(files.contains(arg) ? "213 " + QByteArray::number(files.value(arg).size()) + "\r\n"
                                   : "550 no such file\r\n");
@@ -162,6 +166,8 @@ void FakeFtpServer::sendSome()
     qint64 n = trickleBytes > 0 ? trickleBytes : m_pending.size() - m_sent;
     if (dropAfterBytes >= 0)
         n = qMin<qint64>(n, dropAfterBytes - m_sent);
+    if (failAfterBytes >= 0)
+        n = qMin<qint64>(n, failAfterBytes - m_sent);
     n = qMin<qint64>(n, m_pending.size() - m_sent);
     m_data->write(m_pending.mid(m_sent, n));
     m_sent += n;
@@ -177,6 +183,16 @@ void FakeFtpServer::sendSome()
             if (m_ctrl)
                 m_ctrl->abort();
         });
+        return;
+    }
+    if (failAfterBytes >= 0 && m_sent >= failAfterBytes) {
+        m_sending = false;
+        if (m_data) {
+            m_data->flush();
+            m_data->abort();
+            m_data = nullptr;
+        }
+        reply("451 local error in processing\r\n");
         return;
     }
     if (m_sent < m_pending.size()) {

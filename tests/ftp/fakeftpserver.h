@@ -33,6 +33,9 @@ public:
     QMap<QByteArray, QByteArray> files;
     // RETR and LIST: send this many data bytes, then "421" and close everything.
     int dropAfterBytes = -1;
+    // RETR: send this many data bytes, then close the data connection and
+    // answer 451 (the session stays).
+    int failAfterBytes = -1;
     // RETR and LIST: send 226 before the data connection closes.
     bool finalBeforeData = false;
     // RETR: bytes per 20 ms (0: all at once), for transfers that take a while.

@@ -22,7 +22,7 @@ TEST(Potnij, takesTheTextsBeforeEverySeparator)
         EXPECT_EQ(potnij(QString::fromUtf8(c.path)), c.parts) << c.path;
 }
 
-TEST(ListingLine, readsItsFieldsFromTheEnd)
+TEST(ListingLine, readsNameSizeAndKindAroundTheDate)
 {
     const struct {
         const char* line;
@@ -34,16 +34,27 @@ TEST(ListingLine, readsItsFieldsFromTheEnd)
     } cases[] = {
         {"-rw-r--r-- 1 user group 1234 Jan 5 12:34 index.html", "index.html", "5 Sty 12:34", "-rw-r--r-- ", "1234", 8},
         {"drwxr-xr-x 2 user group 4096 Mar 10 2003 images", "images", "10 Mar 2003", "drwxr-xr-x ", "folder", 0},
-        {"-rw-r--r-- 1 user group 99 Oct 1 2001 README", "README", "1 Paź 2001", "-rw-r--r-- ", "folder", 0},
-        {"drwxr-xr-x 2 user group 4096 Mar 10 2003 old.site", "old.site", "10 Mar 2003", "drwxr-xr-x ", "4096", 2},
-        {"drwxr-xr-x 2 user group 512 Mar 10 2003 x.y", "x.y", "10 Mar 2003", "drwxr-xr-x ", "folder", 0},
-        {"-rw-r--r-- 1 user group 10 Jan 5 12:34 my file.txt", "myfile.txt", "5 Sty 12:34", "-rw-r--r-- ", "10", 2},
-        {"-rw-r--r-- 1 user group 10 Jan 5 12:34 copy 2 of x.txt", "ofx.txt", "copy  2", "-rw-r--r-- ", "5",
-         2},
-        {"total 24", "total24", "  ", "total ", "folder", 0},
-        {"-rw-r--r-- 1 user group 1 Feb 5 2004 a", "a", "5 Lut 2004", "-rw-r--r-- ", "folder", 0},
-        {"-rw-r--r-- 1 user group 1 Xyz 5 2004 PHOTO.JPG", "PHOTO.JPG", "5  2004", "-rw-r--r-- ", "1", 2},
+        // The kind comes from the type character, never from a dot or the size.
+        {"-rw-r--r-- 1 user group 99 Oct 1 2001 README", "README", "1 Paź 2001", "-rw-r--r-- ", "99", 2},
+        {"drwxr-xr-x 2 user group 4096 Mar 10 2003 old.site", "old.site", "10 Mar 2003", "drwxr-xr-x ", "folder", 0},
+        {"drwxr-xr-x 2 user group 512 Mar 10 2003 v1.2", "v1.2", "10 Mar 2003", "drwxr-xr-x ", "folder", 0},
+        {"-rw-r--r-- 1 user group 512 Mar 10 2003 x.y", "x.y", "10 Mar 2003", "-rw-r--r-- ", "512", 2},
+        // Blanks inside a name are kept.
+        {"-rw-r--r-- 1 user group 10 Jan 5 12:34 my file.txt", "my file.txt", "5 Sty 12:34", "-rw-r--r-- ", "10", 2},
+        {"-rw-r--r-- 1 user group 10 Jan 5 12:34 copy 2 of x.txt", "copy 2 of x.txt", "5 Sty 12:34", "-rw-r--r-- ", "10", 2},
+        {"-rw-r--r-- 1 user group 10 Jan 5 12:34 Jan 5 12:34 x", "Jan 5 12:34 x", "5 Sty 12:34", "-rw-r--r-- ", "10", 2},
+        {"-rw-r--r-- 1 user group 1 Feb 5 2004 a", "a", "5 Lut 2004", "-rw-r--r-- ", "1", 2},
+        {"-rw-r--r-- 1 user group 1 Feb 5 2004 PHOTO.JPG", "PHOTO.JPG", "5 Lut 2004", "-rw-r--r-- ", "1", 2},
         {"-rw-r--r-- 1 user group 7 Dec 31 23:59 p.jpeg", "p.jpeg", "31 Gru 23:59", "-rw-r--r-- ", "7", 3},
+        // Numeric owners, no group column, pyftpdlib's two-digit day.
+        {"-rw-r--r-- 1 1000 1000 1234 Jan 5 12:34 a.txt", "a.txt", "5 Sty 12:34", "-rw-r--r-- ", "1234", 2},
+        {"-rw-r--r-- 1 ftp 1234 Jan 5 12:34 a.txt", "a.txt", "5 Sty 12:34", "-rw-r--r-- ", "1234", 2},
+        {"-rw-r--r--   1 owner    group        5 Jan 05 09:07 s.css", "s.css", "5 Sty 09:07", "-rw-r--r-- ", "5", 8},
+        // A link shows its own name.
+        {"lrwxrwxrwx 1 u g 4 Jan 5 12:34 docs -> /etc", "docs", "5 Sty 12:34", "lrwxrwxrwx ", "4", 2},
+        // DOS and IIS lines.
+        {"01-05-03  12:34PM       <DIR>          my images", "my images", "5 Sty 12:34PM", "01-05-03 ", "folder", 0},
+        {"11-30-21  09:05AM                 1234 index.html", "index.html", "30 Lis 09:05AM", "11-30-21 ", "1234", 8},
     };
     for (const auto& c : cases) {
         const auto item = ParseListingLine(QString::fromUtf8(c.line));
@@ -54,8 +65,26 @@ TEST(ListingLine, readsItsFieldsFromTheEnd)
         EXPECT_EQ(item->sizeText, QString::fromUtf8(c.size)) << c.line;
         EXPECT_EQ(item->image, c.image) << c.line;
     }
-    for (const char* none : {"", "   ", "drwxr-xr-x 2 u g 4096 Mar 10 2003 .", "drwxr-xr-x 2 u g 4096 Mar 10 2003 .."})
+    // Summary lines, blank lines, "." and ".." and lines of no known form are no entries.
+    for (const char* none : {"", "   ", "total 24", "drwxr-xr-x 2 u g 4096 Mar 10 2003 .", "drwxr-xr-x 2 u g 4096 Mar 10 2003 ..",
+                             "-rw-r--r-- 1 u g 1 Jan 5 12:34", "garbage line here", "-rw-r--r-- 1 u g x Jan 5 12:34 a"})
         EXPECT_FALSE(ParseListingLine(QString::fromUtf8(none))) << none;
+}
+
+TEST(ListingLine, keepsTheNameBytesAsTheServerSentThem)
+{
+    // "zażółć.html" in code page 1250, which is not UTF-8.
+    const QByteArray cp1250 = "za\xbf\xf3\xb3\xe6.html";
+    const auto e = ParseListingBytes("-rw-r--r-- 1 u g 3 Jan 5 12:34 " + cp1250 + "\r",
+                                     [](const QByteArray& b) { return QString::fromLatin1(b).toUpper(); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->rawName, cp1250);
+    EXPECT_EQ(e->name, QString::fromLatin1(cp1250).toUpper());
+    EXPECT_EQ(e->kind, ListingEntry::Kind::File);
+    const auto link = ParseListingBytes("lrwxrwxrwx 1 u g 4 Jan 5 12:34 up -> ..");
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->kind, ListingEntry::Kind::Link);
+    EXPECT_EQ(link->rawName, "up");
 }
 
 TEST(ListingLine, iconsGoByTheExactExtension)
@@ -81,7 +110,8 @@ TEST(NameFromListLine, cutsUnixAndDosLines)
         {"drwxr-xr-x 2 user group 4096 Mar 10  2003 images", "images", true},
         {"01-05-03  12:34PM       <DIR>          images", "images", true},
         {"01-05-03  12:34PM                 1234 index.html", "index.html", false},
-        {"-rw-r--r-- 1 1000 1000 1234 Jan 5 12:34 a.txt", "1000 1234 Jan 5 12:34 a.txt", false},
+        {"-rw-r--r-- 1 1000 1000 1234 Jan 5 12:34 a.txt", "a.txt", false},
+        {"01-05-03  12:34PM       <DIR>          my images", "my images", true},
         {"", "", false},
     };
     for (const auto& c : cases) {

@@ -193,6 +193,49 @@ TEST_F(ScriptedSession, hostileNamesInAListingComeBackAsTextAndCannotBeSentOn)
         EXPECT_FALSE(l.startsWith("DELE")) << l.toStdString();
 }
 
+TEST_F(ScriptedSession, aListedNameIsSentBackAsTheBytesTheServerGave)
+{
+    // "zażółć.html" in code page 1250 on a UTF-8 session: decoding falls back
+    // to the code page, and encoding that text again would give other bytes.
+    const QByteArray cp1250 = "za\xbf\xf3\xb3\xe6.html";
+    server.listing = "-rw-r--r-- 1 u g 3 Jan 5 12:34 " + cp1250 + "\r\n";
+    server.files[cp1250] = "abc";
+    login();
+    const QList<QByteArray> raw = session.listRaw();
+    ASSERT_EQ(raw.size(), 1);
+    EXPECT_TRUE(raw[0].endsWith(cp1250));
+    EXPECT_EQ(session.list().value(0).section(u' ', 8), QStringLiteral("zażółć.html"));
+    EXPECT_NE(session.encode(QStringLiteral("zażółć.html")), cp1250);
+
+    const FtpName name(cp1250);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    session.retrieve(name, out);
+    EXPECT_EQ(out.data(), "abc");
+    session.cwd(name);
+    session.dele(name);
+    session.rename(name, QStringLiteral("b.html"));
+    EXPECT_EQ(session.siteChmod(QStringLiteral("644"), name).code, 250);
+    // A 0xFF byte goes out doubled (Telnet's IAC), the server reads one.
+    session.dele(FtpName("x\xff"));
+    for (const QByteArray& expected : {"RETR " + cp1250, "CWD " + cp1250, "DELE " + cp1250, "RNFR " + cp1250,
+                                       QByteArray("RNTO b.html"), "SITE CHMOD 644 " + cp1250, QByteArray("DELE x\xff\xff")})
+        EXPECT_TRUE(server.received.contains(expected)) << expected.toStdString();
+    // The log shows the name as text.
+    EXPECT_TRUE(log.contains(QStringLiteral("Sent: DELE zażółć.html<EOL>"))) << log.join(u'\n').toStdString();
+
+    // A listed name holding CR, LF or NUL never reaches the wire.
+    const int before = server.received.size();
+    for (const QByteArray& bad : {QByteArray("a\r\nDELE y"), QByteArray("a\nb"), QByteArray("a\0b", 3)}) {
+        EXPECT_THROW(session.cwd(FtpName(bad)), FtpBadArgument);
+        EXPECT_THROW(session.dele(FtpName(bad)), FtpBadArgument);
+        EXPECT_THROW(session.retrieve(FtpName(bad), out), FtpBadArgument);
+        EXPECT_THROW(session.siteChmod(QStringLiteral("644"), FtpName(bad)), FtpBadArgument);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.received.size(), before);
+}
+
 TEST_F(ScriptedSession, theAddressInAPassiveReplyIsIgnored)
 {
     // 127.0.0.2 stays on this machine; nothing listens there for us.

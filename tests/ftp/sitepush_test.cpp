@@ -1,11 +1,12 @@
 #include "ftp/common/connectionbook.h"
 #include "ftp/common/ftplog.h"
-#include "ftp/sitepush/ab.h"
-#include "ftp/sitepush/add_connection.h"
-#include "ftp/sitepush/conn_form.h"
-#include "ftp/sitepush/ftp1.h"
+#include "ftp/sitepush/aboutdialog.h"
+#include "ftp/sitepush/connectioneditor.h"
+#include "ftp/sitepush/connectionsdialog.h"
 #include "ftp/sitepush/markuplogview.h"
-#include "ftp/sitepush/op.h"
+#include "ftp/sitepush/progressdialog.h"
+#include "ftp/sitepush/sitepushwindow.h"
+#include "ftp/sitepush/sitetransfers.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/inifile.h"
 #include "platform/core/registrystore.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/shell.h"
 #include "tests/ftp/fakeftpserver.h"
 #include "tests/ftp/pyftpserver.h"
+#include "tests/ftp/sitepushfixture.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -39,60 +41,6 @@
 
 namespace {
 
-class Sitepush : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Kit::freshProgramDir();
-        settings.registryPath = Kit::registryPath();
-        settings.keyPath = Kit::tempDir() + QStringLiteral("/config/secret.key");
-        settings.timeouts.connectMs = 5000;
-        settings.timeouts.replyMs = 10000;
-        settings.timeouts.abortMs = 2000;
-    }
-    QString bookPath() const { return DataPaths::under(QStringLiteral("dane\\ftp_config.ini")); }
-    // Stores a connection before the window opens (its book lists at creation).
-    void store(const QString& name, const QString& host, int port, const QString& user, const QString& password,
-               const QString& dir, bool passive = true)
-    {
-        SecretBox secrets(QStringLiteral("sitepush"), settings.keyPath);
-        ConnectionBook book(bookPath(), secrets);
-        ConnectionEntry e {name, host, port, user, password, dir, passive};
-        ASSERT_TRUE(book.save(e, QString::number(port)));
-    }
-    Tfrm_mainfrm& open()
-    {
-        window = std::make_unique<Tfrm_mainfrm>(settings);
-        window->show();
-        return *window;
-    }
-    // The connection book's answer: pick this entry and connect.
-    static void pick(const QString& name)
-    {
-        Modal::queue(QStringLiteral("connections"), [name](QDialog* d) {
-            auto* list = d->findChild<QListWidget*>(QStringLiteral("JvListBox1"));
-            const auto found = list->findItems(name, Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1) << name.toStdString();
-            list->setCurrentItem(found.first());
-            d->findChild<QToolButton*>(QStringLiteral("SpeedButton4"))->click();
-        });
-    }
-    static void cancelBook()
-    {
-        Modal::queue(QStringLiteral("connections"),
-                     [](QDialog* d) { d->findChild<QToolButton*>(QStringLiteral("SpeedButton5"))->click(); });
-    }
-    QStringList logLines() const { return window->logView()->lines(); }
-    bool connectedState() const
-    {
-        return window->findChild<QAction*>(QStringLiteral("SpeedButton14"))->isEnabled();
-    }
-    QTreeWidget* remoteList() const { return window->findChild<QTreeWidget*>(QStringLiteral("ftp_list")); }
-
-    SitepushSettings settings;
-    std::unique_ptr<Tfrm_mainfrm> window;
-};
-
 // ---------------------------------------------------------------- scripted server
 
 class SitepushScripted : public Sitepush, public testing::WithParamInterface<const char*> { };
@@ -103,9 +51,9 @@ TEST_P(SitepushScripted, connectingEntersTheStoredFolderComponentByComponent)
     server.listing = "drwxr-xr-x 2 u g 4096 Mar 10 2003 images\r\n-rw-r--r-- 1 u g 1234 Jan 5 12:34 index.html\r\n";
     store(QStringLiteral("serwer"), QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("joe"),
           QStringLiteral("secret"), QString::fromUtf8(GetParam()));
-    Tfrm_mainfrm& w = open();
+    SitepushWindow& w = open();
     pick(QStringLiteral("serwer"));
-    w.Po2Click();
+    w.showConnections();
 
     EXPECT_EQ(server.receivedText().toStdString(), "USER joe\nPASS secret\nSYST\nCWD /\nCWD www\nPASV\nLIST\n");
     const QString at = QStringLiteral("127.0.0.1:") + QString::number(server.port());
@@ -129,9 +77,9 @@ TEST_F(Sitepush, aFolderThatCannotBeEnteredIsPassedOverAndTheLogLineWrittenAllTh
     server.refusedFolders = {"a", "b"};
     store(QStringLiteral("s"), QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("joe"),
           QStringLiteral("secret"), QStringLiteral("a\\b/c/"));
-    Tfrm_mainfrm& w = open();
+    SitepushWindow& w = open();
     pick(QStringLiteral("s"));
-    w.Po2Click();
+    w.showConnections();
     EXPECT_EQ(server.received.mid(3, 3), QList<QByteArray>({"CWD a", "CWD b", "CWD c"}));
     EXPECT_TRUE(logLines().contains(QStringLiteral("Zmieniono katalog na: <b>a\\b/c/")));
 }
@@ -140,15 +88,15 @@ TEST_F(Sitepush, anEmptyStoredPasswordIsAskedForAndCancelSendsNothing)
 {
     FakeFtpServer server;
     store(QStringLiteral("s"), QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("joe"), QString(), QString());
-    Tfrm_mainfrm& w = open();
+    SitepushWindow& w = open();
     // OK uses the typed text.
     pick(QStringLiteral("s"));
     Kit::prompt().expect(QStringLiteral("Wpisz hasło:"), QStringLiteral("secret"));
-    w.Po2Click();
+    w.showConnections();
     EXPECT_TRUE(connectedState());
     EXPECT_TRUE(server.received.contains("PASS secret"));
-    EXPECT_TRUE(w.TypedPassword.isEmpty());
-    w.Roz1Click();
+    EXPECT_TRUE(w.typedPassword.isEmpty());
+    w.disconnectFromServer();
     EXPECT_FALSE(connectedState());
 
     // Cancel gives the attempt up: the book again, and no password sent anywhere.
@@ -156,7 +104,7 @@ TEST_F(Sitepush, anEmptyStoredPasswordIsAskedForAndCancelSendsNothing)
     pick(QStringLiteral("s"));
     Kit::prompt().expect(QStringLiteral("Wpisz hasło:"), ScriptedPrompt::NoAnswer {});
     cancelBook();
-    w.Po2Click();
+    w.showConnections();
     QTest::qWait(50);
     EXPECT_TRUE(server.received.isEmpty()) << server.receivedText().toStdString();
     EXPECT_FALSE(connectedState());
@@ -168,7 +116,7 @@ TEST_F(Sitepush, theStateOfEveryCommandFollowsTheConnection)
     FakeFtpServer server;
     store(QStringLiteral("s"), QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("joe"),
           QStringLiteral("secret"), QString());
-    Tfrm_mainfrm& w = open();
+    SitepushWindow& w = open();
     auto enabled = [&](const QString& name) {
         if (auto* widget = w.findChild<QWidget*>(name))
             return widget->isEnabled();
@@ -177,7 +125,7 @@ TEST_F(Sitepush, theStateOfEveryCommandFollowsTheConnection)
         return action && action->isEnabled();
     };
     auto expectState = [&](bool connected) {
-        for (const QString& name : Tfrm_mainfrm::connectedOnly())
+        for (const QString& name : SitepushWindow::connectedOnly())
             EXPECT_EQ(enabled(name), connected) << name.toStdString();
         EXPECT_EQ(enabled(QStringLiteral("Po2")), !connected);
         for (const char* always : {"SpeedButton13", "SpeedButton15", "ComboBox1", "local_dirs", "local_list", "kolejka"})
@@ -186,11 +134,11 @@ TEST_F(Sitepush, theStateOfEveryCommandFollowsTheConnection)
     expectState(false);
 
     // "Rozłącz" while not connected does nothing.
-    w.Roz1Click();
+    w.disconnectFromServer();
     EXPECT_TRUE(logLines().isEmpty());
 
     pick(QStringLiteral("s"));
-    w.Po2Click();
+    w.showConnections();
     expectState(true);
     EXPECT_EQ(remoteList()->topLevelItemCount(), 1);
     w.findChild<QAction*>(QStringLiteral("SpeedButton14"))->trigger();
@@ -201,7 +149,7 @@ TEST_F(Sitepush, theStateOfEveryCommandFollowsTheConnection)
 
     // A connection the server drops puts the window back too.
     pick(QStringLiteral("s"));
-    w.Po2Click();
+    w.showConnections();
     expectState(true);
     server.replies["NOOP"] = "421 bye\r\n";
     w.session().command(QStringLiteral("NOOP"));
@@ -216,9 +164,9 @@ TEST_F(Sitepush, whileAListingArrivesOnlyDisconnectGetsThrough)
     server.trickleBytes = 100;
     store(QStringLiteral("s"), QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("joe"),
           QStringLiteral("secret"), QString());
-    Tfrm_mainfrm& w = open();
+    SitepushWindow& w = open();
     bool aboutShown = false;
-    QObject::connect(w.about(), &QDialog::finished, [&] { aboutShown = true; });
+    QObject::connect(w.aboutDialog(), &QDialog::finished, [&] { aboutShown = true; });
     // Clicks while the listing comes in: "Informacje" is held back, "Rozłącz" goes through.
     int step = 0;
     QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode, qint64 count) {
@@ -232,7 +180,7 @@ TEST_F(Sitepush, whileAListingArrivesOnlyDisconnectGetsThrough)
         }
     });
     pick(QStringLiteral("s"));
-    w.Po2Click();
+    w.showConnections();
     EXPECT_EQ(step, 2);
     EXPECT_FALSE(aboutShown);
     EXPECT_FALSE(connectedState());
@@ -252,7 +200,7 @@ TEST_F(Sitepush, escapeGivesUpAConnectionAttemptThatHangs)
           QStringLiteral("secret"), QStringLiteral("/www"));
     store(QStringLiteral("zawiesza"), QStringLiteral("127.0.0.1"), stalls.port(), QStringLiteral("joe"),
           QStringLiteral("secret"), QStringLiteral("/www"));
-    Tfrm_mainfrm& w = open();
+    SitepushWindow& w = open();
     for (const char* name : {"niemy", "zawiesza"}) {
         window->logView()->clear();
         pick(QString::fromUtf8(name));
@@ -261,7 +209,7 @@ TEST_F(Sitepush, escapeGivesUpAConnectionAttemptThatHangs)
         QElapsedTimer took;
         took.start();
         // No error box follows (an unscripted one fails the test): the user gave up.
-        w.Po2Click();
+        w.showConnections();
         EXPECT_LT(took.elapsed(), settings.timeouts.replyMs / 2) << name;
         EXPECT_FALSE(connectedState()) << name;
         EXPECT_FALSE(w.session().connected()) << name;
@@ -288,7 +236,7 @@ TEST_F(Sitepush, aWrongPasswordOrARefusedConnectionIsReportedAndTheBookShownAgai
     store(QStringLiteral("dobry"), QStringLiteral("127.0.0.1"), server.port(), server.user(), server.password(),
           QStringLiteral("/www"), false);
     QDir(server.root()).mkdir(QStringLiteral("www"));
-    Tfrm_mainfrm& w = open();
+    SitepushWindow& w = open();
 
     const QString problem = QStringLiteral("Nie mogę połączyć się z komputerem hostem. Sprawdź swoje połączenie z "
                                            "Internetem. Być może zła nazwa użytkownika, lub hasło");
@@ -297,7 +245,7 @@ TEST_F(Sitepush, aWrongPasswordOrARefusedConnectionIsReportedAndTheBookShownAgai
     pick(QStringLiteral("nikt"));
     Kit::prompt().expect(QStringLiteral("Problem: "), QMessageBox::Ok, problem);
     cancelBook();
-    w.Po2Click();
+    w.showConnections();
 
     const QString bad = QStringLiteral("127.0.0.1:") + QString::number(server.port());
     const QString none = QStringLiteral("127.0.0.1:") + QString::number(refusedPort);
@@ -309,11 +257,11 @@ TEST_F(Sitepush, aWrongPasswordOrARefusedConnectionIsReportedAndTheBookShownAgai
 
     // The right entry then connects, in active mode, and enters its folder.
     pick(QStringLiteral("dobry"));
-    w.Po2Click();
+    w.showConnections();
     EXPECT_TRUE(connectedState());
     EXPECT_EQ(w.session().pwd(), QStringLiteral("/www"));
     EXPECT_EQ(remoteList()->topLevelItemCount(), 1);
-    w.Roz1Click();
+    w.disconnectFromServer();
     EXPECT_FALSE(connectedState());
     EXPECT_FALSE(w.session().connected());
     EXPECT_EQ(logLines().mid(4), QStringList({"Próba połączenia z <b>" + bad, "Nawiązano połączenie z <b>" + bad, "Zmieniono katalog na: <b>/www/", "Pobieranie listy katalogu <b>", "Rozłączono"}));
@@ -332,34 +280,34 @@ TEST_F(Sitepush, cancelDuringATransferDropsTheConnectionAndFreesTheWindow)
     f.close();
     // A plain password stored by an earlier version still logs in.
     ASSERT_TRUE(TextFile::writeBytes(bookPath(), "[moj serwer]\r\nhost=127.0.0.1\r\nport=" + QByteArray::number(server.port()) + "\r\nuser=" + server.user().toUtf8() + "\r\npass=" + server.password().toUtf8() + "\r\ndir=/www\r\npasv=1\r\n"));
-    Tfrm_mainfrm& w = open();
+    SitepushWindow& w = open();
     pick(QStringLiteral("moj serwer"));
-    w.Po2Click();
+    w.showConnections();
     ASSERT_TRUE(connectedState());
     EXPECT_EQ(w.session().pwd(), QStringLiteral("/www"));
     ASSERT_EQ(remoteList()->topLevelItemCount(), 2);
     EXPECT_EQ(remoteList()->topLevelItem(1)->text(0), QStringLiteral("slow.bin"));
 
-    Tprogres* progress = w.progres();
+    ProgressDialog* progress = w.progressDialog();
     const QString hostile = QStringLiteral("<img src=x><c:red>");
-    QTimer::singleShot(300, [&] { QTest::mouseClick(progress->Button1, Qt::LeftButton); });
-    w.ShowProgress(QStringLiteral("Pobieranie pliku: <b>") + LogMarkup::escape(hostile), 300000);
+    QTimer::singleShot(300, [&] { QTest::mouseClick(progress->cancelButton, Qt::LeftButton); });
+    w.showProgress(QStringLiteral("Pobieranie pliku: <b>") + LogMarkup::escape(hostile), 300000);
     EXPECT_FALSE(w.isEnabled());
     EXPECT_TRUE(progress->isVisible());
-    EXPECT_TRUE(progress->label2->text().contains(QStringLiteral("&lt;img src=x&gt;&lt;c:red&gt;")));
+    EXPECT_TRUE(progress->lineLabel->text().contains(QStringLiteral("&lt;img src=x&gt;&lt;c:red&gt;")));
     w.session().setTransferType(FtpTransferType::Binary);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     EXPECT_THROW(w.session().retrieve(QStringLiteral("slow.bin"), out, 300000), FtpNotConnected);
-    w.CloseProgress();
+    w.closeProgress();
 
-    EXPECT_TRUE(w.Cancelled);
+    EXPECT_TRUE(w.transfers().cancelled());
     EXPECT_FALSE(connectedState());
     EXPECT_EQ(remoteList()->topLevelItemCount(), 0);
     EXPECT_FALSE(progress->isVisible());
-    EXPECT_FALSE(progress->ProgressBar2->isVisible());
+    EXPECT_FALSE(progress->overallBar->isVisible());
     EXPECT_TRUE(w.isEnabled());
-    EXPECT_GT(progress->ProgressBar1->value(), 0);
+    EXPECT_GT(progress->fileBar->value(), 0);
     EXPECT_LT(out.data().size(), 300000);
 }
 
@@ -370,9 +318,9 @@ TEST_F(Sitepush, theBookMakesTheRoundTripThroughItsDialogs)
     store(QStringLiteral("first"), QStringLiteral("a.example"), 21, QStringLiteral("joe"), QStringLiteral("pw"),
           QStringLiteral("/www"));
     ASSERT_TRUE(TextFile::writeBytes(bookPath(), *TextFile::readBytes(bookPath()) + "[konfiguracja]\r\nx=1\r\n"));
-    Tfrm_mainfrm& w = open();
-    Tconnections* book = w.connections();
-    EXPECT_EQ(book->JvListBox1->count(), 1);
+    SitepushWindow& w = open();
+    ConnectionsDialog* book = w.connectionsDialog();
+    EXPECT_EQ(book->connectionList->count(), 1);
     EXPECT_EQ(book->selectedName(), QStringLiteral("first"));
 
     // Editing "first" fills the editor; "Nowe połączenie" keeps its fields
@@ -380,74 +328,74 @@ TEST_F(Sitepush, theBookMakesTheRoundTripThroughItsDialogs)
     Modal::queue(QStringLiteral("addconnection"), [](QDialog* d) {
         d->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
     });
-    book->SpeedButton3Click();
+    book->editConnection();
     Modal::queue(QStringLiteral("addconnection"), [](QDialog* d) {
-        auto* e = static_cast<Taddconnection*>(d);
-        EXPECT_EQ(e->Edit972->text(), QStringLiteral("a.example"));
-        EXPECT_EQ(e->Edit974->text(), QString());
-        e->Edit971->setText(QStringLiteral("second"));
-        e->Edit974->setText(QStringLiteral("pw2"));
-        e->Edit976->setText(QStringLiteral("port?"));
+        auto* e = static_cast<ConnectionEditor*>(d);
+        EXPECT_EQ(e->hostEdit->text(), QStringLiteral("a.example"));
+        EXPECT_EQ(e->passwordEdit->text(), QString());
+        e->nameEdit->setText(QStringLiteral("second"));
+        e->passwordEdit->setText(QStringLiteral("pw2"));
+        e->portEdit->setText(QStringLiteral("port?"));
         e->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
     });
     Kit::prompt().expect(QStringLiteral("sitepush 2.0"), QMessageBox::Ok, QStringLiteral("Podany nr. portu nie jest liczbą!"));
-    book->SpeedButton1Click();
-    EXPECT_EQ(book->JvListBox1->count(), 2);
+    book->addConnection();
+    EXPECT_EQ(book->connectionList->count(), 2);
     EXPECT_EQ(IniFile(bookPath()).readString(QStringLiteral("second"), QStringLiteral("port"), QStringLiteral("none")),
               QStringLiteral("none"));
 
     // Edit: rename "second" to "third", a refused name first.
-    book->JvListBox1->setCurrentRow(1);
+    book->connectionList->setCurrentRow(1);
     Modal::queue(QStringLiteral("addconnection"), [](QDialog* d) {
-        auto* e = static_cast<Taddconnection*>(d);
-        EXPECT_EQ(e->Edit971->text(), QStringLiteral("second"));
-        EXPECT_EQ(e->Edit974->text(), QStringLiteral("pw2"));
-        EXPECT_EQ(e->Edit976->text(), QStringLiteral("21"));
-        e->Edit971->setText(QStringLiteral("[x]"));
+        auto* e = static_cast<ConnectionEditor*>(d);
+        EXPECT_EQ(e->nameEdit->text(), QStringLiteral("second"));
+        EXPECT_EQ(e->passwordEdit->text(), QStringLiteral("pw2"));
+        EXPECT_EQ(e->portEdit->text(), QStringLiteral("21"));
+        e->nameEdit->setText(QStringLiteral("[x]"));
         e->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
         EXPECT_TRUE(d->isVisible()) << "a refused name keeps the editor open";
-        e->Edit971->setText(QStringLiteral("third"));
-        e->Edit976->setText(QStringLiteral("2121"));
+        e->nameEdit->setText(QStringLiteral("third"));
+        e->portEdit->setText(QStringLiteral("2121"));
         e->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
     });
     Kit::prompt().expect(QStringLiteral("sitepush 2.0"), QMessageBox::Ok, QStringLiteral("["));
-    book->SpeedButton3Click();
+    book->editConnection();
     EXPECT_EQ(w.connectionBook().names(), QStringList({"first", "third"}));
     EXPECT_EQ(w.connectionBook().read(QStringLiteral("third")).port, 2121);
     EXPECT_TRUE(IniFile(bookPath()).readString(QStringLiteral("third"), QStringLiteral("pass")).startsWith(QStringLiteral("p1:")));
 
     // Delete "first" after the question.
-    book->JvListBox1->setCurrentRow(0);
+    book->connectionList->setCurrentRow(0);
     Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::Yes, QStringLiteral("Czy mam usunąć wybrane połączenie?"));
-    book->SpeedButton2Click();
-    EXPECT_EQ(book->JvListBox1->count(), 1);
+    book->deleteConnection();
+    EXPECT_EQ(book->connectionList->count(), 1);
 
     // Reopen: a new window reads what the file holds.
     window.reset();
-    Tfrm_mainfrm& again = open();
-    ASSERT_EQ(again.connections()->JvListBox1->count(), 1);
-    EXPECT_EQ(again.connections()->JvListBox1->item(0)->text(), QStringLiteral("third"));
+    SitepushWindow& again = open();
+    ASSERT_EQ(again.connectionsDialog()->connectionList->count(), 1);
+    EXPECT_EQ(again.connectionsDialog()->connectionList->item(0)->text(), QStringLiteral("third"));
     EXPECT_EQ(again.connectionBook().read(QStringLiteral("third")).password, QStringLiteral("pw2"));
 }
 
 TEST_F(Sitepush, enterAndEscapeWorkWhereverTheFocusIs)
 {
     store(QStringLiteral("one"), QStringLiteral("h"), 21, QStringLiteral("u"), QString(), QString());
-    Tfrm_mainfrm& w = open();
-    Tconnections* book = w.connections();
-    w.addConnection()->Edit971->setText(QStringLiteral("x"));
+    SitepushWindow& w = open();
+    ConnectionsDialog* book = w.connectionsDialog();
+    w.connectionEditor()->nameEdit->setText(QStringLiteral("x"));
     const struct {
         QDialog* dialog;
         QWidget* focus;
         Qt::Key key;
         int result;
     } cases[] = {
-        {book, book->JvListBox1, Qt::Key_Return, QDialog::Accepted},
-        {book, book->JvListBox1, Qt::Key_Escape, QDialog::Rejected},
+        {book, book->connectionList, Qt::Key_Return, QDialog::Accepted},
+        {book, book->connectionList, Qt::Key_Escape, QDialog::Rejected},
         {book, book->findChild<QToolButton*>(QStringLiteral("SpeedButton1")), Qt::Key_Enter, QDialog::Accepted},
-        {w.addConnection(), w.addConnection()->Edit973, Qt::Key_Return, QDialog::Accepted},
-        {w.addConnection(), w.addConnection()->Edit975, Qt::Key_Escape, QDialog::Rejected},
-        {w.addConnection(), w.addConnection()->CheckBox1, Qt::Key_Enter, QDialog::Accepted},
+        {w.connectionEditor(), w.connectionEditor()->userEdit, Qt::Key_Return, QDialog::Accepted},
+        {w.connectionEditor(), w.connectionEditor()->folderEdit, Qt::Key_Escape, QDialog::Rejected},
+        {w.connectionEditor(), w.connectionEditor()->passiveBox, Qt::Key_Enter, QDialog::Accepted},
     };
     for (const auto& c : cases) {
         c.dialog->setResult(-1);
@@ -460,7 +408,7 @@ TEST_F(Sitepush, enterAndEscapeWorkWhereverTheFocusIs)
     }
 
     // "&Połącz" with nothing to pick closes as Cancel.
-    book->JvListBox1->clear();
+    book->connectionList->clear();
     book->show();
     book->findChild<QToolButton*>(QStringLiteral("SpeedButton4"))->click();
     EXPECT_EQ(book->result(), QDialog::Rejected);
@@ -470,7 +418,7 @@ TEST_F(Sitepush, tabGoesThroughTheControlsInTheOrderTheyStandAndTheFieldsShowWha
 {
     store(QStringLiteral("one"), QStringLiteral("h"), 21, QStringLiteral("u"), QString(), QString());
     store(QStringLiteral("two"), QStringLiteral("h"), 21, QStringLiteral("u"), QString(), QString());
-    Tfrm_mainfrm& w = open();
+    SitepushWindow& w = open();
     // The order in which Tab reaches the named controls of a window.
     auto tabOrder = [](QWidget* window, const QStringList& names) {
         QStringList seen;
@@ -491,29 +439,29 @@ TEST_F(Sitepush, tabGoesThroughTheControlsInTheOrderTheyStandAndTheFieldsShowWha
     EXPECT_EQ(tabOrder(&w, remote), remote);
 
     // The book opens on its list, so the arrows pick a connection at once.
-    Tconnections* book = w.connections();
+    ConnectionsDialog* book = w.connectionsDialog();
     book->show();
     QApplication::setActiveWindow(book);
-    EXPECT_EQ(book->focusWidget(), book->JvListBox1);
-    QTest::keyClick(book->JvListBox1, Qt::Key_Down);
+    EXPECT_EQ(book->focusWidget(), book->connectionList);
+    QTest::keyClick(book->connectionList, Qt::Key_Down);
     EXPECT_EQ(book->selectedName(), QStringLiteral("two"));
     book->hide();
 
     // The editor's password shows as stars; its boxes are wide enough for a
     // remote folder path of some length.
-    Taddconnection* editor = w.addConnection();
-    editor->Edit974->setText(QStringLiteral("abc"));
-    EXPECT_EQ(editor->Edit974->displayText(), QStringLiteral("***"));
+    ConnectionEditor* editor = w.connectionEditor();
+    editor->passwordEdit->setText(QStringLiteral("abc"));
+    EXPECT_EQ(editor->passwordEdit->displayText(), QStringLiteral("***"));
     editor->show();
     const QString path = QStringLiteral("/Strona główna/zdjęcia ślubne/2024/");
-    for (QLineEdit* box : {editor->Edit971, editor->Edit972, editor->Edit975})
+    for (QLineEdit* box : {editor->nameEdit, editor->hostEdit, editor->folderEdit})
         EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(path)) << box->objectName().toStdString();
     editor->hide();
 }
 
 TEST_F(Sitepush, theAboutBoxOpensTheMakersAddressAndThePlacementIsKept)
 {
-    Tfrm_mainfrm& w = open();
+    SitepushWindow& w = open();
     Modal::queue(QStringLiteral("about"), [](QDialog* d) {
         QLabel* link = d->findChild<QLabel*>(QStringLiteral("Label4"));
         emit link->linkActivated(QStringLiteral("#"));

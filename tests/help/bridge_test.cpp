@@ -1,6 +1,6 @@
 #include "editor/commandtable.h"
 #include "editor/help/helpbridge.h"
-#include "editor/help/helpfr.h"
+#include "editor/help/helpbrowser.h"
 #include "editor/mainwindow.h"
 #include "platform/ui/modal.h"
 #include "tests/help/pagejs.h"
@@ -15,13 +15,13 @@
 
 namespace {
 
-void waitForTitle(Thelp* help, const QString& title)
+void waitForTitle(HelpBrowser* help, const QString& title)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 30000 && !(help->hasBrowser() && help->WebBrowser1()->page()->title() == title))
+    while (t.elapsed() < 30000 && !(help->hasBrowser() && help->browser()->page()->title() == title))
         QTest::qWait(20);
-    ASSERT_EQ(help->WebBrowser1()->page()->title(), title);
+    ASSERT_EQ(help->browser()->page()->title(), title);
 }
 
 TEST(HelpInTheMainWindow, ShowHelpAndTheHelpMenuReachTheRealWindow)
@@ -31,7 +31,7 @@ TEST(HelpInTheMainWindow, ShowHelpAndTheHelpMenuReachTheRealWindow)
     o.splashMs = 0;
     InstallHelpWindow(o.entryPoints);
     auto main = std::make_unique<MainWindow>(std::move(o));
-    auto* help = qobject_cast<Thelp*>(main->help().widget());
+    auto* help = qobject_cast<HelpBrowser*>(main->help().widget());
     ASSERT_NE(help, nullptr);
     EXPECT_FALSE(help->isVisible()) << "created hidden at start";
 
@@ -66,14 +66,14 @@ TEST(HelpInTheMainWindow, AnInsertLinkPutsItsTextAtTheCaretOfTheCurrentDocument)
     ASSERT_TRUE(main->commands().run("Pusty1Click"));
     ASSERT_NE(main->CurrentEditor, nullptr);
     main->CurrentEditor->replaceSelection("abc");
-    auto* help = qobject_cast<Thelp*>(main->help().widget());
+    auto* help = qobject_cast<HelpBrowser*>(main->help().widget());
     ASSERT_NE(help, nullptr);
 
     main->services().ShowHelp("pomoc.html");
     waitForTitle(help, "Pomoc programu Kestrune");
     // The "<P>|</P>" link of the contents page.
-    runJs(help->WebBrowser1()->page(), "Array.from(document.querySelectorAll('a.wstaw'))"
-                                       ".find(a => a.getAttribute('href') == '!doc_ins:<P>|</P>').click()");
+    runJs(help->browser()->page(), "Array.from(document.querySelectorAll('a.wstaw'))"
+                                   ".find(a => a.getAttribute('href') == '!doc_ins:<P>|</P>').click()");
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 10000 && main->CurrentEditor->text() == "abc")

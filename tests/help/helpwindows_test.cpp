@@ -1,5 +1,5 @@
-#include "editor/help/about.h"
-#include "editor/help/dodatkisy.h"
+#include "editor/help/additionaltools.h"
+#include "editor/help/authorbox.h"
 #include "editor/help/helpmenu.h"
 #include "editor/services/glyphs.h"
 #include "platform/core/datapaths.h"
@@ -34,7 +34,7 @@ TEST(AdditionalTools, ListsTheToolPagesByNameWithoutTheirExtension)
     dir.mkpath(".");
     for (const char* f : {"zmienne php.ttml", "Kolory.ttml", "a.b.ttml", "notatka.txt", "x.TTML"})
         ASSERT_TRUE(TextFile::writeBytes(dir.filePath(QString::fromUtf8(f)), "<html></html>"));
-    Taddform tools(nullptr);
+    AdditionalToolsDialog tools(nullptr);
     EXPECT_EQ(tools.objectName(), "addform");
     EXPECT_EQ(tools.windowTitle(), "Dodatkowe narzędzia:");
     EXPECT_EQ(listed(&tools), QStringList({"Kolory", "a.b", "x", "zmienne php"}));
@@ -46,7 +46,7 @@ TEST(AdditionalTools, RunWithNothingSelectedJustClosesAndTheLabelOpensTheToolsPa
     QDir(DataPaths::data("dodatkowe")).removeRecursively();
     HelpAddresses addresses;
     addresses.updates = "https://narzedzia.example.org/";
-    Taddform tools(nullptr, addresses);
+    AdditionalToolsDialog tools(nullptr, addresses);
     EXPECT_TRUE(listed(&tools).isEmpty());
     Modal::queue("addform", [](QDialog* d) {
         QTest::mouseClick(d->findChild<QLabel*>("Label1"), Qt::LeftButton);
@@ -59,7 +59,7 @@ TEST(AdditionalTools, RunWithNothingSelectedJustClosesAndTheLabelOpensTheToolsPa
 TEST(AuthorBox, ButtonsOpenMailAndPagesAndEscCloses)
 {
     HelpAddresses a;
-    Tautor box(a);
+    AuthorBox box(a);
     EXPECT_EQ(box.windowTitle(), "O autorze:");
     auto* logo = box.findChild<QLabel*>("Image3");
     ASSERT_NE(logo, nullptr);

@@ -42,3 +42,25 @@ TEST(TextFile, missingFileAndFailedWriteAreReported)
     EXPECT_FALSE(TextFile::writeBytes(Kit::tempDir() + "/no/such/folder/x.txt", "x", &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST(TextFile, aFileWrittenInPiecesIsReplacedOnlyWhenEveryPieceIsThere)
+{
+    const QString path = Kit::tempDir() + "/pieces.txt";
+    ASSERT_TRUE(TextFile::writeBytes(path, "old"));
+    QString error = "stale";
+    EXPECT_TRUE(TextFile::writeInPieces(
+        path,
+        [](const TextFile::PieceWriter& write) { return write("ab") && write(QByteArrayView()) && write("c\r\n"); },
+        &error));
+    EXPECT_EQ(TextFile::readBytes(path), QByteArray("abc\r\n"));
+
+    // Giving up half way leaves the file as it was, with no error to show.
+    EXPECT_FALSE(TextFile::writeInPieces(
+        path, [](const TextFile::PieceWriter& write) { return write("new") && false; }, &error));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(TextFile::readBytes(path), QByteArray("abc\r\n"));
+
+    EXPECT_FALSE(TextFile::writeInPieces(
+        Kit::tempDir() + "/no/such/folder/x.txt", [](const TextFile::PieceWriter&) { return true; }, &error));
+    EXPECT_FALSE(error.isEmpty());
+}

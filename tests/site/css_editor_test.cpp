@@ -115,9 +115,9 @@ TEST_F(CssEditorTest, ColourFromThePaletteEndsTheStyle)
         Modal::queue("colorfrm", [&](QDialog* palette) {
             auto* f = qobject_cast<PaletteDialog*>(palette);
             ASSERT_NE(f, nullptr);
-            f->DrawGrid1Click(37);
+            f->swatchClicked(37);
             chosen = f->htmlText();
-            f->SpeedButton1Click();
+            f->insertColour();
         });
         pickValue(d, "[kolor]");
         EXPECT_EQ(values(d)->currentText(), chosen);

@@ -2,7 +2,7 @@
 // installed as main() installs them.
 #include "editor/commandtable.h"
 #include "editor/features.h"
-#include "editor/help/helpfr.h"
+#include "editor/help/helpbrowser.h"
 #include "editor/mainwindow.h"
 #include "editor/services/editorservices.h"
 #include "editor/text/documenteditor.h"
@@ -145,10 +145,10 @@ TEST_F(CssInTheMainWindow, EditStyleAnswersOverTheModalDialogThatAsked)
         click(d, "SpeedButton9");
     });
     EXPECT_EQ(main->services().EditStyle("a: b"), "a: b");
-    auto* help = qobject_cast<Thelp*>(main->help().widget());
+    auto* help = qobject_cast<HelpBrowser*>(main->help().widget());
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return help->hasBrowser() && help->WebBrowser1()->page()->title() == "Właściwość CSS border-collapse"; },
+        [&] { return help->hasBrowser() && help->browser()->page()->title() == "Właściwość CSS border-collapse"; },
         30000));
 }
 

@@ -1,5 +1,7 @@
 #include "editor/dialogs/common/attributesdialog.h"
 
+#include "editor/dialogs/common/dialogbutton.h"
+
 #include "editor/dialogs/common/scriptfunctions.h"
 #include "editor/dialogs/common/tagdefinition.h"
 #include "editor/services/glyphs.h"
@@ -66,15 +68,6 @@ void fitFirstColumn(QTreeWidget* list)
     list->header()->resizeSection(0, qBound(100, list->columnWidth(0), widest));
 }
 
-QPushButton* button(const QString& name, const QString& caption, const QString& hint, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QString withoutLineEnd(QString text)
 {
     while (text.endsWith(u'\n') || text.endsWith(u'\r'))
@@ -89,7 +82,7 @@ void appendPair(QString& out, const QString& name, const QString& value)
 
 } // namespace
 
-AttributesDialog::AttributesDialog(QWidget* parent, EventsDocument document)
+AttributesDialog::AttributesDialog(QWidget* parent, AttributesDocument document)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
     , m_document(std::move(document))
 {
@@ -97,67 +90,67 @@ AttributesDialog::AttributesDialog(QWidget* parent, EventsDocument document)
     setWindowTitle(QStringLiteral("Atrybuty tagu:"));
     resize(390, 300);
 
-    rmOutlookControl1 = new QToolBox(this);
-    rmOutlookControl1->setObjectName(QStringLiteral("rmOutlookControl1"));
+    m_pages = new QToolBox(this);
+    m_pages->setObjectName(QStringLiteral("rmOutlookControl1"));
 
-    auto* page1 = new QWidget;
-    page1->setObjectName(QStringLiteral("rmOutlookPage1"));
-    atr = reportList(QStringLiteral("atr"), {QStringLiteral("Atrybuty:"), QStringLiteral("Wartości:")}, page1);
-    ComboBox2 = boldCombo(QStringLiteral("ComboBox2"), page1);
-    ComboBox3 = boldCombo(QStringLiteral("ComboBox3"), page1);
-    auto* l1 = new QVBoxLayout(page1);
-    l1->setContentsMargins(2, 2, 2, 2);
-    l1->addWidget(atr, 1);
+    auto* attributesPage = new QWidget;
+    attributesPage->setObjectName(QStringLiteral("rmOutlookPage1"));
+    m_attributeList = reportList(QStringLiteral("atr"), {QStringLiteral("Atrybuty:"), QStringLiteral("Wartości:")}, attributesPage);
+    m_attributeBox = boldCombo(QStringLiteral("ComboBox2"), attributesPage);
+    m_valueBox = boldCombo(QStringLiteral("ComboBox3"), attributesPage);
+    auto* attributesLayout = new QVBoxLayout(attributesPage);
+    attributesLayout->setContentsMargins(2, 2, 2, 2);
+    attributesLayout->addWidget(m_attributeList, 1);
     auto* boxes = new QHBoxLayout;
-    boxes->addWidget(ComboBox2, 1);
-    boxes->addWidget(ComboBox3, 1);
-    l1->addLayout(boxes);
+    boxes->addWidget(m_attributeBox, 1);
+    boxes->addWidget(m_valueBox, 1);
+    attributesLayout->addLayout(boxes);
 
-    auto* page2 = new QWidget;
-    page2->setObjectName(QStringLiteral("rmOutlookPage2"));
-    ev = reportList(QStringLiteral("ev"), {QStringLiteral("Zdarzenia"), QStringLiteral("Procedury obsługi")}, page2);
-    ComboBox1 = boldCombo(QStringLiteral("ComboBox1"), page2);
-    auto* l2 = new QVBoxLayout(page2);
-    l2->setContentsMargins(2, 2, 2, 2);
-    l2->addWidget(ev, 1);
-    l2->addWidget(ComboBox1);
+    auto* eventsPage = new QWidget;
+    eventsPage->setObjectName(QStringLiteral("rmOutlookPage2"));
+    m_eventList = reportList(QStringLiteral("ev"), {QStringLiteral("Zdarzenia"), QStringLiteral("Procedury obsługi")}, eventsPage);
+    m_handlerBox = boldCombo(QStringLiteral("ComboBox1"), eventsPage);
+    auto* eventsLayout = new QVBoxLayout(eventsPage);
+    eventsLayout->setContentsMargins(2, 2, 2, 2);
+    eventsLayout->addWidget(m_eventList, 1);
+    eventsLayout->addWidget(m_handlerBox);
 
-    rmOutlookControl1->addItem(page1, QStringLiteral("Atrybuty"));
-    rmOutlookControl1->addItem(page2, QStringLiteral("Zdarzenia"));
-    rmOutlookControl1->setCurrentIndex(0);
+    m_pages->addItem(attributesPage, QStringLiteral("Atrybuty"));
+    m_pages->addItem(eventsPage, QStringLiteral("Zdarzenia"));
+    m_pages->setCurrentIndex(0);
 
-    SpeedButton2 = button(QStringLiteral("SpeedButton2"), QStringLiteral("&Usuń"), QStringLiteral("Usuń atrybut"), this);
-    SpeedButton3 = button(QStringLiteral("SpeedButton3"), QStringLiteral("&Wyczyść"), QStringLiteral("Usuń wszystkie"), this);
-    SpeedButton1 = button(QStringLiteral("SpeedButton1"), QStringLiteral("&Dodaj"), QStringLiteral("Dodaj atrybut"), this);
-    SpeedButton4 = button(QStringLiteral("SpeedButton4"), QStringLiteral("&Ok"), {}, this);
+    m_removeButton = dialogButton(QStringLiteral("SpeedButton2"), QStringLiteral("&Usuń"), QStringLiteral("Usuń atrybut"), this);
+    m_clearButton = dialogButton(QStringLiteral("SpeedButton3"), QStringLiteral("&Wyczyść"), QStringLiteral("Usuń wszystkie"), this);
+    m_addButton = dialogButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Dodaj"), QStringLiteral("Dodaj atrybut"), this);
+    m_okButton = dialogButton(QStringLiteral("SpeedButton4"), QStringLiteral("&Ok"), {}, this);
 
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(SpeedButton2);
-    buttons->addWidget(SpeedButton3);
-    buttons->addWidget(SpeedButton1);
+    buttons->addWidget(m_removeButton);
+    buttons->addWidget(m_clearButton);
+    buttons->addWidget(m_addButton);
     buttons->addStretch(1);
-    buttons->addWidget(SpeedButton4);
+    buttons->addWidget(m_okButton);
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(rmOutlookControl1, 1);
+    layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
 
-    connectGuarded(ComboBox2, &QComboBox::editTextChanged, this, [this](const QString& t) { ComboBox2Change(t); });
-    connectGuarded(ComboBox1, &QComboBox::editTextChanged, this, [this](const QString& t) { ComboBox1Change(t); });
-    connectGuarded(SpeedButton1, &QPushButton::clicked, this, [this](bool) { SpeedButton1Click(); });
-    connectGuarded(SpeedButton2, &QPushButton::clicked, this, [this](bool) { SpeedButton2Click(); });
-    connectGuarded(SpeedButton3, &QPushButton::clicked, this, [this](bool) { SpeedButton3Click(); });
-    connectGuarded(SpeedButton4, &QPushButton::clicked, this, [this](bool) { SpeedButton4Click(); });
-    connectGuarded(ev, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { evClick(item); });
-    connectGuarded(rmOutlookControl1, &QToolBox::currentChanged, this, [this](int index) {
+    connectGuarded(m_attributeBox, &QComboBox::editTextChanged, this, [this](const QString& t) { attributeNameChanged(t); });
+    connectGuarded(m_handlerBox, &QComboBox::editTextChanged, this, [this](const QString& t) { handlerChanged(t); });
+    connectGuarded(m_addButton, &QPushButton::clicked, this, [this](bool) { addAttribute(); });
+    connectGuarded(m_removeButton, &QPushButton::clicked, this, [this](bool) { removeAttribute(); });
+    connectGuarded(m_clearButton, &QPushButton::clicked, this, [this](bool) { clearAttributes(); });
+    connectGuarded(m_okButton, &QPushButton::clicked, this, [this](bool) { confirm(); });
+    connectGuarded(m_eventList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { eventClicked(item); });
+    connectGuarded(m_pages, &QToolBox::currentChanged, this, [this](int index) {
         if (index == 0)
-            rmOutlookPage1Enter();
+            attributesPageShown();
     });
 }
 
 QPoint AttributesDialog::savedCaret() { return g_savedCaret; }
 QString AttributesDialog::loadedTag() { return g_loadedTag; }
 
-void AttributesDialog::loadelem(const QString& tag)
+void AttributesDialog::loadTag(const QString& tag)
 {
     if (m_document.caret)
         g_savedCaret = m_document.caret();
@@ -173,32 +166,32 @@ void AttributesDialog::loadelem(const QString& tag)
     case TagDefinitionFile::Status::Loaded:
         break;
     }
-    const QSignalBlocker b1(ComboBox1), b2(ComboBox2), b3(ComboBox3);
-    ev->clear();
-    atr->clear();
-    ComboBox3->clear();
-    ComboBox1->clear();
-    ComboBox2->clear();
+    const QSignalBlocker b1(m_handlerBox), b2(m_attributeBox), b3(m_valueBox);
+    m_eventList->clear();
+    m_attributeList->clear();
+    m_valueBox->clear();
+    m_handlerBox->clear();
+    m_attributeBox->clear();
     const TagDefinition def = TagDefinitionFile::parse(lines);
     for (const TagAttributeRecord& a : def.attributes)
-        ComboBox2->addItem(a.name);
-    ComboBox2->setCurrentIndex(-1);
-    ComboBox2->setEditText({});
+        m_attributeBox->addItem(a.name);
+    m_attributeBox->setCurrentIndex(-1);
+    m_attributeBox->setEditText({});
     const QIcon eventIcon = style()->standardIcon(QStyle::SP_MediaPlay);
     for (const TagEventRecord& e : def.events) {
-        auto* row = new QTreeWidgetItem(ev, {e.name});
+        auto* row = new QTreeWidgetItem(m_eventList, {e.name});
         row->setIcon(0, eventIcon);
     }
-    fitFirstColumn(ev);
+    fitFirstColumn(m_eventList);
 }
 
-void AttributesDialog::parsekeyword(const QString& values)
+void AttributesDialog::listValues(const QString& values)
 {
-    const QSignalBlocker block(ComboBox3);
-    ComboBox3->clear();
-    ComboBox3->addItems(TagDefinitionFile::splitValues(values));
-    ComboBox3->setCurrentIndex(-1);
-    ComboBox3->setEditText({});
+    const QSignalBlocker block(m_valueBox);
+    m_valueBox->clear();
+    m_valueBox->addItems(TagDefinitionFile::splitValues(values));
+    m_valueBox->setCurrentIndex(-1);
+    m_valueBox->setEditText({});
 }
 
 void AttributesDialog::LoadAttributeValues(const QString& name, const QString& tag)
@@ -208,19 +201,19 @@ void AttributesDialog::LoadAttributeValues(const QString& name, const QString& t
         return;
     // A name the file does not know offers no values (and keeps none of
     // another attribute's).
-    parsekeyword(TagDefinitionFile::lookupValues(lines, name).value_or(QStringLiteral("not")));
+    listValues(TagDefinitionFile::lookupValues(lines, name).value_or(QStringLiteral("not")));
 }
 
-void AttributesDialog::ComboBox2Change(const QString& text) { LoadAttributeValues(text, g_loadedTag); }
+void AttributesDialog::attributeNameChanged(const QString& text) { LoadAttributeValues(text, g_loadedTag); }
 
 void AttributesDialog::ListScriptFunctions()
 {
-    const QSignalBlocker block(ComboBox1);
-    ComboBox1->clear();
+    const QSignalBlocker block(m_handlerBox);
+    m_handlerBox->clear();
     if (m_document.lines)
-        ComboBox1->addItems(::ListScriptFunctions(m_document.lines()));
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText({});
+        m_handlerBox->addItems(::ListScriptFunctions(m_document.lines()));
+    m_handlerBox->setCurrentIndex(-1);
+    m_handlerBox->setEditText({});
 }
 
 void AttributesDialog::showEvent(QShowEvent* event)
@@ -228,60 +221,60 @@ void AttributesDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    SpeedButton4->setIcon(Glyphs::dialogButton(1));
-    rmOutlookControl1->widget(0)->update();
-    rmOutlookControl1->widget(1)->update();
+    m_okButton->setIcon(Glyphs::dialogButton(1));
+    m_pages->widget(0)->update();
+    m_pages->widget(1)->update();
     const QPoint caret = m_document.caret ? m_document.caret() : QPoint();
     ListScriptFunctions();
     if (m_document.setCaret)
         m_document.setCaret(caret);
 }
 
-void AttributesDialog::SpeedButton1Click()
+void AttributesDialog::addAttribute()
 {
-    auto* row = new QTreeWidgetItem(atr, {ComboBox2->currentText(), ComboBox3->currentText()});
+    auto* row = new QTreeWidgetItem(m_attributeList, {m_attributeBox->currentText(), m_valueBox->currentText()});
     row->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
-    fitFirstColumn(atr);
+    fitFirstColumn(m_attributeList);
 }
 
-void AttributesDialog::SpeedButton2Click()
+void AttributesDialog::removeAttribute()
 {
-    const QList<QTreeWidgetItem*> selected = atr->selectedItems();
+    const QList<QTreeWidgetItem*> selected = m_attributeList->selectedItems();
     if (!selected.isEmpty())
         delete selected.first();
 }
 
-void AttributesDialog::SpeedButton3Click() { atr->clear(); }
+void AttributesDialog::clearAttributes() { m_attributeList->clear(); }
 
-void AttributesDialog::SpeedButton4Click()
+void AttributesDialog::confirm()
 {
     restoreCaret();
     accept();
 }
 
-void AttributesDialog::evClick(QTreeWidgetItem* item)
+void AttributesDialog::eventClicked(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    const QSignalBlocker block(ComboBox1);
-    ComboBox1->setEditText(item->text(1));
+    const QSignalBlocker block(m_handlerBox);
+    m_handlerBox->setEditText(item->text(1));
 }
 
-void AttributesDialog::ComboBox1Change(const QString& text)
+void AttributesDialog::handlerChanged(const QString& text)
 {
-    const QList<QTreeWidgetItem*> selected = ev->selectedItems();
+    const QList<QTreeWidgetItem*> selected = m_eventList->selectedItems();
     if (!selected.isEmpty())
         selected.first()->setText(1, text);
 }
 
-void AttributesDialog::rmOutlookPage1Enter() { rmOutlookControl1->widget(0)->update(); }
+void AttributesDialog::attributesPageShown() { m_pages->widget(0)->update(); }
 
 void AttributesDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        runGuarded([this] { SpeedButton4Click(); });
+        runGuarded([this] { confirm(); });
         return;
     case Qt::Key_Escape:
         reject();
@@ -307,14 +300,14 @@ QString AttributesDialog::composedText(bool ok) const
 {
     QString out;
     if (ok) {
-        for (int i = 0; i < ev->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = ev->topLevelItem(i);
+        for (int i = 0; i < m_eventList->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = m_eventList->topLevelItem(i);
             if (!row->text(1).isEmpty())
                 appendPair(out, row->text(0), row->text(1));
         }
     }
-    for (int i = 0; i < atr->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = atr->topLevelItem(i);
+    for (int i = 0; i < m_attributeList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = m_attributeList->topLevelItem(i);
         appendPair(out, row->text(0), row->text(1));
     }
     return out;
@@ -322,7 +315,7 @@ QString AttributesDialog::composedText(bool ok) const
 
 QString AttributesDialog::attr_getattr(const QString& tag)
 {
-    loadelem(tag);
+    loadTag(tag);
     const bool ok = Modal::exec(this) == QDialog::Accepted;
     return composedText(ok);
 }

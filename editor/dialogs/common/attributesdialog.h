@@ -16,7 +16,7 @@ class QTreeWidgetItem;
 // What the attributes dialog needs of the current document: its lines for
 // the handler candidates and its caret, which is put back on closing.
 // Empty functions stand for "no document open".
-struct EventsDocument {
+struct AttributesDocument {
     std::function<QStringList()> lines;
     std::function<QPoint()> caret; // (column, line) as the editor counts them
     std::function<void(const QPoint&)> setCaret;
@@ -27,14 +27,14 @@ struct EventsDocument {
 class AttributesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit AttributesDialog(QWidget* parent = nullptr, EventsDocument document = {});
+    explicit AttributesDialog(QWidget* parent = nullptr, AttributesDocument document = {});
 
     // Loads the tag, shows the dialog modally and returns the composed text.
     // Read errors of an existing definition file are thrown before the
     // dialog shows.
     QString attr_getattr(const QString& tag);
-    void loadelem(const QString& tag);
-    void parsekeyword(const QString& values);
+    void loadTag(const QString& tag);
+    void listValues(const QString& values);
 
     // The text the dialog returns, closed with OK or not.
     QString composedText(bool ok) const;
@@ -44,14 +44,14 @@ public:
     static QString loadedTag();
 
 public slots:
-    void ComboBox2Change(const QString& text);
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void ComboBox1Change(const QString& text);
-    void evClick(QTreeWidgetItem* item);
-    void rmOutlookPage1Enter();
+    void attributeNameChanged(const QString& text);
+    void addAttribute();
+    void removeAttribute();
+    void clearAttributes();
+    void confirm();
+    void handlerChanged(const QString& text);
+    void eventClicked(QTreeWidgetItem* item);
+    void attributesPageShown();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,15 +63,15 @@ private:
     void ListScriptFunctions();
     void restoreCaret();
 
-    EventsDocument m_document;
-    QToolBox* rmOutlookControl1 = nullptr;
-    QTreeWidget* atr = nullptr;
-    QTreeWidget* ev = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;
-    QComboBox* ComboBox3 = nullptr;
-    QPushButton* SpeedButton1 = nullptr;
-    QPushButton* SpeedButton2 = nullptr;
-    QPushButton* SpeedButton3 = nullptr;
-    QPushButton* SpeedButton4 = nullptr;
+    AttributesDocument m_document;
+    QToolBox* m_pages = nullptr;
+    QTreeWidget* m_attributeList = nullptr;
+    QTreeWidget* m_eventList = nullptr;
+    QComboBox* m_handlerBox = nullptr;
+    QComboBox* m_attributeBox = nullptr;
+    QComboBox* m_valueBox = nullptr;
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_removeButton = nullptr;
+    QPushButton* m_clearButton = nullptr;
+    QPushButton* m_okButton = nullptr;
 };

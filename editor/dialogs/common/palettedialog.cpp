@@ -1,5 +1,7 @@
 #include "editor/dialogs/common/palettedialog.h"
 
+#include "editor/dialogs/common/dialogbutton.h"
+
 #include "editor/dialogs/common/htmlcolor.h"
 #include "editor/services/glyphs.h"
 #include "platform/core/datapaths.h"
@@ -88,95 +90,84 @@ void PaletteGrid::mouseDoubleClickEvent(QMouseEvent* event)
         emit cellDoubleClicked(slot);
 }
 
-namespace {
-QPushButton* button(const QString& name, const QString& caption, const QString& hint, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
-
 PaletteDialog::PaletteDialog(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("colorfrm"));
     setWindowTitle(QStringLiteral("Paleta kolorów:"));
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    DrawGrid1 = new PaletteGrid(this);
-    DrawGrid1->setColors(&m_palette.colors);
+    m_paletteBox = new QComboBox(this);
+    m_paletteBox->setObjectName(QStringLiteral("ComboBox1"));
+    m_grid = new PaletteGrid(this);
+    m_grid->setColors(&m_palette.colors);
 
-    Panel1 = new QLabel(QStringLiteral("RGB"), this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setFrameShape(QFrame::Panel);
-    Panel1->setFrameShadow(QFrame::Sunken);
-    Panel1->setAutoFillBackground(true);
-    Panel1->setMinimumSize(60, 40);
+    m_preview = new QLabel(QStringLiteral("RGB"), this);
+    m_preview->setObjectName(QStringLiteral("Panel1"));
+    m_preview->setAlignment(Qt::AlignCenter);
+    m_preview->setFrameShape(QFrame::Panel);
+    m_preview->setFrameShadow(QFrame::Sunken);
+    m_preview->setAutoFillBackground(true);
+    m_preview->setMinimumSize(60, 40);
 
-    Label1 = new QLabel(QStringLiteral("Kolor HEX:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("#000000"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setToolTip(QStringLiteral("Kolor w formacie akceptowanymn przez przeglądarki WWW"));
-    Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QFont bold = Label2->font();
+    m_hexCaption = new QLabel(QStringLiteral("Kolor HEX:"), this);
+    m_hexCaption->setObjectName(QStringLiteral("Label1"));
+    m_hexText = new QLabel(QStringLiteral("#000000"), this);
+    m_hexText->setObjectName(QStringLiteral("Label2"));
+    m_hexText->setToolTip(QStringLiteral("Kolor w formacie akceptowanymn przez przeglądarki WWW"));
+    m_hexText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = m_hexText->font();
     bold.setBold(true);
-    Label2->setFont(bold);
+    m_hexText->setFont(bold);
 
-    SpeedButton3 = button(QStringLiteral("SpeedButton3"), QStringLiteral("#..."), QStringLiteral("Wpisz kolor (zmienia zaznaczony)"), this);
-    SpeedButton4 = button(QStringLiteral("SpeedButton4"), QStringLiteral("..."), QStringLiteral("Inny kolor (zmienia zaznaczony)..."), this);
-    SpeedButton2 = button(QStringLiteral("SpeedButton2"), QStringLiteral("&Anuluj"), {}, this);
-    SpeedButton1 = button(QStringLiteral("SpeedButton1"), QStringLiteral("&Wstaw"), {}, this);
+    m_typeButton = dialogButton(QStringLiteral("SpeedButton3"), QStringLiteral("#..."), QStringLiteral("Wpisz kolor (zmienia zaznaczony)"), this);
+    m_pickButton = dialogButton(QStringLiteral("SpeedButton4"), QStringLiteral("..."), QStringLiteral("Inny kolor (zmienia zaznaczony)..."), this);
+    m_cancelButton = dialogButton(QStringLiteral("SpeedButton2"), QStringLiteral("&Anuluj"), {}, this);
+    m_insertButton = dialogButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Wstaw"), {}, this);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(Panel1);
-    side->addWidget(Label1);
-    side->addWidget(Label2);
+    side->addWidget(m_preview);
+    side->addWidget(m_hexCaption);
+    side->addWidget(m_hexText);
     auto* own = new QHBoxLayout;
-    own->addWidget(SpeedButton3);
-    own->addWidget(SpeedButton4);
+    own->addWidget(m_typeButton);
+    own->addWidget(m_pickButton);
     side->addLayout(own);
     side->addStretch(1);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(DrawGrid1, 0, Qt::AlignTop);
+    top->addWidget(m_grid, 0, Qt::AlignTop);
     top->addLayout(side);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(ComboBox1, 1);
-    bottom->addWidget(SpeedButton1);
-    bottom->addWidget(SpeedButton2);
+    bottom->addWidget(m_paletteBox, 1);
+    bottom->addWidget(m_insertButton);
+    bottom->addWidget(m_cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // From the palette box to "&Wstaw" beside it, as the eye reads the row.
-    setTabOrder(ComboBox1, SpeedButton1);
-    setTabOrder(SpeedButton1, SpeedButton2);
-    setTabOrder(SpeedButton2, SpeedButton3);
-    setTabOrder(SpeedButton3, SpeedButton4);
+    setTabOrder(m_paletteBox, m_insertButton);
+    setTabOrder(m_insertButton, m_cancelButton);
+    setTabOrder(m_cancelButton, m_typeButton);
+    setTabOrder(m_typeButton, m_pickButton);
 
-    // Black, like Label2's "#000000", until something is chosen.
+    // Black, like m_hexText's "#000000", until something is chosen.
     setChosen(0, QStringLiteral("#000000"));
 
-    connectGuarded(ComboBox1, &QComboBox::textActivated, this, [this](const QString&) { ComboBox1Change(); });
-    connectGuarded(DrawGrid1, &PaletteGrid::cellClicked, this, [this](int slot) { DrawGrid1Click(slot); });
-    connectGuarded(DrawGrid1, &PaletteGrid::cellDoubleClicked, this, [this](int slot) { DrawGrid1DblClick(slot); });
-    connectGuarded(SpeedButton1, &QPushButton::clicked, this, [this](bool) { SpeedButton1Click(); });
-    connectGuarded(SpeedButton2, &QPushButton::clicked, this, [this](bool) { SpeedButton2Click(); });
-    connectGuarded(SpeedButton3, &QPushButton::clicked, this, [this](bool) { SpeedButton3Click(); });
-    connectGuarded(SpeedButton4, &QPushButton::clicked, this, [this](bool) { SpeedButton4Click(); });
+    connectGuarded(m_paletteBox, &QComboBox::textActivated, this, [this](const QString&) { paletteChosen(); });
+    connectGuarded(m_grid, &PaletteGrid::cellClicked, this, [this](int slot) { swatchClicked(slot); });
+    connectGuarded(m_grid, &PaletteGrid::cellDoubleClicked, this, [this](int slot) { swatchDoubleClicked(slot); });
+    connectGuarded(m_insertButton, &QPushButton::clicked, this, [this](bool) { insertColour(); });
+    connectGuarded(m_cancelButton, &QPushButton::clicked, this, [this](bool) { cancel(); });
+    connectGuarded(m_typeButton, &QPushButton::clicked, this, [this](bool) { typeColour(); });
+    connectGuarded(m_pickButton, &QPushButton::clicked, this, [this](bool) { pickColour(); });
 }
 
-QString PaletteDialog::htmlText() const { return Label2->text(); }
+QString PaletteDialog::htmlText() const { return m_hexText->text(); }
 
-bool PaletteDialog::LoadPalette(const QString& path, QString* error)
+bool PaletteDialog::loadPalette(const QString& path, QString* error)
 {
     m_palette = PaletteFile::load(path);
     if (m_palette.recognised)
@@ -186,75 +177,75 @@ bool PaletteDialog::LoadPalette(const QString& path, QString* error)
     return m_palette.error.isEmpty();
 }
 
-void PaletteDialog::PaintPalette() { DrawGrid1->update(); }
+void PaletteDialog::repaintGrid() { m_grid->update(); }
 
 bool PaletteDialog::run()
 {
-    SpeedButton1->setIcon(Glyphs::dialogButton(1));
-    SpeedButton2->setIcon(Glyphs::dialogButton(2));
-    ComboBox1->clear();
-    ComboBox1->addItems(PaletteFile::names());
+    m_insertButton->setIcon(Glyphs::dialogButton(1));
+    m_cancelButton->setIcon(Glyphs::dialogButton(2));
+    m_paletteBox->clear();
+    m_paletteBox->addItems(PaletteFile::names());
     QString error;
-    if (!LoadPalette(PaletteFile::path(QString::fromLatin1(PaletteFile::kDefaultName)), &error))
+    if (!loadPalette(PaletteFile::path(QString::fromLatin1(PaletteFile::kDefaultName)), &error))
         throw std::runtime_error(error.toStdString());
-    PaintPalette();
-    ComboBox1->setCurrentIndex(ComboBox1->findText(QString::fromLatin1(PaletteFile::kDefaultName)));
-    DrawGrid1->setCurrent(0);
+    repaintGrid();
+    m_paletteBox->setCurrentIndex(m_paletteBox->findText(QString::fromLatin1(PaletteFile::kDefaultName)));
+    m_grid->setCurrent(0);
     m_selected = 0;
     return Modal::exec(this) == QDialog::Accepted;
 }
 
-void PaletteDialog::ComboBox1Change()
+void PaletteDialog::paletteChosen()
 {
-    const QString name = ComboBox1->currentText();
+    const QString name = m_paletteBox->currentText();
     if (SafeName(name))
-        LoadPalette(PaletteFile::path(name));
-    PaintPalette();
+        loadPalette(PaletteFile::path(name));
+    repaintGrid();
 }
 
 void PaletteDialog::setChosen(quint32 color, const QString& text)
 {
     m_color = color;
-    Label2->setText(text);
+    m_hexText->setText(text);
     const QColor c = fromColorValue(color);
-    QPalette pal = Panel1->palette();
+    QPalette pal = m_preview->palette();
     pal.setColor(QPalette::Window, c);
     // By how bright the eye finds it: pure blue is dark, though half light.
     const int luma = (299 * c.red() + 587 * c.green() + 114 * c.blue()) / 1000;
     pal.setColor(QPalette::WindowText, luma < 128 ? Qt::white : Qt::black);
-    Panel1->setPalette(pal);
+    m_preview->setPalette(pal);
 }
 
-void PaletteDialog::DrawGrid1Click(int slot)
+void PaletteDialog::swatchClicked(int slot)
 {
     m_selected = slot;
     const quint32 c = m_palette.colors[size_t(slot)];
     setChosen(c, ColorToHtml(c));
 }
 
-void PaletteDialog::DrawGrid1DblClick(int slot)
+void PaletteDialog::swatchDoubleClicked(int slot)
 {
-    DrawGrid1Click(slot);
+    swatchClicked(slot);
     accept();
 }
 
-void PaletteDialog::SpeedButton1Click() { accept(); }
+void PaletteDialog::insertColour() { accept(); }
 
-void PaletteDialog::SpeedButton2Click() { reject(); }
+void PaletteDialog::cancel() { reject(); }
 
-void PaletteDialog::SpeedButton3Click()
+void PaletteDialog::typeColour()
 {
     const auto answer = Prompt::instance().inputText(this, QStringLiteral("Wpisz swój kolor:"),
-                                                     QStringLiteral("Kolor HEX:"), Label2->text());
+                                                     QStringLiteral("Kolor HEX:"), m_hexText->text());
     if (!answer || answer->isEmpty())
         return;
     const quint32 c = ParseHtmlColor(*answer);
     m_palette.colors[size_t(m_selected)] = c;
     setChosen(c, *answer);
-    PaintPalette();
+    repaintGrid();
 }
 
-void PaletteDialog::SpeedButton4Click()
+void PaletteDialog::pickColour()
 {
     const auto chosen = Prompt::instance().color(this, QStringLiteral("Kolor"), fromColorValue(m_color));
     if (!chosen)
@@ -262,7 +253,7 @@ void PaletteDialog::SpeedButton4Click()
     const quint32 c = toColorValue(*chosen);
     m_palette.colors[size_t(m_selected)] = c;
     setChosen(c, ColorToHtml(c));
-    PaintPalette();
+    repaintGrid();
 }
 
 void PaletteDialog::keyPressEvent(QKeyEvent* event)
@@ -284,7 +275,7 @@ void PaletteDialog::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        PaintPalette();
+        repaintGrid();
 }
 
 std::optional<QString> PickHtmlColor(QWidget* parent)

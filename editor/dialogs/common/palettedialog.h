@@ -65,24 +65,24 @@ public:
     // dialog shows. True for OK.
     bool run();
 
-    QString htmlText() const; // Label2: "#RRGGBB" or the text as typed
-    quint32 color() const { return m_color; } // Panel1's colour, $00BBGGRR
+    QString htmlText() const; // m_hexText: "#RRGGBB" or the text as typed
+    quint32 color() const { return m_color; } // m_preview's colour, $00BBGGRR
     int selectedSlot() const { return m_selected; }
     quint32 slotColor(int slot) const { return m_palette.colors[size_t(slot)]; }
 
     // False, with the reason, for a missing file or an invalid colour line
     // (the slots read before it keep their colours).
-    bool LoadPalette(const QString& path, QString* error = nullptr);
-    void PaintPalette();
+    bool loadPalette(const QString& path, QString* error = nullptr);
+    void repaintGrid();
 
 public slots:
-    void ComboBox1Change();
-    void DrawGrid1Click(int slot);
-    void DrawGrid1DblClick(int slot);
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
+    void paletteChosen();
+    void swatchClicked(int slot);
+    void swatchDoubleClicked(int slot);
+    void insertColour();
+    void cancel();
+    void typeColour();
+    void pickColour();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -95,18 +95,18 @@ private:
     int m_selected = 0;
     quint32 m_color = 0;
 
-    QComboBox* ComboBox1 = nullptr;
-    PaletteGrid* DrawGrid1 = nullptr;
-    QLabel* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QPushButton* SpeedButton1 = nullptr;
-    QPushButton* SpeedButton2 = nullptr;
-    QPushButton* SpeedButton3 = nullptr;
-    QPushButton* SpeedButton4 = nullptr;
+    QComboBox* m_paletteBox = nullptr;
+    PaletteGrid* m_grid = nullptr;
+    QLabel* m_preview = nullptr;
+    QLabel* m_hexCaption = nullptr;
+    QLabel* m_hexText = nullptr;
+    QPushButton* m_insertButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QPushButton* m_typeButton = nullptr;
+    QPushButton* m_pickButton = nullptr;
 };
 
 // The palette for the callers that want colour text (the insert-colour
-// command, the tag editor, the CSS editor): Label2's text after OK, nothing
+// command, the tag editor, the CSS editor): m_hexText's text after OK, nothing
 // after Cancel. A missing default palette is thrown.
 std::optional<QString> PickHtmlColor(QWidget* parent = nullptr);

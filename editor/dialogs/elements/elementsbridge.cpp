@@ -8,14 +8,14 @@
 
 namespace {
 
-// The main window's side of the page: it owns the category box on TabSheet1
+// The main window's side of the page: it owns the category box on userElementsPage
 // and calls these two at start and when the box changes.
 class UserElementsOnPage : public UserElements {
 public:
     explicit UserElementsOnPage(MainWindow& main)
-        : m_page(new UserElementsPage(main.macros_category, main.services(), main.TabSheet1))
+        : m_page(new UserElementsPage(main.elementCategoryBox, main.services(), main.userElementsPage))
     {
-        if (auto* layout = qobject_cast<QBoxLayout*>(main.TabSheet1->layout())) {
+        if (auto* layout = qobject_cast<QBoxLayout*>(main.userElementsPage->layout())) {
             // The stretch held the box at the top of an otherwise empty page.
             for (int i = layout->count() - 1; i >= 0; --i)
                 if (layout->itemAt(i)->spacerItem())
@@ -24,10 +24,10 @@ public:
         }
     }
     void LoadMacroCategories() override { m_page->LoadMacroCategories(); }
-    void macros_categoryChange() override { m_page->macros_categoryChange(); }
+    void categoryChanged() override { m_page->categoryChanged(); }
 
 private:
-    UserElementsPage* m_page; // owned by TabSheet1
+    UserElementsPage* m_page; // owned by userElementsPage
 };
 
 } // namespace

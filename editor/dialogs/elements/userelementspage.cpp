@@ -17,7 +17,7 @@
 
 UserElementsPage::UserElementsPage(QComboBox* categoryBox, EditorServices& services, QWidget* parent)
     : QWidget(parent)
-    , macros_category(categoryBox)
+    , elementCategoryBox(categoryBox)
     , m_services(services)
 {
     setObjectName(QStringLiteral("userElementsPage"));
@@ -64,7 +64,7 @@ UserElementsPage::UserElementsPage(QComboBox* categoryBox, EditorServices& servi
     layout->addWidget(panel);
 }
 
-QString UserElementsPage::category() const { return macros_category->currentText(); }
+QString UserElementsPage::category() const { return elementCategoryBox->currentText(); }
 
 QString UserElementsPage::selectedElement() const
 {
@@ -81,13 +81,13 @@ void UserElementsPage::tell(const QString& text)
 
 void UserElementsPage::LoadMacroCategories()
 {
-    macros_category->clear();
+    elementCategoryBox->clear();
     const QIcon icon = Glyphs::icon(QStringLiteral("open"));
     for (const QString& c : ElementStore::categories())
-        macros_category->addItem(icon, c);
+        elementCategoryBox->addItem(icon, c);
 }
 
-void UserElementsPage::macros_categoryChange() { LoadMacroList(category()); }
+void UserElementsPage::categoryChanged() { LoadMacroList(category()); }
 
 void UserElementsPage::LoadMacroList(const QString& category)
 {
@@ -101,10 +101,10 @@ void UserElementsPage::LoadMacroList(const QString& category)
 
 void UserElementsPage::showCategory(const QString& category)
 {
-    const int index = macros_category->findText(category);
+    const int index = elementCategoryBox->findText(category);
     if (index >= 0)
-        macros_category->setCurrentIndex(index);
-    macros_categoryChange();
+        elementCategoryBox->setCurrentIndex(index);
+    categoryChanged();
 }
 
 void UserElementsPage::macrosDblClick()
@@ -180,7 +180,7 @@ void UserElementsPage::SpeedButton12Click()
             tell(ElementStore::message(r, cat));
     }
     LoadMacroCategories();
-    macros_categoryChange();
+    categoryChanged();
 }
 
 void UserElementsPage::EditMacro(const QString& name, const QString& category)

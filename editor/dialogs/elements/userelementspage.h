@@ -8,7 +8,7 @@ class QComboBox;
 class QTreeWidget;
 
 // The "Elementy &użytkownika" page of the left panel: the main window's
-// category box (macros_category) above the element list and its buttons.
+// category box (elementCategoryBox) above the element list and its buttons.
 // A double click inserts the element; the buttons add, edit and delete
 // elements and categories. Lists are read again after every change.
 class UserElementsPage : public QWidget {
@@ -18,7 +18,7 @@ public:
 
     void LoadMacroCategories();
     // The category box's category listed.
-    void macros_categoryChange();
+    void categoryChanged();
     void LoadMacroList(const QString& category);
 
     void macrosDblClick();
@@ -36,7 +36,7 @@ private:
     void tell(const QString& text);
     void showCategory(const QString& category);
 
-    QComboBox* macros_category;
+    QComboBox* elementCategoryBox;
     EditorServices& m_services;
     QTreeWidget* macros;
 };

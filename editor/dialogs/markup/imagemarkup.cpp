@@ -1,7 +1,7 @@
 #include "editor/dialogs/markup/imagemarkup.h"
 
 #include "editor/dialogs/common/markuptext.h"
-#include "editor/html/htmlpars.h"
+#include "editor/html/htmltokenizer.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -61,14 +61,14 @@ QStringList mapNames(const QString& text)
     const qsizetype close = text.indexOf(u'>', last);
     const qsizetype end = close < 0 ? text.size() : close + 1;
 
-    THTMLParser parser;
+    HtmlTokenizer parser;
     parser.Lines.setText(text.mid(first, end - first));
     parser.Execute();
-    for (const THTMLElement& e : parser.Elements()) {
-        const auto* tag = std::get_if<THTMLTag>(&e);
+    for (const HtmlElement& e : parser.Elements()) {
+        const auto* tag = std::get_if<HtmlTag>(&e);
         if (!tag || tag->Name != u"MAP")
             continue;
-        for (const THTMLParam& p : tag->Params)
+        for (const HtmlParam& p : tag->Params)
             if (p.Name == u"NAME")
                 names << p.Value.toString();
     }

@@ -1,0 +1,244 @@
+// sitepush's folder walks against lftp's mirror, one connection and one
+// file at a time each: a tree of 2,000 files of 1-64 KiB in 50 folders (a
+// fixed seed) uploaded into an empty remote folder and downloaded into an
+// empty local one, against the same pyftpdlib server on loopback. Each side
+// is a whole program run (start-up, login, the walk); the medians of three
+// fresh rounds are compared.
+//
+//   bench_ftp_tree [--files N] [--folders N]
+#include "ftp/sitepush/sitepushwindow.h"
+#include "ftp/sitepush/sitetransfers.h"
+#include "platform/core/datapaths.h"
+#include "platform/ui/errorbox.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// --walk up|down PORT USER LOCAL REMOTE; the password is in FTP_BENCH_PASSWORD.
+// up: LOCAL (a folder) goes into the remote folder REMOTE.
+// down: the remote folder REMOTE (a path) comes into the local folder LOCAL.
+int runWalk(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    SuiteApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 6)
+        return 2;
+    QTemporaryDir home;
+    ProgramDir::set(home.path());
+    SitepushSettings settings;
+    settings.registryPath = home.path() + QStringLiteral("/registry.ini");
+    settings.keyPath = home.path() + QStringLiteral("/secret.key");
+    SitepushWindow window(settings);
+    FtpSession& session = window.session();
+    session.setPassive(true);
+    try {
+        session.connectToHost(QStringLiteral("127.0.0.1"), quint16(args[2].toUInt()));
+        session.login(args[3], qEnvironmentVariable("FTP_BENCH_PASSWORD"));
+        int failures = 0;
+        if (args[1] == QLatin1String("up")) {
+            failures = window.transfers().uploadFolder(args[4], args[5]);
+        } else {
+            const QString remote = args[5];
+            session.cwd(remote.section(u'/', 0, -2) + u'/');
+            ListingEntry folder;
+            folder.name = remote.section(u'/', -1);
+            folder.rawName = session.encode(folder.name);
+            folder.kind = ListingEntry::Kind::Folder;
+            failures = window.transfers().downloadFolder(folder, args[4], false);
+        }
+        session.quit();
+        return failures == 0 ? 0 : 1;
+    } catch (const FtpError& e) {
+        std::fprintf(stderr, "ftp: %s\n", e.what());
+        return 1;
+    }
+}
+
+QString python()
+{
+    for (const QString& c : {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable(QStringLiteral("python3"))}) {
+        if (c.isEmpty())
+            continue;
+        QProcess p;
+        p.start(c, {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
+        if (p.waitForFinished(10000) && p.exitCode() == 0)
+            return c;
+    }
+    return {};
+}
+
+int freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+bool waitForPort(int port)
+{
+    for (int i = 0; i < 200; ++i) {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+        if (probe.waitForConnected(100))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+std::optional<double> timedOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    p.start(program, args);
+    if (!p.waitForFinished(30 * 60 * 1000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed (%d)\n", qPrintable(program), p.exitCode());
+        return std::nullopt;
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+// The tree: files of 1-64 KiB spread over the folders, from a fixed seed.
+void makeTree(const QString& root, int files, int folders)
+{
+    QRandomGenerator random(20261215);
+    for (int f = 0; f < folders; ++f)
+        QDir().mkpath(root + QStringLiteral("/d%1").arg(f, 2, 10, QLatin1Char('0')));
+    for (int i = 0; i < files; ++i) {
+        QByteArray bytes(int(random.bounded(1024, 64 * 1024 + 1)), '\0');
+        random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+        QFile out(root + QStringLiteral("/d%1/f%2.bin").arg(i % folders, 2, 10, QLatin1Char('0')).arg(i));
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+    }
+}
+
+// Relative path -> size, for checking that a copy is whole.
+QMap<QString, qint64> listing(const QString& root)
+{
+    QMap<QString, qint64> out;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out.insert(QDir(root).relativeFilePath(p), QFileInfo(p).size());
+    }
+    return out;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && QByteArray(argv[1]) == "--walk")
+        return runWalk(argc, argv);
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    int files = 2000;
+    int folders = 50;
+    for (int i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--files"))
+            files = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--folders"))
+            folders = qMax(1, args[i + 1].toInt());
+    }
+    const QString py = python();
+    const QString lftp = QStandardPaths::findExecutable(QStringLiteral("lftp"));
+    if (py.isEmpty() || lftp.isEmpty()) {
+        std::printf("bench ftp tree: needs python3-pyftpdlib and lftp\n");
+        return 0;
+    }
+    QTemporaryDir work;
+    const QString root = work.path() + QStringLiteral("/server");
+    const QString tree = work.path() + QStringLiteral("/tree");
+    QDir().mkpath(root);
+    makeTree(tree, files, folders);
+    const auto expected = listing(tree);
+
+    const int port = freePort();
+    const QString user = QStringLiteral("bench");
+    const QString password = QString::number(QRandomGenerator::global()->generate64(), 36);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FTP_TEST_PASSWORD"), password);
+    env.insert(QStringLiteral("FTP_BENCH_PASSWORD"), password);
+    env.insert(QStringLiteral("LFTP_PASSWORD"), password);
+    QProcess server;
+    server.setProcessEnvironment(env);
+    server.setProcessChannelMode(QProcess::ForwardedChannels);
+    server.start(py, {QStringLiteral(SUITE_FTP_SERVER_SCRIPT), QString::number(port), user, root, QStringLiteral("--deadline"), QStringLiteral("3600")});
+    if (!server.waitForStarted() || !waitForPort(port)) {
+        std::printf("bench ftp tree: the server did not start\n");
+        return 1;
+    }
+    const QString self = QCoreApplication::applicationFilePath();
+    auto lftpRun = [&](const QString& script) {
+        return timedOnce(lftp, {QStringLiteral("--env-password"), QStringLiteral("-u"), user, QStringLiteral("-p"), QString::number(port), QStringLiteral("-e"), QStringLiteral("set net:connection-limit 1; set ftp:passive-mode on; set cmd:fail-exit yes; ") + script + QStringLiteral("; quit"), QStringLiteral("127.0.0.1")},
+                         env);
+    };
+
+    std::vector<double> upOurs, upPeer, downOurs, downPeer;
+    bool whole = true;
+    for (int round = 0; round < 3 && whole; ++round) {
+        // Fresh: empty remote folders, empty local ones.
+        for (const char* f : {"ours", "lftp"}) {
+            QDir(root + u'/' + QLatin1String(f)).removeRecursively();
+            QDir(root).mkdir(QLatin1String(f));
+            QDir(work.path() + QStringLiteral("/down-") + QLatin1String(f)).removeRecursively();
+            QDir().mkpath(work.path() + QStringLiteral("/down-") + QLatin1String(f));
+        }
+        const auto a = timedOnce(self, {QStringLiteral("--walk"), QStringLiteral("up"), QString::number(port), user, tree, QStringLiteral("/ours/")}, env);
+        const auto b = lftpRun(QStringLiteral("mirror -R --no-perms \"%1\" /lftp/tree").arg(tree));
+        const auto c = timedOnce(self, {QStringLiteral("--walk"), QStringLiteral("down"), QString::number(port), user, work.path() + QStringLiteral("/down-ours"), QStringLiteral("/ours/tree")},
+                                 env);
+        const auto d = lftpRun(QStringLiteral("mirror --no-perms /lftp/tree \"%1/down-lftp/tree\"").arg(work.path()));
+        whole = a && b && c && d && listing(root + QStringLiteral("/ours/tree")) == expected
+            && listing(root + QStringLiteral("/lftp/tree")) == expected && listing(work.path() + QStringLiteral("/down-ours/tree")) == expected
+            && listing(work.path() + QStringLiteral("/down-lftp/tree")) == expected;
+        if (whole) {
+            upOurs.push_back(*a);
+            upPeer.push_back(*b);
+            downOurs.push_back(*c);
+            downPeer.push_back(*d);
+        }
+    }
+    server.kill();
+    server.waitForFinished();
+    if (!whole) {
+        std::printf("bench ftp tree: a copy was not whole; no comparison\n");
+        return 0;
+    }
+    auto report = [&](const char* what, double ours, double peer) {
+        const double o = files / ours, p = files / peer;
+        std::printf("BENCH %s: ours %.1f files/s; lftp %.1f files/s; ratio %.3f\n", what, o, p, o / p);
+        std::fflush(stdout);
+    };
+    report("ftp tree upload", median(upOurs), median(upPeer));
+    report("ftp tree download", median(downOurs), median(downPeer));
+    return 0;
+}

@@ -1,0 +1,415 @@
+#include "editor/documenttext.h"
+
+#include "platform/core/codec.h"
+#include "platform/core/textfile.h"
+
+#include <QStringDecoder>
+
+#include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace DocumentText {
+
+namespace {
+
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+const QString kIsoLine = QStringLiteral("<!--ISO-->");
+
+// The editor's form of a file's text: LF line ends, the final line break
+// ending the last line rather than starting an empty one.
+QString editorForm(QString text)
+{
+    // In place and in one pass: large pages open often.
+    if (const qsizetype first = text.indexOf(u'\r'); first >= 0) {
+        QChar* d = text.data();
+        const qsizetype n = text.size();
+        qsizetype w = first;
+        for (qsizetype r = first; r < n; ++r) {
+            if (d[r] == u'\r') {
+                d[w++] = u'\n';
+                if (r + 1 < n && d[r + 1] == u'\n')
+                    ++r;
+            } else {
+                d[w++] = d[r];
+            }
+        }
+        text.truncate(w);
+    }
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+// Code page 1250 bytes of every character, with the six letters already in
+// ISO-8859-2 for the "iso" table; -1 for a character the code page lacks.
+struct CodeTable {
+    std::vector<qint16> win;
+    std::vector<qint16> iso;
+};
+const CodeTable& codeTable()
+{
+    static const CodeTable tables = [] {
+        CodeTable t {std::vector<qint16>(0x10000, -1), std::vector<qint16>(0x10000, -1)};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QByteArray one(&byte, 1);
+            const char16_t c = Codec::decode1250(one).at(0).unicode();
+            t.win[c] = qint16(b);
+            t.iso[c] = qint16(static_cast<unsigned char>(Codec::cp1250ToIso(one).at(0)));
+        }
+        return t;
+    }();
+    return tables;
+}
+
+bool lastLineIsIsoMark(const QString& text)
+{
+    return text == kIsoLine || text.endsWith(QLatin1Char('\n') + kIsoLine);
+}
+
+} // namespace
+
+namespace {
+
+// Whole characters of the editor's UTF-8 bytes from `s` until at least
+// `stop` into `d`, in the code page of the table; nullptr when one is
+// outside it.
+const unsigned char* encodeStretch(const unsigned char* s, const unsigned char* stop, const unsigned char* end,
+                                   const qint16* table, char*& d)
+{
+    while (s < stop) {
+#if defined(__SSE2__)
+        // Sixteen bytes copied at a time, then kept only as far as the first
+        // high bit or line end among them; the buffer has room for the rest.
+        const __m128i lf = _mm_set1_epi8('\n');
+        while (stop - s >= 16) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), w);
+            const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(w, _mm_cmpeq_epi8(w, lf))));
+            if (mask) {
+                const int plain = __builtin_ctz(mask);
+                s += plain;
+                d += plain;
+                break;
+            }
+            s += 16;
+            d += 16;
+        }
+#else
+        // Eight plain bytes at a time: no high bit and no line end among them.
+        while (stop - s >= 8) {
+            quint64 w;
+            std::memcpy(&w, s, 8);
+            const quint64 lf = w ^ 0x0A0A0A0A0A0A0A0AULL;
+            const quint64 hasLf = (lf - 0x0101010101010101ULL) & ~lf & 0x8080808080808080ULL;
+            if ((w & 0x8080808080808080ULL) | hasLf)
+                break;
+            std::memcpy(d, s, 8);
+            d += 8;
+            s += 8;
+        }
+#endif
+        if (s >= stop)
+            break;
+        const unsigned lead = *s;
+        if (lead < 0x80) {
+            if (lead == '\n')
+                *d++ = '\r';
+            *d++ = char(lead);
+            ++s;
+            continue;
+        }
+        // Two and three bytes reach every character of the code page.
+        unsigned code;
+        if ((lead & 0xE0) == 0xC0 && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
+            code = ((lead & 0x1F) << 6) | (s[1] & 0x3F);
+            s += 2;
+        } else if ((lead & 0xF0) == 0xE0 && end - s >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
+            code = ((lead & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+            s += 3;
+        } else {
+            return nullptr;
+        }
+        const qint16 b = table[code];
+        if (b < 0)
+            return nullptr;
+        *d++ = char(b);
+    }
+    return s;
+}
+
+const qint16* tableFor(bool iso) { return (iso ? codeTable().iso : codeTable().win).data(); }
+
+} // namespace
+
+bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fits, QString* error)
+{
+    *fits = true;
+    error->clear();
+    // In stretches through a few buffers, encoded side by side and written in
+    // order: a large page needs no second copy of itself.
+    constexpr qsizetype kStretch = 1 << 20;
+    constexpr int kLanes = 4;
+    const qint16* const table = tableFor(iso);
+    const auto produce = [&](const TextFile::PieceWriter& write) {
+        const auto* s = reinterpret_cast<const unsigned char*>(utf8.constData());
+        const auto* const end = s + utf8.size();
+        const int lanes = s == end ? 1 : int(std::min<qsizetype>(kLanes, (utf8.size() + kStretch - 1) / kStretch));
+        struct Lane {
+            const unsigned char* from = nullptr;
+            const unsigned char* to = nullptr;
+            const unsigned char* reached = nullptr;
+            QByteArray buffer;
+            qsizetype size = 0;
+        };
+        std::array<Lane, kLanes> lane;
+        for (int i = 0; i < lanes; ++i)
+            lane[i].buffer = QByteArray(2 * kStretch + 64, Qt::Uninitialized);
+        const auto encodeLane = [table, end](Lane& l) {
+            char* d = l.buffer.data();
+            l.reached = encodeStretch(l.from, l.to, end, table, d);
+            l.size = d - l.buffer.constData();
+        };
+        while (s < end) {
+            int used = 0;
+            for (; used < lanes && s < end; ++used) {
+                // Each stretch ends where a character starts (a run of more
+                // continuation bytes than a character has is refused anyway).
+                const unsigned char* to = std::min(s + kStretch, end);
+                for (int k = 0; k < 3 && to < end && (*to & 0xC0) == 0x80; ++k)
+                    ++to;
+                lane[used].from = s;
+                lane[used].to = to;
+                s = to;
+            }
+            std::array<std::thread, kLanes> helpers;
+            for (int i = 1; i < used; ++i) {
+                try {
+                    helpers[i] = std::thread(encodeLane, std::ref(lane[i]));
+                } catch (const std::system_error&) {
+                    encodeLane(lane[i]);
+                }
+            }
+            encodeLane(lane[0]);
+            for (int i = 1; i < used; ++i)
+                if (helpers[i].joinable())
+                    helpers[i].join();
+            for (int i = 0; i < used; ++i) {
+                // A character outside the code page, or one running over a
+                // seam (which could only be a faulty one).
+                if (!lane[i].reached || (i + 1 < used && lane[i].reached != lane[i].to)) {
+                    *fits = false;
+                    return false;
+                }
+            }
+            s = lane[used - 1].reached;
+            for (int i = 0; i < used; ++i) {
+                Lane& l = lane[i];
+                if (l.reached == end) {
+                    l.buffer[l.size++] = '\r';
+                    l.buffer[l.size++] = '\n';
+                }
+                if (!write(QByteArrayView(l.buffer.constData(), l.size)))
+                    return false;
+            }
+        }
+        return true;
+    };
+    return TextFile::writeInPieces(path, produce, error);
+}
+
+QByteArray utf8Page(QByteArrayView utf8, bool utf8Mark)
+{
+    QByteArray out;
+    if (utf8Mark)
+        out = kUtf8Mark;
+    if (utf8.isEmpty())
+        return out;
+    const qsizetype start = out.size();
+    out.resize(start + utf8.size() + utf8.count('\n') + 2);
+    char* d = out.data() + start;
+    for (const char c : utf8) {
+        if (c == '\n')
+            *d++ = '\r';
+        *d++ = c;
+    }
+    *d++ = '\r';
+    *d++ = '\n';
+    return out;
+}
+
+namespace {
+
+Utf16 utf16FormOf(const QByteArray& bytes)
+{
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return Utf16::None;
+    if (bytes.startsWith("\xFF\xFE"))
+        return Utf16::LittleEndian;
+    if (bytes.startsWith("\xFE\xFF"))
+        return Utf16::BigEndian;
+    return Utf16::None;
+}
+
+} // namespace
+
+QByteArray utf16Page(const QString& fileText, Utf16 form)
+{
+    const bool big = form == Utf16::BigEndian;
+    QByteArray out;
+    out.reserve(2 * fileText.size() + 2);
+    const auto put = [&out, big](char16_t u) {
+        const char hi = char(u >> 8);
+        const char lo = char(u & 0xFF);
+        out += big ? hi : lo;
+        out += big ? lo : hi;
+    };
+    put(0xFEFF);
+    for (const QChar c : fileText)
+        put(c.unicode());
+    return out;
+}
+
+Decoded decode(const QByteArray& bytes)
+{
+    Decoded d;
+    if (const Utf16 form = utf16FormOf(bytes); form != Utf16::None) {
+        QStringDecoder toText(form == Utf16::BigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
+        const QString text = toText(QByteArrayView(bytes).sliced(2));
+        // A stray half of a pair: not UTF-16 after all.
+        if (!toText.hasError()) {
+            d.text = editorForm(text);
+            d.marker = Utf8;
+            d.utf16 = form;
+            return d;
+        }
+    }
+    if (Codec::looksUtf8(bytes)) {
+        d.utf8Mark = bytes.startsWith(kUtf8Mark);
+        d.text = editorForm(QString::fromUtf8(d.utf8Mark ? bytes.mid(kUtf8Mark.size()) : bytes));
+        d.marker = Utf8;
+        return d;
+    }
+    d.marker = Iso;
+    d.text = editorForm(Codec::decode1250(bytes));
+    // Detected on the raw bytes, before any decoding.
+    if (lastLineIsIsoMark(d.text) || Codec::hasIsoLetters(bytes))
+        d.text = editorForm(Codec::decode1250(Codec::isoToCp1250(bytes)));
+    return d;
+}
+
+QString decodePlain(const QByteArray& bytes) { return editorForm(TextFile::decode(bytes, TextFile::Encoding::Auto)); }
+
+QString fileText(const QString& editorText)
+{
+    if (editorText.isEmpty())
+        return {};
+    QString out(editorText.size() + editorText.count(u'\n') + 2, Qt::Uninitialized);
+    QChar* d = out.data();
+    for (const QChar c : editorText) {
+        if (c == u'\n')
+            *d++ = u'\r';
+        *d++ = c;
+    }
+    *d++ = u'\r';
+    *d++ = u'\n';
+    return out;
+}
+
+QString withCharacterReferences(const QString& text)
+{
+    if (Codec::firstNot1250(text) < 0)
+        return text;
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (Codec::canEncode1250(c)) {
+            out += c;
+            continue;
+        }
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            ++i;
+        }
+        out += QStringLiteral("&#%1;").arg(quint32(code));
+    }
+    return out;
+}
+
+QByteArray encode(const QString& fileText, const QString& marker, bool utf8Mark)
+{
+    if (marker == Utf8)
+        return utf8Mark ? kUtf8Mark + fileText.toUtf8() : fileText.toUtf8();
+    const QByteArray bytes = Codec::encode1250(fileText);
+    return marker == Iso ? Codec::cp1250ToIso(bytes) : bytes;
+}
+
+const QList<FileType>& saveTypes()
+{
+    static const QList<FileType> types = {
+        {QStringLiteral("Dokumenty HTML (*.html;*.htm)"), QStringLiteral(".html")},
+        {QStringLiteral("Skrypty PHP (*.php;*.php3;*.php4)"), QStringLiteral(".php")},
+        {QStringLiteral("Skrypty JS (*.js)"), QStringLiteral(".js")},
+        {QStringLiteral("Skrypty VBS (*.vbs)"), QStringLiteral(".vbs")},
+        {QStringLiteral("Strony ASP (*.asp)"), QStringLiteral(".asp")},
+        {QStringLiteral("Arkusze stylów (*.css)"), QStringLiteral(".css")},
+        {QStringLiteral("Pliki tekstowe (*.txt)"), QStringLiteral(".txt")},
+        {QStringLiteral("Szablony Kestrune (*mtp)"), QStringLiteral(".mtp")},
+        {QStringLiteral("Dokumenty XML (*.xml)"), QStringLiteral(".xml")},
+        {QStringLiteral("Wszystkie pliki (*.*)"), QString()},
+    };
+    return types;
+}
+
+QStringList openTypes()
+{
+    return {
+        QStringLiteral("Dokumenty HTML (*.html;*.htm;*.php)"),
+        QStringLiteral("Skrypty PHP (*.php;*.php3;*.php4)"),
+        QStringLiteral("Skrypty JS (*.js)"),
+        QStringLiteral("Skrypty VBS (*.vbs)"),
+        QStringLiteral("Strony ASP (*.asp)"),
+        QStringLiteral("Arkusze stylów (*.css)"),
+        QStringLiteral("Pliki tekstowe (*.txt)"),
+        QStringLiteral("Szablony Kestrune (*mtp)"),
+        QStringLiteral("Dokumenty XML (*.xml;*.x*)"),
+        QStringLiteral("Pliki graficzne (*.gif;*.jpg;*.png;*.jpeg)"),
+        QStringLiteral("Wszystkie pliki (*.*)"),
+    };
+}
+
+QString filterOf(const QStringList& typeTexts)
+{
+    // Qt's dialogs split the patterns at blanks only.
+    QStringList out;
+    for (QString text : typeTexts) {
+        const qsizetype open = text.lastIndexOf(u'(');
+        for (qsizetype i = open + 1; open >= 0 && i < text.size(); ++i)
+            if (text.at(i) == u';')
+                text[i] = u' ';
+        out << text;
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString finalSaveName(const QString& chosen, int typeIndex)
+{
+    const qsizetype cut = std::max(chosen.lastIndexOf(u'/'), chosen.lastIndexOf(u'\\'));
+    const QString name = chosen.mid(cut + 1);
+    for (int back = 3; back <= 5; ++back)
+        if (name.size() >= back && name.at(name.size() - back) == u'.')
+            return chosen;
+    if (typeIndex < 1 || typeIndex > saveTypes().size())
+        return chosen;
+    return chosen + saveTypes().at(typeIndex - 1).extension;
+}
+
+} // namespace DocumentText

@@ -1,0 +1,189 @@
+#include "editor/help/helpbrowser.h"
+
+#include "editor/help/helplinks.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
+#include "platform/ui/errorbox.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+class HelpPage : public QWebEnginePage {
+public:
+    HelpPage(QWebEngineProfile* profile, HelpBrowser* owner)
+        : QWebEnginePage(profile, owner)
+        , m_owner(owner)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        return m_owner->acceptsNavigation(url, isMainFrame);
+    }
+
+private:
+    HelpBrowser* m_owner;
+};
+
+namespace {
+
+bool isToolFile(const QUrl& url)
+{
+    return url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".ttml"), Qt::CaseInsensitive)
+        && QFileInfo(url.toLocalFile()).isFile();
+}
+
+QUrl toUrl(const QString& pathOrUrl)
+{
+    const QUrl url(pathOrUrl);
+    if (url.isValid() && url.scheme().size() > 1)
+        return url;
+    return QUrl::fromLocalFile(QFileInfo(pathOrUrl).absoluteFilePath());
+}
+
+} // namespace
+
+HelpBrowser::HelpBrowser(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("help"));
+    setWindowTitle(QStringLiteral("Pomoc:"));
+    resize(327, 347);
+
+    m_buttonPanel = new QWidget(this);
+    m_buttonPanel->setObjectName(QStringLiteral("Panel1"));
+    m_contentsButton = new QPushButton(QStringLiteral("&Menu"), m_buttonPanel);
+    m_contentsButton->setObjectName(QStringLiteral("Button1"));
+    QFont bold = m_contentsButton->font();
+    bold.setBold(true);
+    m_contentsButton->setFont(bold);
+    m_closeButton = new QPushButton(QStringLiteral("&Zamknij"), m_buttonPanel);
+    m_closeButton->setObjectName(QStringLiteral("Button2"));
+    auto* buttons = new QHBoxLayout(m_buttonPanel);
+    buttons->setContentsMargins(4, 4, 4, 4);
+    buttons->addWidget(m_contentsButton);
+    buttons->addStretch(1);
+    buttons->addWidget(m_closeButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_buttonPanel);
+
+    connectGuarded(m_contentsButton, &QPushButton::clicked, this, [this](bool) { showContents(); });
+    connectGuarded(m_closeButton, &QPushButton::clicked, this, [this](bool) { closeWindow(); });
+}
+
+HelpBrowser::~HelpBrowser()
+{
+    // A page must go before its profile.
+    delete m_view;
+    delete m_page;
+    delete m_profile;
+}
+
+QWebEngineView* HelpBrowser::browser()
+{
+    if (m_view)
+        return m_view;
+    // No name: off the record, nothing kept on disk between runs.
+    m_profile = new QWebEngineProfile(this);
+    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    m_page = new HelpPage(m_profile, this);
+    m_view = new QWebEngineView(this);
+    m_view->setObjectName(QStringLiteral("WebBrowser1"));
+    m_view->setPage(m_page);
+    connect(m_page, &QWebEnginePage::titleChanged, this, [this] { titleChanged(); });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_loaded = m_page->url();
+        // No history: the pages are reached by name, never by going back.
+        m_page->history()->clear();
+        emit pageLoaded(ok);
+    });
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_view, 1);
+    return m_view;
+}
+
+void HelpBrowser::load(const QString& page)
+{
+    show();
+    raise();
+    DisplayHTML(HelpLinks::resolvePage(page));
+}
+
+void HelpBrowser::DisplayHTML(const QString& pathOrUrl)
+{
+    navigate(toUrl(pathOrUrl));
+}
+
+void HelpBrowser::showTool(const QString& path)
+{
+    m_buttonPanel->setVisible(false);
+    show();
+    raise();
+    DisplayHTML(path);
+}
+
+void HelpBrowser::navigate(const QUrl& url)
+{
+    browser();
+    m_shown = url;
+    if (isToolFile(url)) {
+        // The browser takes ".ttml" for timed text; ours are HTML pages.
+        QString error;
+        if (const auto bytes = TextFile::readBytes(url.toLocalFile(), &error)) {
+            m_page->setContent(*bytes, QStringLiteral("text/html"), url);
+            return;
+        }
+    }
+    m_page->setUrl(url);
+}
+
+bool HelpBrowser::acceptsNavigation(const QUrl& url, bool mainFrame)
+{
+    // The page on screen must be ours both as last loaded and as the browser
+    // reports it now, so a page still showing while ours is on its way
+    // cannot pass for it.
+    const QUrl current = HelpLinks::isOwnPage(m_loaded) ? m_page->url() : QUrl();
+    const HelpLinks::Decision d = HelpLinks::decide(url, mainFrame, current);
+    switch (d.action) {
+    case HelpLinks::Decision::Insert:
+        // After the browser's call returns: inserting may ask a question.
+        QTimer::singleShot(0, this, [this, text = d.text] {
+            if (m_insert)
+                runGuarded([&] { m_insert(text); });
+        });
+        return false;
+    case HelpLinks::Decision::Cancel:
+        return false;
+    case HelpLinks::Decision::Open:
+        break;
+    }
+    if (mainFrame && isToolFile(url) && url != m_shown && HelpLinks::isOwnPage(current)) {
+        QTimer::singleShot(0, this, [this, url] { navigate(url); });
+        return false;
+    }
+    return true;
+}
+
+void HelpBrowser::titleChanged() { setWindowTitle(QStringLiteral("Pomoc programu Kestrune")); }
+
+void HelpBrowser::showContents() { load(QStringLiteral("pomoc.html")); }
+
+void HelpBrowser::closeWindow() { close(); }
+
+void HelpBrowser::closeEvent(QCloseEvent* event)
+{
+    m_buttonPanel->setVisible(true);
+    event->accept();
+}

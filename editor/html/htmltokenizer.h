@@ -1,0 +1,86 @@
+#pragma once
+
+// Flat HTML tokenizer: source lines in, tag and text elements out, in
+// document order. It builds no tree, knows no element names and never fails.
+//
+//     HtmlTokenizer parser;
+//     parser.Lines.setText(document);
+//     parser.Execute();
+//     for (const HtmlElement &e : parser.Elements())
+//         if (const auto *tag = std::get_if<HtmlTag>(&e); tag && tag->Name == u"BODY") ...
+//
+// Every string of an element is a view into storage the parser owns (its
+// copy of the source, or its own buffers), so elements are read while the
+// parser lives; take toString() of what must outlive it. Keeping views
+// instead of copies is what lets a whole site's pages go through quickly.
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <deque>
+#include <memory>
+#include <span>
+#include <variant>
+
+struct HtmlParam {
+    QStringView Raw; // as written
+    QStringView Name; // text before the first '=' (all of it without '='), ASCII upper-cased
+    QStringView Value; // text after the first '=', one pair of double quotes removed; entities kept
+};
+
+struct HtmlTag {
+    QStringView Name; // up to the first blank, ASCII upper-cased: "A", "/A", "!--"
+    QStringView Raw; // everything between '<' and '>', exactly as read
+    std::span<const HtmlParam> Params;
+};
+
+struct HtmlText {
+    QStringView Line; // line feeds as blanks, runs of blanks collapsed, references decoded
+    QStringView Raw; // as collected, line feeds included
+};
+
+using HtmlElement = std::variant<HtmlTag, HtmlText>;
+
+// The source lines. A whole text is split at CR, LF and CR LF (a line break
+// at its very end starts no further line); a line added on its own is taken
+// as it stands, line break characters included. The texts are shared, not
+// copied.
+class HtmlLines {
+public:
+    void setText(const QString& text);
+    void append(const QString& line);
+    void clear();
+    qsizetype count() const;
+
+private:
+    friend class HtmlTokenizer;
+    struct Block {
+        QString text;
+        bool split; // a whole text to split into lines, or one line
+    };
+    QList<Block> m_blocks;
+};
+
+class HtmlTokenizer {
+public:
+    HtmlTokenizer();
+    ~HtmlTokenizer();
+    HtmlTokenizer(const HtmlTokenizer&) = delete;
+    HtmlTokenizer& operator=(const HtmlTokenizer&) = delete;
+    HtmlTokenizer(HtmlTokenizer&&) noexcept;
+    HtmlTokenizer& operator=(HtmlTokenizer&&) noexcept;
+
+    // Filled by the caller before Execute.
+    HtmlLines Lines;
+
+    // Tokenizes Lines and appends the elements; earlier elements are kept.
+    void Execute();
+
+    const std::deque<HtmlElement>& Elements() const { return m_elements; }
+
+private:
+    struct Storage;
+    std::unique_ptr<Storage> d;
+    std::deque<HtmlElement> m_elements;
+};

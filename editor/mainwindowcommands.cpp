@@ -1,0 +1,188 @@
+// The main window's commands: the command table and its enabling rules,
+// the document switch, and the handlers the window registers for itself and
+// its documents.
+#include "editor/commandtable.h"
+#include "editor/documents.h"
+#include "editor/mainwindow.h"
+#include "editor/mainwindowtoolbars.h"
+#include "editor/recentfiles.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/errorbox.h"
+
+#include <QAction>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+using MainWindowToolbars::kToolbars;
+using MainWindowToolbars::ToolbarDef;
+
+void MainWindow::buildCommands()
+{
+    QHash<QString, QToolBar*> byName;
+    for (QToolBar* tb : toolbars())
+        byName.insert(tb->objectName(), tb);
+    m_commands = std::make_unique<CommandTable>(this, menuBar(), byName);
+
+    const QList<CommandTable::Item>& items = m_commands->items();
+    for (int i = 0; i < items.size(); ++i)
+        m_actions->add(items.at(i).action, [this, i] { return ruleFor(*m_commands, i); });
+    for (const DocumentSwitched& s : CommandTable::documentSwitched())
+        if (s.menu)
+            m_actions->add(m_commands->menu(QString::fromUtf8(s.menu))->menuAction(), [this] { return m_documentControls; });
+
+    recentFilesMenu = m_commands->menu(QStringLiteral("&Plik/Otwórz po&nownie"));
+    m_recentFiles->attach(recentFilesMenu);
+    connectGuarded(m_recentFiles.get(), &RecentFiles::clicked, this,
+                   [this](const QString& path) { m_documents->OpenDocument(path); });
+    connectGuarded(m_recentFiles.get(), &RecentFiles::clearRequested, this, [this] { m_recentFiles->clear(); });
+
+    for (const ToolbarDef& def : kToolbars)
+        connect(toolbar(QString::fromLatin1(def.name)), &QToolBar::visibilityChanged, this,
+                &MainWindow::updateTicks);
+}
+
+bool MainWindow::ruleFor(const CommandTable& table, int item) const
+{
+    const CommandTable::Item& it = table.items().at(item);
+    const Command& row = *it.row;
+    if (it.onToolbar && m_disabledToolbars.contains(toolbar(QString::fromLatin1(row.toolbar))))
+        return false;
+    if (row.document && !m_documentControls)
+        return false;
+    if (row.enabling == Enabling::EditPage)
+        return documentOnEditPage();
+    if (row.enabling == Enabling::Modified)
+        return CurrentEditor && CurrentEditor->isModified();
+    return true;
+}
+
+// ---------------------------------------------------------------- commands
+
+void MainWindow::setToolbarEnabled(QToolBar* tb, bool enabled)
+{
+    if (!tb)
+        return;
+    m_disabledToolbars.removeAll(tb);
+    if (!enabled)
+        m_disabledToolbars.append(tb);
+    for (QAction* a : tb->actions())
+        a->setEnabled(enabled);
+    m_actions->updateAll();
+}
+
+void MainWindow::DisableDocumentControls() { setDocumentControls(false); }
+
+void MainWindow::EnableDocumentControls()
+{
+    setDocumentControls(true);
+    update();
+}
+
+void MainWindow::setDocumentControls(bool on)
+{
+    m_documentControls = on;
+    if (m_linkChecker && m_linkChecker->widget())
+        m_linkChecker->widget()->setEnabled(on);
+    for (const DocumentSwitched& s : CommandTable::documentSwitched())
+        if (s.toolbar)
+            setToolbarEnabled(toolbar(QString::fromLatin1(s.toolbar)), on);
+    tagEditorPage->setEnabled(on);
+    m_mysql->setDocumentControlsEnabled(on);
+    updateActions();
+}
+
+bool MainWindow::documentOnEditPage() const
+{
+    return documentTabs->count() > 0 && mainPages->currentWidget() == codePage;
+}
+
+void MainWindow::updateActions()
+{
+    m_actions->updateAll();
+    updateTicks();
+}
+
+void MainWindow::updateTicks()
+{
+    if (!m_commands)
+        return;
+    for (const ToolbarDef& def : kToolbars)
+        if (QAction* a = m_commands->action(QString::fromLatin1(def.visibilityAction)))
+            a->setChecked(!toolbar(QString::fromLatin1(def.name))->isHidden());
+    if (QAction* a = m_commands->action(QStringLiteral("zasoby_ch")))
+        a->setChecked(!leftPages->isHidden());
+}
+
+void MainWindow::toggleToolbar(QToolBar* tb)
+{
+    tb->setVisible(tb->isHidden());
+    updateTicks();
+}
+
+void MainWindow::showError(const QString& message) { ErrorBox::show(message); }
+
+void MainWindow::pageChanged(int index)
+{
+    QWidget* page = mainPages->widget(index);
+    // What a page's entry handler throws is dropped. The code page, the
+    // preview and the page diagram get theirs with their windows.
+    try {
+        if (page == sqlResultsPage)
+            m_mysql->resultsPageShown();
+    } catch (...) {
+    }
+    m_actions->scheduleUpdate();
+}
+
+// ---------------------------------------------------------------- the window's commands
+
+void MainWindow::registerCommands()
+{
+    m_documents->registerCommands(*m_commands, [this] { return DefaultTemplate; });
+    for (const ToolbarDef& def : kToolbars) {
+        QToolBar* tb = toolbar(QString::fromLatin1(def.name));
+        m_commands->setHandler(QString::fromLatin1(def.visibilityAction) + QStringLiteral("Execute"),
+                               [this, tb] { toggleToolbar(tb); });
+    }
+    m_commands->setHandler(QStringLiteral("zasoby_chExecute"), [this] {
+        leftPages->setVisible(leftPages->isHidden());
+        updateTicks();
+    });
+    m_commands->setHandler(QStringLiteral("Koniecprogramu1Click"), [this] { close(); });
+    m_commands->setHandlers(this, {{"insertcolorExecute", &MainWindow::insertColour}});
+    const std::pair<const char*, bool ProgramSettings::*> options[] = {
+        {"Wewstawianiuna1", &ProgramSettings::EscapeDoubleQuotes},
+        {"Wewstawianiuzamiena1", &ProgramSettings::EscapeSingleQuotes},
+        {"agimaymiliteramizgodnezXHTMLbeta1", &ProgramSettings::LowercaseTags},
+    };
+    for (const auto& [item, option] : options)
+        m_commands->setHandler(QString::fromLatin1(item) + QStringLiteral("Click"),
+                               [this, item, option] { flipInsertionOption(this->*option, item); });
+}
+
+void MainWindow::insertColour()
+{
+    if (!m_options.entryPoints.colorPalette)
+        return;
+    if (const auto colour = m_options.entryPoints.colorPalette(*m_services))
+        m_services->InsertText(*colour);
+}
+
+void MainWindow::flipInsertionOption(bool& option, const char* item)
+{
+    option = !option;
+    if (QAction* a = m_commands->action(QString::fromLatin1(item)))
+        a->setChecked(option);
+}
+
+void MainWindow::openFromFilePanel()
+{
+    auto* model = qobject_cast<QFileSystemModel*>(fileList->model());
+    const QModelIndex index = fileList->currentIndex();
+    if (model && index.isValid())
+        m_documents->OpenFromFilePanel(model->filePath(index));
+}

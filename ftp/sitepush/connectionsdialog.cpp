@@ -1,0 +1,156 @@
+#include "ftp/sitepush/connectionsdialog.h"
+
+#include "ftp/common/connectionbook.h"
+#include "ftp/sitepush/connectioneditor.h"
+#include "ftp/sitepush/keypreview.h"
+#include "ftp/sitepush/sitepushwindow.h"
+#include "platform/ui/errorbox.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/prompt.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ConnectionsDialog::ConnectionsDialog(ConnectionBook& book, ConnectionEditor& editor, QWidget* parent)
+    : QDialog(parent)
+    , m_book(book)
+    , m_editor(editor)
+{
+    setObjectName(QStringLiteral("connections"));
+    setWindowTitle(QStringLiteral("Połączenia:"));
+
+    connectionList = new QListWidget(this);
+    connectionList->setObjectName(QStringLiteral("JvListBox1"));
+    connectionList->setMouseTracking(true);
+    connectionList->setCursor(Qt::PointingHandCursor);
+    connectGuarded(connectionList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { pickOnDoubleClick(); });
+
+    auto button = [this](const char* name, const QString& text, const QString& hint, QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        return b;
+    };
+    auto* add = button("SpeedButton1", {}, QStringLiteral("Nowe połączenie"), QStyle::SP_FileDialogNewFolder);
+    auto* del = button("SpeedButton2", {}, QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    auto* edit = button("SpeedButton3", {}, QStringLiteral("Edytuj połączenie"), QStyle::SP_FileDialogDetailedView);
+    auto* go = button("SpeedButton4", QStringLiteral("&Połącz"), {}, QStyle::SP_DialogOkButton);
+    QFont bold = go->font();
+    bold.setBold(true);
+    go->setFont(bold);
+    auto* cancel = button("SpeedButton5", QStringLiteral("&Anuluj"), {}, QStyle::SP_DialogCancelButton);
+    connectGuarded(add, &QToolButton::clicked, this, [this](bool) { addConnection(); });
+    connectGuarded(del, &QToolButton::clicked, this, [this](bool) { deleteConnection(); });
+    connectGuarded(edit, &QToolButton::clicked, this, [this](bool) { editConnection(); });
+    connectGuarded(go, &QToolButton::clicked, this, [this](bool) { connectSelected(); });
+    connectGuarded(cancel, &QToolButton::clicked, this, [this](bool) { cancelPick(); });
+
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(add);
+    tools->addWidget(del);
+    tools->addWidget(edit);
+    tools->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(go);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(connectionList);
+    layout->addLayout(buttons);
+    setFixedSize(320, 300);
+
+    new KeyPreview(
+        this, [this] { runGuarded([this] { connectSelected(); }); },
+        [this] { runGuarded([this] { cancelPick(); }); });
+    fillListOnOpen();
+}
+
+void ConnectionsDialog::fillListOnOpen()
+{
+    // An unreadable book shows as empty here; the error comes with the first save.
+    try {
+        fillList();
+    } catch (const std::exception&) {
+        connectionList->clear();
+    }
+}
+
+QString ConnectionsDialog::selectedName() const
+{
+    const QListWidgetItem* item = connectionList->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void ConnectionsDialog::fillList()
+{
+    connectionList->clear();
+    connectionList->addItems(m_book.names());
+    if (connectionList->count() > 0)
+        connectionList->setCurrentRow(0);
+}
+
+void ConnectionsDialog::saveFromEditor(const QString& previousName)
+{
+    if (!m_book.save(m_editor.entry(), m_editor.portText(), previousName))
+        Prompt::instance().message(this, QString::fromUtf8(kSitepushTitle), QStringLiteral("Podany nr. portu nie jest liczbą!"),
+                                   QMessageBox::Ok, Prompt::Icon::None);
+}
+
+void ConnectionsDialog::addConnection()
+{
+    m_editor.prepareForNew();
+    if (Modal::exec(&m_editor) != QDialog::Accepted)
+        return;
+    saveFromEditor({});
+    fillList();
+}
+
+void ConnectionsDialog::editConnection()
+{
+    const QString name = selectedName();
+    if (name.isEmpty())
+        return;
+    ConnectionEntry defaults = m_editor.entry();
+    defaults.port = 21;
+    ConnectionEntry e = m_book.read(name, defaults);
+    e.name = name;
+    m_editor.setEntry(e);
+    if (Modal::exec(&m_editor) != QDialog::Accepted)
+        return;
+    saveFromEditor(name);
+    fillList();
+}
+
+void ConnectionsDialog::deleteConnection()
+{
+    const QString name = selectedName();
+    if (name.isEmpty())
+        return;
+    if (!Prompt::instance().yesNo(this, QStringLiteral("Pytanie:"), QStringLiteral("Czy mam usunąć wybrane połączenie?")))
+        return;
+    m_book.erase(name);
+    delete connectionList->takeItem(connectionList->currentRow());
+}
+
+void ConnectionsDialog::connectSelected()
+{
+    if (selectedName().isEmpty())
+        reject();
+    else
+        accept();
+}
+
+void ConnectionsDialog::cancelPick() { reject(); }
+
+void ConnectionsDialog::pickOnDoubleClick()
+{
+    if (!selectedName().isEmpty())
+        accept();
+}

@@ -1,0 +1,258 @@
+// Whole folders up, down and away, against the real server.
+#include "ftp/sitepush/progressdialog.h"
+#include "ftp/sitepush/sitetransfers.h"
+#include "platform/core/textfile.h"
+#include "tests/ftp/pyftpserver.h"
+#include "tests/ftp/sitepushfixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Every entry below the folder, with its bytes ("/" for a folder).
+QMap<QString, QByteArray> tree(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo fi(path);
+        out.insert(QDir(folder).relativeFilePath(path), fi.isDir() ? QByteArray("/") : *TextFile::readBytes(path));
+    }
+    return out;
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(TextFile::writeBytes(path, bytes)) << path.toStdString();
+}
+
+// A site with what trips simple walks: blanks, Polish letters, no dot, a
+// dot-file, a folder with a dot, empty folders.
+void makeSite(const QString& root)
+{
+    write(root + QStringLiteral("/index.html"), "<html>index</html>");
+    write(root + QStringLiteral("/README"), "read me");
+    write(root + QStringLiteral("/.htaccess"), "Options -Indexes");
+    write(root + QStringLiteral("/my file.txt"), "with a blank");
+    write(root + QStringLiteral("/zażółć.html"), "polskie litery");
+    write(root + QStringLiteral("/img/a.gif"), QByteArray("GIF89a\0\x01\x02", 9));
+    write(root + QStringLiteral("/css/s.css"), "p { }");
+    write(root + QStringLiteral("/v1.2/notes"), "in a folder with a dot");
+    QByteArray big(1 << 20, '\0');
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 7 + i / 251);
+    write(root + QStringLiteral("/v1.2/deep/big.bin"), big);
+    QDir().mkpath(root + QStringLiteral("/empty"));
+    QDir().mkpath(root + QStringLiteral("/img/empty too"));
+}
+
+class FolderTransfers : public Sitepush {
+protected:
+    void SetUp() override
+    {
+        Sitepush::SetUp();
+        local = Kit::tempDir() + QStringLiteral("/local");
+        ASSERT_TRUE(QDir().mkpath(local));
+    }
+    void connectReal(PyFtpServer& server) { connectTo(server.port(), server.user(), server.password()); }
+    QString local;
+};
+
+TEST_F(FolderTransfers, aSiteGoesUpAndComesBackByteForByte)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    QDir(server.root()).mkdir(QStringLiteral("home"));
+    makeSite(local + QStringLiteral("/site/www"));
+    connectReal(server);
+    SitepushWindow& w = *window;
+
+    EXPECT_EQ(w.transfers().uploadFolder(local + QStringLiteral("/site/www"), QStringLiteral("/home/")), 0)
+        << logLines().join(u'\n').toStdString();
+    const auto sent = tree(local + QStringLiteral("/site/www"));
+    EXPECT_EQ(tree(server.root() + QStringLiteral("/home/www")), sent);
+    // Afterwards the list shows the root folder.
+    EXPECT_EQ(w.session().pwd(), QStringLiteral("/"));
+    EXPECT_TRUE(remoteCaptions().contains(QStringLiteral("home")));
+
+    // And down again into an empty folder, from /home.
+    ASSERT_TRUE(QDir().mkpath(local + QStringLiteral("/back")));
+    w.session().cwd(QStringLiteral("/home"));
+    w.refreshRemoteList();
+    ASSERT_TRUE(selectRemote(QStringLiteral("www")));
+    EXPECT_EQ(w.transfers().downloadFolder(*w.selectedEntry(), local + QStringLiteral("/back"), true), 0)
+        << logLines().join(u'\n').toStdString();
+    EXPECT_EQ(tree(local + QStringLiteral("/back/www")), sent);
+    // The survey counted the files for the overall bar.
+    EXPECT_EQ(w.transfers().folderFileCount(), 9);
+    EXPECT_EQ(w.progressDialog()->overallBar->maximum(), 9);
+    EXPECT_EQ(w.session().pwd(), QStringLiteral("/home"));
+    EXPECT_FALSE(w.progressDialog()->isVisible());
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(FolderTransfers, theReplaceQuestionReplacesAsAnsweredAndEscapeReplacesNothing)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        write(local + QStringLiteral("/www/") + QLatin1String(name), "new");
+    connectReal(server);
+    const struct {
+        const char* answers; // y, n, a (replace all), e (Esc), per question asked
+        const char* expected; // what a, b, c hold afterwards
+    } cases[] = {
+        {"yyy", "nnn"},
+        {"nnn", "ooo"},
+        {"eee", "ooo"},
+        {"na", "onn"}, // after "Zastąp wszystkie" nothing more is asked
+        {"yen", "noo"},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            write(server.root() + QStringLiteral("/www/") + QLatin1String(name), "old");
+        for (const char* a = c.answers; *a; ++a) {
+            const QString text = QStringLiteral("jest już na serwerze, zastąpić?");
+            if (*a == 'e')
+                Kit::prompt().expect(QStringLiteral("Zastąpić?"), ScriptedPrompt::NoAnswer {}, text);
+            else
+                Kit::prompt().expect(QStringLiteral("Zastąpić?"),
+                                     *a == 'y' ? QMessageBox::Yes : (*a == 'n' ? QMessageBox::No : QMessageBox::YesToAll), text);
+        }
+        window->transfers().uploadFolder(local + QStringLiteral("/www"), QStringLiteral("/"));
+        QByteArray got;
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            got += TextFile::readBytes(server.root() + QStringLiteral("/www/") + QLatin1String(name))->at(0) == 'n' ? 'n' : 'o';
+        EXPECT_EQ(got.toStdString(), c.expected) << c.answers;
+    }
+    // The question offers the three answers and Esc means "Nie".
+    const auto& asked = Kit::prompt().records().last();
+    EXPECT_EQ(asked.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll);
+}
+
+TEST_F(FolderTransfers, aFolderThatCannotBeMadeSkipsItsFilesAndNothingLandsInTheRoot)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    write(local + QStringLiteral("/www/index.html"), "index");
+    write(local + QStringLiteral("/www/img/a.gif"), "gif");
+    write(local + QStringLiteral("/www/img/b.gif"), "gif");
+    // A file where the folder "img" should be.
+    write(server.root() + QStringLiteral("/www/img"), "not a folder");
+    connectReal(server);
+    EXPECT_GE(window->transfers().uploadFolder(local + QStringLiteral("/www"), QStringLiteral("/")), 2);
+    EXPECT_EQ(tree(server.root()), (QMap<QString, QByteArray> {{"www", "/"}, {"www/img", "not a folder"}, {"www/index.html", "index"}}));
+    EXPECT_TRUE(redLines().first().startsWith(QStringLiteral("<c:red>Nie można wejść do folderu <b>/www/img")))
+        << redLines().join(u'\n').toStdString();
+    EXPECT_TRUE(redLines().last().startsWith(QStringLiteral("<c:red>Operacja zakończona z błędami: ")));
+}
+
+TEST_F(FolderTransfers, deletingATreeGoesDepthFirstAndNeverThroughALink)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    write(server.root() + QStringLiteral("/keep/k.txt"), "keep me");
+    write(server.root() + QStringLiteral("/del/a.txt"), "a");
+    write(server.root() + QStringLiteral("/del/README"), "r");
+    write(server.root() + QStringLiteral("/del/sub/v1.2/b.txt"), "b");
+    ASSERT_TRUE(QFile::link(server.root() + QStringLiteral("/keep"), server.root() + QStringLiteral("/del/sub/link")));
+    connectReal(server);
+    ASSERT_TRUE(selectRemote(QStringLiteral("del")));
+    Kit::prompt().expect(QStringLiteral("Potrzebna zgoda:"), QMessageBox::Yes);
+    window->deleteSelected();
+    EXPECT_EQ(*TextFile::readBytes(server.root() + QStringLiteral("/keep/k.txt")), "keep me");
+    EXPECT_TRUE(tree(server.root() + QStringLiteral("/del")).keys().filter(QStringLiteral(".txt")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(server.root() + QStringLiteral("/del/README")));
+    // The server may refuse the link that points out of its root; then the folders holding it stay.
+    const bool linkGone = !QFileInfo(server.root() + QStringLiteral("/del/sub/link")).isSymLink();
+    EXPECT_EQ(QFileInfo::exists(server.root() + QStringLiteral("/del")), !linkGone);
+    EXPECT_EQ(window->session().pwd(), QStringLiteral("/"));
+    EXPECT_EQ(tree(local), (QMap<QString, QByteArray> {}));
+}
+
+TEST_F(FolderTransfers, cancelStopsTheWalkAndTheNextOneStartsAfresh)
+{
+    PyFtpServer server(200000);
+    START_FTP_SERVER(server);
+    for (int i = 0; i < 6; ++i)
+        write(local + QStringLiteral("/www/f%1.bin").arg(i), QByteArray(60000, char('a' + i)));
+    connectReal(server);
+    SitepushWindow& w = *window;
+    int stores = 0;
+    QObject::connect(&w.session(), &FtpSession::workBegin, [&](FtpWorkMode mode, qint64) {
+        // "&Anuluj" while the second file goes up.
+        if (mode == FtpWorkMode::Write && ++stores == 2)
+            QTest::mouseClick(w.progressDialog()->cancelButton, Qt::LeftButton);
+    });
+    w.transfers().uploadFolder(local + QStringLiteral("/www"), QStringLiteral("/"));
+    EXPECT_TRUE(w.transfers().cancelled());
+    EXPECT_EQ(stores, 2);
+    EXPECT_FALSE(w.session().connected());
+    EXPECT_TRUE(w.isEnabled());
+    QObject::disconnect(&w.session(), &FtpSession::workBegin, nullptr, nullptr);
+
+    // A download cancelled in mid-file leaves no file under its final name.
+    connectReal(server);
+    write(server.root() + QStringLiteral("/down/slow.bin"), QByteArray(400000, 's'));
+    w.refreshRemoteList();
+    ASSERT_TRUE(selectRemote(QStringLiteral("down")));
+    QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode mode, qint64 count) {
+        if (mode == FtpWorkMode::Read && count > 100000 && w.progressDialog()->isVisible())
+            QTest::mouseClick(w.progressDialog()->cancelButton, Qt::LeftButton);
+    });
+    ASSERT_TRUE(QDir().mkpath(local + QStringLiteral("/into")));
+    w.transfers().downloadFolder(*w.selectedEntry(), local + QStringLiteral("/into"), false);
+    EXPECT_EQ(tree(local + QStringLiteral("/into")), (QMap<QString, QByteArray> {{"down", "/"}}));
+    QObject::disconnect(&w.session(), &FtpSession::work, nullptr, nullptr);
+
+    // The next walk is not cancelled from the start.
+    connectReal(server);
+    Kit::prompt().expect(QStringLiteral("Zastąpić?"), QMessageBox::YesToAll, QStringLiteral("f0.bin"));
+    EXPECT_EQ(w.transfers().uploadFolder(local + QStringLiteral("/www"), QStringLiteral("/")), 0)
+        << logLines().join(u'\n').toStdString();
+    EXPECT_FALSE(w.transfers().cancelled());
+    EXPECT_EQ(tree(server.root() + QStringLiteral("/www")), tree(local + QStringLiteral("/www")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FolderTransfers, aNewFolderAndAnUploadedFileShowInTheList)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    write(local + QStringLiteral("/files/my page.html"), QByteArray(1234, 'p'));
+    connectReal(server);
+    SitepushWindow& w = *window;
+    Kit::prompt().expect(QStringLiteral("Nowy folder:"), QStringLiteral("v1.2"), QStringLiteral("Podaj nazwę nowego folderu:"));
+    window->findChild<QToolButton*>(QStringLiteral("SpeedButton4"))->click();
+    EXPECT_TRUE(QFileInfo(server.root() + QStringLiteral("/v1.2")).isDir());
+    ASSERT_TRUE(selectRemote(QStringLiteral("v1.2")));
+    emit remoteList()->itemActivated(remoteList()->currentItem(), 0);
+    EXPECT_EQ(w.session().pwd(), QStringLiteral("/v1.2"));
+
+    // "&Wgraj" under the file list sends the selected file and lists the folder again.
+    w.openLocalPath(local + QStringLiteral("/files"));
+    auto* files = window->findChild<QListView*>(QStringLiteral("local_list"));
+    QModelIndex page;
+    QTRY_VERIFY_WITH_TIMEOUT((page = files->model() ? files->model()->index(0, 0, files->rootIndex()) : QModelIndex()).isValid(), 10000);
+    files->setCurrentIndex(page);
+    ASSERT_EQ(w.selectedLocalFile(), local + QStringLiteral("/files/my page.html"));
+    window->findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->click();
+    EXPECT_EQ(*TextFile::readBytes(server.root() + QStringLiteral("/v1.2/my page.html")), QByteArray(1234, 'p'));
+    ASSERT_TRUE(selectRemote(QStringLiteral("my page.html")));
+    EXPECT_EQ(remoteList()->currentItem()->text(3), QStringLiteral("1234"));
+    EXPECT_EQ(logLines().at(logLines().size() - 2), QStringLiteral("Wgrano 100% zasobu"));
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+// The transfer queue and site publishing, against the real server.
+#include "ftp/sitepush/progressdialog.h"
+#include "ftp/sitepush/sitetransfers.h"
+#include "platform/core/inifile.h"
+#include "platform/core/textfile.h"
+#include "tests/ftp/pyftpserver.h"
+#include "tests/ftp/sitepushfixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QMap<QString, QByteArray> tree(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(QDir(folder).relativeFilePath(path), QFileInfo(path).isDir() ? QByteArray("/") : *TextFile::readBytes(path));
+    }
+    return out;
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(TextFile::writeBytes(path, bytes)) << path.toStdString();
+}
+
+class Queue : public Sitepush {
+protected:
+    void SetUp() override
+    {
+        Sitepush::SetUp();
+        local = Kit::tempDir() + QStringLiteral("/local");
+        QDir().mkpath(local);
+    }
+    QToolButton* tool(const char* name) const { return window->findChild<QToolButton*>(QLatin1String(name)); }
+    QString local;
+};
+
+TEST_F(Queue, aSavedQueueOpensInANewWindowAndRunsEveryRowInOrder)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    write(local + QStringLiteral("/up/www/index.html"), "index");
+    write(local + QStringLiteral("/up/www/img/a.gif"), "gif");
+    write(local + QStringLiteral("/up/README"), "read me");
+    write(server.root() + QStringLiteral("/www/docs/one.txt"), "one");
+    write(server.root() + QStringLiteral("/www/docs/v1.2/two"), "two");
+    write(server.root() + QStringLiteral("/www/a.txt"), "a");
+    QDir(server.root()).mkdir(QStringLiteral("pub"));
+    QDir().mkpath(local + QStringLiteral("/down"));
+    const QString queuePath = Kit::tempDir() + QStringLiteral("/four.ftpq");
+    {
+        SitepushWindow& w = open();
+        w.addQueueItem({local + QStringLiteral("/up/www"), QStringLiteral("/pub"), QueueRow::Upload});
+        w.addQueueItem({local + QStringLiteral("/up/README"), QStringLiteral("/pub/"), QueueRow::Upload});
+        w.addQueueItem({QStringLiteral("/www/docs"), local + QStringLiteral("/down"), QueueRow::Download});
+        w.addQueueItem({QStringLiteral("/www/a.txt"), local + QStringLiteral("/down"), QueueRow::Download});
+        w.addQueueItem({local + QStringLiteral("/gone"), QStringLiteral("/pub"), QueueRow::Upload});
+        Kit::prompt().expectFile(QStringLiteral("Zapisz kolejkę:"), Kit::tempDir() + QStringLiteral("/four"));
+        w.saveQueue();
+        window.reset();
+    }
+    connectTo(server.port(), server.user(), server.password());
+    EXPECT_TRUE(window->queueRows().isEmpty()) << "the queue is empty at start";
+    Kit::prompt().expectFile(QStringLiteral("Otwórz kolejkę:"), queuePath);
+    tool("SpeedButton10")->click();
+    ASSERT_EQ(window->queueRows().size(), 5);
+    tool("SpeedButton9")->click();
+
+    EXPECT_EQ(tree(server.root() + QStringLiteral("/pub")),
+              (QMap<QString, QByteArray> {{"www", "/"}, {"www/index.html", "index"}, {"www/img", "/"}, {"www/img/a.gif", "gif"}, {"README", "read me"}}));
+    EXPECT_EQ(tree(local + QStringLiteral("/down")),
+              (QMap<QString, QByteArray> {{"docs", "/"}, {"docs/one.txt", "one"}, {"docs/v1.2", "/"}, {"docs/v1.2/two", "two"}, {"a.txt", "a"}}));
+    // The row whose source is gone: a red line, no "100%" after it.
+    const QStringList lines = logLines();
+    const qsizetype gone = lines.indexOf(QStringLiteral("<c:red>Nie ma pliku ani folderu <b>") + local + QStringLiteral("/gone</b> – pominięto"));
+    ASSERT_GE(gone, 0) << lines.join(u'\n').toStdString();
+    for (qsizetype i = gone; i < lines.size(); ++i)
+        EXPECT_FALSE(lines[i].contains(QStringLiteral("100%"))) << lines[i].toStdString();
+    EXPECT_EQ(window->queueRows().size(), 5) << "the rows stay after a run";
+
+    // Removing the selected row.
+    window->findChild<QTreeWidget*>(QStringLiteral("kolejka"))->setCurrentItem(window->findChild<QTreeWidget*>(QStringLiteral("kolejka"))->topLevelItem(4));
+    tool("SpeedButton6")->click();
+    EXPECT_EQ(window->queueRows().size(), 4);
+}
+
+TEST_F(Queue, closingWritesTheQueueAndTheNextWindowStartsEmpty)
+{
+    SitepushWindow& w = open();
+    w.addQueueItem({QStringLiteral("/a"), QStringLiteral("/b"), QueueRow::Upload});
+    w.addQueueItem({QStringLiteral("/c"), QStringLiteral("/d"), QueueRow::Download});
+    w.close();
+    EXPECT_EQ(QueueFile::load(SitepushWindow::closingQueuePath()),
+              (QList<QueueRow> {{"/a", "/b", QueueRow::Upload}, {"/c", "/d", QueueRow::Download}}));
+    window.reset();
+    EXPECT_TRUE(open().queueRows().isEmpty());
+}
+
+TEST_F(Queue, aSiteIsPublishedIntoTheRemoteFolderAndPublishedAgainAsAsked)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    const QString site = local + QStringLiteral("/moja strona");
+    write(site + QStringLiteral("/index.html"), "index");
+    write(site + QStringLiteral("/README"), "read me");
+    write(site + QStringLiteral("/img/a.gif"), "gif");
+    write(site + QStringLiteral("/v1.2/notes.txt"), "notes");
+    const QString projects = DataPaths::data(QStringLiteral("projekty"));
+    QDir().mkpath(projects);
+    for (const char* name : {"zeta", "alfa"}) {
+        IniFile ini(projects + u'/' + QLatin1String(name) + QStringLiteral(".ini"));
+        ini.writeString(QStringLiteral("prj"), QStringLiteral("path"), name[0] == 'z' ? site : local);
+        ASSERT_TRUE(ini.save());
+    }
+    QDir(server.root()).mkdir(QStringLiteral("www"));
+    connectTo(server.port(), server.user(), server.password(), QStringLiteral("/www"));
+    auto* sites = window->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    ASSERT_EQ(sites->count(), 2);
+    EXPECT_EQ(sites->itemText(0), QStringLiteral("alfa"));
+    sites->setCurrentText(QStringLiteral("zeta"));
+    EXPECT_EQ(window->selectedLocalPath(), site);
+
+    // "Nie" keeps the rows queued and sends nothing.
+    Kit::prompt().expect(QStringLiteral("Potrzebna zgoda:"), QMessageBox::No, QStringLiteral("Czy mam rozpocząć wgrywanie serwisu?"));
+    tool("SpeedButton12")->click();
+    ASSERT_EQ(window->queueRows().size(), 4);
+    EXPECT_EQ(window->queueRows().first().target, QStringLiteral("/www"));
+    EXPECT_EQ(tree(server.root() + QStringLiteral("/www")), (QMap<QString, QByteArray> {}));
+    window->setQueueRows({});
+
+    Kit::prompt().expect(QStringLiteral("Potrzebna zgoda:"), QMessageBox::Yes);
+    tool("SpeedButton12")->click();
+    const auto published = tree(site);
+    EXPECT_EQ(tree(server.root() + QStringLiteral("/www")), published);
+
+    // Again, with the local pages changed: top-level files are replaced as
+    // single uploads, files in folders are asked for, and "Nie" keeps them.
+    write(site + QStringLiteral("/index.html"), "index 2");
+    write(site + QStringLiteral("/img/a.gif"), "gif 2");
+    write(site + QStringLiteral("/v1.2/notes.txt"), "notes 2");
+    window->setQueueRows({});
+    // A folder upload ends in the root folder; the user opens the target again.
+    EXPECT_EQ(window->session().pwd(), QStringLiteral("/"));
+    window->changeFolderPath(QStringLiteral("/www/"));
+    Kit::prompt().expect(QStringLiteral("Potrzebna zgoda:"), QMessageBox::Yes);
+    Kit::prompt().expect(QStringLiteral("Zastąpić?"), QMessageBox::No, QStringLiteral("Plik a.gif"));
+    Kit::prompt().expect(QStringLiteral("Zastąpić?"), QMessageBox::Yes, QStringLiteral("Plik notes.txt"));
+    tool("SpeedButton12")->click();
+    EXPECT_EQ(*TextFile::readBytes(server.root() + QStringLiteral("/www/index.html")), "index 2");
+    EXPECT_EQ(*TextFile::readBytes(server.root() + QStringLiteral("/www/img/a.gif")), "gif");
+    EXPECT_EQ(*TextFile::readBytes(server.root() + QStringLiteral("/www/v1.2/notes.txt")), "notes 2");
+}
+
+TEST_F(Queue, cancelInOneRowSkipsTheRestAndTheNextRunStartsAtTheFirst)
+{
+    PyFtpServer server(200000);
+    START_FTP_SERVER(server);
+    write(local + QStringLiteral("/one/big.bin"), QByteArray(300000, 'b'));
+    write(local + QStringLiteral("/two.txt"), "two");
+    connectTo(server.port(), server.user(), server.password());
+    SitepushWindow& w = *window;
+    w.addQueueItem({local + QStringLiteral("/one"), QStringLiteral("/"), QueueRow::Upload});
+    w.addQueueItem({local + QStringLiteral("/two.txt"), QStringLiteral("/"), QueueRow::Upload});
+    auto cancelOnce = QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode mode, qint64 count) {
+        if (mode == FtpWorkMode::Write && count > 0 && w.progressDialog()->isVisible())
+            QTest::mouseClick(w.progressDialog()->cancelButton, Qt::LeftButton);
+    });
+    w.runQueue();
+    QObject::disconnect(cancelOnce);
+    EXPECT_FALSE(QFileInfo::exists(server.root() + QStringLiteral("/two.txt")));
+    EXPECT_FALSE(w.session().connected());
+
+    connectTo(server.port(), server.user(), server.password());
+    Kit::prompt().expect(QStringLiteral("Zastąpić?"), QMessageBox::Yes, QStringLiteral("Plik big.bin"));
+    w.runQueue();
+    EXPECT_EQ(tree(server.root()), (QMap<QString, QByteArray> {{"one", "/"}, {"one/big.bin", QByteArray(300000, 'b')}, {"two.txt", "two"}}));
+}
+
+} // namespace

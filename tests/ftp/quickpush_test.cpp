@@ -1,0 +1,321 @@
+#include "ftp/quickpush/quickpushwindow.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/inifile.h"
+#include "platform/core/secretbox.h"
+#include "platform/core/textfile.h"
+#include "platform/ui/errorbox.h"
+#include "tests/ftp/pyftpserver.h"
+#include "tests/support/kit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QMap<QString, QByteArray> tree(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(QDir(folder).relativeFilePath(path), QFileInfo(path).isDir() ? QByteArray("/") : *TextFile::readBytes(path));
+    }
+    return out;
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(TextFile::writeBytes(path, bytes)) << path.toStdString();
+}
+
+class Quickpush : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kit::freshProgramDir();
+        settings.keyPath = Kit::tempDir() + QStringLiteral("/config/secret.key");
+        settings.timeouts.connectMs = 5000;
+        settings.timeouts.replyMs = 10000;
+        settings.timeouts.abortMs = 2000;
+    }
+    QuickpushWindow& open(int port = 21)
+    {
+        settings.port = quint16(port);
+        window = std::make_unique<QuickpushWindow>(settings);
+        window->show();
+        return *window;
+    }
+    template <typename T = QWidget>
+    T* child(const char* name) const
+    {
+        return window->findChild<T*>(QLatin1String(name));
+    }
+    QToolButton* tool(const char* name) const { return child<QToolButton>(name); }
+    // Fills the boxes and connects to the real server.
+    void connectTo(PyFtpServer& server, const QString& folder = QStringLiteral("/"))
+    {
+        if (!window)
+            open(server.port());
+        child<QLineEdit>("FtpServerEdit")->setText(QStringLiteral("127.0.0.1"));
+        child<QLineEdit>("UserIDEdit")->setText(server.user());
+        child<QLineEdit>("PasswordEdit")->setText(server.password());
+        child<QLineEdit>("CurrentDirEdit")->setText(folder);
+        tool("Connectbutton")->click();
+    }
+    bool select(const QString& endsWith)
+    {
+        auto* list = child<QListWidget>("DirectoryListBox");
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().endsWith(endsWith)) {
+                list->setCurrentRow(i);
+                return true;
+            }
+        return false;
+    }
+
+    QuickpushSettings settings;
+    std::unique_ptr<QuickpushWindow> window;
+};
+
+TEST_F(Quickpush, theFirstStartShowsTheKeyNamesAndOnlyConnectWorks)
+{
+    QuickpushWindow& w = open();
+    EXPECT_EQ(child<QLineEdit>("FtpServerEdit")->text(), QStringLiteral("FTPHOST"));
+    EXPECT_EQ(child<QLineEdit>("UserIDEdit")->text(), QStringLiteral("FTPUSER"));
+    EXPECT_EQ(child<QLineEdit>("PasswordEdit")->displayText(), QStringLiteral("*******"));
+    for (const QString& name : QuickpushWindow::functionControls()) {
+        if (auto* widget = w.findChild<QWidget*>(name))
+            EXPECT_FALSE(widget->isEnabled()) << name.toStdString();
+        else
+            EXPECT_FALSE(w.findChild<QAction*>(name)->isEnabled()) << name.toStdString();
+    }
+    EXPECT_TRUE(tool("Connectbutton")->isEnabled());
+    EXPECT_FALSE(tool("AborTbutton")->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(QuickpushWindow::hostFilePath()));
+}
+
+TEST_F(Quickpush, aGoodLoginIsSavedWithThePasswordProtectedAndNeverShownInTheLog)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    write(server.root() + QStringLiteral("/www/my page.html"), "x");
+    // An old plain password is read as it stands.
+    write(QuickpushWindow::hostFilePath(), "[Server]\r\nFTPHOST=127.0.0.1\r\nFTPUSER=" + server.user().toUtf8() + "\r\nFTPPASS=" + server.password().toUtf8() + "\r\n");
+    QuickpushWindow& w = open(server.port());
+    EXPECT_EQ(child<QLineEdit>("PasswordEdit")->text(), server.password());
+    child<QLineEdit>("CurrentDirEdit")->setText(QStringLiteral("/www"));
+    tool("Connectbutton")->click();
+    ASSERT_TRUE(w.session().connected());
+    EXPECT_EQ(tool("Connectbutton")->text(), QStringLiteral("Zerwij ..."));
+    EXPECT_EQ(child<QLineEdit>("CurrentDirEdit")->text(), QStringLiteral("/www"));
+    EXPECT_EQ(child<QLineEdit>("Edit1")->text(), QStringLiteral("/www"));
+    ASSERT_EQ(w.listingLines().size(), 1);
+    EXPECT_TRUE(w.listingLines().first().endsWith(QStringLiteral(" my page.html")));
+    for (const QString& name : QuickpushWindow::functionControls()) {
+        if (auto* widget = w.findChild<QWidget*>(name)) {
+            EXPECT_TRUE(widget->isEnabled()) << name.toStdString();
+        }
+    }
+
+    const IniFile ini(QuickpushWindow::hostFilePath());
+    EXPECT_EQ(ini.readString(QStringLiteral("Server"), QStringLiteral("FTPHOST")), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Server"), QStringLiteral("FTPUSER")), server.user());
+    const QString stored = ini.readString(QStringLiteral("Server"), QStringLiteral("FTPPASS"));
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("p1:")));
+    EXPECT_EQ(SecretBox(QStringLiteral("quickpush"), settings.keyPath).open(stored), server.password());
+
+    // A raw "pass" in any case is masked too.
+    child<QLineEdit>("Edit971")->setText(QStringLiteral("pass ") + server.password());
+    QTest::keyClick(child<QLineEdit>("Edit971"), Qt::Key_Return);
+    EXPECT_TRUE(child<QLineEdit>("Edit971")->text().isEmpty());
+    const QStringList log = w.logLines();
+    EXPECT_TRUE(log.contains(QStringLiteral("Sent: USER ") + server.user() + QStringLiteral("<EOL>")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Sent: PASS ***<EOL>")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Sent: pass ***<EOL>")));
+    for (const QString& line : log)
+        EXPECT_FALSE(line.contains(server.password())) << line.toStdString();
+
+    // "Zerwij ..." puts everything back.
+    tool("Connectbutton")->click();
+    EXPECT_FALSE(w.session().connected());
+    EXPECT_EQ(tool("Connectbutton")->text(), QStringLiteral("Połącz"));
+    EXPECT_EQ(child<QLineEdit>("CurrentDirEdit")->text(), QStringLiteral("/"));
+    EXPECT_TRUE(w.listingLines().isEmpty());
+    EXPECT_FALSE(tool("DownloadButton")->isEnabled());
+}
+
+TEST_F(Quickpush, aRefusedLoginOrFolderSavesNothing)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    QuickpushWindow& w = open(server.port());
+    child<QLineEdit>("FtpServerEdit")->setText(QStringLiteral("127.0.0.1"));
+    child<QLineEdit>("UserIDEdit")->setText(server.user());
+    child<QLineEdit>("PasswordEdit")->setText(QStringLiteral("wrong"));
+    Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok);
+    tool("Connectbutton")->click();
+    EXPECT_FALSE(w.session().connected());
+    EXPECT_EQ(tool("Connectbutton")->text(), QStringLiteral("Połącz"));
+    EXPECT_FALSE(QFileInfo::exists(QuickpushWindow::hostFilePath()));
+
+    // The login works but the folder box's folder is not there.
+    child<QLineEdit>("PasswordEdit")->setText(server.password());
+    child<QLineEdit>("CurrentDirEdit")->setText(QStringLiteral("/nowhere"));
+    Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok);
+    tool("Connectbutton")->click();
+    EXPECT_TRUE(w.session().connected());
+    EXPECT_EQ(tool("Connectbutton")->text(), QStringLiteral("Zerwij ..."));
+    EXPECT_FALSE(QFileInfo::exists(QuickpushWindow::hostFilePath()));
+}
+
+TEST_F(Quickpush, singleEntriesComeDownGoUpAndAreDeletedWithoutAQuestion)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    write(server.root() + QStringLiteral("/docs/a.txt"), "remote a");
+    write(Kit::tempDir() + QStringLiteral("/up/new file.txt"), "uploaded");
+    connectTo(server);
+    QuickpushWindow& w = *window;
+    ASSERT_TRUE(select(QStringLiteral(" docs")));
+    EXPECT_EQ(tool("DownloadButton")->text(), QStringLiteral("Wejdź"));
+    tool("DownloadButton")->click();
+    EXPECT_EQ(child<QLineEdit>("CurrentDirEdit")->text(), QStringLiteral("/docs"));
+
+    ASSERT_TRUE(select(QStringLiteral(" a.txt")));
+    EXPECT_EQ(tool("DownloadButton")->text(), QStringLiteral("Pobierz"));
+    const QString saved = Kit::tempDir() + QStringLiteral("/a copy.txt");
+    Kit::prompt().expectFile(QStringLiteral("Pobierz plik:"), saved);
+    tool("DownloadButton")->click();
+    EXPECT_EQ(*TextFile::readBytes(saved), "remote a");
+
+    Kit::prompt().expectFile(QStringLiteral("Wgraj plik (wybierz który:)"), Kit::tempDir() + QStringLiteral("/up/new file.txt"));
+    tool("UploadButton")->click();
+    EXPECT_EQ(*TextFile::readBytes(server.root() + QStringLiteral("/docs/new file.txt")), "uploaded");
+    EXPECT_TRUE(select(QStringLiteral(" new file.txt")));
+
+    tool("DeleteButton")->click();
+    EXPECT_FALSE(QFileInfo::exists(server.root() + QStringLiteral("/docs/new file.txt")));
+
+    Kit::prompt().expect(QStringLiteral("Make new directory"), QStringLiteral("v1.2"));
+    tool("CreateDirButton")->click();
+    EXPECT_TRUE(QFileInfo(server.root() + QStringLiteral("/docs/v1.2")).isDir());
+    tool("BackButton")->click();
+    EXPECT_EQ(child<QLineEdit>("CurrentDirEdit")->text(), QStringLiteral("/"));
+
+    // A refused store reaches the error box.
+    QDir().mkpath(server.root() + QStringLiteral("/new file.txt"));
+    Kit::prompt().expectFile(QStringLiteral("Wgraj plik (wybierz który:)"), Kit::tempDir() + QStringLiteral("/up/new file.txt"));
+    Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok);
+    tool("UploadButton")->click();
+    EXPECT_TRUE(tool("UploadButton")->isEnabled());
+    EXPECT_TRUE(w.session().connected());
+}
+
+TEST_F(Quickpush, aSiteIsPublishedIntoTheTargetWithFailuresCounted)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    const QString site = Kit::tempDir() + QStringLiteral("/site");
+    write(site + QStringLiteral("/index.html"), "index");
+    write(site + QStringLiteral("/.htaccess"), "deny");
+    write(site + QStringLiteral("/img/a.gif"), "gif");
+    write(site + QStringLiteral("/v1.2/README"), "readme");
+    const QString projects = DataPaths::data(QStringLiteral("projekty"));
+    QDir().mkpath(projects);
+    const struct {
+        const char* stored; // the site's "path"
+        const char* target;
+        const char* under; // where the files land, from the server's root
+    } cases[] = {
+        {"", "/www", "/www"},
+        {"/", "/", ""},
+        {"", "/a/b", "/a/b"},
+    };
+    connectTo(server);
+    for (const auto& c : cases) {
+        IniFile ini(projects + QStringLiteral("/strona.ini"));
+        ini.writeString(QStringLiteral("prj"), QStringLiteral("path"), site + QLatin1String(c.stored));
+        ASSERT_TRUE(ini.save());
+        child<QLineEdit>("Edit1")->setText(QLatin1String(c.target));
+        Kit::prompt().expectFile(QStringLiteral("Wgraj serwis WWW z programu Kestrune:"), projects + QStringLiteral("/strona.ini"));
+        Kit::prompt().expect(QStringLiteral("sitepush 1.0 - sesja FTP"), QMessageBox::Ok,
+                             QStringLiteral("Serwis został umieszczony poprawnie na serwerze FTP."));
+        tool("SpeedButton1")->click();
+        QMap<QString, QByteArray> got = tree(server.root() + QLatin1String(c.under));
+        for (auto it = got.begin(); it != got.end();)
+            it = it.key().startsWith(QStringLiteral("www")) || it.key().startsWith(QStringLiteral("a")) ? got.erase(it) : std::next(it);
+        EXPECT_EQ(got, tree(site)) << c.target;
+        EXPECT_EQ(window->session().pwd(), QLatin1String(c.target)) << c.target;
+        EXPECT_EQ(Kit::prompt().records().last().text, QStringLiteral("Serwis został umieszczony poprawnie na serwerze FTP."));
+    }
+
+    // A store the server refuses is counted; no success message.
+    QDir().mkpath(server.root() + QStringLiteral("/www2/index.html"));
+    child<QLineEdit>("Edit1")->setText(QStringLiteral("/www2"));
+    Kit::prompt().expectFile(QStringLiteral("Wgraj serwis WWW z programu Kestrune:"), projects + QStringLiteral("/strona.ini"));
+    Kit::prompt().expect(QStringLiteral("sitepush 1.0 - sesja FTP"), QMessageBox::Ok, QStringLiteral("Wgrywanie zakończone z błędami: 1."));
+    tool("SpeedButton1")->click();
+    EXPECT_EQ(window->logLines().filter(QStringLiteral("Nie wgrano: ")).size(), 1);
+    EXPECT_TRUE(window->logLines().filter(QStringLiteral("Nie wgrano: ")).first().startsWith(QStringLiteral("Nie wgrano: /www2/index.html")))
+        << window->logLines().filter(QStringLiteral("Nie wgrano: ")).first().toStdString();
+
+    // Cancelling the folder browser uploads nothing.
+    Kit::prompt().expect(QStringLiteral("Wybierz katalog"), ScriptedPrompt::NoAnswer {});
+    tool("SpeedButton3")->click();
+}
+
+TEST_F(Quickpush, abortEndsADownloadAndZerwijEndsTheSession)
+{
+    PyFtpServer server(100000);
+    START_FTP_SERVER(server);
+    write(server.root() + QStringLiteral("/slow.bin"), QByteArray(400000, 's'));
+    connectTo(server);
+    QuickpushWindow& w = *window;
+    ASSERT_TRUE(select(QStringLiteral(" slow.bin")));
+    const QString saved = Kit::tempDir() + QStringLiteral("/slow.bin");
+    int clicks = 0;
+    auto click = QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode, qint64 count) {
+        if (count > 50000 && clicks++ == 0) {
+            EXPECT_TRUE(tool("AborTbutton")->isVisible());
+            QTest::mouseClick(tool("AborTbutton"), Qt::LeftButton);
+        }
+    });
+    Kit::prompt().expectFile(QStringLiteral("Pobierz plik:"), saved);
+    Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok, QStringLiteral("Przerwano"));
+    tool("DownloadButton")->click();
+    QObject::disconnect(click);
+    EXPECT_TRUE(w.session().connected());
+    EXPECT_FALSE(QFileInfo::exists(saved));
+    EXPECT_FALSE(tool("AborTbutton")->isVisible());
+    tool("ChDirButton")->click();
+    EXPECT_EQ(w.listingLines().size(), 1);
+
+    // "Zerwij ..." in mid-transfer: no error box, the window back to not connected.
+    clicks = 0;
+    click = QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode, qint64 count) {
+        if (count > 50000 && clicks++ == 0)
+            QTest::mouseClick(tool("Connectbutton"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(select(QStringLiteral(" slow.bin")));
+    Kit::prompt().expectFile(QStringLiteral("Pobierz plik:"), saved);
+    tool("DownloadButton")->click();
+    QObject::disconnect(click);
+    EXPECT_FALSE(w.session().connected());
+    EXPECT_EQ(tool("Connectbutton")->text(), QStringLiteral("Połącz"));
+    EXPECT_FALSE(tool("DownloadButton")->isEnabled());
+    EXPECT_TRUE(w.listingLines().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(saved));
+}
+
+} // namespace

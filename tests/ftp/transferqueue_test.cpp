@@ -1,0 +1,51 @@
+#include "ftp/common/transferqueue.h"
+#include "platform/core/inifile.h"
+#include "platform/core/textfile.h"
+#include "tests/support/kit.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QueueFile, rowsMakeTheRoundTripInTheirKeysOrder)
+{
+    const QString path = Kit::tempDir() + QStringLiteral("/q.ftpq");
+    const QList<QueueRow> rows {{QStringLiteral("/home/jan/site/www"), QStringLiteral("/public/"), QueueRow::Upload},
+                                {QStringLiteral("/www/a b.txt"), QStringLiteral("/home/jan/pobrane"), QueueRow::Download},
+                                {QStringLiteral("C:\\site\\index.html"), QStringLiteral("/"), QueueRow::Upload}};
+    ASSERT_TRUE(QueueFile::save(path, rows));
+    EXPECT_EQ(QueueFile::load(path), rows);
+    EXPECT_EQ(IniFile(path).keys(QStringLiteral("kolejka")),
+              QStringList({"count", "0.zrodlo", "0.cel", "0.akcja", "1.zrodlo", "1.cel", "1.akcja", "2.zrodlo", "2.cel", "2.akcja"}));
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("kolejka"), QStringLiteral("count")), QStringLiteral("3"));
+}
+
+TEST(QueueFile, aShorterSaveLeavesTheOldRowsUnreadAndMissingKindsAreUploads)
+{
+    const QString path = Kit::tempDir() + QStringLiteral("/q.ftpq");
+    QList<QueueRow> five;
+    for (int i = 0; i < 5; ++i)
+        five.push_back({QStringLiteral("s%1").arg(i), QStringLiteral("t%1").arg(i), QueueRow::Download});
+    ASSERT_TRUE(QueueFile::save(path, five));
+    ASSERT_TRUE(QueueFile::save(path, five.mid(0, 2)));
+    EXPECT_EQ(QueueFile::load(path), five.mid(0, 2));
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("kolejka"), QStringLiteral("4.zrodlo")), QStringLiteral("s4"));
+
+    // Written elsewhere without kinds, and an unknown kind kept as it stands.
+    ASSERT_TRUE(TextFile::writeBytes(path, "[kolejka]\r\ncount=3\r\n0.zrodlo=a\r\n0.cel=b\r\n1.zrodlo=c\r\n2.akcja=7\r\n"));
+    const QList<QueueRow> rows = QueueFile::load(path);
+    EXPECT_EQ(rows, (QList<QueueRow> {{"a", "b", QueueRow::Upload}, {"c", "", QueueRow::Upload}, {"", "", 7}}));
+    EXPECT_TRUE(QueueFile::load(Kit::tempDir() + QStringLiteral("/none.ftpq")).isEmpty());
+}
+
+TEST(QueueFile, theSaveNameGetsItsExtensionOnce)
+{
+    const struct {
+        const char* chosen;
+        const char* written;
+    } cases[] = {{"/x/a", "/x/a.ftpq"}, {"/x/a.ftpq", "/x/a.ftpq"}, {"/x/a.FTPQ", "/x/a.FTPQ"}, {"/x/a.ini", "/x/a.ini.ftpq"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(QueueFile::withExtension(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.written)) << c.chosen;
+}
+
+} // namespace
