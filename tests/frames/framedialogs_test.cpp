@@ -60,20 +60,20 @@ TEST_F(FrameDialogs, ClickingARegionSetsTheBoxesAsItsLayoutAllows)
     d.show();
     auto* width = child<QSpinBox>(&d, "SpinEdit1");
     auto* height = child<QSpinBox>(&d, "SpinEdit2");
-    EXPECT_EQ(d.model().selected(), M::Panel2) << "the top strip is selected on showing";
+    EXPECT_EQ(d.model().selected(), M::MenuTop) << "the top strip is selected on showing";
     EXPECT_FALSE(width->isEnabled());
     EXPECT_TRUE(height->isEnabled());
     EXPECT_EQ(height->value(), 17);
 
-    click(d, M::Panel4);
-    EXPECT_EQ(d.model().selected(), M::Panel4);
+    click(d, M::MenuLeft);
+    EXPECT_EQ(d.model().selected(), M::MenuLeft);
     EXPECT_TRUE(width->isEnabled());
     EXPECT_FALSE(height->isEnabled());
     EXPECT_EQ(width->value(), 23);
 
     d.showPage(M::Horizontal);
-    EXPECT_EQ(d.model().selected(), M::Panel4) << "a page switch keeps the region";
-    click(d, M::Panel10);
+    EXPECT_EQ(d.model().selected(), M::MenuLeft) << "a page switch keeps the region";
+    click(d, M::HorizontalRight);
     EXPECT_TRUE(width->isEnabled()) << "enabled though the region fills";
     EXPECT_FALSE(height->isEnabled());
     EXPECT_EQ(width->value(), 50);
@@ -91,10 +91,10 @@ TEST_F(FrameDialogs, EachLayoutInsertsItsBlockWithTheSizeAndTheBrowsedDocument)
         M::Region named;
         QStringList expectedLines; // the block's lines between the comments
     } cases[] = {
-        {M::Menu, M::Panel3, false, 20, M::Panel5, {"<FRAMESET ROWS=\"17%,*\" BORDER=\"1\">", "    <FRAME NAME=\"gora\" SRC=\"\" FRAMEBORDER=\"0\">", "    <FRAMESET ROWS=\"63%,*\" BORDER=\"1\">", "        <FRAMESET COLS=\"25%,*\" BORDER=\"1\">", "            <FRAME NAME=\"lewo\" SRC=\"\" FRAMEBORDER=\"1\">", "            <FRAME NAME=\"prawo\" SRC=\"rel/tresc.html\" FRAMEBORDER=\"1\">", "        </FRAMESET>", "        <FRAME NAME=\"dol\" SRC=\"\" FRAMEBORDER=\"1\">", "    </FRAMESET>", "</FRAMESET>"}},
-        {M::Footer, M::Panel1, false, 10, M::Panel6, {"<FRAMESET ROWS=\"90%,*\" BORDER=\"0\">", "    <FRAME NAME=\"gora\" SRC=\"rel/tresc.html\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">", "    <FRAME NAME=\"dol\" SRC=\"\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">", "</FRAMESET>"}},
-        {M::Vertical, M::Panel7, false, 25, M::Panel8, {"<FRAMESET ROWS=\"25%,*\" BORDER=\"0\">", "    <FRAME NAME=\"gora\" SRC=\"\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">", "    <FRAME NAME=\"dol\" SRC=\"rel/tresc.html\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">", "</FRAMESET>"}},
-        {M::Horizontal, M::Panel9, true, 30, M::Panel9, {"<FRAMESET cols=\"32%,*\" BORDER=\"0\">", "    <FRAME NAME=\"lewo\" SRC=\"rel/tresc.html\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">", "    <FRAME NAME=\"prawo\" SRC=\"\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">", "</FRAMESET>"}},
+        {M::Menu, M::MenuBottom, false, 20, M::MenuRight, {"<FRAMESET ROWS=\"17%,*\" BORDER=\"1\">", "    <FRAME NAME=\"gora\" SRC=\"\" FRAMEBORDER=\"0\">", "    <FRAMESET ROWS=\"63%,*\" BORDER=\"1\">", "        <FRAMESET COLS=\"25%,*\" BORDER=\"1\">", "            <FRAME NAME=\"lewo\" SRC=\"\" FRAMEBORDER=\"1\">", "            <FRAME NAME=\"prawo\" SRC=\"rel/tresc.html\" FRAMEBORDER=\"1\">", "        </FRAMESET>", "        <FRAME NAME=\"dol\" SRC=\"\" FRAMEBORDER=\"1\">", "    </FRAMESET>", "</FRAMESET>"}},
+        {M::Footer, M::FooterBottom, false, 10, M::FooterMain, {"<FRAMESET ROWS=\"90%,*\" BORDER=\"0\">", "    <FRAME NAME=\"gora\" SRC=\"rel/tresc.html\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">", "    <FRAME NAME=\"dol\" SRC=\"\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">", "</FRAMESET>"}},
+        {M::Vertical, M::VerticalTop, false, 25, M::VerticalBottom, {"<FRAMESET ROWS=\"25%,*\" BORDER=\"0\">", "    <FRAME NAME=\"gora\" SRC=\"\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">", "    <FRAME NAME=\"dol\" SRC=\"rel/tresc.html\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">", "</FRAMESET>"}},
+        {M::Horizontal, M::HorizontalLeft, true, 30, M::HorizontalLeft, {"<FRAMESET cols=\"32%,*\" BORDER=\"0\">", "    <FRAME NAME=\"lewo\" SRC=\"rel/tresc.html\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">", "    <FRAME NAME=\"prawo\" SRC=\"\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">", "</FRAMESET>"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.page));
@@ -127,7 +127,7 @@ TEST_F(FrameDialogs, TypingInAFileBoxAsksNoResourcePathAndNamesNoRegion)
 {
     FramesEditorDialog editor(services);
     QTest::keyClicks(child<FileNameEdit>(&editor, "FilenameEdit1")->lineEdit(), "abc.html");
-    EXPECT_EQ(editor.model().document(M::Panel2), "");
+    EXPECT_EQ(editor.model().document(M::MenuTop), "");
     FrameDialog frame(services);
     auto* box = child<FileNameEdit>(&frame, "FilenameEdit1");
     QTest::keyClicks(box->lineEdit(), "c:\\x\\y.html");

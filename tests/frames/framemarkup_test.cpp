@@ -48,16 +48,16 @@ TEST(FrameLayout, SelectingARegionShowsItsValuesAndAppliesThem)
         bool widthBox, heightBox;
         int freeSize;
     } cases[] = {
-        {M::Panel2, 100, 17, false, true, 51},
-        {M::Panel4, 23, 69, true, false, 69},
-        {M::Panel5, 68, 69, false, false, 0},
-        {M::Panel3, 100, 13, false, true, 39}, // 40 high shrinks to the multiple of 3 below
-        {M::Panel6, 100, 86, false, false, 0},
-        {M::Panel1, 100, 13, false, true, 39},
-        {M::Panel7, 100, 43, false, true, 129},
-        {M::Panel8, 100, 57, false, false, 0},
-        {M::Panel9, 45, 100, true, false, 135},
-        {M::Panel10, 50, 100, true, false, 0},
+        {M::MenuTop, 100, 17, false, true, 51},
+        {M::MenuLeft, 23, 69, true, false, 69},
+        {M::MenuRight, 68, 69, false, false, 0},
+        {M::MenuBottom, 100, 13, false, true, 39}, // 40 high shrinks to the multiple of 3 below
+        {M::FooterMain, 100, 86, false, false, 0},
+        {M::FooterBottom, 100, 13, false, true, 39},
+        {M::VerticalTop, 100, 43, false, true, 129},
+        {M::VerticalBottom, 100, 57, false, false, 0},
+        {M::HorizontalLeft, 45, 100, true, false, 135},
+        {M::HorizontalRight, 50, 100, true, false, 0},
     };
     for (const Case& c : cases) {
         M model;
@@ -77,13 +77,13 @@ TEST(FrameLayout, SizesActOnTheSelectedRegionAcrossPagesAndStayInThePage)
 {
     M model;
     model.setHeightValue(20); // the top strip
-    EXPECT_EQ(model.rect(M::Panel2).height(), 60);
+    EXPECT_EQ(model.rect(M::MenuTop).height(), 60);
     EXPECT_EQ(shares(model.block()).value(0), "20");
 
     // Another page showing: the boxes still act on the top strip of "&Menu".
     model.setPage(M::Footer);
     model.setHeightValue(30);
-    EXPECT_EQ(model.rect(M::Panel2).height(), 90);
+    EXPECT_EQ(model.rect(M::MenuTop).height(), 90);
     EXPECT_EQ(shares(model.block()), QStringList({"86"}));
     model.setPage(M::Menu);
     EXPECT_EQ(shares(model.block()), QStringList({"30", "57", "25"}));
@@ -91,33 +91,33 @@ TEST(FrameLayout, SizesActOnTheSelectedRegionAcrossPagesAndStayInThePage)
     // A strip never pushes the region that fills below nothing; the width of
     // the region that fills has no effect.
     model.setHeightValue(1000000000);
-    EXPECT_EQ(model.rect(M::Panel2).height(), 300 - 40);
+    EXPECT_EQ(model.rect(M::MenuTop).height(), 300 - 40);
     EXPECT_EQ(shares(model.block()), QStringList({"86", "1", "25"}));
     model.setHeightValue(-5);
-    EXPECT_EQ(model.rect(M::Panel2).height(), 0);
-    model.select(M::Panel10);
+    EXPECT_EQ(model.rect(M::MenuTop).height(), 0);
+    model.select(M::HorizontalRight);
     model.setWidthValue(10);
-    EXPECT_EQ(model.rect(M::Panel10).width(), 273 - 135);
+    EXPECT_EQ(model.rect(M::HorizontalRight).width(), 273 - 135);
 }
 
 TEST(FrameLayout, DocumentsBelongToTheirRegionsThroughSelectionsAndPages)
 {
     M model;
-    model.select(M::Panel4);
+    model.select(M::MenuLeft);
     model.setDocument("menu.html");
-    model.select(M::Panel7);
+    model.select(M::VerticalTop);
     model.setDocument("naglowek.html");
     model.setPage(M::Vertical);
     model.setPage(M::Menu);
-    EXPECT_EQ(model.document(M::Panel4), "menu.html");
-    EXPECT_EQ(model.document(M::Panel7), "naglowek.html");
-    EXPECT_EQ(model.document(M::Panel5), "");
+    EXPECT_EQ(model.document(M::MenuLeft), "menu.html");
+    EXPECT_EQ(model.document(M::VerticalTop), "naglowek.html");
+    EXPECT_EQ(model.document(M::MenuRight), "");
 }
 
 TEST(FrameLayout, TheWholeBlockOfTheMenuAndTheLastLayout)
 {
     M model;
-    model.select(M::Panel4);
+    model.select(M::MenuLeft);
     model.setDocument("m.html");
     EXPECT_EQ(model.block(),
               "<!-- Początek opisu ramek -->\r"

@@ -139,42 +139,42 @@ void FrameModelView::mousePressEvent(QMouseEvent* event)
 
 FramesEditorDialog::FramesEditorDialog(EditorServices& services, QWidget* parent)
     : MarkupDialog(services, QStringLiteral("ramker"), QStringLiteral("Edytor ramek:"), DialogKeys::Enter::Accept, parent)
-    , PageControl1(new QTabWidget(this))
-    , SpinEdit1(spinBox(this, "SpinEdit1", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0))
-    , SpinEdit2(spinBox(this, "SpinEdit2", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0))
-    , FilenameEdit1(new FileNameEdit(this, "FilenameEdit1", kBrowseCaption,
-                                     QStringLiteral("Dokumenty HTML (*.html *.htm)"), &services))
+    , m_pages(new QTabWidget(this))
+    , m_width(spinBox(this, "SpinEdit1", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0))
+    , m_height(spinBox(this, "SpinEdit2", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0))
+    , m_document(new FileNameEdit(this, "FilenameEdit1", kBrowseCaption,
+                                  QStringLiteral("Dokumenty HTML (*.html *.htm)"), &services))
 {
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
     const QString pages[] = {QStringLiteral("&Menu"), QStringLiteral("&Stopka"), QStringLiteral("&Podzial pion"),
                              QStringLiteral("Podzial po&ziom")};
     for (int i = 0; i < FrameLayoutModel::kPages; ++i) {
         auto* view = new FrameModelView(m_model, FrameLayoutModel::Page(i));
         view->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
-        PageControl1->addTab(view, pages[i]);
+        m_pages->addTab(view, pages[i]);
         connect(view, &FrameModelView::regionClicked, this, &FramesEditorDialog::selectRegion);
     }
-    connect(PageControl1, &QTabWidget::currentChanged, this,
+    connect(m_pages, &QTabWidget::currentChanged, this,
             [this](int page) { m_model.setPage(FrameLayoutModel::Page(page)); });
-    connect(SpinEdit1, &QSpinBox::valueChanged, this, [this](int v) {
+    connect(m_width, &QSpinBox::valueChanged, this, [this](int v) {
         m_model.setWidthValue(v);
         refresh();
     });
-    connect(SpinEdit2, &QSpinBox::valueChanged, this, [this](int v) {
+    connect(m_height, &QSpinBox::valueChanged, this, [this](int v) {
         m_model.setHeightValue(v);
         refresh();
     });
     // Only a picked file names the region; typed text is the box's alone.
-    connect(FilenameEdit1, &FileNameEdit::picked, this, [this](const QString& text) {
+    connect(m_document, &FileNameEdit::picked, this, [this](const QString& text) {
         m_model.setDocument(text);
         refresh();
     });
 
     auto* side = new QFormLayout;
-    side->addRow(label(this, QStringLiteral("&Szer:"), SpinEdit1), SpinEdit1);
-    side->addRow(label(this, QStringLiteral("&Wys:"), SpinEdit2), SpinEdit2);
-    side->addRow(label(this, QStringLiteral("&Dokument HTML:"), FilenameEdit1));
-    side->addRow(FilenameEdit1);
+    side->addRow(label(this, QStringLiteral("&Szer:"), m_width), m_width);
+    side->addRow(label(this, QStringLiteral("&Wys:"), m_height), m_height);
+    side->addRow(label(this, QStringLiteral("&Dokument HTML:"), m_document));
+    side->addRow(m_document);
     auto* buttons = new QVBoxLayout;
     buttons->addLayout(side);
     buttons->addStretch();
@@ -182,12 +182,12 @@ FramesEditorDialog::FramesEditorDialog(EditorServices& services, QWidget* parent
     buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton2")));
     buttons->addWidget(makeHelpButton(QStringLiteral("SpeedButton3"), QStringLiteral("ramkie.html"), QStringLiteral("&Pomoc")));
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(PageControl1);
+    layout->addWidget(m_pages);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
-    selectRegion(FrameLayoutModel::Panel2);
+    selectRegion(FrameLayoutModel::MenuTop);
 }
 
 void FramesEditorDialog::selectRegion(FrameLayoutModel::Region region)
@@ -195,25 +195,25 @@ void FramesEditorDialog::selectRegion(FrameLayoutModel::Region region)
     // The model applies both values itself: a box whose value does not
     // change would send nothing.
     m_model.select(region);
-    const QSignalBlocker b1(SpinEdit1);
-    const QSignalBlocker b2(SpinEdit2);
-    SpinEdit1->setValue(m_model.widthValue());
-    SpinEdit2->setValue(m_model.heightValue());
-    SpinEdit1->setEnabled(FrameLayoutModel::widthBoxEnabled(region));
-    SpinEdit2->setEnabled(FrameLayoutModel::heightBoxEnabled(region));
-    FilenameEdit1->setText(m_model.document(region));
+    const QSignalBlocker b1(m_width);
+    const QSignalBlocker b2(m_height);
+    m_width->setValue(m_model.widthValue());
+    m_height->setValue(m_model.heightValue());
+    m_width->setEnabled(FrameLayoutModel::widthBoxEnabled(region));
+    m_height->setEnabled(FrameLayoutModel::heightBoxEnabled(region));
+    m_document->setText(m_model.document(region));
     refresh();
 }
 
-void FramesEditorDialog::showPage(FrameLayoutModel::Page page) { PageControl1->setCurrentIndex(page); }
+void FramesEditorDialog::showPage(FrameLayoutModel::Page page) { m_pages->setCurrentIndex(page); }
 
 void FramesEditorDialog::refresh()
 {
-    if (QWidget* page = PageControl1->currentWidget())
+    if (QWidget* page = m_pages->currentWidget())
         page->update();
 }
 
-QString FramesEditorDialog::ramka_get()
+QString FramesEditorDialog::chooseBlock()
 {
     return Modal::exec(this) == QDialog::Accepted ? m_model.block() : QString();
 }
@@ -221,7 +221,7 @@ QString FramesEditorDialog::ramka_get()
 void FramesEditorDialog::run(EditorServices& services)
 {
     FramesEditorDialog d(services);
-    Delivery::launched(services, d.ramka_get());
+    Delivery::launched(services, d.chooseBlock());
 }
 
 // --- FRAMESET ---
@@ -229,15 +229,15 @@ void FramesEditorDialog::run(EditorServices& services)
 FramesetDialog::FramesetDialog(EditorServices& services, QWidget* parent)
     : MarkupDialog(services, QStringLiteral("frameset"), QStringLiteral("Ustawienia <FRAMESET>:"),
                    DialogKeys::Enter::Accept, parent)
-    , ComboBox1(listCombo(this, "ComboBox1", {QStringLiteral("wierszami"), QStringLiteral("kolumnami")}))
+    , m_layout(listCombo(this, "ComboBox1", {QStringLiteral("wierszami"), QStringLiteral("kolumnami")}))
     // A count past a thousand frames is no page; the cap keeps the text small.
-    , SpinEdit1(spinBox(this, "SpinEdit1", -1000, 1000, 1))
-    , Edit4(lineEdit(this, "Edit4"))
+    , m_count(spinBox(this, "SpinEdit1", -1000, 1000, 1))
+    , m_style(lineEdit(this, "Edit4"))
 {
     auto* form = new QFormLayout;
-    form->addRow(label(this, QStringLiteral("&Układ ramek na stronie:"), ComboBox1), ComboBox1);
-    form->addRow(label(this, QStringLiteral("&Kolumn:"), SpinEdit1), SpinEdit1);
-    form->addRow(label(this, QStringLiteral("&Styl:"), Edit4), styleRow(this, Edit4, makeStyleButton(QStringLiteral("SpeedButton3"), Edit4)));
+    form->addRow(label(this, QStringLiteral("&Układ ramek na stronie:"), m_layout), m_layout);
+    form->addRow(label(this, QStringLiteral("&Kolumn:"), m_count), m_count);
+    form->addRow(label(this, QStringLiteral("&Styl:"), m_style), styleRow(this, m_style, makeStyleButton(QStringLiteral("SpeedButton3"), m_style)));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton1")));
@@ -251,7 +251,7 @@ FramesetDialog::FramesetDialog(EditorServices& services, QWidget* parent)
 
 FrameMarkup::Frameset FramesetDialog::fields() const
 {
-    return {.layout = ComboBox1->currentText(), .count = SpinEdit1->value(), .style = Edit4->text(), .selection = {}};
+    return {.layout = m_layout->currentText(), .count = m_count->value(), .style = m_style->text(), .selection = {}};
 }
 
 void FramesetDialog::accept()
@@ -272,18 +272,18 @@ void FramesetDialog::run(EditorServices& services)
 
 FrameDialog::FrameDialog(EditorServices& services, QWidget* parent)
     : MarkupDialog(services, QStringLiteral("frame"), QStringLiteral("Edycja ramki:"), DialogKeys::Enter::Accept, parent)
-    , Edit1(lineEdit(this, "Edit1"))
-    , FilenameEdit1(new FileNameEdit(this, "FilenameEdit1", kBrowseCaption, kHtmlFilter, &services))
-    , CheckBox1(checkBox(this, "CheckBox1", QStringLiteral("Obramowanie &wokól ramki")))
-    , CheckBox2(checkBox(this, "CheckBox2", QStringLiteral("zabezpiecz przed &skrolowaniem")))
-    , Edit4(lineEdit(this, "Edit4"))
+    , m_name(lineEdit(this, "Edit1"))
+    , m_source(new FileNameEdit(this, "FilenameEdit1", kBrowseCaption, kHtmlFilter, &services))
+    , m_border(checkBox(this, "CheckBox1", QStringLiteral("Obramowanie &wokól ramki")))
+    , m_noScrolling(checkBox(this, "CheckBox2", QStringLiteral("zabezpiecz przed &skrolowaniem")))
+    , m_style(lineEdit(this, "Edit4"))
 {
     auto* form = new QFormLayout;
-    form->addRow(label(this, QStringLiteral("&Nazwa:"), Edit1), Edit1);
-    form->addRow(label(this, QStringLiteral("&Dokument źródlowy ramki:"), FilenameEdit1), FilenameEdit1);
-    form->addRow(CheckBox1);
-    form->addRow(CheckBox2);
-    form->addRow(label(this, QStringLiteral("&Styl:"), Edit4), styleRow(this, Edit4, makeStyleButton(QStringLiteral("SpeedButton5"), Edit4)));
+    form->addRow(label(this, QStringLiteral("&Nazwa:"), m_name), m_name);
+    form->addRow(label(this, QStringLiteral("&Dokument źródlowy ramki:"), m_source), m_source);
+    form->addRow(m_border);
+    form->addRow(m_noScrolling);
+    form->addRow(label(this, QStringLiteral("&Styl:"), m_style), styleRow(this, m_style, makeStyleButton(QStringLiteral("SpeedButton5"), m_style)));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(makeAttributesButton(QStringLiteral("SpeedButton3"), ExtraAttributes::Dialog::Tframe));
     buttons->addWidget(makeHelpButton(QStringLiteral("SpeedButton4"), QStringLiteral("frame.html")));
@@ -293,18 +293,18 @@ FrameDialog::FrameDialog(EditorServices& services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    FilenameEdit1->setMinimumWidth(280);
+    m_source->setMinimumWidth(280);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
 FrameMarkup::Frame FrameDialog::fields() const
 {
-    return {.name = Edit1->text(),
-            .source = FilenameEdit1->text(),
-            .border = CheckBox1->isChecked(),
-            .noScrolling = CheckBox2->isChecked(),
-            .style = Edit4->text(),
+    return {.name = m_name->text(),
+            .source = m_source->text(),
+            .border = m_border->isChecked(),
+            .noScrolling = m_noScrolling->isChecked(),
+            .style = m_style->text(),
             .extraAttributes = ExtraAttributes::get(ExtraAttributes::Dialog::Tframe),
             .selection = {}};
 }
@@ -328,24 +328,24 @@ void FrameDialog::run(EditorServices& services)
 IframeDialog::IframeDialog(EditorServices& services, QWidget* parent)
     : MarkupDialog(services, QStringLiteral("iframe"), QStringLiteral("Edytor pływajacych ramek:"),
                    DialogKeys::Enter::Accept, parent)
-    , Edit1(lineEdit(this, "Edit1"))
-    , FilenameEdit1(new FileNameEdit(this, "FilenameEdit1", kBrowseCaption, kHtmlFilter, &services))
-    , SpinEdit2(spinBox(this, "SpinEdit2", 0, 100000, 0))
-    , SpinEdit1(spinBox(this, "SpinEdit1", 0, 100000, 0))
-    , CheckBox1(checkBox(this, "CheckBox1", QStringLiteral("&Obramowanie wokół ramki")))
-    , ComboBox1(listCombo(this, "ComboBox1",
-                          {QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("TOP"),
-                           QStringLiteral("BOTTOM"), QStringLiteral("CENTER")}))
-    , Edit4(lineEdit(this, "Edit4"))
+    , m_name(lineEdit(this, "Edit1"))
+    , m_source(new FileNameEdit(this, "FilenameEdit1", kBrowseCaption, kHtmlFilter, &services))
+    , m_width(spinBox(this, "SpinEdit2", 0, 100000, 0))
+    , m_height(spinBox(this, "SpinEdit1", 0, 100000, 0))
+    , m_border(checkBox(this, "CheckBox1", QStringLiteral("&Obramowanie wokół ramki")))
+    , m_align(listCombo(this, "ComboBox1",
+                        {QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("TOP"),
+                         QStringLiteral("BOTTOM"), QStringLiteral("CENTER")}))
+    , m_style(lineEdit(this, "Edit4"))
 {
     auto* form = new QFormLayout;
-    form->addRow(label(this, QStringLiteral("&Nazwa ramki:"), Edit1), Edit1);
-    form->addRow(label(this, QStringLiteral("&Dokument źródłowy ramki:"), FilenameEdit1), FilenameEdit1);
-    form->addRow(label(this, QStringLiteral("&Szerokość:"), SpinEdit2), SpinEdit2);
-    form->addRow(label(this, QStringLiteral("&Wysokość:"), SpinEdit1), SpinEdit1);
-    form->addRow(CheckBox1);
-    form->addRow(label(this, QStringLiteral("Wy&równanie:"), ComboBox1), ComboBox1);
-    form->addRow(label(this, QStringLiteral("&Styl:"), Edit4), styleRow(this, Edit4, makeStyleButton(QStringLiteral("SpeedButton5"), Edit4)));
+    form->addRow(label(this, QStringLiteral("&Nazwa ramki:"), m_name), m_name);
+    form->addRow(label(this, QStringLiteral("&Dokument źródłowy ramki:"), m_source), m_source);
+    form->addRow(label(this, QStringLiteral("&Szerokość:"), m_width), m_width);
+    form->addRow(label(this, QStringLiteral("&Wysokość:"), m_height), m_height);
+    form->addRow(m_border);
+    form->addRow(label(this, QStringLiteral("Wy&równanie:"), m_align), m_align);
+    form->addRow(label(this, QStringLiteral("&Styl:"), m_style), styleRow(this, m_style, makeStyleButton(QStringLiteral("SpeedButton5"), m_style)));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(makeAttributesButton(QStringLiteral("SpeedButton3"), ExtraAttributes::Dialog::Tiframe));
     buttons->addWidget(makeHelpButton(QStringLiteral("SpeedButton4"), QStringLiteral("iframe.html")));
@@ -355,20 +355,20 @@ IframeDialog::IframeDialog(EditorServices& services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    FilenameEdit1->setMinimumWidth(280);
+    m_source->setMinimumWidth(280);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
 FrameMarkup::Iframe IframeDialog::fields() const
 {
-    return {.name = Edit1->text(),
-            .source = FilenameEdit1->text(),
-            .width = SpinEdit2->value(),
-            .height = SpinEdit1->value(),
-            .border = CheckBox1->isChecked(),
-            .align = ComboBox1->currentText(),
-            .style = Edit4->text(),
+    return {.name = m_name->text(),
+            .source = m_source->text(),
+            .width = m_width->value(),
+            .height = m_height->value(),
+            .border = m_border->isChecked(),
+            .align = m_align->currentText(),
+            .style = m_style->text(),
             .extraAttributes = ExtraAttributes::get(ExtraAttributes::Dialog::Tiframe),
             .selection = {}};
 }

@@ -44,7 +44,7 @@ public:
     explicit FramesEditorDialog(EditorServices& services, QWidget* parent = nullptr);
 
     // Shows the editor; the block on OK, "" on any other close.
-    QString ramka_get();
+    QString chooseBlock();
     // The command: a non-empty block through InsertText.
     static void run(EditorServices& services);
 
@@ -56,10 +56,10 @@ private:
     void refresh();
 
     FrameLayoutModel m_model;
-    QTabWidget* PageControl1;
-    QSpinBox* SpinEdit1;
-    QSpinBox* SpinEdit2;
-    FileNameEdit* FilenameEdit1;
+    QTabWidget* m_pages;
+    QSpinBox* m_width;
+    QSpinBox* m_height;
+    FileNameEdit* m_document;
 };
 
 // Tframeset ("Ustawienia <FRAMESET>:"): the selection wrapped in a FRAMESET
@@ -73,9 +73,9 @@ public:
     void accept() override;
 
 private:
-    QComboBox* ComboBox1;
-    QSpinBox* SpinEdit1;
-    QLineEdit* Edit4;
+    QComboBox* m_layout;
+    QSpinBox* m_count;
+    QLineEdit* m_style;
 };
 
 // Tframe ("Edycja ramki:"): a FRAME tag written straight before the
@@ -89,11 +89,11 @@ public:
     void accept() override;
 
 private:
-    QLineEdit* Edit1;
-    FileNameEdit* FilenameEdit1;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QLineEdit* Edit4;
+    QLineEdit* m_name;
+    FileNameEdit* m_source;
+    QCheckBox* m_border;
+    QCheckBox* m_noScrolling;
+    QLineEdit* m_style;
 };
 
 // Tiframe ("Edytor pływajacych ramek:"): an IFRAME element written straight
@@ -107,11 +107,11 @@ public:
     void accept() override;
 
 private:
-    QLineEdit* Edit1;
-    FileNameEdit* FilenameEdit1;
-    QSpinBox* SpinEdit2;
-    QSpinBox* SpinEdit1;
-    QCheckBox* CheckBox1;
-    QComboBox* ComboBox1;
-    QLineEdit* Edit4;
+    QLineEdit* m_name;
+    FileNameEdit* m_source;
+    QSpinBox* m_width;
+    QSpinBox* m_height;
+    QCheckBox* m_border;
+    QComboBox* m_align;
+    QLineEdit* m_style;
 };

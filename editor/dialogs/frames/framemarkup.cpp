@@ -24,7 +24,7 @@ struct RegionRow {
     bool heightBox;
     bool widthPercent; // else a third
     bool heightPercent;
-    bool widthHundred; // Panel3's width box shows 100
+    bool widthHundred; // MenuBottom's width box shows 100
 };
 
 constexpr RegionRow kRegionRows[FrameLayoutModel::kRegions] = {
@@ -48,7 +48,7 @@ FrameLayoutModel::FrameLayoutModel()
 {
     for (int r = 0; r < kRegions; ++r)
         m_size[size_t(r)] = kRegionRows[r].size;
-    select(Panel2);
+    select(MenuTop);
 }
 
 FrameLayoutModel::Page FrameLayoutModel::pageOf(Region region) { return row(region).page; }
@@ -61,26 +61,26 @@ QRect FrameLayoutModel::rect(Region region) const
     const int W = kPageWidth;
     const int H = kPageHeight;
     switch (region) {
-    case Panel2:
-        return {0, 0, W, m_size[Panel2]};
-    case Panel3:
-        return {0, H - m_size[Panel3], W, m_size[Panel3]};
-    case Panel4:
-        return {0, m_size[Panel2], m_size[Panel4], H - m_size[Panel2] - m_size[Panel3]};
-    case Panel5:
-        return {m_size[Panel4], m_size[Panel2], W - m_size[Panel4], H - m_size[Panel2] - m_size[Panel3]};
-    case Panel1:
-        return {0, H - m_size[Panel1], W, m_size[Panel1]};
-    case Panel6:
-        return {0, 0, W, H - m_size[Panel1]};
-    case Panel7:
-        return {0, 0, W, m_size[Panel7]};
-    case Panel8:
-        return {0, m_size[Panel7], W, H - m_size[Panel7]};
-    case Panel9:
-        return {0, 0, m_size[Panel9], H};
-    case Panel10:
-        return {m_size[Panel9], 0, W - m_size[Panel9], H};
+    case MenuTop:
+        return {0, 0, W, m_size[MenuTop]};
+    case MenuBottom:
+        return {0, H - m_size[MenuBottom], W, m_size[MenuBottom]};
+    case MenuLeft:
+        return {0, m_size[MenuTop], m_size[MenuLeft], H - m_size[MenuTop] - m_size[MenuBottom]};
+    case MenuRight:
+        return {m_size[MenuLeft], m_size[MenuTop], W - m_size[MenuLeft], H - m_size[MenuTop] - m_size[MenuBottom]};
+    case FooterBottom:
+        return {0, H - m_size[FooterBottom], W, m_size[FooterBottom]};
+    case FooterMain:
+        return {0, 0, W, H - m_size[FooterBottom]};
+    case VerticalTop:
+        return {0, 0, W, m_size[VerticalTop]};
+    case VerticalBottom:
+        return {0, m_size[VerticalTop], W, H - m_size[VerticalTop]};
+    case HorizontalLeft:
+        return {0, 0, m_size[HorizontalLeft], H};
+    case HorizontalRight:
+        return {m_size[HorizontalLeft], 0, W - m_size[HorizontalLeft], H};
     }
     return {};
 }
@@ -107,12 +107,12 @@ namespace {
 int room(R region, const std::array<int, FrameLayoutModel::kRegions>& size)
 {
     switch (region) {
-    case R::Panel2:
-        return FrameLayoutModel::kPageHeight - size[R::Panel3];
-    case R::Panel3:
-        return FrameLayoutModel::kPageHeight - size[R::Panel2];
-    case R::Panel4:
-    case R::Panel9:
+    case R::MenuTop:
+        return FrameLayoutModel::kPageHeight - size[R::MenuBottom];
+    case R::MenuBottom:
+        return FrameLayoutModel::kPageHeight - size[R::MenuTop];
+    case R::MenuLeft:
+    case R::HorizontalLeft:
         return FrameLayoutModel::kPageWidth;
     default:
         return FrameLayoutModel::kPageHeight;
@@ -150,25 +150,25 @@ QString FrameLayoutModel::block() const
     lines << QStringLiteral("<!-- Początek opisu ramek -->");
     switch (m_page) {
     case Menu: {
-        const int T = percentHeight(Panel2);
-        const int B = percentHeight(Panel3);
-        const int L = percentWidth(Panel4);
+        const int T = percentHeight(MenuTop);
+        const int B = percentHeight(MenuBottom);
+        const int L = percentWidth(MenuLeft);
         lines << QStringLiteral("<FRAMESET ROWS=\"") + n(T) + QStringLiteral("%,*\" BORDER=\"1\">")
-              << QStringLiteral("    <FRAME NAME=\"gora\" SRC=\"") + doc(Panel2) + QStringLiteral("\" FRAMEBORDER=\"0\">")
+              << QStringLiteral("    <FRAME NAME=\"gora\" SRC=\"") + doc(MenuTop) + QStringLiteral("\" FRAMEBORDER=\"0\">")
               << QStringLiteral("    <FRAMESET ROWS=\"") + n(100 - (T + B)) + QStringLiteral("%,*\" BORDER=\"1\">")
               << QStringLiteral("        <FRAMESET COLS=\"") + n(L) + QStringLiteral("%,*\" BORDER=\"1\">")
-              << QStringLiteral("            <FRAME NAME=\"lewo\" SRC=\"") + doc(Panel4) + QStringLiteral("\" FRAMEBORDER=\"1\">")
-              << QStringLiteral("            <FRAME NAME=\"prawo\" SRC=\"") + doc(Panel5) + QStringLiteral("\" FRAMEBORDER=\"1\">")
+              << QStringLiteral("            <FRAME NAME=\"lewo\" SRC=\"") + doc(MenuLeft) + QStringLiteral("\" FRAMEBORDER=\"1\">")
+              << QStringLiteral("            <FRAME NAME=\"prawo\" SRC=\"") + doc(MenuRight) + QStringLiteral("\" FRAMEBORDER=\"1\">")
               << QStringLiteral("        </FRAMESET>")
-              << QStringLiteral("        <FRAME NAME=\"dol\" SRC=\"") + doc(Panel3) + QStringLiteral("\" FRAMEBORDER=\"1\">")
+              << QStringLiteral("        <FRAME NAME=\"dol\" SRC=\"") + doc(MenuBottom) + QStringLiteral("\" FRAMEBORDER=\"1\">")
               << QStringLiteral("    </FRAMESET>")
               << QStringLiteral("</FRAMESET>");
         break;
     }
     case Footer:
     case Vertical: {
-        const Region top = m_page == Footer ? Panel6 : Panel7;
-        const Region bottom = m_page == Footer ? Panel1 : Panel8;
+        const Region top = m_page == Footer ? FooterMain : VerticalTop;
+        const Region bottom = m_page == Footer ? FooterBottom : VerticalBottom;
         lines << QStringLiteral("<FRAMESET ROWS=\"") + n(percentHeight(top)) + QStringLiteral("%,*\" BORDER=\"0\">")
               << QStringLiteral("    <FRAME NAME=\"gora\" SRC=\"") + doc(top) + QStringLiteral("\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">")
               << QStringLiteral("    <FRAME NAME=\"dol\" SRC=\"") + doc(bottom) + QStringLiteral("\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">")
@@ -176,9 +176,9 @@ QString FrameLayoutModel::block() const
         break;
     }
     case Horizontal:
-        lines << QStringLiteral("<FRAMESET cols=\"") + n(percentWidth(Panel9)) + QStringLiteral("%,*\" BORDER=\"0\">")
-              << QStringLiteral("    <FRAME NAME=\"lewo\" SRC=\"") + doc(Panel9) + QStringLiteral("\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">")
-              << QStringLiteral("    <FRAME NAME=\"prawo\" SRC=\"") + doc(Panel10) + QStringLiteral("\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">")
+        lines << QStringLiteral("<FRAMESET cols=\"") + n(percentWidth(HorizontalLeft)) + QStringLiteral("%,*\" BORDER=\"0\">")
+              << QStringLiteral("    <FRAME NAME=\"lewo\" SRC=\"") + doc(HorizontalLeft) + QStringLiteral("\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">")
+              << QStringLiteral("    <FRAME NAME=\"prawo\" SRC=\"") + doc(HorizontalRight) + QStringLiteral("\" MARGINWIDTH=\"10\" FRAMEBORDER=\"1\">")
               << QStringLiteral("</FRAMESET>");
         break;
     }

@@ -21,16 +21,16 @@ public:
     static constexpr int kPages = 4;
 
     // The regions, in the order of the layouts' table.
-    enum Region { Panel2,
-                  Panel4,
-                  Panel5,
-                  Panel3,
-                  Panel6,
-                  Panel1,
-                  Panel7,
-                  Panel8,
-                  Panel9,
-                  Panel10 };
+    enum Region { MenuTop,
+                  MenuLeft,
+                  MenuRight,
+                  MenuBottom,
+                  FooterMain,
+                  FooterBottom,
+                  VerticalTop,
+                  VerticalBottom,
+                  HorizontalLeft,
+                  HorizontalRight };
     static constexpr int kRegions = 10;
 
     FrameLayoutModel();
@@ -73,7 +73,7 @@ private:
     int percentHeight(Region region) const;
 
     Page m_page = Menu;
-    Region m_selected = Panel2;
+    Region m_selected = MenuTop;
     int m_widthValue = 0;
     int m_heightValue = 0;
     // The free size of each region (height of a strip, width of a column;

@@ -122,19 +122,19 @@ void QuickTableGrid::mouseMoveEvent(QMouseEvent* event)
 QuickTableDialog::QuickTableDialog(EditorServices& services, QWidget* parent)
     : MarkupDialog(services, QStringLiteral("stbl"), QStringLiteral("Szybka tabela:"), DialogKeys::Enter::Accept,
                    parent)
-    , DrawGrid1(new QuickTableGrid)
-    , Label2(new QLabel(QStringLiteral("0 / 0"), this))
-    , CheckBox1(new QCheckBox(QStringLiteral("&&nbsp; w komórkach"), this))
+    , m_grid(new QuickTableGrid)
+    , m_rangeLabel(new QLabel(QStringLiteral("0 / 0"), this))
+    , m_nbsp(new QCheckBox(QStringLiteral("&&nbsp; w komórkach"), this))
 {
-    Label2->setObjectName(QStringLiteral("Label2"));
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    m_rangeLabel->setObjectName(QStringLiteral("Label2"));
+    m_nbsp->setObjectName(QStringLiteral("CheckBox1"));
     auto* scroll = new QScrollArea(this);
-    scroll->setWidget(DrawGrid1);
+    scroll->setWidget(m_grid);
     scroll->setFixedSize(12 * QuickTableGrid::kCell + 24, 10 * QuickTableGrid::kCell + 24);
 
     auto* area = new QHBoxLayout;
     area->addWidget(new QLabel(QStringLiteral("Obszar:"), this));
-    area->addWidget(Label2);
+    area->addWidget(m_rangeLabel);
     area->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton1")));
@@ -143,22 +143,22 @@ QuickTableDialog::QuickTableDialog(EditorServices& services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addLayout(area);
-    layout->addWidget(CheckBox1);
+    layout->addWidget(m_nbsp);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
-    connect(DrawGrid1, &QuickTableGrid::mouseMoved, this, &QuickTableDialog::showRange);
+    connect(m_grid, &QuickTableGrid::mouseMoved, this, &QuickTableDialog::showRange);
 }
 
 void QuickTableDialog::showRange()
 {
-    Label2->setText(QString::number(DrawGrid1->columns()) + QStringLiteral(" / ") + QString::number(DrawGrid1->rows()));
+    m_rangeLabel->setText(QString::number(m_grid->columns()) + QStringLiteral(" / ") + QString::number(m_grid->rows()));
 }
 
 QString QuickTableDialog::text() const
 {
-    return TableMarkup::quickTable(DrawGrid1->columns(), DrawGrid1->rows(), CheckBox1->isChecked());
+    return TableMarkup::quickTable(m_grid->columns(), m_grid->rows(), m_nbsp->isChecked());
 }
 
 void QuickTableDialog::accept()
@@ -179,15 +179,15 @@ TableEditorDialog::TableEditorDialog(EditorServices& services, TableCellSources 
     : MarkupDialog(services, QStringLiteral("tbledit2"), QStringLiteral("Edytor tabelek:"), DialogKeys::Enter::Accept,
                    parent)
     , m_sources(std::move(sources))
-    , SpinEdit1(spinBox(this, "SpinEdit1", TableMarkup::kMaxColumns))
-    , SpinEdit2(spinBox(this, "SpinEdit2", TableMarkup::kMaxRows))
-    , StringGrid1(new QTableWidget(1, 1, this))
-    , CheckBox1(new QCheckBox(QStringLiteral("wstawiaj rozmiary w px"), this))
+    , m_columns(spinBox(this, "SpinEdit1", TableMarkup::kMaxColumns))
+    , m_rows(spinBox(this, "SpinEdit2", TableMarkup::kMaxRows))
+    , m_grid(new QTableWidget(1, 1, this))
+    , m_sizes(new QCheckBox(QStringLiteral("wstawiaj rozmiary w px"), this))
 {
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    m_grid->setObjectName(QStringLiteral("StringGrid1"));
     // The headers stand for the fixed row and column.
-    QHeaderView* columns = StringGrid1->horizontalHeader();
-    QHeaderView* rows = StringGrid1->verticalHeader();
+    QHeaderView* columns = m_grid->horizontalHeader();
+    QHeaderView* rows = m_grid->verticalHeader();
     columns->setMinimumSectionSize(8);
     rows->setMinimumSectionSize(8);
     columns->setDefaultSectionSize(64);
@@ -199,9 +199,9 @@ TableEditorDialog::TableEditorDialog(EditorServices& services, TableCellSources 
     columns->resizeSection(0, 194);
     rows->resizeSection(0, 18);
     rows->setDefaultAlignment(Qt::AlignCenter);
-    StringGrid1->setMinimumSize(460, 260);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(true);
+    m_grid->setMinimumSize(460, 260);
+    m_sizes->setObjectName(QStringLiteral("CheckBox1"));
+    m_sizes->setChecked(true);
 
     auto* image = plainButton(this, "SpeedButton3", QStringLiteral("O&brazek"));
     auto* link = plainButton(this, "SpeedButton4", QStringLiteral("&Odnośnik"));
@@ -214,12 +214,12 @@ TableEditorDialog::TableEditorDialog(EditorServices& services, TableCellSources 
     }
 
     auto* sizes = new QHBoxLayout;
-    sizes->addWidget(buddyLabel(this, QStringLiteral("&Kolumn:"), SpinEdit1));
-    sizes->addWidget(SpinEdit1);
-    sizes->addWidget(buddyLabel(this, QStringLiteral("&Wierszy:"), SpinEdit2));
-    sizes->addWidget(SpinEdit2);
+    sizes->addWidget(buddyLabel(this, QStringLiteral("&Kolumn:"), m_columns));
+    sizes->addWidget(m_columns);
+    sizes->addWidget(buddyLabel(this, QStringLiteral("&Wierszy:"), m_rows));
+    sizes->addWidget(m_rows);
     sizes->addStretch();
-    sizes->addWidget(CheckBox1);
+    sizes->addWidget(m_sizes);
     // A plain button: the dialog's pictures are OK's and Cancel's only.
     QPushButton* settings = makeAttributesButton(QStringLiteral("Button1"), ExtraAttributes::Dialog::Ttbledit2,
                                                  QStringLiteral("&Ustawienia"));
@@ -234,38 +234,38 @@ TableEditorDialog::TableEditorDialog(EditorServices& services, TableCellSources 
     buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton2")));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(sizes);
-    layout->addWidget(StringGrid1, 1);
+    layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(SpinEdit1, &QSpinBox::valueChanged, this, &TableEditorDialog::setColumns);
-    connect(SpinEdit2, &QSpinBox::valueChanged, this, &TableEditorDialog::setRows);
+    connect(m_columns, &QSpinBox::valueChanged, this, &TableEditorDialog::setColumns);
+    connect(m_rows, &QSpinBox::valueChanged, this, &TableEditorDialog::setRows);
 }
 
 void TableEditorDialog::setColumns(int count)
 {
-    StringGrid1->setColumnCount(std::clamp(count, 1, TableMarkup::kMaxColumns));
+    m_grid->setColumnCount(std::clamp(count, 1, TableMarkup::kMaxColumns));
 }
 
-void TableEditorDialog::setRows(int count) { StringGrid1->setRowCount(std::clamp(count, 1, TableMarkup::kMaxRows)); }
+void TableEditorDialog::setRows(int count) { m_grid->setRowCount(std::clamp(count, 1, TableMarkup::kMaxRows)); }
 
 TableMarkup::Grid TableEditorDialog::snapshot() const
 {
-    DialogKeys::commitOpenEditor(StringGrid1->focusWidget() ? StringGrid1->focusWidget() : StringGrid1);
+    DialogKeys::commitOpenEditor(m_grid->focusWidget() ? m_grid->focusWidget() : m_grid);
     TableMarkup::Grid g;
-    g.columns = SpinEdit1->value();
-    g.rows = SpinEdit2->value();
-    g.sizes = CheckBox1->isChecked();
+    g.columns = m_columns->value();
+    g.rows = m_rows->value();
+    g.sizes = m_sizes->isChecked();
     g.extraAttributes = ExtraAttributes::get(ExtraAttributes::Dialog::Ttbledit2);
-    const QHeaderView* h = StringGrid1->horizontalHeader();
-    const QHeaderView* v = StringGrid1->verticalHeader();
+    const QHeaderView* h = m_grid->horizontalHeader();
+    const QHeaderView* v = m_grid->verticalHeader();
     for (int c = 0; c < g.columns; ++c)
         g.widths << h->sectionSize(h->logicalIndex(c));
     for (int r = 0; r < g.rows; ++r) {
         const int row = v->logicalIndex(r);
         g.heights << v->sectionSize(row);
         for (int c = 0; c < g.columns; ++c) {
-            const QTableWidgetItem* item = StringGrid1->item(row, h->logicalIndex(c));
+            const QTableWidgetItem* item = m_grid->item(row, h->logicalIndex(c));
             g.cells << (item ? item->text() : QString());
         }
     }
@@ -282,13 +282,13 @@ void TableEditorDialog::accept()
 
 void TableEditorDialog::fillCell(const std::function<QString(EditorServices&)>& getter)
 {
-    DialogKeys::commitOpenEditor(StringGrid1->focusWidget() ? StringGrid1->focusWidget() : StringGrid1);
+    DialogKeys::commitOpenEditor(m_grid->focusWidget() ? m_grid->focusWidget() : m_grid);
     // The top-left cell of the selection as the grid shows it.
-    const QHeaderView* h = StringGrid1->horizontalHeader();
-    const QHeaderView* v = StringGrid1->verticalHeader();
-    QModelIndexList cells = StringGrid1->selectionModel()->selectedIndexes();
-    if (cells.isEmpty() && StringGrid1->currentIndex().isValid())
-        cells << StringGrid1->currentIndex();
+    const QHeaderView* h = m_grid->horizontalHeader();
+    const QHeaderView* v = m_grid->verticalHeader();
+    QModelIndexList cells = m_grid->selectionModel()->selectedIndexes();
+    if (cells.isEmpty() && m_grid->currentIndex().isValid())
+        cells << m_grid->currentIndex();
     int top = 0;
     int left = 0;
     if (!cells.isEmpty()) {
@@ -301,10 +301,10 @@ void TableEditorDialog::fillCell(const std::function<QString(EditorServices&)>& 
     const int row = v->logicalIndex(top);
     const int column = h->logicalIndex(left);
     const QString markup = getter(services());
-    QTableWidgetItem* item = StringGrid1->item(row, column);
+    QTableWidgetItem* item = m_grid->item(row, column);
     if (!item) {
         item = new QTableWidgetItem;
-        StringGrid1->setItem(row, column, item);
+        m_grid->setItem(row, column, item);
     }
     item->setText(TableMarkup::withGetterText(item->text(), markup));
 }
@@ -320,38 +320,38 @@ void TableEditorDialog::run(EditorServices& services, TableCellSources sources)
 CsvImportDialog::CsvImportDialog(EditorServices& services, QWidget* parent)
     : MarkupDialog(services, QStringLiteral("import_csv"), QStringLiteral("Importuj tabele CSV:"),
                    DialogKeys::Enter::Accept, parent)
-    , FilenameEdit1(new FileNameEdit(this, "FilenameEdit1", QStringLiteral("Wybierz plik:"),
-                                     QStringLiteral("Pliki CSV (*.csv);;Pliki tekstowe (*.txt);;Wszystkie pliki (*.*)")))
-    , Edit971(new QLineEdit(QStringLiteral(";"), this))
-    , CheckBox1(new QCheckBox(QStringLiteral("Wstaw nagłówek tabeli"), this))
-    , Label3(new QLabel(this))
-    , Label4(new QLabel(QStringLiteral("Tabelę zapisuję w pliku: temp/wynik.txt"), this))
-    , Animate1(new QProgressBar(this))
+    , m_file(new FileNameEdit(this, "FilenameEdit1", QStringLiteral("Wybierz plik:"),
+                              QStringLiteral("Pliki CSV (*.csv);;Pliki tekstowe (*.txt);;Wszystkie pliki (*.*)")))
+    , m_separator(new QLineEdit(QStringLiteral(";"), this))
+    , m_tableElement(new QCheckBox(QStringLiteral("Wstaw nagłówek tabeli"), this))
+    , m_progress(new QLabel(this))
+    , m_target(new QLabel(QStringLiteral("Tabelę zapisuję w pliku: temp/wynik.txt"), this))
+    , m_animation(new QProgressBar(this))
 {
-    Edit971->setObjectName(QStringLiteral("Edit971"));
-    Edit971->setMaxLength(1);
-    Edit971->setMaximumWidth(40);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Animate1->setObjectName(QStringLiteral("Animate1"));
-    Animate1->setRange(0, 0);
-    Animate1->setTextVisible(false);
-    Animate1->setVisible(false);
-    SpeedButton1 = makeOkButton(QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
-    SpeedButton1->setIcon(Glyphs::dialogButton(2));
+    m_separator->setObjectName(QStringLiteral("Edit971"));
+    m_separator->setMaxLength(1);
+    m_separator->setMaximumWidth(40);
+    m_tableElement->setObjectName(QStringLiteral("CheckBox1"));
+    m_progress->setObjectName(QStringLiteral("Label3"));
+    m_target->setObjectName(QStringLiteral("Label4"));
+    m_animation->setObjectName(QStringLiteral("Animate1"));
+    m_animation->setRange(0, 0);
+    m_animation->setTextVisible(false);
+    m_animation->setVisible(false);
+    m_ok = makeOkButton(QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
+    m_ok->setIcon(Glyphs::dialogButton(2));
 
     auto* form = new QGridLayout(this);
-    form->addWidget(buddyLabel(this, QStringLiteral("&Plik z tabelą:"), FilenameEdit1), 0, 0);
-    form->addWidget(FilenameEdit1, 0, 1, 1, 2);
-    form->addWidget(buddyLabel(this, QStringLiteral("&Separator pól:"), Edit971), 1, 0);
-    form->addWidget(Edit971, 1, 1);
-    form->addWidget(CheckBox1, 2, 0, 1, 3);
-    form->addWidget(Animate1, 3, 0, 1, 3);
-    form->addWidget(Label3, 4, 0, 1, 3);
-    form->addWidget(Label4, 5, 0, 1, 2);
-    form->addWidget(SpeedButton1, 5, 2);
-    FilenameEdit1->setMinimumWidth(320);
+    form->addWidget(buddyLabel(this, QStringLiteral("&Plik z tabelą:"), m_file), 0, 0);
+    form->addWidget(m_file, 0, 1, 1, 2);
+    form->addWidget(buddyLabel(this, QStringLiteral("&Separator pól:"), m_separator), 1, 0);
+    form->addWidget(m_separator, 1, 1);
+    form->addWidget(m_tableElement, 2, 0, 1, 3);
+    form->addWidget(m_animation, 3, 0, 1, 3);
+    form->addWidget(m_progress, 4, 0, 1, 3);
+    form->addWidget(m_target, 5, 0, 1, 2);
+    form->addWidget(m_ok, 5, 2);
+    m_file->setMinimumWidth(320);
     form->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -373,24 +373,24 @@ void CsvImportDialog::importFile()
 {
     if (m_running)
         return;
-    const QString file = FilenameEdit1->text();
+    const QString file = m_file->text();
     if (file.isEmpty()) {
         Prompt::instance().message(this, QStringLiteral("kestrune"), QStringLiteral("Nie podany plik z tabelą!"),
                                    QMessageBox::Ok, Prompt::Icon::None);
         return;
     }
     m_running = true;
-    SpeedButton1->setEnabled(false);
-    Animate1->setVisible(true);
-    Label3->setText(QStringLiteral("Pracuję ..."));
-    Label3->repaint();
+    m_ok->setEnabled(false);
+    m_animation->setVisible(true);
+    m_progress->setText(QStringLiteral("Pracuję ..."));
+    m_progress->repaint();
     struct Restore {
         CsvImportDialog* d;
         ~Restore()
         {
             d->m_running = false;
-            d->SpeedButton1->setEnabled(true);
-            d->Animate1->setVisible(false);
+            d->m_ok->setEnabled(true);
+            d->m_animation->setVisible(false);
         }
     } restore {this};
 
@@ -398,8 +398,8 @@ void CsvImportDialog::importFile()
     // A read error reaches the error box; nothing is written or opened.
     const QString text = LoadTextFile(file);
     TableMarkup::CsvOptions options;
-    options.separator = Edit971->text();
-    options.tableElement = CheckBox1->isChecked();
+    options.separator = m_separator->text();
+    options.tableElement = m_tableElement->isChecked();
     QElapsedTimer sincePump;
     sincePump.start();
     const std::optional<QString> table = TableMarkup::csvTable(text, options, [&](int line) {
@@ -407,17 +407,17 @@ void CsvImportDialog::importFile()
         // long file does not spend its time repainting.
         if (sincePump.elapsed() < 15)
             return true;
-        Label3->setText(QStringLiteral("Pracuję, rekordów: ") + QString::number(line));
+        m_progress->setText(QStringLiteral("Pracuję, rekordów: ") + QString::number(line));
         emit progressed(line);
         Busy::pump();
         sincePump.restart();
         return !busy.cancelKeyPressed();
     });
     if (!table) {
-        Label3->clear();
+        m_progress->clear();
         return;
     }
-    Label3->setText(QStringLiteral("Pracuję, rekordów: ") + QString::number(text.count(QStringLiteral("\r\n"))));
+    m_progress->setText(QStringLiteral("Pracuję, rekordów: ") + QString::number(text.count(QStringLiteral("\r\n"))));
     const QString target = DataPaths::temp(QStringLiteral("wynik.txt"));
     SaveTextFile(target, *table);
     services().openDocument(target);

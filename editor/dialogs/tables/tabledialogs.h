@@ -59,16 +59,16 @@ public:
 
     static void run(EditorServices& services);
 
-    QuickTableGrid* grid() const { return DrawGrid1; }
+    QuickTableGrid* grid() const { return m_grid; }
     QString text() const;
     void accept() override;
 
 private:
     void showRange();
 
-    QuickTableGrid* DrawGrid1;
-    QLabel* Label2;
-    QCheckBox* CheckBox1;
+    QuickTableGrid* m_grid;
+    QLabel* m_rangeLabel;
+    QCheckBox* m_nbsp;
 };
 
 // Where the table editor's cell buttons get their markup: the image, link
@@ -90,7 +90,7 @@ public:
 
     static void run(EditorServices& services, TableCellSources sources);
 
-    QTableWidget* grid() const { return StringGrid1; }
+    QTableWidget* grid() const { return m_grid; }
     // The grid as shown: visual order, shown sizes, the open cell committed.
     TableMarkup::Grid snapshot() const;
     void accept() override;
@@ -101,10 +101,10 @@ private:
     void fillCell(const std::function<QString(EditorServices&)>& getter);
 
     TableCellSources m_sources;
-    QSpinBox* SpinEdit1;
-    QSpinBox* SpinEdit2;
-    QTableWidget* StringGrid1;
-    QCheckBox* CheckBox1;
+    QSpinBox* m_columns;
+    QSpinBox* m_rows;
+    QTableWidget* m_grid;
+    QCheckBox* m_sizes;
 };
 
 // Timport_csv ("Importuj tabele CSV:"): a delimited file as TR and TD rows,
@@ -128,12 +128,12 @@ signals:
 private:
     void importFile();
 
-    FileNameEdit* FilenameEdit1;
-    QLineEdit* Edit971;
-    QCheckBox* CheckBox1;
-    QLabel* Label3;
-    QLabel* Label4;
-    QProgressBar* Animate1;
-    QPushButton* SpeedButton1;
+    FileNameEdit* m_file;
+    QLineEdit* m_separator;
+    QCheckBox* m_tableElement;
+    QLabel* m_progress;
+    QLabel* m_target;
+    QProgressBar* m_animation;
+    QPushButton* m_ok;
     bool m_running = false;
 };
