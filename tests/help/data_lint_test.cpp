@@ -110,7 +110,8 @@ TEST(DataLint, PalettesLoadWholeAndTheDefaultHas250Colours)
 TEST(DataLint, HelpPagesNamedByTheCommandsExist)
 {
     for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html", "obrazy.html",
-                             "html/index.htm", "kurshtml/index.htm", "php/index.html", "select_query.html",
+                             "html/index.htm", "kurshtml/index.htm", "php/index.html", "select_query.html", "sptbl.html",
+                             "ramkie.html", "frame.html", "iframe.html",
                              "create_table", "zapwyb", "dbexpf"})
         expectHelpPage(QString::fromLatin1(page));
     EXPECT_TRUE(QFileInfo(nohelp()).isFile());

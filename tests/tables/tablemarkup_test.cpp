@@ -85,6 +85,12 @@ TEST(CsvTable, LinesCutAtTheSeparatorWithoutQuotingOrTrimming)
     }
 }
 
+TEST(CsvTable, TheFilesOwnLineEndsCanBeWrittenAtOnce)
+{
+    const auto out = TableMarkup::csvTable("a;b\r\n", {.separator = ";", .tableElement = true, .lineEnd = "\r\n"});
+    EXPECT_EQ(*out, "<TABLE>\r\n   <TR>\r\n       <TD>a</TD>\r\n       <TD>b</TD>\r\n   </TR>\r\n</TABLE>");
+}
+
 TEST(CsvTable, TheLineCallbackCountsFromOneAndCanStop)
 {
     QList<int> seen;

@@ -400,11 +400,14 @@ void CsvImportDialog::importFile()
     TableMarkup::CsvOptions options;
     options.separator = m_separator->text();
     options.tableElement = m_tableElement->isChecked();
+    options.lineEnd = QStringLiteral("\r\n");
     QElapsedTimer sincePump;
     sincePump.start();
-    const std::optional<QString> table = TableMarkup::csvTable(text, options, [&](int line) {
-        // The window works a few times a second, not at every line, so a
-        // long file does not spend its time repainting.
+    int lines = 0;
+    std::optional<QString> table = TableMarkup::csvTable(text, options, [&](int line) {
+        lines = line;
+        // The window works about every 15 ms, not at every line, so a long
+        // file does not spend its time repainting.
         if (sincePump.elapsed() < 15)
             return true;
         m_progress->setText(QStringLiteral("Pracuję, rekordów: ") + QString::number(line));
@@ -417,9 +420,21 @@ void CsvImportDialog::importFile()
         m_progress->clear();
         return;
     }
-    m_progress->setText(QStringLiteral("Pracuję, rekordów: ") + QString::number(text.count(QStringLiteral("\r\n"))));
+    m_progress->setText(QStringLiteral("Pracuję, rekordów: ") + QString::number(lines));
+    // The file's own line ends at once, and the write in pieces, so a large
+    // table neither doubles its passes nor stops the window while written.
+    QString result = std::move(*table);
+    if (!result.isEmpty() && !result.endsWith(u'\n'))
+        result += QStringLiteral("\r\n");
     const QString target = DataPaths::temp(QStringLiteral("wynik.txt"));
-    SaveTextFile(target, *table);
+    const bool written = SaveCrLfTextInPieces(target, result, [&] {
+        Busy::pump();
+        return !busy.cancelKeyPressed();
+    });
+    if (!written) {
+        m_progress->clear();
+        return;
+    }
     services().openDocument(target);
     MarkupDialog::accept();
 }

@@ -54,16 +54,17 @@ QString withGetterText(const QString& cell, const QString& markup)
 std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& options,
                                 const std::function<bool(int line)>& onLine)
 {
-    static const QString rowStart = QStringLiteral("   <TR>\r");
-    static const QString rowEnd = QStringLiteral("   </TR>\r");
-    static const QString cellStart = QStringLiteral("       <TD>");
-    static const QString cellEnd = QStringLiteral("</TD>\r");
+    const QString& eol = options.lineEnd;
+    const QString rowStart = QStringLiteral("   <TR>") + eol;
+    const QString rowEnd = QStringLiteral("   </TR>") + eol;
+    const QString cellStart = QStringLiteral("       <TD>");
+    const QString cellEnd = QStringLiteral("</TD>") + eol;
     const QString& sep = options.separator;
 
     QString out;
     out.reserve(loadedText.size() * 3 / 2 + 64);
     if (options.tableElement)
-        out += QStringLiteral("<TABLE>\r");
+        out += QStringLiteral("<TABLE>") + eol;
 
     const QStringView text(loadedText);
     qsizetype start = 0;

@@ -46,6 +46,8 @@ QString withGetterText(const QString& cell, const QString& markup);
 struct CsvOptions {
     QString separator = QStringLiteral(";");
     bool tableElement = false;
+    // Between lines; "\r\n" gives the file's own line ends at once.
+    QString lineEnd = QStringLiteral("\r");
 };
 std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& options,
                                 const std::function<bool(int line)>& onLine = {});
