@@ -10,6 +10,7 @@
 // timer ticks, and the longest gap between its ticks is printed, then the
 // time the editor takes to open the result.
 
+#include "bench/documents/benchhost.h"
 #include "editor/dialogs/common/filenameedit.h"
 #include "editor/dialogs/tables/tabledialogs.h"
 #include "editor/documents.h"
@@ -59,29 +60,6 @@ public:
     void openDocument(const QString& path) override { opened(path); }
     ProgramSettings& settings() override { return programSettings; }
     SettingsStore& store() override { std::abort(); }
-};
-
-class BenchHost : public DocumentHost {
-public:
-    QTabWidget tabs;
-    Highlighters hl;
-    QLabel panels[3];
-    int counter = 1;
-    QWidget* dialogParent() override { return &tabs; }
-    QTabWidget* documentTabs() override { return &tabs; }
-    Highlighters& highlighters() override { return hl; }
-    int nextDocumentNumber() override { return counter++; }
-    void showEditPage() override { }
-    void enableDocumentControls() override { }
-    void disableDocumentControls() override { }
-    QString projectPath() override { return {}; }
-    void addRecentFile(const QString&) override { }
-    bool showLineNumbers() override { return true; }
-    void currentEditorChanged(DocumentEditor*) override { }
-    void encodingTicks(bool, bool) override { }
-    QLabel* statusPanel(int index) override { return &panels[index]; }
-    void documentStateChanged() override { }
-    void templateUpdate(const QString&, const QStringList&) override { }
 };
 
 QByteArray generatedCsv()

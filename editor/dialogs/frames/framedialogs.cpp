@@ -88,6 +88,22 @@ QWidget* styleRow(MarkupDialog* dialog, QLineEdit* field, QToolButton* button)
     return row;
 }
 
+// A tag dialog: its fields above a row of buttons, OK and Cancel on the right.
+void layOutTagDialog(QDialog* dialog, QFormLayout* form, const QList<QWidget*>& left, const QList<QWidget*>& right)
+{
+    auto* buttons = new QHBoxLayout;
+    for (QWidget* w : left)
+        buttons->addWidget(w);
+    buttons->addStretch();
+    for (QWidget* w : right)
+        buttons->addWidget(w);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
 } // namespace
 
 // --- the scale model ---
@@ -238,15 +254,8 @@ FramesetDialog::FramesetDialog(EditorServices& services, QWidget* parent)
     form->addRow(label(this, QStringLiteral("&Układ ramek na stronie:"), m_layout), m_layout);
     form->addRow(label(this, QStringLiteral("&Kolumn:"), m_count), m_count);
     form->addRow(label(this, QStringLiteral("&Styl:"), m_style), styleRow(this, m_style, makeStyleButton(QStringLiteral("SpeedButton3"), m_style)));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton1")));
-    buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton2")));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    layOutTagDialog(this, form, {},
+                    {makeOkButton(QStringLiteral("SpeedButton1")), makeCancelButton(QStringLiteral("SpeedButton2"))});
 }
 
 FrameMarkup::Frameset FramesetDialog::fields() const
@@ -284,18 +293,11 @@ FrameDialog::FrameDialog(EditorServices& services, QWidget* parent)
     form->addRow(m_border);
     form->addRow(m_noScrolling);
     form->addRow(label(this, QStringLiteral("&Styl:"), m_style), styleRow(this, m_style, makeStyleButton(QStringLiteral("SpeedButton5"), m_style)));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(makeAttributesButton(QStringLiteral("SpeedButton3"), ExtraAttributes::Dialog::Tframe));
-    buttons->addWidget(makeHelpButton(QStringLiteral("SpeedButton4"), QStringLiteral("frame.html")));
-    buttons->addStretch();
-    buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton1")));
-    buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton2")));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
     m_source->setMinimumWidth(280);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    layOutTagDialog(this, form,
+                    {makeAttributesButton(QStringLiteral("SpeedButton3"), ExtraAttributes::Dialog::Tframe),
+                     makeHelpButton(QStringLiteral("SpeedButton4"), QStringLiteral("frame.html"))},
+                    {makeOkButton(QStringLiteral("SpeedButton1")), makeCancelButton(QStringLiteral("SpeedButton2"))});
 }
 
 FrameMarkup::Frame FrameDialog::fields() const
@@ -346,18 +348,11 @@ IframeDialog::IframeDialog(EditorServices& services, QWidget* parent)
     form->addRow(m_border);
     form->addRow(label(this, QStringLiteral("Wy&równanie:"), m_align), m_align);
     form->addRow(label(this, QStringLiteral("&Styl:"), m_style), styleRow(this, m_style, makeStyleButton(QStringLiteral("SpeedButton5"), m_style)));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(makeAttributesButton(QStringLiteral("SpeedButton3"), ExtraAttributes::Dialog::Tiframe));
-    buttons->addWidget(makeHelpButton(QStringLiteral("SpeedButton4"), QStringLiteral("iframe.html")));
-    buttons->addStretch();
-    buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton1")));
-    buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton2")));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
     m_source->setMinimumWidth(280);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    layOutTagDialog(this, form,
+                    {makeAttributesButton(QStringLiteral("SpeedButton3"), ExtraAttributes::Dialog::Tiframe),
+                     makeHelpButton(QStringLiteral("SpeedButton4"), QStringLiteral("iframe.html"))},
+                    {makeOkButton(QStringLiteral("SpeedButton1")), makeCancelButton(QStringLiteral("SpeedButton2"))});
 }
 
 FrameMarkup::Iframe IframeDialog::fields() const
