@@ -1,4 +1,4 @@
-#include "pomrel/unit1.h"
+#include "pomrel/editingwindow.h"
 
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
@@ -7,7 +7,7 @@ int main(int argc, char** argv)
 {
     SuiteApplication app(argc, argv);
     ProgramDir::set(QCoreApplication::applicationDirPath());
-    TForm1 window;
+    EditingWindow window;
     window.show();
     return app.exec();
 }

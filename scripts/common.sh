@@ -3,10 +3,23 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${SUITE_BUILD_DIR:-$ROOT/build}"
 export CCACHE_BASEDIR="$ROOT"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+# SUITE_JOBS caps the parallel jobs on a shared machine.
+JOBS="${SUITE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+# The programs of the suite (their build targets); each brings its data.
+PROGRAMS="kestrune sitepush quickpush gifweave pomrel sprucel"
+
+configure() {
+    # extra cmake arguments in "$@"
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+}
 
 configure_and_build() {
     # extra cmake arguments in "$@"
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    configure "$@"
     cmake --build "$BUILD_DIR" -j"$JOBS"
+}
+
+build_programs() {
+    # shellcheck disable=SC2086
+    cmake --build "$BUILD_DIR" -j"$JOBS" --target $PROGRAMS
 }

@@ -83,10 +83,16 @@ CleanerOutcome runCleaner(const CleanerJob& job)
         return failed(CleanerOutcome::Status::WorkFailed, error);
 
     const Launcher::Result run = Launcher::run(
-        {job.program, {QStringLiteral("-m"), QStringLiteral("-config"), config, copy}, work.path()}, job.timeoutMs);
+        {job.program, {QStringLiteral("-m"), QStringLiteral("-config"), config, copy}, work.path()}, job.timeoutMs,
+        job.cancelled);
 
     CleanerOutcome out;
     out.exitCode = run.exitCode;
+    if (run.cancelled) {
+        // A report of a run cut short would only mislead.
+        out.status = CleanerOutcome::Status::Cancelled;
+        return out;
+    }
     keepReport(report, job.reportPath, out);
     if (!run.started) {
         out.status = CleanerOutcome::Status::FailedToStart;

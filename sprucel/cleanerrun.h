@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // One run of the external cleaner on a copy of a page. The copy and the
 // configuration live in a working folder of their own, removed when the run
 // ends; the page itself is only read.
@@ -15,6 +17,7 @@ struct CleanerJob {
     QString reportPath; // where the report is kept for "&Raport"
     int timeoutMs = 60000;
     QString workRoot; // parent of the working folder; empty for the system's temporary folder
+    std::function<bool()> cancelled; // asked while the cleaner runs; true stops it
 };
 
 struct CleanerOutcome {
@@ -27,6 +30,7 @@ struct CleanerOutcome {
         TimedOut,
         Crashed,
         NoResult, // the cleaner ended but left no copy to read back
+        Cancelled, // stopped by the user
     };
     Status status = Status::WorkFailed;
     int exitCode = -1;

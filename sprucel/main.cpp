@@ -1,17 +1,17 @@
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
-#include "sprucel/sprucel_main.h"
+#include "sprucel/cleanupwindow.h"
 
 int main(int argc, char** argv)
 {
     SuiteApplication app(argc, argv);
     ProgramDir::set(QCoreApplication::applicationDirPath());
     ErrorBox::configure(QStringLiteral("Tervion Sprucel 1.0"));
-    TForm1::Settings settings;
+    CleanupWindow::Settings settings;
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1)
         settings.argument = args.at(1);
-    TForm1 window(settings);
+    CleanupWindow window(settings);
     window.show();
     return app.exec();
 }

@@ -32,6 +32,8 @@ public:
     void WrapSelection(const QString&, const QString&) override { }
     DocumentEditor* CurrentEditor() override { return nullptr; }
     QString documentPath() const override { return {}; }
+    bool saveDocument() override { return false; }
+    QString projectPath() const override { return {}; }
     QString ResourcePath(const QString& p) override { return p; }
     bool IsCaretInsideTag() override { return false; }
     QString EditTagAttributes(const QString&) override { return {}; }

@@ -1,12 +1,15 @@
 // Tokenizer throughput and peak memory, ours against gumbo on the same
 // page: a generated 20 MB page, plus any files named on the command line.
 //
-//     bench_tokenizer [benchmark flags] [page.html ...]
+//     bench_tokenizer [--rounds=N] [page.html ...]
 //
 // Both sides start from the page's UTF-8 bytes in memory; ours includes
-// decoding them into the text the editor holds. Peak memory is the growth
-// of the peak resident size over one run, measured in a forked child so
-// each side starts from the same clean process.
+// decoding them into the text the editor holds. What ran before in the
+// same process changes the heap and so the figures (by a factor of three
+// and more), so every measurement is one parse in a child forked from the
+// same parent state, the two sides taking turns; each side's figure is the
+// median of the rounds. Peak memory is the growth of the child's peak
+// resident size over its parse.
 
 #include "editor/html/htmltokenizer.h"
 
@@ -17,11 +20,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,66 +169,70 @@ long statusKb(const char* key)
     return -1;
 }
 
-// Growth of the peak resident size while `work` runs, in a child process.
-double peakMegabytes(const std::function<void()>& work)
+struct Measure {
+    double seconds = -1;
+    double peakMegabytes = -1; // -1 where /proc/self/clear_refs is missing
+};
+
+// One run of work in a child forked from this process: its time and the
+// growth of its peak resident size.
+Measure inFreshChild(const std::function<void()>& work)
 {
-    malloc_trim(0);
+    Measure m;
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
-        return -1;
+        return m;
     const pid_t pid = fork();
     if (pid == 0) {
         close(pipeFds[0]);
-        long grown = -1;
-        std::ofstream clear("/proc/self/clear_refs");
-        clear << "5" << std::flush; // resets the peak to the current size
-        if (clear) {
-            const long before = statusKb("VmHWM");
-            work();
-            grown = statusKb("VmHWM") - before;
+        Measure out;
+        long before = -1;
+        {
+            std::ofstream clear("/proc/self/clear_refs");
+            clear << "5" << std::flush; // resets the peak to the current size
+            if (clear)
+                before = statusKb("VmHWM");
         }
-        if (write(pipeFds[1], &grown, sizeof grown) != sizeof grown)
+        const auto t0 = std::chrono::steady_clock::now();
+        work();
+        out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (before >= 0)
+            out.peakMegabytes = double(statusKb("VmHWM") - before) / 1024.0;
+        if (write(pipeFds[1], &out, sizeof out) != sizeof out)
             _exit(1);
         _exit(0);
     }
     close(pipeFds[1]);
-    long grown = -1;
-    if (pid < 0 || read(pipeFds[0], &grown, sizeof grown) != sizeof grown)
-        grown = -1;
+    if (pid < 0 || read(pipeFds[0], &m, sizeof m) != sizeof m)
+        m = Measure {};
     close(pipeFds[0]);
     if (pid > 0)
         waitpid(pid, nullptr, 0);
-    return grown < 0 ? -1 : double(grown) / 1024.0;
+    return m;
 }
 
-// Seconds per iteration of every benchmark, by name.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    Recorder()
-        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
-    {
-    }
-
-    std::map<std::string, double> seconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-
+    int rounds = 7;
     std::vector<Input> inputs;
     inputs.push_back({"generated 20 MB page", generatePage(20u * 1000 * 1000)});
     for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--rounds=", 0) == 0) {
+            rounds = std::max(1, std::atoi(arg.c_str() + 9));
+            continue;
+        }
         std::ifstream file(argv[i], std::ios::binary);
         if (!file) {
             std::fprintf(stderr, "cannot read %s\n", argv[i]);
@@ -234,55 +243,44 @@ int main(int argc, char** argv)
         inputs.push_back({argv[i], bytes.str()});
     }
 
-    // Memory first, while the process holds nothing from timed runs; a small
-    // warm-up makes both sides' code and tables resident before the forks.
+    // Both sides' code and static tables resident before the forks, so no
+    // child pays for them; then the heap is left as it is for every child.
     const std::string warmUp = inputs.front().bytes.substr(0, 4096);
     oursOnce(warmUp);
     gumboOnce(warmUp);
-    std::vector<std::pair<double, double>> peaks;
+    malloc_trim(0);
+
     for (const Input& input : inputs) {
-        const double ours = peakMegabytes([&] { benchmark::DoNotOptimize(oursOnce(input.bytes)); });
-        const double theirs = peakMegabytes([&] { gumboOnce(input.bytes); });
-        peaks.emplace_back(ours, theirs);
-    }
-
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const std::string& bytes = inputs[i].bytes;
-        const auto processed = std::int64_t(bytes.size());
-        benchmark::RegisterBenchmark(("ours/" + std::to_string(i)).c_str(), [&bytes, processed](benchmark::State& state) {
-            for (auto _ : state)
-                benchmark::DoNotOptimize(oursOnce(bytes));
-            state.SetBytesProcessed(state.iterations() * processed);
-        })->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MinTime(1.0);
-        benchmark::RegisterBenchmark(("gumbo/" + std::to_string(i)).c_str(), [&bytes, processed](benchmark::State& state) {
-            for (auto _ : state)
-                gumboOnce(bytes);
-            state.SetBytesProcessed(state.iterations() * processed);
-        })->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MinTime(1.0);
-    }
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    benchmark::Shutdown();
-
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const double megabytes = double(inputs[i].bytes.size()) / 1e6;
-        const auto ours = recorder.seconds.find("ours/" + std::to_string(i));
-        const auto theirs = recorder.seconds.find("gumbo/" + std::to_string(i));
-        if (ours != recorder.seconds.end() && theirs != recorder.seconds.end()) {
-            const double oursRate = megabytes / ours->second, theirRate = megabytes / theirs->second;
-            std::printf("BENCH tokenizer throughput, %s: ours %.1f MB/s; gumbo %.1f MB/s; ratio %.2f\n",
-                        inputs[i].name.c_str(), oursRate, theirRate, oursRate / theirRate);
+        std::vector<double> oursTimes, theirTimes, oursPeaks, theirPeaks;
+        for (int r = 0; r < rounds; ++r) {
+            // Turns alternate who goes first, so a slow moment of the machine
+            // does not always fall on the same side.
+            for (int side = 0; side < 2; ++side) {
+                const bool ours = (side + r) % 2 == 0;
+                const Measure m = ours ? inFreshChild([&] { benchmark::DoNotOptimize(oursOnce(input.bytes)); })
+                                       : inFreshChild([&] { gumboOnce(input.bytes); });
+                if (m.seconds < 0) {
+                    std::fprintf(stderr, "a measuring child failed\n");
+                    return 1;
+                }
+                (ours ? oursTimes : theirTimes).push_back(m.seconds);
+                if (m.peakMegabytes >= 0)
+                    (ours ? oursPeaks : theirPeaks).push_back(m.peakMegabytes);
+            }
         }
-        const auto [oursPeak, theirPeak] = peaks[i];
-        if (oursPeak > 0 && theirPeak > 0)
+        const double megabytes = double(input.bytes.size()) / 1e6;
+        const double oursRate = megabytes / median(oursTimes), theirRate = megabytes / median(theirTimes);
+        std::printf("BENCH tokenizer throughput, %s (median of %d fresh processes each): ours %.1f MB/s; gumbo "
+                    "%.1f MB/s; ratio %.2f\n",
+                    input.name.c_str(), rounds, oursRate, theirRate, oursRate / theirRate);
+        if (!oursPeaks.empty() && !theirPeaks.empty()) {
+            const double oursPeak = median(oursPeaks), theirPeak = median(theirPeaks);
             std::printf("BENCH tokenizer peak memory, %s: ours %.1f MB; gumbo %.1f MB; ratio %.2f\n",
-                        inputs[i].name.c_str(), oursPeak, theirPeak, theirPeak / oursPeak);
-        else
-            std::printf("peak memory of %s not measured (no /proc/self/clear_refs)\n", inputs[i].name.c_str());
+                        input.name.c_str(), oursPeak, theirPeak, theirPeak / oursPeak);
+        } else {
+            std::printf("peak memory of %s not measured (no /proc/self/clear_refs)\n", input.name.c_str());
+        }
+        std::fflush(stdout);
     }
     return 0;
 }

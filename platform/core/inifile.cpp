@@ -3,12 +3,38 @@
 #include "platform/core/codec.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace {
 
 bool same(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The length of an unfinished UTF-8 sequence at the end of bytes (0 when the
+// last character is whole).
+bool hasNonAscii(const QByteArray& bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+qsizetype cutUtf8Tail(const QByteArray& bytes)
+{
+    const qsizetype n = bytes.size();
+    for (qsizetype k = 1; k <= 3 && k <= n; ++k) {
+        const auto c = static_cast<unsigned char>(bytes[n - k]);
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back
+        const int needed = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3
+            : (c & 0xF8) == 0xF0                                       ? 4
+                                                                       : 1;
+        return needed > k ? k : 0;
+    }
+    return 0;
 }
 
 } // namespace
@@ -23,33 +49,85 @@ bool IniFile::reload(QString* error)
 {
     m_lines.clear();
     m_modified = false;
-    m_existed = QFileInfo::exists(m_path);
+    m_readError.clear();
+    m_bom = false;
+    const QFileInfo info(m_path);
+    m_existed = info.exists();
     if (!m_existed)
         return true;
-    const auto bytes = TextFile::readBytes(m_path, error);
-    if (!bytes)
+    if (info.size() > kMaxBytes) {
+        m_readError = QStringLiteral("Plik %1 jest za duży na plik ustawień (%2 MiB, najwyżej %3 MiB).")
+                          .arg(m_path)
+                          .arg(info.size() / (1024 * 1024))
+                          .arg(kMaxBytes / (1024 * 1024));
+        if (error)
+            *error = m_readError;
         return false;
-    QByteArray data = *bytes;
-    m_encoding = Codec::looksUtf8(data) ? TextFile::Encoding::Utf8 : TextFile::Encoding::Cp1250;
-    const QString text = TextFile::decode(data, m_encoding);
-    m_eol = text.contains(QStringLiteral("\r\n")) || !text.contains(u'\n') ? QStringLiteral("\r\n")
-                                                                           : QStringLiteral("\n");
-    m_finalEol = text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r');
-    parse(text);
+    }
+    QString readError;
+    const auto bytes = TextFile::readBytes(m_path, &readError);
+    if (!bytes) {
+        m_readError = QStringLiteral("Nie można odczytać pliku %1: %2").arg(m_path, readError);
+        if (error)
+            *error = m_readError;
+        return false;
+    }
+    const QByteArray& data = *bytes;
+    // UTF-8 when the bytes after an optional mark are valid UTF-8 holding
+    // more than ASCII (or behind the mark), also when the file was cut
+    // inside its last character; that character reads as U+FFFD and its
+    // bytes are kept for a save that leaves it last.
+    const bool bom = data.startsWith("\xEF\xBB\xBF");
+    const QByteArray body = bom ? data.mid(3) : data;
+    const qsizetype cut = cutUtf8Tail(body);
+    const QByteArray whole = body.left(body.size() - cut);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(whole);
+    const bool utf8 = !decoder.hasError() && (bom || hasNonAscii(whole));
+    QByteArray tail;
+    if (utf8) {
+        m_encoding = TextFile::Encoding::Utf8;
+        m_bom = bom;
+        if (cut > 0) {
+            tail = body.right(cut);
+            text += QChar(QChar::ReplacementCharacter);
+        }
+    } else {
+        m_encoding = TextFile::Encoding::Cp1250;
+        text = Codec::decode1250(data);
+    }
+    m_finalEol = tail.isEmpty() && (text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r'));
+    parse(text, tail);
     return true;
 }
 
-void IniFile::parse(const QString& text)
+void IniFile::parse(const QString& text, const QByteArray& tail)
 {
-    QString body = text;
-    if (body.endsWith(m_eol))
-        body.chop(m_eol.size());
-    if (text.isEmpty())
-        return;
-    const QStringList raw = body.split(m_eol);
-    for (const QString& r : raw) {
+    int crlf = 0, lf = 0, cr = 0;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
         Line line;
-        line.raw = r;
+        line.raw = text.mid(start, end - start);
+        if (end < n) {
+            if (text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n') {
+                line.eol = QStringLiteral("\r\n");
+                ++crlf;
+            } else if (text[end] == u'\r') {
+                line.eol = QStringLiteral("\r");
+                ++cr;
+            } else {
+                line.eol = QStringLiteral("\n");
+                ++lf;
+            }
+        } else {
+            line.tail = tail; // the text's last character stands for these bytes
+        }
+        start = end + line.eol.size();
+        const QString& r = line.raw;
         const QString t = r.trimmed();
         if (t.startsWith(u'[') && t.endsWith(u']') && t.size() >= 2) {
             line.kind = Line::Section;
@@ -65,6 +143,9 @@ void IniFile::parse(const QString& text)
         }
         m_lines.push_back(line);
     }
+    // New lines take the line end most lines have (CR LF when none do).
+    m_eol = lf > crlf && lf >= cr ? QStringLiteral("\n") : cr > crlf && cr > lf ? QStringLiteral("\r")
+                                                                                : QStringLiteral("\r\n");
 }
 
 void IniFile::setEncoding(TextFile::Encoding encoding)
@@ -227,17 +308,29 @@ QByteArray IniFile::toBytes() const
         const Line& l = m_lines[i];
         text += l.dirty ? l.name + QLatin1Char('=') + l.value : l.raw;
         if (i + 1 < m_lines.size() || m_finalEol)
-            text += m_eol;
+            text += l.eol.isEmpty() ? m_eol : l.eol;
     }
     // A value the code page cannot hold turns the file into UTF-8 rather than losing it.
     const auto enc = m_encoding == TextFile::Encoding::Cp1250 && Codec::firstNot1250(text) >= 0
         ? TextFile::Encoding::Utf8
         : m_encoding;
-    return TextFile::encode(text, enc);
+    const QByteArray prefix = m_bom && enc == TextFile::Encoding::Utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    // The bytes of a cut last character go back only where they were, at
+    // the very end; anywhere else they would make the file invalid UTF-8.
+    const Line* last = m_lines.empty() ? nullptr : &m_lines.back();
+    if (last && !last->tail.isEmpty() && !last->dirty && !m_finalEol && enc == TextFile::Encoding::Utf8)
+        return prefix + TextFile::encode(text.chopped(1), enc) + last->tail;
+    return prefix + TextFile::encode(text, enc);
 }
 
 bool IniFile::save(QString* error)
 {
+    // A file we could not read would lose all it holds.
+    if (!m_readError.isEmpty()) {
+        if (error)
+            *error = m_readError + QStringLiteral(" Zmiany nie zostały zapisane.");
+        return false;
+    }
     if (!TextFile::writeBytes(m_path, toBytes(), error))
         return false;
     m_modified = false;

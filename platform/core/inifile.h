@@ -10,18 +10,26 @@
 // Ini files whose format the programs define. Sections and keys match
 // without regard to case; the order of lines, comments and lines we do not
 // understand are kept; values are taken raw (only blanks around key and
-// value are trimmed; no quotes or escapes are interpreted). A file that is
-// valid UTF-8 with non-ASCII bytes stays UTF-8, any other is code page 1250,
-// and new files are code page 1250 with CR LF line ends. Changes stay in
-// memory until save(), which writes the whole file or nothing.
+// value are trimmed; no quotes or escapes are interpreted). Each line keeps
+// its own line end (CR LF, LF or a lone CR); new lines take the file's most
+// common one. A file that is valid UTF-8 with non-ASCII bytes (also one cut
+// inside its last character) stays UTF-8, any other is code page 1250, and
+// new files are code page 1250 with CR LF line ends. Changes stay in memory
+// until save(), which writes the whole file or nothing. A file that exists
+// but cannot be read (or is larger than kMaxBytes) is never overwritten.
 class IniFile {
 public:
     explicit IniFile(const QString& path);
+
+    // Ini files are small; a larger one is refused before it is read.
+    static constexpr qint64 kMaxBytes = 64 * 1024 * 1024;
 
     const QString& path() const { return m_path; }
     bool existed() const { return m_existed; }
     // Re-reads the file; false (with the reason) when it exists but cannot be read.
     bool reload(QString* error = nullptr);
+    // Why the file could not be read at the last (re)load; empty when it was.
+    const QString& readError() const { return m_readError; }
     bool save(QString* error = nullptr);
     bool modified() const { return m_modified; }
 
@@ -54,12 +62,14 @@ private:
                     Pair } kind
             = Other;
         QString raw; // the line as read (without its line end)
+        QString eol; // its own line end; empty: the file's usual one
+        QByteArray tail; // bytes of a UTF-8 character cut off by the file's end
         QString name; // section name or key
         QString value; // for pairs
         bool dirty = false;
     };
 
-    void parse(const QString& text);
+    void parse(const QString& text, const QByteArray& tail);
     int findSection(const QString& section) const; // index of the header line, -1 if none
     int sectionEnd(int header) const; // index after the last line of the section
     int findKey(const QString& section, const QString& key) const;
@@ -70,6 +80,8 @@ private:
     TextFile::Encoding m_encoding = TextFile::Encoding::Cp1250;
     QString m_eol = QStringLiteral("\r\n");
     bool m_finalEol = true;
+    bool m_bom = false;
+    QString m_readError;
     bool m_existed = false;
     bool m_modified = false;
 };

@@ -39,7 +39,7 @@ bool startDetached(const Start& start, QString* error)
     return true;
 }
 
-Result run(const Start& start, int timeoutMs)
+Result run(const Start& start, int timeoutMs, const std::function<bool()>& cancelled)
 {
     Result result;
     QProcess process;
@@ -59,6 +59,13 @@ Result run(const Start& start, int timeoutMs)
         if (process.state() == QProcess::NotRunning)
             break;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (cancelled && cancelled()) {
+            process.kill();
+            process.waitForFinished(2000);
+            result.cancelled = true;
+            result.error = QStringLiteral("Przerwano program %1").arg(start.program);
+            break;
+        }
         if (timeoutMs >= 0 && clock.elapsed() > timeoutMs) {
             process.kill();
             process.waitForFinished(2000);
@@ -69,7 +76,7 @@ Result run(const Start& start, int timeoutMs)
     }
     result.standardOutput = process.readAllStandardOutput();
     result.standardError = process.readAllStandardError();
-    if (!result.timedOut) {
+    if (!result.timedOut && !result.cancelled) {
         result.crashed = process.exitStatus() == QProcess::CrashExit;
         result.exitCode = process.exitCode();
         if (result.crashed)

@@ -23,16 +23,19 @@ struct Result {
     bool started = false;
     bool timedOut = false;
     bool crashed = false;
+    bool cancelled = false;
     int exitCode = -1;
     QString error;
     QByteArray standardOutput;
     QByteArray standardError;
-    bool ok() const { return started && !timedOut && !crashed && exitCode == 0; }
+    bool ok() const { return started && !timedOut && !crashed && !cancelled && exitCode == 0; }
 };
 
 // Runs a program and waits for its process, pumping events every 100 ms;
-// a program still running after timeoutMs is killed and reported as timed out.
-Result run(const Start& start, int timeoutMs);
+// a program still running after timeoutMs is killed and reported as timed
+// out. When cancelled (asked after each pump) answers true, the program is
+// killed and the result says so.
+Result run(const Start& start, int timeoutMs, const std::function<bool()>& cancelled = {});
 
 // Tests record detached starts instead of starting programs. A recorder
 // returns whether the start "succeeded". Pass {} to start programs again.

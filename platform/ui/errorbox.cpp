@@ -50,8 +50,28 @@ void runGuarded(const std::function<void()>& fn)
     }
 }
 
+namespace {
+// The programs speak Polish. Where the machine has no locale set, Qt's
+// standard dialogs would still show English dates and sizes (the file
+// dialogs read the system's locale), so the process takes Polish before
+// the application exists.
+int& withPolishWhenNoLocaleIsSet(int& argc)
+{
+    const auto unset = [](const char* name) {
+        const QByteArray value = qgetenv(name);
+        return value.isEmpty() || value == "C" || value == "POSIX" || value.startsWith("C.");
+    };
+    if (unset("LC_ALL") && unset("LC_MESSAGES") && unset("LANG")) {
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_MESSAGES");
+        qputenv("LANG", "pl_PL.UTF-8");
+    }
+    return argc;
+}
+} // namespace
+
 SuiteApplication::SuiteApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+    : QApplication(withPolishWhenNoLocaleIsSet(argc), argv)
 {
     auto* translator = new QTranslator(this);
     if (translator->load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -15,11 +15,11 @@ TEST(SafeName, refusesNamesThatCouldLeaveTheirFolder)
         EXPECT_TRUE(SafeName(good)) << good.toStdString();
 }
 
-TEST(DataPaths, documentedPathsResolveUnderTheProgramFolderWithoutRegardToCase)
+TEST(DataPaths, backslashPathsResolveUnderTheProgramFolderWithoutRegardToCase)
 {
     const QString root = Kit::freshProgramDir();
     EXPECT_EQ(ProgramDir::get(), root);
-    // The data folder on disk is lower case; the documents also write "fwSkrypty".
+    // The data folder on disk is lower case; callers also ask for "fwSkrypty".
     EXPECT_EQ(DataPaths::under("\\dane\\fwSkrypty\\php3.dat"), root + "/dane/fwskrypty/php3.dat");
     EXPECT_TRUE(QFile::exists(DataPaths::under("\\dane\\fwSkrypty\\php3.dat")));
     EXPECT_EQ(DataPaths::under("dane\\szablony\\"), root + "/dane/szablony/");

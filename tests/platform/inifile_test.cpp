@@ -3,6 +3,7 @@
 #include "tests/support/kit.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 QString writeFile(const QString& name, const QByteArray& bytes)
@@ -97,4 +98,92 @@ TEST(IniFile, failedSaveIsReportedAndLeavesTheChangesPending)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(ini.modified());
     EXPECT_EQ(readFile(blocker), QByteArray("x"));
+}
+
+namespace {
+struct LineEndCase {
+    const char* name;
+    QByteArray input;
+    QStringList values; // what section "s" reads, "key=value" in order
+    const char* key; // written with the value "9"
+    QByteArray saved;
+};
+} // namespace
+
+// Each line ends where its own CR LF, LF or lone CR ends it; saving rewrites
+// only the changed line and keeps every other byte.
+TEST(IniFile, everyLineKeepsItsOwnLineEnd)
+{
+    const LineEndCase cases[] = {
+        {"one LF line in a CR LF file", "[s]\r\nhost=a\nuser=b\r\nport=21\r\n", {"host=a", "user=b", "port=21"}, "host", "[s]\r\nhost=9\nuser=b\r\nport=21\r\n"},
+        {"lone CR line ends", "[s]\rhost=a\ruser=b\r", {"host=a", "user=b"}, "user", "[s]\rhost=a\ruser=9\r"},
+        {"all three, no final line end", "[s]\r\nhost=a\ruser=b\nport=21", {"host=a", "user=b", "port=21"}, "port", "[s]\r\nhost=a\ruser=b\nport=9"},
+        {"a new key after a last line without its end", "[s]\nhost=a\nuser=b", {"host=a", "user=b"}, "new", "[s]\nhost=a\nuser=b\nnew=9"},
+        {"a new key takes the file's usual line end", "[s]\nhost=a\r\nuser=b\n\n[t]\n", {"host=a", "user=b"}, "new", "[s]\nhost=a\r\nuser=b\nnew=9\n\n[t]\n"},
+        {"the UTF-8 mark stays", "\xEF\xBB\xBF[s]\nhost=\xC5\xBC\n", {QStringLiteral("host=ż")}, "user", "\xEF\xBB\xBF[s]\nhost=\xC5\xBC\nuser=9\n"},
+    };
+    for (const LineEndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile("mixed.ini", c.input);
+        IniFile ini(path);
+        EXPECT_EQ(ini.sectionValues("s"), c.values);
+        ini.writeString("s", QString::fromLatin1(c.key), "9");
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(readFile(path), c.saved);
+    }
+}
+
+TEST(IniFile, utf8FileCutInsideACharacterStaysUtf8)
+{
+    // "ź" is C5 BA; the file ends after its first byte.
+    const QByteArray cut = QStringLiteral("[s]\r\nk=żółw\r\nz=ź").toUtf8().chopped(1);
+    const QString path = writeFile("cut.ini", cut);
+    IniFile ini(path);
+    EXPECT_EQ(ini.encoding(), TextFile::Encoding::Utf8);
+    EXPECT_EQ(ini.readString("s", "k"), QStringLiteral("żółw"));
+    EXPECT_EQ(ini.readString("s", "z"), QStringLiteral("\uFFFD"));
+    ini.writeString("s", "k", "łoś");
+    ASSERT_TRUE(ini.save());
+    // Still last, the cut byte stays as it was; nothing else is re-encoded.
+    EXPECT_EQ(readFile(path), QStringLiteral("[s]\r\nk=łoś\r\nz=").toUtf8() + "\xC5");
+
+    IniFile again(path);
+    again.writeString("s", "m", "1");
+    ASSERT_TRUE(again.save());
+    // No longer last, it is written as the replacement character it reads as.
+    EXPECT_EQ(readFile(path), QStringLiteral("[s]\r\nk=łoś\r\nz=\uFFFD\r\nm=1").toUtf8());
+}
+
+TEST(IniFile, utf8MarkBeforeBytesThatAreNotUtf8IsKeptAsTheyAre)
+{
+    const QByteArray bytes("\xEF\xBB\xBF; z innego programu\r\n[s]\r\nk=\xB3\xF3\r\n");
+    const QString path = writeFile("bom1250.ini", bytes);
+    IniFile ini(path);
+    EXPECT_EQ(ini.encoding(), TextFile::Encoding::Cp1250);
+    EXPECT_EQ(ini.readString("s", "k"), QStringLiteral("łó"));
+    ini.writeString("s", "n", "1");
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readFile(path), bytes + "n=1\r\n");
+}
+
+TEST(IniFile, fileOver64MiBIsRefusedAndNeverOverwritten)
+{
+    const QString path = Kit::tempDir() + "/big.ini";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.write("[s]\r\nk=1\r\n") > 0);
+        ASSERT_TRUE(f.resize(64 * 1024 * 1024 + 1)); // sparse: no disk or memory spent
+    }
+    IniFile ini(path);
+    QString error;
+    EXPECT_FALSE(ini.reload(&error));
+    EXPECT_TRUE(error.contains("64 MiB")) << error.toStdString();
+    EXPECT_TRUE(ini.readString("s", "k").isEmpty());
+
+    ini.writeString("s", "k", "2");
+    QString saveError;
+    EXPECT_FALSE(ini.save(&saveError));
+    EXPECT_TRUE(saveError.contains("64 MiB")) << saveError.toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), 64 * 1024 * 1024 + 1);
 }

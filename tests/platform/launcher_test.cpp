@@ -25,6 +25,17 @@ TEST(Launcher, timeOutKillsAndReports)
     EXPECT_FALSE(r.error.isEmpty());
 }
 
+TEST(Launcher, cancelKillsTheProgramWithoutWaitingForTheTimeOut)
+{
+    int asked = 0;
+    const auto r = Launcher::run({"/bin/sleep", {"60"}, {}}, 60000, [&] { return ++asked >= 2; });
+    EXPECT_TRUE(r.started);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(asked, 2);
+}
+
 TEST(Launcher, programThatCannotStartIsReported)
 {
     Launcher::setRecorder({});

@@ -1,5 +1,5 @@
-#include "pomrel/rtf/jvrgbtohtml.h"
-#include "pomrel/rtf/jvrichedittohtml.h"
+#include "pomrel/rtf/htmlcolorconverter.h"
+#include "pomrel/rtf/htmlexport.h"
 
 #include "platform/core/codec.h"
 #include "tests/support/kit.h"
@@ -67,8 +67,8 @@ public:
 
 QStringList build(const Doc& d, const QString& title = QStringLiteral("t"), const QColor& color = Qt::black)
 {
-    TJvRichEditToHtml converter;
-    return converter.BuildHtmlLines(d.doc, color, title);
+    HtmlExport converter;
+    return converter.buildHtmlLines(d.doc, color, title);
 }
 
 // The lines between the default FONT opening and the default closing.
@@ -185,9 +185,9 @@ TEST(HtmlExport, fileIsCodePage1250WithCrLf)
     d.align(Qt::AlignHCenter).text(QString::fromUtf8("Zażółć ")).bold(QString::fromUtf8("gęślą")).para();
     d.bullet().text(QString::fromUtf8("jaźń ψ <b> & R&amp;D")).para().bullet().text("drugi").para().text("koniec");
     const QString path = Kit::tempDir() + QStringLiteral("/wynik.html");
-    TJvRichEditToHtml converter;
+    HtmlExport converter;
     QString error;
-    ASSERT_TRUE(converter.SaveAsHtml(d.doc, Qt::black, QString::fromUtf8("Próba"), path, &error))
+    ASSERT_TRUE(converter.saveAsHtml(d.doc, Qt::black, QString::fromUtf8("Próba"), path, &error))
         << error.toStdString();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -200,25 +200,25 @@ TEST(HtmlExport, fileIsCodePage1250WithCrLf)
 TEST(HtmlExport, unwritableFileIsReported)
 {
     Doc d;
-    TJvRichEditToHtml converter;
+    HtmlExport converter;
     QString error;
-    EXPECT_FALSE(converter.SaveAsHtml(d.doc, Qt::black, "t", Kit::tempDir() + "/brak/wynik.html", &error));
+    EXPECT_FALSE(converter.saveAsHtml(d.doc, Qt::black, "t", Kit::tempDir() + "/brak/wynik.html", &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(RgbToHtml, convertsBothWays)
 {
-    TJvRgbToHtml c;
-    EXPECT_EQ(c.HtmlColor(), QStringLiteral("000000"));
+    HtmlColorConverter c;
+    EXPECT_EQ(c.htmlColor(), QStringLiteral("000000"));
     c.setRgbColor(QColor(1, 0xAB, 255));
-    EXPECT_EQ(c.HtmlColor(), QStringLiteral("01ABFF"));
+    EXPECT_EQ(c.htmlColor(), QStringLiteral("01ABFF"));
     c.setHtmlColor(QStringLiteral("ff8000"));
-    EXPECT_EQ(c.RgbColor(), QColor(255, 128, 0));
-    EXPECT_EQ(c.HtmlColor(), QStringLiteral("ff8000"));
+    EXPECT_EQ(c.rgbColor(), QColor(255, 128, 0));
+    EXPECT_EQ(c.htmlColor(), QStringLiteral("ff8000"));
 
     for (const char* bad : {"12345", "1234567", "", "GG0000", "12 456", "-1FFFF", "0x1234"}) {
         c.setHtmlColor(QString::fromLatin1(bad));
-        EXPECT_EQ(c.HtmlColor(), QStringLiteral("ff8000")) << bad;
-        EXPECT_EQ(c.RgbColor(), QColor(255, 128, 0)) << bad;
+        EXPECT_EQ(c.htmlColor(), QStringLiteral("ff8000")) << bad;
+        EXPECT_EQ(c.rgbColor(), QColor(255, 128, 0)) << bad;
     }
 }

@@ -1,9 +1,9 @@
+#include "pomrel/animatedtitle.h"
+#include "pomrel/editingwindow.h"
 #include "pomrel/fontdialog.h"
-#include "pomrel/jvanimtitle.h"
 #include "pomrel/richedit.h"
 #include "pomrel/rtf/rtfdocument.h"
 #include "pomrel/rtf/rtfreader.h"
-#include "pomrel/unit1.h"
 
 #include "platform/core/datapaths.h"
 #include "platform/core/launcher.h"
@@ -12,6 +12,7 @@
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -22,11 +23,13 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 #include <QThread>
@@ -45,15 +48,15 @@ class PomrelWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        TForm1::Options options;
+        EditingWindow::Options options;
         options.registryPath = Kit::registryPath();
         options.programName = QStringLiteral("pomrel");
         options.titleIntervalMs = 0;
-        window = std::make_unique<TForm1>(options);
+        window = std::make_unique<EditingWindow>(options);
         QFont font(QStringLiteral("Arial"));
         font.setPointSize(10);
         edit()->setFont(font);
-        window->editorSelectionChange();
+        window->showSelectionFormat();
         window->show();
         Launcher::setRecorder([this](const Launcher::Start& s) {
             starts << s;
@@ -114,7 +117,7 @@ protected:
         return QString::fromLatin1(f.readAll());
     }
 
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<EditingWindow> window;
     QList<Launcher::Start> starts;
 };
 
@@ -510,11 +513,11 @@ TEST_F(PomrelWindow, closingStoresThePlacementInTheUsersStore)
     EXPECT_FALSE(store.readString(QStringLiteral("Software\\pomrel"), QStringLiteral("geometry")).isEmpty());
     EXPECT_FALSE(store.readString(QStringLiteral("Software\\pomrel"), QStringLiteral("layout")).isEmpty());
 
-    TForm1::Options options;
+    EditingWindow::Options options;
     options.registryPath = Kit::registryPath();
     options.programName = QStringLiteral("pomrel");
     options.titleIntervalMs = 0;
-    TForm1 again(options);
+    EditingWindow again(options);
     again.show();
     EXPECT_EQ(again.size(), QSize(610, 420));
 }
@@ -576,7 +579,7 @@ TEST_F(PomrelWindow, authorBoxIsShownModally)
 TEST(PomrelTitle, typesItselfOutAndBack)
 {
     QWidget w;
-    TJvAnimTitle title(&w, QStringLiteral("abc"), 0);
+    AnimatedTitle title(&w, QStringLiteral("abc"), 0);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("abc"));
     QStringList seen;
     for (int i = 0; i < 9; ++i) {
@@ -609,4 +612,51 @@ TEST(PomrelFontDialog, enterAcceptsAndEscCancelsTheWholeDialog)
         EXPECT_EQ(dialog.result(), c.result) << c.key;
         EXPECT_FALSE(fonts->isHidden()) << "the font lists stay in the dialog";
     }
+}
+
+// One unbroken word is laid out as quickly as prose of the same size, and
+// it is broken at the window's edge like any line.
+TEST_F(PomrelWindow, aLongWordOpensAsFastAsProseAndIsWrapped)
+{
+    const qsizetype size = 1024 * 1024;
+    QByteArray prose;
+    while (prose.size() < size)
+        prose += "Ala ma kota, a kot ma Ale. ";
+    prose.truncate(size);
+    const QByteArray word(size, 'w');
+
+    const auto openAndLayOut = [&](const char* name, const QByteArray& text) {
+        const QString path = Kit::tempDir() + QLatin1Char('/') + QLatin1String(name);
+        EXPECT_TRUE(TextFile::writeBytes(path, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + text + "}"));
+        QElapsedTimer clock;
+        clock.start();
+        Kit::prompt().expectFile(QString::fromUtf8("Otwórz"), path);
+        trigger("FileOpenCmd");
+        // Everything the window does before the user sees the text: the
+        // whole layout and one paint.
+        edit()->document()->documentLayout()->documentSize();
+        edit()->viewport()->grab();
+        QApplication::processEvents();
+        return clock.elapsed();
+    };
+    const qint64 proseMs = openAndLayOut("proza.rtf", prose);
+    // Prose breaks between words.
+    const QTextLine first = edit()->document()->firstBlock().layout()->lineAt(0);
+    EXPECT_EQ(edit()->toPlainText().at(first.textStart() + first.textLength() - 1), u' ');
+    const qint64 wordMs = openAndLayOut("slowo.rtf", word);
+    EXPECT_EQ(edit()->toPlainText().size(), size);
+    // An order of magnitude, not a tight bound: a busy machine may slow either.
+    EXPECT_LT(wordMs, 10 * proseMs + 2000) << "word " << wordMs << " ms, prose " << proseMs << " ms";
+
+    // Wrapped at the edge: no horizontal scrolling, many lines.
+    EXPECT_EQ(edit()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(edit()->document()->firstBlock().layout()->lineCount(), 100);
+
+    // Once the long word is gone, lines break between words again.
+    trigger("FileNewCmd");
+    QElapsedTimer wait;
+    wait.start();
+    while (edit()->wordWrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere && wait.elapsed() < 10000)
+        QTest::qWait(10);
+    EXPECT_EQ(edit()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }

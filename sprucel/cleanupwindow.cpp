@@ -1,5 +1,6 @@
-#include "sprucel/sprucel_main.h"
+#include "sprucel/cleanupwindow.h"
 
+#include "platform/core/busy.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/inifile.h"
 #include "platform/core/textfile.h"
@@ -26,6 +27,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <limits>
 
@@ -48,6 +50,33 @@ QStringList credits()
     };
 }
 
+// Busy holds back every close while the cleaner runs; this filter, installed
+// after it and so asked first, takes the window's close as a request to stop.
+class CloseRequest : public QObject {
+public:
+    explicit CloseRequest(QWidget* window)
+        : m_window(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~CloseRequest() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool asked() const { return m_asked; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || (watched != m_window && watched != m_window->windowHandle()))
+            return false;
+        m_asked = true;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QWidget* m_window;
+    bool m_asked = false;
+};
+
 // Restores the window's running state whatever way a run ends.
 struct RunGuard {
     std::function<void()> done;
@@ -55,7 +84,7 @@ struct RunGuard {
 };
 } // namespace
 
-TForm1::TForm1(Settings settings, QWidget* parent)
+CleanupWindow::CleanupWindow(Settings settings, QWidget* parent)
     : QMainWindow(parent)
     , m_settings(std::move(settings))
 {
@@ -73,37 +102,37 @@ TForm1::TForm1(Settings settings, QWidget* parent)
         takePage(m_settings.argument);
 }
 
-QString TForm1::defaultIniPath()
+QString CleanupWindow::defaultIniPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/sprucel/sprucel.ini");
 }
 
-const QString& TForm1::homePage()
+const QString& CleanupWindow::homePage()
 {
     static const QString url = QStringLiteral("http://www.kestrune.example/sprucel/");
     return url;
 }
 
-void TForm1::buildWindow()
+void CleanupWindow::buildWindow()
 {
     auto* central = new QWidget(this);
     auto* top = new QVBoxLayout(central);
 
     auto* upper = new QHBoxLayout;
-    m_groupBox1 = new QGroupBox(QStringLiteral(" Opcje czyszczenia: "), central);
-    m_groupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    auto* optionsLayout = new QVBoxLayout(m_groupBox1);
-    m_checkList = new QListWidget(m_groupBox1);
-    m_checkList->setObjectName(QStringLiteral("CheckListBox1"));
+    m_optionsBox = new QGroupBox(QStringLiteral(" Opcje czyszczenia: "), central);
+    m_optionsBox->setObjectName(QStringLiteral("GroupBox1"));
+    auto* optionsLayout = new QVBoxLayout(m_optionsBox);
+    m_optionList = new QListWidget(m_optionsBox);
+    m_optionList->setObjectName(QStringLiteral("CheckListBox1"));
     for (const CleanerOption& option : cleanerOptions()) {
-        auto* item = new QListWidgetItem(option.caption, m_checkList);
+        auto* item = new QListWidgetItem(option.caption, m_optionList);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         item->setCheckState(option.ticked ? Qt::Checked : Qt::Unchecked);
     }
-    m_checkList->setMinimumSize(m_checkList->sizeHintForColumn(0) + 40, m_checkList->sizeHintForRow(0) * 16 + 8);
-    optionsLayout->addWidget(m_checkList);
-    upper->addWidget(m_groupBox1);
+    m_optionList->setMinimumSize(m_optionList->sizeHintForColumn(0) + 40, m_optionList->sizeHintForRow(0) * 16 + 8);
+    optionsLayout->addWidget(m_optionList);
+    upper->addWidget(m_optionsBox);
 
     const CleanerSettings defaults = CleanerSettings::defaults();
     auto* values = new QGridLayout;
@@ -114,44 +143,44 @@ void TForm1::buildWindow()
         values->addWidget(l, row * 2, 0);
         values->addWidget(field, row * 2 + 1, 0);
     };
-    m_edit971 = new QLineEdit(defaults.inlineTags, central);
-    m_edit971->setToolTip(kTagsHint);
-    addValue(0, QStringLiteral("Edit971"), QStringLiteral("&Tagi, pisane w 1 linii:"), m_edit971);
-    m_edit972 = new QLineEdit(defaults.blockTags, central);
-    m_edit972->setToolTip(kTagsHint);
-    addValue(1, QStringLiteral("Edit972"), QStringLiteral("Tagi od &nowego bloku:"), m_edit972);
-    m_edit973 = new QLineEdit(defaults.altText, central);
-    m_edit973->setToolTip(QStringLiteral("Tekst ALT dla obrazków, które nie mają zdefiniowanego tego atrybutu"));
-    addValue(2, QStringLiteral("Edit973"), QStringLiteral("Tekst domyślny &ALT:"), m_edit973);
-    m_spinEdit1 = new QSpinBox(central);
-    m_spinEdit1->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    m_spinEdit1->setValue(defaults.wrap);
-    addValue(3, QStringLiteral("SpinEdit1"), QStringLiteral("&Zawijaj wiersze po:"), m_spinEdit1);
+    m_inlineTagsEdit = new QLineEdit(defaults.inlineTags, central);
+    m_inlineTagsEdit->setToolTip(kTagsHint);
+    addValue(0, QStringLiteral("Edit971"), QStringLiteral("&Tagi, pisane w 1 linii:"), m_inlineTagsEdit);
+    m_blockTagsEdit = new QLineEdit(defaults.blockTags, central);
+    m_blockTagsEdit->setToolTip(kTagsHint);
+    addValue(1, QStringLiteral("Edit972"), QStringLiteral("Tagi od &nowego bloku:"), m_blockTagsEdit);
+    m_altTextEdit = new QLineEdit(defaults.altText, central);
+    m_altTextEdit->setToolTip(QStringLiteral("Tekst ALT dla obrazków, które nie mają zdefiniowanego tego atrybutu"));
+    addValue(2, QStringLiteral("Edit973"), QStringLiteral("Tekst domyślny &ALT:"), m_altTextEdit);
+    m_wrapEdit = new QSpinBox(central);
+    m_wrapEdit->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    m_wrapEdit->setValue(defaults.wrap);
+    addValue(3, QStringLiteral("SpinEdit1"), QStringLiteral("&Zawijaj wiersze po:"), m_wrapEdit);
     values->setRowStretch(8, 1);
     upper->addLayout(values);
     top->addLayout(upper);
 
-    m_groupBox2 = new QGroupBox(QStringLiteral(" Wyniki: "), central);
-    m_groupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    auto* resultLayout = new QVBoxLayout(m_groupBox2);
-    m_synEdit1 = new CodeView(m_groupBox2);
-    m_synEdit1->setObjectName(QStringLiteral("SynEdit1"));
+    m_resultBox = new QGroupBox(QStringLiteral(" Wyniki: "), central);
+    m_resultBox->setObjectName(QStringLiteral("GroupBox2"));
+    auto* resultLayout = new QVBoxLayout(m_resultBox);
+    m_resultView = new CodeView(m_resultBox);
+    m_resultView->setObjectName(QStringLiteral("SynEdit1"));
     // With the options above it the window still fits a screen of 768 lines.
-    m_synEdit1->setMinimumSize(640, 240);
-    new HtmlColours(m_synEdit1->document());
-    resultLayout->addWidget(m_synEdit1);
+    m_resultView->setMinimumSize(640, 240);
+    new HtmlColours(m_resultView->document());
+    resultLayout->addWidget(m_resultView);
     auto* resultButtons = new QHBoxLayout;
     resultButtons->addStretch();
-    m_button1 = new QPushButton(QStringLiteral("&Raport"), m_groupBox2);
-    m_button1->setObjectName(QStringLiteral("Button1"));
-    m_button2 = new QPushButton(QStringLiteral("&Zapisz ..."), m_groupBox2);
-    m_button2->setObjectName(QStringLiteral("Button2"));
-    m_button2->setDefault(true);
-    resultButtons->addWidget(m_button1);
-    resultButtons->addWidget(m_button2);
+    m_reportButton = new QPushButton(QStringLiteral("&Raport"), m_resultBox);
+    m_reportButton->setObjectName(QStringLiteral("Button1"));
+    m_saveButton = new QPushButton(QStringLiteral("&Zapisz ..."), m_resultBox);
+    m_saveButton->setObjectName(QStringLiteral("Button2"));
+    m_saveButton->setDefault(true);
+    resultButtons->addWidget(m_reportButton);
+    resultButtons->addWidget(m_saveButton);
     resultLayout->addLayout(resultButtons);
-    m_groupBox2->hide();
-    top->addWidget(m_groupBox2);
+    m_resultBox->hide();
+    top->addWidget(m_resultBox);
 
     auto* bottom = new QHBoxLayout;
     auto speedButton = [&](const QString& name, const QString& text) {
@@ -163,17 +192,17 @@ void TForm1::buildWindow()
         bottom->addWidget(b);
         return b;
     };
-    m_speedButton1 = speedButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Otwórz"));
-    m_speedButton2 = speedButton(QStringLiteral("SpeedButton2"), QStringLiteral("&Sprzątaj"));
-    m_speedButton2->setEnabled(false);
-    m_speedButton3 = speedButton(QStringLiteral("SpeedButton3"), QStringLiteral("&WWW"));
-    m_secretPanel1 = new CreditsScroller(credits(), m_settings.creditsStepMs, central);
-    m_secretPanel1->setObjectName(QStringLiteral("SecretPanel1"));
-    bottom->addWidget(m_secretPanel1, 1);
-    m_label5 = new QLabel(QStringLiteral("Sprucel wersja 1.0\nczłonek programu Kestrune 3"), central);
-    m_label5->setObjectName(QStringLiteral("Label5"));
-    m_label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    bottom->addWidget(m_label5);
+    m_openButton = speedButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Otwórz"));
+    m_cleanButton = speedButton(QStringLiteral("SpeedButton2"), QStringLiteral("&Sprzątaj"));
+    m_cleanButton->setEnabled(false);
+    m_homePageButton = speedButton(QStringLiteral("SpeedButton3"), QStringLiteral("&WWW"));
+    m_credits = new CreditsScroller(credits(), m_settings.creditsStepMs, central);
+    m_credits->setObjectName(QStringLiteral("SecretPanel1"));
+    bottom->addWidget(m_credits, 1);
+    m_versionLabel = new QLabel(QStringLiteral("Sprucel wersja 1.0\nczłonek programu Kestrune 3"), central);
+    m_versionLabel->setObjectName(QStringLiteral("Label5"));
+    m_versionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    bottom->addWidget(m_versionLabel);
     top->addLayout(bottom);
 
     setCentralWidget(central);
@@ -183,41 +212,41 @@ void TForm1::buildWindow()
     // A fixed-size window that follows its content (the result box comes and goes).
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    connectGuarded(m_speedButton1, &QToolButton::clicked, this, [this](bool) { SpeedButton1Click(); });
-    connectGuarded(m_speedButton2, &QToolButton::clicked, this, [this](bool) { SpeedButton2Click(); });
-    connectGuarded(m_speedButton3, &QToolButton::clicked, this, [this](bool) { SpeedButton3Click(); });
-    connectGuarded(m_button1, &QPushButton::clicked, this, [this](bool) { Button1Click(); });
-    connectGuarded(m_button2, &QPushButton::clicked, this, [this](bool) { Button2Click(); });
+    connectGuarded(m_openButton, &QToolButton::clicked, this, [this](bool) { openPage(); });
+    connectGuarded(m_cleanButton, &QToolButton::clicked, this, [this](bool) { clean(); });
+    connectGuarded(m_homePageButton, &QToolButton::clicked, this, [this](bool) { openHomePage(); });
+    connectGuarded(m_reportButton, &QPushButton::clicked, this, [this](bool) { openReport(); });
+    connectGuarded(m_saveButton, &QPushButton::clicked, this, [this](bool) { saveResult(); });
 }
 
-QString TForm1::fileFilter() const
+QString CleanupWindow::fileFilter() const
 {
     return QStringLiteral("Dokumenty HTML (*.html *.htm *.php *.php4 *.php3);;Dokumenty XML (*.xml);;"
                           "Wszystkie pliki (*.*)");
 }
 
-void TForm1::setStatus(const QString& text) { statusBar()->showMessage(text); }
+void CleanupWindow::setStatus(const QString& text) { statusBar()->showMessage(text); }
 
-CleanerSettings TForm1::cleanerSettings() const
+CleanerSettings CleanupWindow::cleanerSettings() const
 {
     CleanerSettings s;
     for (int i = 0; i < kCleanerOptionCount; ++i)
-        s.ticked[i] = m_checkList->item(i)->checkState() == Qt::Checked;
-    s.inlineTags = m_edit971->text();
-    s.blockTags = m_edit972->text();
-    s.altText = m_edit973->text();
-    s.wrap = m_spinEdit1->value();
+        s.ticked[i] = m_optionList->item(i)->checkState() == Qt::Checked;
+    s.inlineTags = m_inlineTagsEdit->text();
+    s.blockTags = m_blockTagsEdit->text();
+    s.altText = m_altTextEdit->text();
+    s.wrap = m_wrapEdit->value();
     return s;
 }
 
-QString TForm1::cleanerProgram() const
+QString CleanupWindow::cleanerProgram() const
 {
     if (!m_settings.cleaner.isEmpty())
         return m_settings.cleaner;
     return QDir(m_settings.programDir).filePath(QStringLiteral("scour.open"));
 }
 
-QString TForm1::reportPath() const
+QString CleanupWindow::reportPath() const
 {
     // The program folder may be a read-only installation; the report then
     // goes to a folder of the user's.
@@ -226,16 +255,16 @@ QString TForm1::reportPath() const
     return QDir(folder).filePath(QStringLiteral("raport.html"));
 }
 
-void TForm1::takePage(const QString& path)
+void CleanupWindow::takePage(const QString& path)
 {
-    m_groupBox2->hide();
+    m_resultBox->hide();
     // Absolute at once: nothing later may read it against another folder.
     m_source = QFileInfo(path).absoluteFilePath();
-    m_speedButton2->setEnabled(true);
+    m_cleanButton->setEnabled(true);
     setStatus(QStringLiteral("Otwarty plik ") + m_source + QStringLiteral(", kliknij SPRZATAJ!"));
 }
 
-void TForm1::SpeedButton1Click()
+void CleanupWindow::openPage()
 {
     Prompt::FileQuestion q;
     q.caption = QStringLiteral("Otwórz ...");
@@ -246,22 +275,23 @@ void TForm1::SpeedButton1Click()
         takePage(answer->path());
 }
 
-void TForm1::SpeedButton2Click()
+void CleanupWindow::clean()
 {
     if (m_running || m_source.isEmpty())
         return;
     m_running = true;
-    m_speedButton1->setEnabled(false);
-    m_speedButton2->setEnabled(false);
-    m_groupBox2->hide();
+    m_openButton->setEnabled(false);
+    m_cleanButton->setEnabled(false);
+    m_resultBox->hide();
     setStatus(kWorking);
 
     CleanerOutcome outcome;
+    bool closeAsked = false;
     {
         const RunGuard guard {[this] {
             m_running = false;
-            m_speedButton1->setEnabled(true);
-            m_speedButton2->setEnabled(true);
+            m_openButton->setEnabled(true);
+            m_cleanButton->setEnabled(true);
             setStatus(kIdle);
         }};
         CleanerJob job;
@@ -271,13 +301,22 @@ void TForm1::SpeedButton2Click()
         job.reportPath = reportPath();
         job.timeoutMs = m_settings.timeoutMs;
         job.workRoot = m_settings.workRoot;
+        // Only Esc and the window's close reach the window while the cleaner runs.
+        Busy busy;
+        CloseRequest closeRequest(this);
+        job.cancelled = [&] { return busy.cancelKeyPressed() || closeRequest.asked(); };
         outcome = runCleaner(job);
+        closeAsked = closeRequest.asked();
     }
-    if (!m_closed)
+    if (closeAsked) {
+        close();
+        return;
+    }
+    if (!m_closed && outcome.status != CleanerOutcome::Status::Cancelled)
         showOutcome(outcome);
 }
 
-void TForm1::showOutcome(const CleanerOutcome& outcome)
+void CleanupWindow::showOutcome(const CleanerOutcome& outcome)
 {
     using Status = CleanerOutcome::Status;
     Prompt& prompt = Prompt::instance();
@@ -285,8 +324,8 @@ void TForm1::showOutcome(const CleanerOutcome& outcome)
     switch (outcome.status) {
     case Status::Cleaned:
         m_result = ResultText::fromBytes(outcome.text);
-        m_synEdit1->setPlainText(m_result.text);
-        m_groupBox2->show();
+        m_resultView->setPlainText(m_result.text);
+        m_resultBox->show();
         keepOnScreen();
         break;
     case Status::Errors: {
@@ -323,6 +362,7 @@ void TForm1::showOutcome(const CleanerOutcome& outcome)
                      QStringLiteral("Program czyszczący przerwał pracę. Strona nie została wyczyszczona.\n")
                          + outcome.detail);
         break;
+    case Status::Cancelled: break;
     case Status::NoResult:
         prompt.error(this, kError,
                      QStringLiteral("Program czyszczący nie zostawił wyniku: nie można odczytać kopii strony.\n")
@@ -334,7 +374,7 @@ void TForm1::showOutcome(const CleanerOutcome& outcome)
                        QStringLiteral("Nie można zapisać raportu ") + reportPath() + u'\n' + outcome.reportError);
 }
 
-void TForm1::keepOnScreen()
+void CleanupWindow::keepOnScreen()
 {
     // The fixed size follows the content at once, not at the next event.
     centralWidget()->layout()->activate();
@@ -355,7 +395,7 @@ void TForm1::keepOnScreen()
         move(topLeft);
 }
 
-void TForm1::Button2Click()
+void CleanupWindow::saveResult()
 {
     Prompt::FileQuestion q;
     q.caption = QStringLiteral("Zapisz...");
@@ -372,13 +412,13 @@ void TForm1::Button2Click()
                                      QStringLiteral("Plik ") + path + QStringLiteral(" już istnieje. Zastąpić go?")))
         return;
     ResultText out = m_result;
-    out.text = m_synEdit1->rawText();
+    out.text = m_resultView->rawText();
     QString error;
     if (!TextFile::writeBytes(path, out.toBytes(), &error))
         Prompt::instance().error(this, kError, QStringLiteral("Nie można zapisać pliku ") + path + u'\n' + error);
 }
 
-void TForm1::Button1Click()
+void CleanupWindow::openReport()
 {
     const QString report = reportPath();
     if (!QFileInfo::exists(report)) {
@@ -388,9 +428,9 @@ void TForm1::Button1Click()
     Shell::open(report);
 }
 
-void TForm1::SpeedButton3Click() { Shell::open(homePage()); }
+void CleanupWindow::openHomePage() { Shell::open(homePage()); }
 
-void TForm1::showEvent(QShowEvent* event)
+void CleanupWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (m_shownOnce)
@@ -399,25 +439,25 @@ void TForm1::showEvent(QShowEvent* event)
     runGuarded([this] { restoreSettings(); });
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void CleanupWindow::closeEvent(QCloseEvent* event)
 {
-    // Closing is allowed in every state; a run still going finishes or times
-    // out on its own and shows nothing.
+    // Closing is allowed in every state; during a run the close first stops
+    // the cleaner (clean() closes the window again once it has).
     m_closed = true;
     runGuarded([this] { storeSettings(); });
     event->accept();
 }
 
-void TForm1::restoreSettings()
+void CleanupWindow::restoreSettings()
 {
     IniFile ini(m_settings.iniPath);
     if (ini.valueExists(kSection, QStringLiteral("Edit971.Text")))
-        m_edit971->setText(ini.readString(kSection, QStringLiteral("Edit971.Text")));
+        m_inlineTagsEdit->setText(ini.readString(kSection, QStringLiteral("Edit971.Text")));
     if (ini.valueExists(kSection, QStringLiteral("Edit972.Text")))
-        m_edit972->setText(ini.readString(kSection, QStringLiteral("Edit972.Text")));
+        m_blockTagsEdit->setText(ini.readString(kSection, QStringLiteral("Edit972.Text")));
     if (ini.valueExists(kSection, QStringLiteral("Edit973.Text")))
-        m_edit973->setText(ini.readString(kSection, QStringLiteral("Edit973.Text")));
-    m_spinEdit1->setValue(ini.readInteger(kSection, QStringLiteral("SpinEdit1.Value"), m_spinEdit1->value()));
+        m_altTextEdit->setText(ini.readString(kSection, QStringLiteral("Edit973.Text")));
+    m_wrapEdit->setValue(ini.readInteger(kSection, QStringLiteral("SpinEdit1.Value"), m_wrapEdit->value()));
 
     adjustSize();
     const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
@@ -433,13 +473,13 @@ void TForm1::restoreSettings()
     move(pos);
 }
 
-void TForm1::storeSettings()
+void CleanupWindow::storeSettings()
 {
     IniFile ini(m_settings.iniPath);
-    ini.writeString(kSection, QStringLiteral("Edit971.Text"), m_edit971->text());
-    ini.writeString(kSection, QStringLiteral("Edit972.Text"), m_edit972->text());
-    ini.writeString(kSection, QStringLiteral("Edit973.Text"), m_edit973->text());
-    ini.writeInteger(kSection, QStringLiteral("SpinEdit1.Value"), m_spinEdit1->value());
+    ini.writeString(kSection, QStringLiteral("Edit971.Text"), m_inlineTagsEdit->text());
+    ini.writeString(kSection, QStringLiteral("Edit972.Text"), m_blockTagsEdit->text());
+    ini.writeString(kSection, QStringLiteral("Edit973.Text"), m_altTextEdit->text());
+    ini.writeInteger(kSection, QStringLiteral("SpinEdit1.Value"), m_wrapEdit->value());
     ini.writeInteger(kSection, QStringLiteral("Left"), pos().x());
     ini.writeInteger(kSection, QStringLiteral("Top"), pos().y());
     QDir().mkpath(QFileInfo(m_settings.iniPath).absolutePath());

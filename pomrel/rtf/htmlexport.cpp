@@ -1,4 +1,4 @@
-#include "pomrel/rtf/jvrichedittohtml.h"
+#include "pomrel/rtf/htmlexport.h"
 
 #include "pomrel/rtf/rtfdocument.h"
 
@@ -74,7 +74,7 @@ struct Char {
 
 } // namespace
 
-QString TJvRichEditToHtml::HtmlChar(const QString& line, qsizetype i, qsizetype* length)
+QString HtmlExport::htmlChar(const QString& line, qsizetype i, qsizetype* length)
 {
     *length = 1;
     const QChar c = line.at(i);
@@ -95,29 +95,29 @@ QString TJvRichEditToHtml::HtmlChar(const QString& line, qsizetype i, qsizetype*
     return QString(c);
 }
 
-QString TJvRichEditToHtml::HtmlText(const QString& text)
+QString HtmlExport::htmlText(const QString& text)
 {
     QString out;
     for (qsizetype i = 0; i < text.size();) {
         qsizetype n = 1;
-        out += HtmlChar(text, i, &n);
+        out += htmlChar(text, i, &n);
         i += n;
     }
     return out;
 }
 
-QString TJvRichEditToHtml::FontOpening(const Font& font)
+QString HtmlExport::fontOpening(const Font& font)
 {
-    FontClosing = L(kFontClose);
-    RgbConverter.setRgbColor(font.color);
-    QString name = HtmlText(font.name);
+    m_fontClosing = L(kFontClose);
+    m_colors.setRgbColor(font.color);
+    QString name = htmlText(font.name);
     name.replace(u'"', QStringLiteral("&quot;"));
-    QString opening = L(kFontStart) + RgbConverter.HtmlColor() + L(kFontSize) + QString::number(font.size)
+    QString opening = L(kFontStart) + m_colors.htmlColor() + L(kFontSize) + QString::number(font.size)
         + L(kFontFamily) + name + L(kFontEnd);
     const auto style = [&](bool on, const char* open, const char* close) {
         if (on) {
             opening += L(open);
-            FontClosing.prepend(L(close));
+            m_fontClosing.prepend(L(close));
         }
     };
     style(font.bold, kBold, kBoldClose);
@@ -127,31 +127,31 @@ QString TJvRichEditToHtml::FontOpening(const Font& font)
     return opening;
 }
 
-QString TJvRichEditToHtml::ParagraphOpening(const ParagraphState& state)
+QString HtmlExport::paragraphOpening(const ParagraphState& state)
 {
-    ParagraphClosing = L(kParaClose);
+    m_paragraphClosing = L(kParaClose);
     QString opening = L(state.alignment == 1 ? kParaRight : state.alignment == 2 ? kParaCenter
                                                                                  : kParaLeft);
     if (state.numbering == 1) {
         opening.prepend(L(kItem));
-        ParagraphClosing += L(kItemClose);
+        m_paragraphClosing += L(kItemClose);
     }
     return opening;
 }
 
-bool TJvRichEditToHtml::FontDiffers(const Font& a, const Font& b)
+bool HtmlExport::fontDiffers(const Font& a, const Font& b)
 {
     return a.color.rgb() != b.color.rgb() || a.bold != b.bold || a.italic != b.italic || a.strike != b.strike
         || a.underline != b.underline || a.name != b.name || a.size != b.size;
 }
 
-bool TJvRichEditToHtml::ParagraphDiffers(const ParagraphState& a, const ParagraphState& b)
+bool HtmlExport::paragraphDiffers(const ParagraphState& a, const ParagraphState& b)
 {
     return a.alignment != b.alignment || a.numbering != b.numbering;
 }
 
-QStringList TJvRichEditToHtml::BuildHtmlLines(const QTextDocument& document, const QColor& defaultColor,
-                                              const QString& title)
+QStringList HtmlExport::buildHtmlLines(const QTextDocument& document, const QColor& defaultColor,
+                                       const QString& title)
 {
     const auto fontOf = [&](const QTextCharFormat& format) {
         const Rtf::CharFormat f = Rtf::effectiveFormat(format, document.defaultFont(), defaultColor);
@@ -167,14 +167,14 @@ QStringList TJvRichEditToHtml::BuildHtmlLines(const QTextDocument& document, con
     };
 
     QStringList lines;
-    lines << L(kHtml) << L(kTitle).arg(HtmlText(title)) << L(kBody);
+    lines << L(kHtml) << L(kTitle).arg(htmlText(title)) << L(kBody);
 
-    ParagraphClosing.clear();
+    m_paragraphClosing.clear();
     const Font defaultFont = fontOf(QTextCharFormat());
-    lines << FontOpening(defaultFont);
-    const QString defaultClosing = FontClosing;
+    lines << fontOpening(defaultFont);
+    const QString defaultClosing = m_fontClosing;
     Font lastFont = defaultFont;
-    FontClosing.clear();
+    m_fontClosing.clear();
     ParagraphState lastState;
 
     // The lines of the text: paragraphs, split at line breaks. As in the
@@ -221,30 +221,30 @@ QStringList TJvRichEditToHtml::BuildHtmlLines(const QTextDocument& document, con
         lastState.numbering = 0;
         for (qsizetype j = 0; j < line.text.size();) {
             const Font font = fontOf(line.formats.at(j));
-            if (FontDiffers(font, lastFont)) {
-                text += FontClosing;
+            if (fontDiffers(font, lastFont)) {
+                text += m_fontClosing;
                 lastFont = font;
-                text += FontOpening(font);
+                text += fontOpening(font);
             }
-            if (ParagraphDiffers(line.state, lastState)) {
-                text += ParagraphClosing;
+            if (paragraphDiffers(line.state, lastState)) {
+                text += m_paragraphClosing;
                 lastState = line.state;
-                text += ParagraphOpening(line.state);
+                text += paragraphOpening(line.state);
             }
             qsizetype n = 1;
-            text += HtmlChar(line.text, j, &n);
+            text += htmlChar(line.text, j, &n);
             j += n;
         }
         lines << L(kBr) + text;
     }
 
-    lines << FontClosing << ParagraphClosing << defaultClosing << L(kBodyEnd) << L(kHtmlEnd);
+    lines << m_fontClosing << m_paragraphClosing << defaultClosing << L(kBodyEnd) << L(kHtmlEnd);
     return lines;
 }
 
-bool TJvRichEditToHtml::SaveAsHtml(const QTextDocument& document, const QColor& defaultColor, const QString& title,
-                                   const QString& path, QString* error)
+bool HtmlExport::saveAsHtml(const QTextDocument& document, const QColor& defaultColor, const QString& title,
+                            const QString& path, QString* error)
 {
-    const QStringList lines = BuildHtmlLines(document, defaultColor, title);
+    const QStringList lines = buildHtmlLines(document, defaultColor, title);
     return TextFile::writeBytes(path, Codec::encode1250(TextFile::joinCrLf(lines)), error);
 }

@@ -30,12 +30,12 @@ struct SprucelSettings {
 
 // The clean-up front end: options for the external cleaner, a run on a copy
 // of the page and the cleaned text with its report.
-class TForm1 : public QMainWindow {
+class CleanupWindow : public QMainWindow {
     Q_OBJECT
 public:
     using Settings = SprucelSettings;
 
-    explicit TForm1(Settings settings = {}, QWidget* parent = nullptr);
+    explicit CleanupWindow(Settings settings = {}, QWidget* parent = nullptr);
 
     static QString defaultIniPath();
     static const QString& homePage();
@@ -48,11 +48,11 @@ public:
     const ResultText& result() const { return m_result; }
 
 public slots:
-    void SpeedButton1Click(); // "&Otwórz"
-    void SpeedButton2Click(); // "&Sprzątaj"
-    void SpeedButton3Click(); // "&WWW"
-    void Button1Click(); // "&Raport"
-    void Button2Click(); // "&Zapisz ..."
+    void openPage(); // "&Otwórz"
+    void clean(); // "&Sprzątaj"
+    void openHomePage(); // "&WWW"
+    void openReport(); // "&Raport"
+    void saveResult(); // "&Zapisz ..."
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,19 +76,19 @@ private:
     bool m_closed = false;
     bool m_shownOnce = false;
 
-    QGroupBox* m_groupBox1 = nullptr;
-    QListWidget* m_checkList = nullptr;
-    QLineEdit* m_edit971 = nullptr;
-    QLineEdit* m_edit972 = nullptr;
-    QLineEdit* m_edit973 = nullptr;
-    QSpinBox* m_spinEdit1 = nullptr;
-    QGroupBox* m_groupBox2 = nullptr;
-    CodeView* m_synEdit1 = nullptr;
-    QPushButton* m_button1 = nullptr;
-    QPushButton* m_button2 = nullptr;
-    QToolButton* m_speedButton1 = nullptr;
-    QToolButton* m_speedButton2 = nullptr;
-    QToolButton* m_speedButton3 = nullptr;
-    CreditsScroller* m_secretPanel1 = nullptr;
-    QLabel* m_label5 = nullptr;
+    QGroupBox* m_optionsBox = nullptr;
+    QListWidget* m_optionList = nullptr;
+    QLineEdit* m_inlineTagsEdit = nullptr;
+    QLineEdit* m_blockTagsEdit = nullptr;
+    QLineEdit* m_altTextEdit = nullptr;
+    QSpinBox* m_wrapEdit = nullptr;
+    QGroupBox* m_resultBox = nullptr;
+    CodeView* m_resultView = nullptr;
+    QPushButton* m_reportButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QToolButton* m_openButton = nullptr;
+    QToolButton* m_cleanButton = nullptr;
+    QToolButton* m_homePageButton = nullptr;
+    CreditsScroller* m_credits = nullptr;
+    QLabel* m_versionLabel = nullptr;
 };

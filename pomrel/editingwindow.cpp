@@ -1,13 +1,13 @@
-#include "pomrel/unit1.h"
+#include "pomrel/editingwindow.h"
 
+#include "pomrel/animatedtitle.h"
+#include "pomrel/authorbox.h"
 #include "pomrel/fontdialog.h"
-#include "pomrel/jvanimtitle.h"
 #include "pomrel/richedit.h"
-#include "pomrel/rtf/jvrichedittohtml.h"
+#include "pomrel/rtf/htmlexport.h"
 #include "pomrel/rtf/rtfdocument.h"
 #include "pomrel/rtf/rtfreader.h"
 #include "pomrel/rtf/rtfwriter.h"
-#include "pomrel/unit2.h"
 
 #include "platform/core/datapaths.h"
 #include "platform/core/launcher.h"
@@ -132,12 +132,12 @@ bool mayReplace(QWidget* parent, const QString& chosen, const QString& path)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : TForm1(Options {}, parent)
+EditingWindow::EditingWindow(QWidget* parent)
+    : EditingWindow(Options {}, parent)
 {
 }
 
-TForm1::TForm1(const Options& options, QWidget* parent)
+EditingWindow::EditingWindow(const Options& options, QWidget* parent)
     : QMainWindow(parent)
     , m_options(options)
 {
@@ -150,13 +150,13 @@ TForm1::TForm1(const Options& options, QWidget* parent)
     ErrorBox::configure(S(kApplicationTitle));
     resize(544, 375);
 
-    editor = new RichEdit(this);
-    editor->setObjectName(QStringLiteral("editor"));
-    editor->setLineWrapMode(QTextEdit::WidgetWidth);
-    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    editor->setContextMenuPolicy(Qt::CustomContextMenu);
-    setCentralWidget(editor);
+    m_editor = new RichEdit(this);
+    m_editor->setObjectName(QStringLiteral("editor"));
+    m_editor->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_editor->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    setCentralWidget(m_editor);
 
     auto* bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -169,66 +169,66 @@ TForm1::TForm1(const Options& options, QWidget* parent)
     buildToolbar();
     buildCommands();
 
-    Form2 = new TForm2(this);
-    JvAnimTitle1 = new TJvAnimTitle(this, S(kAnimatedTitle), m_options.titleIntervalMs, this);
+    m_authorBox = new AuthorBox(this);
+    m_animatedTitle = new AnimatedTitle(this, S(kAnimatedTitle), m_options.titleIntervalMs, this);
 
-    connectGuarded(editor, &QTextEdit::textChanged, this, [this] { editorChange(); });
-    connectGuarded(editor, &QTextEdit::cursorPositionChanged, this, [this] { editorSelectionChange(); });
-    connectGuarded(editor, &QTextEdit::selectionChanged, this, [this] { editorSelectionChange(); });
-    connectGuarded(editor, &QTextEdit::currentCharFormatChanged, this,
-                   [this](const QTextCharFormat&) { editorSelectionChange(); });
-    connect(editor, &QTextEdit::undoAvailable, m_actions, &Actions::scheduleUpdate);
-    connect(editor, &QTextEdit::copyAvailable, m_actions, &Actions::scheduleUpdate);
+    connectGuarded(m_editor, &QTextEdit::textChanged, this, [this] { documentChanged(); });
+    connectGuarded(m_editor, &QTextEdit::cursorPositionChanged, this, [this] { showSelectionFormat(); });
+    connectGuarded(m_editor, &QTextEdit::selectionChanged, this, [this] { showSelectionFormat(); });
+    connectGuarded(m_editor, &QTextEdit::currentCharFormatChanged, this,
+                   [this](const QTextCharFormat&) { showSelectionFormat(); });
+    connect(m_editor, &QTextEdit::undoAvailable, m_actions, &Actions::scheduleUpdate);
+    connect(m_editor, &QTextEdit::copyAvailable, m_actions, &Actions::scheduleUpdate);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, m_actions, &Actions::scheduleUpdate);
-    connectGuarded(editor, &QWidget::customContextMenuRequested, this,
-                   [this](const QPoint& pos) { PopupMenu1->popup(editor->viewport()->mapToGlobal(pos)); });
+    connectGuarded(m_editor, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& pos) { m_contextMenu->popup(m_editor->viewport()->mapToGlobal(pos)); });
 
-    FormCreate();
+    startUnsaved();
 }
 
-TForm1::~TForm1() = default;
+EditingWindow::~EditingWindow() = default;
 
-void TForm1::FormCreate()
+void EditingWindow::startUnsaved()
 {
-    CurrentFile = S(kUnsaved);
-    setStatus(CurrentFile);
-    editor->document()->setModified(false);
-    editorSelectionChange();
+    m_currentFile = S(kUnsaved);
+    setStatus(m_currentFile);
+    m_editor->document()->setModified(false);
+    showSelectionFormat();
     m_actions->updateAll();
 }
 
-void TForm1::buildToolbar()
+void EditingWindow::buildToolbar()
 {
-    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolbar = addToolBar(QStringLiteral("ToolBar1"));
+    m_toolbar->setObjectName(QStringLiteral("ToolBar1"));
     // Small buttons and a font box of a fixed width keep the title field in
     // sight at the window's first size, whatever fonts are installed.
-    ToolBar1->setIconSize(QSize(16, 16));
+    m_toolbar->setIconSize(QSize(16, 16));
 
-    fontname = new QComboBox(ToolBar1);
-    fontname->setObjectName(QStringLiteral("fontname"));
-    fontname->setEditable(true);
-    fontname->setInsertPolicy(QComboBox::NoInsert);
-    fontname->setMaxVisibleItems(10);
-    fontname->setMinimumContentsLength(10);
-    fontname->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    fontname->addItems(QFontDatabase::families());
-    fontname->setToolTip(QStringLiteral("Font Name"));
-    fontname->setStatusTip(QStringLiteral("Select font name"));
-    ToolBar1->addWidget(fontname);
+    m_fontName = new QComboBox(m_toolbar);
+    m_fontName->setObjectName(QStringLiteral("fontname"));
+    m_fontName->setEditable(true);
+    m_fontName->setInsertPolicy(QComboBox::NoInsert);
+    m_fontName->setMaxVisibleItems(10);
+    m_fontName->setMinimumContentsLength(10);
+    m_fontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_fontName->addItems(QFontDatabase::families());
+    m_fontName->setToolTip(QStringLiteral("Font Name"));
+    m_fontName->setStatusTip(QStringLiteral("Select font name"));
+    m_toolbar->addWidget(m_fontName);
     // A name picked from the list, or typed and confirmed with Enter.
-    connectGuarded(fontname, &QComboBox::textActivated, this, [this](const QString&) { fontnameChange(); });
-    connectGuarded(fontname->lineEdit(), &QLineEdit::returnPressed, this, [this] { fontnameChange(); });
+    connectGuarded(m_fontName, &QComboBox::textActivated, this, [this](const QString&) { applyFontName(); });
+    connectGuarded(m_fontName->lineEdit(), &QLineEdit::returnPressed, this, [this] { applyFontName(); });
 
-    fontsize = new QSpinBox(ToolBar1);
-    fontsize->setObjectName(QStringLiteral("fontsize"));
-    fontsize->setRange(0, 1638);
-    fontsize->setValue(0);
-    fontsize->setKeyboardTracking(false);
-    fontsize->setToolTip(QStringLiteral("Font Size"));
-    fontsize->setStatusTip(QStringLiteral("Select font size"));
-    ToolBar1->addWidget(fontsize);
-    connectGuarded(fontsize, &QSpinBox::valueChanged, this, [this](int) { fontsizeChange(); });
+    m_fontSize = new QSpinBox(m_toolbar);
+    m_fontSize->setObjectName(QStringLiteral("fontsize"));
+    m_fontSize->setRange(0, 1638);
+    m_fontSize->setValue(0);
+    m_fontSize->setKeyboardTracking(false);
+    m_fontSize->setToolTip(QStringLiteral("Font Size"));
+    m_fontSize->setStatusTip(QStringLiteral("Select font size"));
+    m_toolbar->addWidget(m_fontSize);
+    connectGuarded(m_fontSize, &QSpinBox::valueChanged, this, [this](int) { applyFontSize(); });
 
     const auto button = [this](const char* name, const char* caption, const char* icon, const char* hint) {
         auto* a = new QAction(glyph(icon), QString::fromLatin1(caption), this);
@@ -237,71 +237,71 @@ void TForm1::buildToolbar()
         const QStringList parts = QString::fromLatin1(hint ? hint : caption).split(u'|');
         a->setToolTip(parts.value(0));
         a->setStatusTip(parts.value(1, parts.value(0)));
-        ToolBar1->addAction(a);
+        m_toolbar->addAction(a);
         return a;
     };
-    ToolBar1->addSeparator();
-    boldbutton = button("boldbutton", "Bold", "format-text-bold", nullptr);
-    italicbutton = button("italicbutton", "Italic", "format-text-italic", nullptr);
-    underlinebutton = button("underlinebutton", "Underline", "format-text-underline", nullptr);
-    ToolBar1->addSeparator();
-    leftalign = button("leftalign", "Align Left", "format-justify-left", nullptr);
-    centeralign = button("centeralign", "Center", "format-justify-center", nullptr);
-    rightalign = button("rightalign", "Align Right", "format-justify-right", nullptr);
-    leftalign->setData(0);
-    centeralign->setData(2);
-    rightalign->setData(1);
+    m_toolbar->addSeparator();
+    m_boldButton = button("boldbutton", "Bold", "format-text-bold", nullptr);
+    m_italicButton = button("italicbutton", "Italic", "format-text-italic", nullptr);
+    m_underlineButton = button("underlinebutton", "Underline", "format-text-underline", nullptr);
+    m_toolbar->addSeparator();
+    m_leftAlign = button("leftalign", "Align Left", "format-justify-left", nullptr);
+    m_centerAlign = button("centeralign", "Center", "format-justify-center", nullptr);
+    m_rightAlign = button("rightalign", "Align Right", "format-justify-right", nullptr);
+    m_leftAlign->setData(0);
+    m_centerAlign->setData(2);
+    m_rightAlign->setData(1);
     m_alignGroup = new QActionGroup(this);
     m_alignGroup->setExclusive(true);
-    for (QAction* a : {leftalign, centeralign, rightalign})
+    for (QAction* a : {m_leftAlign, m_centerAlign, m_rightAlign})
         m_alignGroup->addAction(a);
-    ToolBar1->addSeparator();
-    bulletsbutton = button("bulletsbutton", "Bullets", "format-list-unordered", "Bullets|Enter bullet mode");
+    m_toolbar->addSeparator();
+    m_bulletsButton = button("bulletsbutton", "Bullets", "format-list-unordered", "Bullets|Enter bullet mode");
 
-    connectGuarded(boldbutton, &QAction::triggered, this, [this](bool) { boldbuttonClick(); });
-    connectGuarded(italicbutton, &QAction::triggered, this, [this](bool) { italicbuttonClick(); });
-    connectGuarded(underlinebutton, &QAction::triggered, this, [this](bool) { underlinebuttonClick(); });
-    connectGuarded(leftalign, &QAction::triggered, this, [this](bool) { leftalignClick(); });
-    connectGuarded(centeralign, &QAction::triggered, this, [this](bool) { centeralignClick(); });
-    connectGuarded(rightalign, &QAction::triggered, this, [this](bool) { rightalignClick(); });
-    connectGuarded(bulletsbutton, &QAction::triggered, this, [this](bool) { bulletsbuttonClick(); });
+    connectGuarded(m_boldButton, &QAction::triggered, this, [this](bool) { toggleBold(); });
+    connectGuarded(m_italicButton, &QAction::triggered, this, [this](bool) { toggleItalic(); });
+    connectGuarded(m_underlineButton, &QAction::triggered, this, [this](bool) { toggleUnderline(); });
+    connectGuarded(m_leftAlign, &QAction::triggered, this, [this](bool) { alignLeft(); });
+    connectGuarded(m_centerAlign, &QAction::triggered, this, [this](bool) { alignCenter(); });
+    connectGuarded(m_rightAlign, &QAction::triggered, this, [this](bool) { alignRight(); });
+    connectGuarded(m_bulletsButton, &QAction::triggered, this, [this](bool) { toggleBullets(); });
 
-    ToolBar1->addSeparator();
-    Edit971 = new QLineEdit(S("tytuł dokumentu"), ToolBar1);
-    Edit971->setObjectName(QStringLiteral("Edit971"));
-    Edit971->setMinimumWidth(110);
-    ToolBar1->addWidget(Edit971);
+    m_toolbar->addSeparator();
+    m_titleEdit = new QLineEdit(S("tytuł dokumentu"), m_toolbar);
+    m_titleEdit->setObjectName(QStringLiteral("Edit971"));
+    m_titleEdit->setMinimumWidth(110);
+    m_toolbar->addWidget(m_titleEdit);
 }
 
-void TForm1::buildCommands()
+void EditingWindow::buildCommands()
 {
     struct Command {
         const char* name;
         const char* caption;
         QKeySequence shortcut;
         const char* menu;
-        void (TForm1::*handler)();
+        void (EditingWindow::*handler)();
         std::function<bool()> enabled;
     };
     const std::vector<Command> commands {
-        {"FileNewCmd", "&Nowy", QKeySequence(Qt::CTRL | Qt::Key_N), "file", &TForm1::FileNewCmdExecute, {}},
-        {"FileOpenCmd", "&Otwórz...", QKeySequence(Qt::CTRL | Qt::Key_O), "file", &TForm1::FileOpenCmdExecute, {}},
-        {"FileSaveCmd", "Zapi&sz", QKeySequence(Qt::CTRL | Qt::Key_S), "file", &TForm1::FileSaveCmdExecute, {}},
-        {"FileSaveAsCmd", "Zapis&z jako", {}, "file", &TForm1::FileSaveAsCmdExecute, {}},
-        {"JakoHTML1", "Jako &HTML", {}, "file", &TForm1::JakoHTML1Click, {}},
-        {"OtwrzwKestrune1", "&Otwórz w Kestrune", {}, "file", &TForm1::OtwrzwKestrune1Click, {}},
-        {"FilePrintCmd", "&Drukuj", QKeySequence(Qt::CTRL | Qt::Key_P), "file", &TForm1::FilePrintCmdExecute, {}},
-        {"FileExitCmd", "Konie&c", QKeySequence(Qt::ALT | Qt::Key_X), "file", &TForm1::FileExitCmdExecute, {}},
-        {"EditUndoCmd", "&Cofnij", QKeySequence(Qt::CTRL | Qt::Key_Z), "edit", &TForm1::EditUndoCmdExecute,
-         [this] { return editor->document()->isUndoAvailable(); }},
-        {"EditCopyCmd", "&Kopiuj", QKeySequence(Qt::CTRL | Qt::Key_C), "edit", &TForm1::EditCopyCmdExecute,
-         [this] { return editor->textCursor().hasSelection(); }},
-        {"EditPaste1", "&Wklej", QKeySequence(Qt::CTRL | Qt::Key_V), "edit", &TForm1::EditPaste1Execute,
-         [this] { return editor->canPaste(); }},
-        {"EditCutCmd", "Wyt&nij", QKeySequence(Qt::CTRL | Qt::Key_X), "edit", &TForm1::EditCutCmdExecute,
-         [this] { return editor->textCursor().hasSelection(); }},
-        {"EditFontCmd", "&Czcionka...", {}, "edit", &TForm1::EditFontCmdExecute, {}},
-        {"Informacje1", "&Informacje", {}, "help", &TForm1::Informacje1Click, {}},
+        {"FileNewCmd", "&Nowy", QKeySequence(Qt::CTRL | Qt::Key_N), "file", &EditingWindow::newDocument, {}},
+        {"FileOpenCmd", "&Otwórz...", QKeySequence(Qt::CTRL | Qt::Key_O), "file", &EditingWindow::openDocument, {}},
+        {"FileSaveCmd", "Zapi&sz", QKeySequence(Qt::CTRL | Qt::Key_S), "file", &EditingWindow::saveDocument, {}},
+        {"FileSaveAsCmd", "Zapis&z jako", {}, "file", &EditingWindow::saveDocumentAs, {}},
+        {"JakoHTML1", "Jako &HTML", {}, "file", &EditingWindow::exportHtml, {}},
+        {"OtwrzwKestrune1", "&Otwórz w Kestrune", {}, "file", &EditingWindow::openExportInKestrune, {}},
+        {"FilePrintCmd", "&Drukuj", QKeySequence(Qt::CTRL | Qt::Key_P), "file", &EditingWindow::print, {}},
+        {"FileExitCmd", "Konie&c", QKeySequence(Qt::ALT | Qt::Key_X), "file", &EditingWindow::quit, {}},
+        {"EditUndoCmd", "&Cofnij", QKeySequence(Qt::CTRL | Qt::Key_Z), "edit", &EditingWindow::undo,
+         [this] { return m_editor->document()->isUndoAvailable(); }},
+        {"EditCopyCmd", "&Kopiuj", QKeySequence(Qt::CTRL | Qt::Key_C), "edit", &EditingWindow::copy,
+         [this] { return m_editor->textCursor().hasSelection(); }},
+        {"EditPaste1", "&Wklej", QKeySequence(Qt::CTRL | Qt::Key_V), "edit", &EditingWindow::paste,
+         [this] { return m_editor->canPaste(); }},
+        {"EditCutCmd", "Wyt&nij", QKeySequence(Qt::CTRL | Qt::Key_X), "edit", &EditingWindow::cut,
+         [this] { return m_editor->textCursor().hasSelection(); }},
+        {"EditFontCmd", "&Czcionka...", {}, "edit", &EditingWindow::chooseFont, {}},
+        {"Informacje1", "&Informacje", {}, "help", &EditingWindow::showAuthorBox, {}},
     };
 
     QMenu* file = menuBar()->addMenu(S("&Plik"));
@@ -310,8 +310,8 @@ void TForm1::buildCommands()
     edit->setObjectName(QStringLiteral("Edycja1"));
     QMenu* help = menuBar()->addMenu(S("Pomo&c"));
     help->setObjectName(QStringLiteral("Pomoc1"));
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName(QStringLiteral("PopupMenu1"));
 
     QHash<QString, QAction*> byName;
     for (const Command& c : commands) {
@@ -339,47 +339,47 @@ void TForm1::buildCommands()
     html->setFont(bold);
 
     for (const char* name : {"EditCopyCmd", "EditCutCmd", "EditPaste1"})
-        PopupMenu1->addAction(byName.value(QString::fromLatin1(name)));
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(byName.value(QStringLiteral("EditFontCmd")));
+        m_contextMenu->addAction(byName.value(QString::fromLatin1(name)));
+    m_contextMenu->addSeparator();
+    m_contextMenu->addAction(byName.value(QStringLiteral("EditFontCmd")));
 }
 
-QString TForm1::statusText() const { return m_status->text(); }
+QString EditingWindow::statusText() const { return m_status->text(); }
 
-void TForm1::setStatus(const QString& text) { m_status->setText(text); }
+void EditingWindow::setStatus(const QString& text) { m_status->setText(text); }
 
-QColor TForm1::defaultColor() const { return editor->palette().color(QPalette::Text); }
+QColor EditingWindow::defaultColor() const { return m_editor->palette().color(QPalette::Text); }
 
 // --- the document's state --------------------------------------------------
 
-void TForm1::editorChange() { setStatus(CurrentFile + QStringLiteral(", modyfikowany")); }
+void EditingWindow::documentChanged() { setStatus(m_currentFile + QStringLiteral(", modyfikowany")); }
 
-void TForm1::editorSelectionChange()
+void EditingWindow::showSelectionFormat()
 {
-    const QTextCursor cursor = editor->textCursor();
-    const Rtf::CharFormat f = Rtf::effectiveFormat(editor->currentCharFormat(), editor->document()->defaultFont(), {});
+    const QTextCursor cursor = m_editor->textCursor();
+    const Rtf::CharFormat f = Rtf::effectiveFormat(m_editor->currentCharFormat(), m_editor->document()->defaultFont(), {});
     // The boxes would write back what they are shown; the buttons act on
     // triggered only, and their group needs their signals to stay exclusive.
-    const QSignalBlocker b1(fontsize), b2(fontname);
-    boldbutton->setChecked(f.bold);
-    italicbutton->setChecked(f.italic);
-    underlinebutton->setChecked(f.underline);
-    bulletsbutton->setChecked(cursor.currentList() != nullptr);
-    fontsize->setValue(int(std::lround(f.pointSize)));
-    fontname->setEditText(f.family);
+    const QSignalBlocker b1(m_fontSize), b2(m_fontName);
+    m_boldButton->setChecked(f.bold);
+    m_italicButton->setChecked(f.italic);
+    m_underlineButton->setChecked(f.underline);
+    m_bulletsButton->setChecked(cursor.currentList() != nullptr);
+    m_fontSize->setValue(int(std::lround(f.pointSize)));
+    m_fontName->setEditText(f.family);
     switch (Rtf::alignOf(cursor.blockFormat())) {
-    case Rtf::Align::Right: rightalign->setChecked(true); break;
-    case Rtf::Align::Center: centeralign->setChecked(true); break;
-    default: leftalign->setChecked(true); break;
+    case Rtf::Align::Right: m_rightAlign->setChecked(true); break;
+    case Rtf::Align::Center: m_centerAlign->setChecked(true); break;
+    default: m_leftAlign->setChecked(true); break;
     }
     m_actions->scheduleUpdate();
 }
 
-QTextCharFormat TForm1::currTextFormat() const { return editor->currentCharFormat(); }
+QTextCharFormat EditingWindow::currentFormat() const { return m_editor->currentCharFormat(); }
 
-void TForm1::changeCurrText(const TextChange& change)
+void EditingWindow::changeCurrentFormat(const TextChange& change)
 {
-    if (editor->textCursor().hasSelection()) {
+    if (m_editor->textCursor().hasSelection()) {
         QTextCharFormat f;
         if (change.family)
             f.setFontFamilies(QStringList {*change.family});
@@ -395,10 +395,10 @@ void TForm1::changeCurrText(const TextChange& change)
             f.setFontStrikeOut(*change.strike);
         if (change.color)
             f.setForeground(*change.color);
-        editor->mergeCurrentCharFormat(f);
+        m_editor->mergeCurrentCharFormat(f);
     } else {
         // The defaults: all text without formatting of its own, and new typing.
-        QFont font = editor->document()->defaultFont();
+        QFont font = m_editor->document()->defaultFont();
         if (change.family)
             font.setFamilies(QStringList {*change.family});
         if (change.pointSize)
@@ -411,85 +411,85 @@ void TForm1::changeCurrText(const TextChange& change)
             font.setUnderline(*change.underline);
         if (change.strike)
             font.setStrikeOut(*change.strike);
-        editor->setFont(font);
+        m_editor->setFont(font);
         if (change.color) {
-            QPalette palette = editor->palette();
+            QPalette palette = m_editor->palette();
             palette.setColor(QPalette::Text, *change.color);
-            editor->setPalette(palette);
+            m_editor->setPalette(palette);
             m_defaultColor = *change.color;
         }
         // The file would come out different, so closing must ask.
-        editor->document()->setModified(true);
+        m_editor->document()->setModified(true);
     }
-    editorSelectionChange();
+    showSelectionFormat();
 }
 
-void TForm1::boldbuttonClick()
+void EditingWindow::toggleBold()
 {
     TextChange c;
-    c.bold = boldbutton->isChecked();
-    changeCurrText(c);
+    c.bold = m_boldButton->isChecked();
+    changeCurrentFormat(c);
 }
 
-void TForm1::italicbuttonClick()
+void EditingWindow::toggleItalic()
 {
     TextChange c;
-    c.italic = italicbutton->isChecked();
-    changeCurrText(c);
+    c.italic = m_italicButton->isChecked();
+    changeCurrentFormat(c);
 }
 
-void TForm1::underlinebuttonClick()
+void EditingWindow::toggleUnderline()
 {
     TextChange c;
-    c.underline = underlinebutton->isChecked();
-    changeCurrText(c);
+    c.underline = m_underlineButton->isChecked();
+    changeCurrentFormat(c);
 }
 
-void TForm1::fontsizeChange()
+void EditingWindow::applyFontSize()
 {
     // Zero is the box's empty state; Qt refuses sizes below one.
-    if (fontsize->value() <= 0)
+    if (m_fontSize->value() <= 0)
         return;
     TextChange c;
-    c.pointSize = double(fontsize->value());
-    changeCurrText(c);
+    c.pointSize = double(m_fontSize->value());
+    changeCurrentFormat(c);
 }
 
-void TForm1::fontnameChange()
+void EditingWindow::applyFontName()
 {
-    const QString name = fontname->currentText().trimmed();
+    const QString name = m_fontName->currentText().trimmed();
     if (!name.isEmpty()) {
         TextChange c;
         c.family = name;
-        changeCurrText(c);
+        changeCurrentFormat(c);
     }
-    editor->setFocus();
+    m_editor->setFocus();
 }
 
-void TForm1::alignClick(QAction* button)
+void EditingWindow::applyAlignment(QAction* button)
 {
     const int tag = button->data().toInt();
     const Rtf::Align align = tag == 1 ? Rtf::Align::Right : tag == 2 ? Rtf::Align::Center
                                                                      : Rtf::Align::Left;
-    editor->setAlignment(Rtf::qtAlignment(align));
-    editorSelectionChange();
+    m_editor->setAlignment(Rtf::qtAlignment(align));
+    showSelectionFormat();
 }
 
-void TForm1::leftalignClick() { alignClick(leftalign); }
+void EditingWindow::alignLeft() { applyAlignment(m_leftAlign); }
 
-void TForm1::centeralignClick() { alignClick(centeralign); }
+void EditingWindow::alignCenter() { applyAlignment(m_centerAlign); }
 
-void TForm1::rightalignClick() { alignClick(rightalign); }
+void EditingWindow::alignRight() { applyAlignment(m_rightAlign); }
 
-void TForm1::bulletsbuttonClick()
+void EditingWindow::toggleBullets()
 {
-    QTextCursor cursor = editor->textCursor();
+    QTextCursor cursor = m_editor->textCursor();
     cursor.beginEditBlock();
-    if (bulletsbutton->isChecked()) {
+    if (m_bulletsButton->isChecked()) {
         if (!cursor.currentList())
             cursor.createList(QTextListFormat::ListDisc);
     } else {
-        QTextDocument* doc = editor->document();
+        QTextDocument* doc = m_editor->document();
         QTextBlock block = doc->findBlock(cursor.selectionStart());
         const QTextBlock last = doc->findBlock(cursor.selectionEnd());
         while (block.isValid()) {
@@ -506,28 +506,28 @@ void TForm1::bulletsbuttonClick()
         }
     }
     cursor.endEditBlock();
-    editorSelectionChange();
+    showSelectionFormat();
 }
 
 // --- files ----------------------------------------------------------------
 
-bool TForm1::askSave()
+bool EditingWindow::askSave()
 {
-    if (!editor->document()->isModified())
+    if (!m_editor->document()->isModified())
         return true;
     if (!Prompt::instance().yesNo(this, QStringLiteral("Pytanie:"), S(kSaveQuestion)))
         return true;
     return save();
 }
 
-bool TForm1::save()
+bool EditingWindow::save()
 {
-    if (CurrentFile == S(kUnsaved))
+    if (m_currentFile == S(kUnsaved))
         return saveAs();
-    return writeRtf(CurrentFile);
+    return writeRtf(m_currentFile);
 }
 
-bool TForm1::saveAs()
+bool EditingWindow::saveAs()
 {
     Prompt::FileQuestion q;
     q.caption = QStringLiteral("Zapisz jako...");
@@ -542,53 +542,53 @@ bool TForm1::saveAs()
     return true;
 }
 
-bool TForm1::writeRtf(const QString& path)
+bool EditingWindow::writeRtf(const QString& path)
 {
-    const Rtf::Document model = Rtf::fromTextDocument(*editor->document(), m_defaultColor);
+    const Rtf::Document model = Rtf::fromTextDocument(*m_editor->document(), m_defaultColor);
     QString error;
     if (!TextFile::writeBytes(path, Rtf::write(model), &error)) {
         ErrorBox::show(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, error));
         return false;
     }
-    CurrentFile = path;
+    m_currentFile = path;
     m_lastFolder = QFileInfo(path).absolutePath();
-    setStatus(CurrentFile + QStringLiteral(", zapisany"));
-    editor->document()->setModified(false);
+    setStatus(m_currentFile + QStringLiteral(", zapisany"));
+    m_editor->document()->setModified(false);
     return true;
 }
 
-void TForm1::loadFile(const QString& path)
+void EditingWindow::loadFile(const QString& path)
 {
     QString error;
     const auto bytes = TextFile::readBytes(path, &error);
     if (!bytes)
         throw std::runtime_error(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, error).toStdString());
     if (const auto model = Rtf::read(*bytes)) {
-        Rtf::toTextDocument(*model, *editor->document());
+        Rtf::toTextDocument(*model, *m_editor->document());
     } else {
         // Not RTF: taken as plain text, as the rich-edit control does.
-        editor->setPlainText(TextFile::decode(*bytes, TextFile::Encoding::Auto));
+        m_editor->setPlainText(TextFile::decode(*bytes, TextFile::Encoding::Auto));
     }
-    editor->document()->clearUndoRedoStacks();
-    editor->document()->setModified(false);
-    editor->moveCursor(QTextCursor::Start);
-    CurrentFile = path;
+    m_editor->document()->clearUndoRedoStacks();
+    m_editor->document()->setModified(false);
+    m_editor->moveCursor(QTextCursor::Start);
+    m_currentFile = path;
     m_lastFolder = QFileInfo(path).absolutePath();
 }
 
-void TForm1::FileNewCmdExecute()
+void EditingWindow::newDocument()
 {
     if (!askSave())
         return;
-    CurrentFile = S(kUnsaved);
-    HtmlFile.clear();
-    editor->clear();
-    editor->document()->clearUndoRedoStacks();
-    editor->document()->setModified(false);
+    m_currentFile = S(kUnsaved);
+    m_htmlFile.clear();
+    m_editor->clear();
+    m_editor->document()->clearUndoRedoStacks();
+    m_editor->document()->setModified(false);
     setStatus(QString());
 }
 
-void TForm1::FileOpenCmdExecute()
+void EditingWindow::openDocument()
 {
     if (!askSave())
         return;
@@ -600,14 +600,14 @@ void TForm1::FileOpenCmdExecute()
     if (!path || path->isEmpty())
         return;
     loadFile(*path);
-    setStatus(CurrentFile + QStringLiteral(", otworzony"));
+    setStatus(m_currentFile + QStringLiteral(", otworzony"));
 }
 
-void TForm1::FileSaveCmdExecute() { save(); }
+void EditingWindow::saveDocument() { save(); }
 
-void TForm1::FileSaveAsCmdExecute() { saveAs(); }
+void EditingWindow::saveDocumentAs() { saveAs(); }
 
-void TForm1::JakoHTML1Click()
+void EditingWindow::exportHtml()
 {
     Prompt::FileQuestion q;
     q.caption = QStringLiteral("Zapisz jako");
@@ -619,51 +619,51 @@ void TForm1::JakoHTML1Click()
     const QString path = withExtension(answer->path(), QStringLiteral(".html"));
     if (!mayReplace(this, answer->path(), path))
         return;
-    editor->moveCursor(QTextCursor::Start);
-    TJvRichEditToHtml JvRichEditToHtml1;
+    m_editor->moveCursor(QTextCursor::Start);
+    HtmlExport exporter;
     QString error;
-    if (!JvRichEditToHtml1.SaveAsHtml(*editor->document(), defaultColor(), Edit971->text(), path, &error))
+    if (!exporter.saveAsHtml(*m_editor->document(), defaultColor(), m_titleEdit->text(), path, &error))
         throw std::runtime_error(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, error).toStdString());
     // Remembered only once written, so the editor never gets a file that is not there.
-    HtmlFile = path;
+    m_htmlFile = path;
     m_lastFolder = QFileInfo(path).absolutePath();
 }
 
-void TForm1::OtwrzwKestrune1Click()
+void EditingWindow::openExportInKestrune()
 {
-    if (HtmlFile.isEmpty()) {
+    if (m_htmlFile.isEmpty()) {
         Prompt::instance().message(this, S(kApplicationTitle), S("Musisz najpierw zapisać plik jako HTML"),
                                    QMessageBox::Ok, Prompt::Icon::None);
         return;
     }
     Launcher::Start start;
     start.program = ProgramDir::get() + QStringLiteral("/kestrune");
-    start.arguments = QStringList {HtmlFile};
+    start.arguments = QStringList {m_htmlFile};
     QString error;
     if (!Launcher::startDetached(start, &error))
         throw std::runtime_error(
             QStringLiteral("Nie można uruchomić edytora %1: %2").arg(start.program, error).toStdString());
 }
 
-void TForm1::FilePrintCmdExecute()
+void EditingWindow::print()
 {
     // Present in the menu, prints nothing.
 }
 
-void TForm1::FileExitCmdExecute() { close(); }
+void EditingWindow::quit() { close(); }
 
-void TForm1::EditUndoCmdExecute() { editor->undo(); }
+void EditingWindow::undo() { m_editor->undo(); }
 
-void TForm1::EditCopyCmdExecute() { editor->copy(); }
+void EditingWindow::copy() { m_editor->copy(); }
 
-void TForm1::EditPaste1Execute() { editor->paste(); }
+void EditingWindow::paste() { m_editor->paste(); }
 
-void TForm1::EditCutCmdExecute() { editor->cut(); }
+void EditingWindow::cut() { m_editor->cut(); }
 
-void TForm1::EditFontCmdExecute()
+void EditingWindow::chooseFont()
 {
-    const QTextCharFormat current = editor->textCursor().hasSelection() ? currTextFormat() : QTextCharFormat();
-    const Rtf::CharFormat f = Rtf::effectiveFormat(current, editor->document()->defaultFont(), defaultColor());
+    const QTextCharFormat current = m_editor->textCursor().hasSelection() ? currentFormat() : QTextCharFormat();
+    const Rtf::CharFormat f = Rtf::effectiveFormat(current, m_editor->document()->defaultFont(), defaultColor());
     QFont font(f.family);
     font.setPointSizeF(f.pointSize);
     font.setBold(f.bold);
@@ -671,12 +671,12 @@ void TForm1::EditFontCmdExecute()
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strike);
 
-    FontColorDialog FontDialog1(this);
-    FontDialog1.setCurrentFont(font);
-    FontDialog1.setColor(*f.color);
-    if (Modal::exec(&FontDialog1) != QDialog::Accepted)
+    FontColorDialog fontDialog(this);
+    fontDialog.setCurrentFont(font);
+    fontDialog.setColor(*f.color);
+    if (Modal::exec(&fontDialog) != QDialog::Accepted)
         return;
-    const QFont chosen = FontDialog1.currentFont();
+    const QFont chosen = fontDialog.currentFont();
     TextChange change;
     change.family = chosen.family();
     if (chosen.pointSizeF() > 0)
@@ -685,15 +685,15 @@ void TForm1::EditFontCmdExecute()
     change.italic = chosen.italic();
     change.underline = chosen.underline();
     change.strike = chosen.strikeOut();
-    change.color = FontDialog1.color();
-    changeCurrText(change);
+    change.color = fontDialog.color();
+    changeCurrentFormat(change);
 }
 
-void TForm1::Informacje1Click() { Modal::exec(Form2); }
+void EditingWindow::showAuthorBox() { Modal::exec(m_authorBox); }
 
 // --- closing and placement --------------------------------------------------
 
-void TForm1::closeEvent(QCloseEvent* event)
+void EditingWindow::closeEvent(QCloseEvent* event)
 {
     bool close = false;
     runGuarded([&] {
@@ -709,7 +709,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void EditingWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!m_placementRestored) {
@@ -718,7 +718,7 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
-void TForm1::restorePlacement()
+void EditingWindow::restorePlacement()
 {
     const RegistryStore store(m_options.programName, m_options.registryPath);
     const QString key = QStringLiteral("Software\\") + m_options.programName;
@@ -730,7 +730,7 @@ void TForm1::restorePlacement()
         restoreState(layout, kLayoutVersion);
 }
 
-void TForm1::storePlacement()
+void EditingWindow::storePlacement()
 {
     RegistryStore store(m_options.programName, m_options.registryPath);
     const QString key = QStringLiteral("Software\\") + m_options.programName;

@@ -1,18 +1,18 @@
-#include "pomrel/jvanimtitle.h"
+#include "pomrel/animatedtitle.h"
 
 #include <QWidget>
 
-TJvAnimTitle::TJvAnimTitle(QWidget* window, const QString& title, int intervalMs, QObject* parent)
+AnimatedTitle::AnimatedTitle(QWidget* window, const QString& title, int intervalMs, QObject* parent)
     : QObject(parent)
     , m_window(window)
     , m_title(title)
 {
     setObjectName(QStringLiteral("JvAnimTitle1"));
-    connect(&m_timer, &QTimer::timeout, this, &TJvAnimTitle::step);
+    connect(&m_timer, &QTimer::timeout, this, &AnimatedTitle::step);
     setInterval(intervalMs);
 }
 
-void TJvAnimTitle::setInterval(int intervalMs)
+void AnimatedTitle::setInterval(int intervalMs)
 {
     if (intervalMs > 0) {
         m_timer.start(intervalMs);
@@ -23,7 +23,7 @@ void TJvAnimTitle::setInterval(int intervalMs)
         m_window->setWindowTitle(m_title);
 }
 
-void TJvAnimTitle::step()
+void AnimatedTitle::step()
 {
     if (m_growing) {
         if (m_length >= m_title.size())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pomrel/rtf/jvrgbtohtml.h"
+#include "pomrel/rtf/htmlcolorconverter.h"
 
 #include <QColor>
 #include <QString>
@@ -11,18 +11,18 @@ class QTextDocument;
 // Writes a rich-text document as HTML lines: one "<BR>" line per line of
 // text (a paragraph, or a part of it ended by a line break), FONT runs with
 // B, I, STRIKE and U, P paragraphs and LI items. The document is only read.
-class TJvRichEditToHtml {
+class HtmlExport {
 public:
     // defaultColor is the colour of text that has none of its own.
-    QStringList BuildHtmlLines(const QTextDocument& document, const QColor& defaultColor, const QString& title);
+    QStringList buildHtmlLines(const QTextDocument& document, const QColor& defaultColor, const QString& title);
     // Writes the lines in code page 1250 with CR LF, replacing the file
     // whole; false with the reason when it cannot.
-    bool SaveAsHtml(const QTextDocument& document, const QColor& defaultColor, const QString& title,
+    bool saveAsHtml(const QTextDocument& document, const QColor& defaultColor, const QString& title,
                     const QString& path, QString* error = nullptr);
 
     // Text for HTML: "<" ">" and a lone "&" escaped, characters outside
     // code page 1250 as numeric references.
-    static QString HtmlText(const QString& text);
+    static QString htmlText(const QString& text);
 
     struct Font {
         QColor color;
@@ -39,14 +39,14 @@ public:
     };
 
 private:
-    QString FontOpening(const Font& font);
-    QString ParagraphOpening(const ParagraphState& state);
-    static bool FontDiffers(const Font& a, const Font& b);
-    static bool ParagraphDiffers(const ParagraphState& a, const ParagraphState& b);
+    QString fontOpening(const Font& font);
+    QString paragraphOpening(const ParagraphState& state);
+    static bool fontDiffers(const Font& a, const Font& b);
+    static bool paragraphDiffers(const ParagraphState& a, const ParagraphState& b);
     // The character at i (two for a surrogate pair, counted in *length).
-    static QString HtmlChar(const QString& line, qsizetype i, qsizetype* length);
+    static QString htmlChar(const QString& line, qsizetype i, qsizetype* length);
 
-    TJvRgbToHtml RgbConverter;
-    QString FontClosing;
-    QString ParagraphClosing;
+    HtmlColorConverter m_colors;
+    QString m_fontClosing;
+    QString m_paragraphClosing;
 };

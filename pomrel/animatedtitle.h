@@ -9,12 +9,12 @@ class QWidget;
 
 // A window title that types itself out one letter per step and takes
 // itself back the same way, over and over.
-class TJvAnimTitle : public QObject {
+class AnimatedTitle : public QObject {
     Q_OBJECT
 public:
-    TJvAnimTitle(QWidget* window, const QString& title, int intervalMs, QObject* parent = nullptr);
+    AnimatedTitle(QWidget* window, const QString& title, int intervalMs, QObject* parent = nullptr);
 
-    QString Title() const { return m_title; }
+    QString title() const { return m_title; }
     // 0 stops the animation and shows the whole title.
     void setInterval(int intervalMs);
     int interval() const { return m_timer.isActive() ? m_timer.interval() : 0; }

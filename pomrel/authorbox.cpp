@@ -1,10 +1,10 @@
-#include "pomrel/unit2.h"
+#include "pomrel/authorbox.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm2::TForm2(QWidget* parent)
+AuthorBox::AuthorBox(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form2"));

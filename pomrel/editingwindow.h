@@ -18,12 +18,12 @@ class QTextCharFormat;
 class QToolBar;
 class RegistryStore;
 class RichEdit;
-class TForm2;
-class TJvAnimTitle;
+class AuthorBox;
+class AnimatedTitle;
 
 // The editing window of pomrel: rich text saved as RTF, exported as HTML
 // and handed to kestrune.
-class TForm1 : public QMainWindow {
+class EditingWindow : public QMainWindow {
     Q_OBJECT
 public:
     struct Options {
@@ -35,46 +35,46 @@ public:
         int titleIntervalMs = 100;
     };
 
-    explicit TForm1(QWidget* parent = nullptr);
-    explicit TForm1(const Options& options, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit EditingWindow(QWidget* parent = nullptr);
+    explicit EditingWindow(const Options& options, QWidget* parent = nullptr);
+    ~EditingWindow() override;
 
     static constexpr auto kUnsaved = "[niezapisany]";
 
-    const QString& currentFile() const { return CurrentFile; }
-    const QString& htmlFile() const { return HtmlFile; }
+    const QString& currentFile() const { return m_currentFile; }
+    const QString& htmlFile() const { return m_htmlFile; }
     QString statusText() const;
-    RichEdit* editorControl() const { return editor; }
+    RichEdit* editorControl() const { return m_editor; }
     // The colour of text without a colour of its own.
     QColor defaultColor() const;
 
 public slots:
-    void FileNewCmdExecute();
-    void FileOpenCmdExecute();
-    void FileSaveCmdExecute();
-    void FileSaveAsCmdExecute();
-    void JakoHTML1Click();
-    void OtwrzwKestrune1Click();
-    void FilePrintCmdExecute();
-    void FileExitCmdExecute();
-    void EditUndoCmdExecute();
-    void EditCopyCmdExecute();
-    void EditPaste1Execute();
-    void EditCutCmdExecute();
-    void EditFontCmdExecute();
-    void Informacje1Click();
+    void newDocument();
+    void openDocument();
+    void saveDocument();
+    void saveDocumentAs();
+    void exportHtml();
+    void openExportInKestrune();
+    void print();
+    void quit();
+    void undo();
+    void copy();
+    void paste();
+    void cut();
+    void chooseFont();
+    void showAuthorBox();
 
-    void editorChange();
-    void editorSelectionChange();
-    void boldbuttonClick();
-    void italicbuttonClick();
-    void underlinebuttonClick();
-    void fontsizeChange();
-    void fontnameChange();
-    void leftalignClick();
-    void centeralignClick();
-    void rightalignClick();
-    void bulletsbuttonClick();
+    void documentChanged();
+    void showSelectionFormat();
+    void toggleBold();
+    void toggleItalic();
+    void toggleUnderline();
+    void applyFontSize();
+    void applyFontName();
+    void alignLeft();
+    void alignCenter();
+    void alignRight();
+    void toggleBullets();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -91,13 +91,13 @@ private:
         std::optional<QColor> color;
     };
 
-    void FormCreate();
+    void startUnsaved();
     void buildCommands();
     void buildToolbar();
     // The selection's format when text is selected, else the defaults.
-    void changeCurrText(const TextChange& change);
-    QTextCharFormat currTextFormat() const;
-    void alignClick(QAction* button);
+    void changeCurrentFormat(const TextChange& change);
+    QTextCharFormat currentFormat() const;
+    void applyAlignment(QAction* button);
     void setStatus(const QString& text);
 
     // The save question; false when the command must stop (the save it
@@ -112,30 +112,30 @@ private:
     void restorePlacement();
     void storePlacement();
 
-    QString CurrentFile;
-    QString HtmlFile;
+    QString m_currentFile;
+    QString m_htmlFile;
     // Where the file dialogs start: the folder last saved to or opened from.
     QString m_lastFolder;
 
     Options m_options;
-    RichEdit* editor = nullptr;
+    RichEdit* m_editor = nullptr;
     QLabel* m_status = nullptr;
-    QToolBar* ToolBar1 = nullptr;
-    QComboBox* fontname = nullptr;
-    QSpinBox* fontsize = nullptr;
-    QLineEdit* Edit971 = nullptr;
-    QAction* boldbutton = nullptr;
-    QAction* italicbutton = nullptr;
-    QAction* underlinebutton = nullptr;
-    QAction* leftalign = nullptr;
-    QAction* centeralign = nullptr;
-    QAction* rightalign = nullptr;
-    QAction* bulletsbutton = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QComboBox* m_fontName = nullptr;
+    QSpinBox* m_fontSize = nullptr;
+    QLineEdit* m_titleEdit = nullptr;
+    QAction* m_boldButton = nullptr;
+    QAction* m_italicButton = nullptr;
+    QAction* m_underlineButton = nullptr;
+    QAction* m_leftAlign = nullptr;
+    QAction* m_centerAlign = nullptr;
+    QAction* m_rightAlign = nullptr;
+    QAction* m_bulletsButton = nullptr;
     QActionGroup* m_alignGroup = nullptr;
-    QMenu* PopupMenu1 = nullptr;
+    QMenu* m_contextMenu = nullptr;
     Actions* m_actions = nullptr;
-    TForm2* Form2 = nullptr;
-    TJvAnimTitle* JvAnimTitle1 = nullptr;
+    AuthorBox* m_authorBox = nullptr;
+    AnimatedTitle* m_animatedTitle = nullptr;
     std::optional<QColor> m_defaultColor; // set through the font dialog
     bool m_placementRestored = false;
 };

@@ -1,12 +1,15 @@
 #include "fakecleaner.h"
 #include "platform/ui/shell.h"
+#include "sprucel/cleanupwindow.h"
 #include "sprucel/codeview.h"
 #include "sprucel/creditsscroller.h"
 #include "sprucel/htmlcolours.h"
-#include "sprucel/sprucel_main.h"
 #include "tests/support/kit.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -57,9 +60,9 @@ protected:
         return path;
     }
 
-    std::unique_ptr<TForm1> make()
+    std::unique_ptr<CleanupWindow> make()
     {
-        auto w = std::make_unique<TForm1>(settings);
+        auto w = std::make_unique<CleanupWindow>(settings);
         w->show();
         return w;
     }
@@ -71,17 +74,17 @@ protected:
     }
 
     template <typename T>
-    static T* child(TForm1& w, const char* name)
+    static T* child(CleanupWindow& w, const char* name)
     {
         T* c = w.findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(c, nullptr) << name;
         return c;
     }
-    static QString status(TForm1& w) { return w.statusBar()->currentMessage(); }
-    static void clean(TForm1& w) { child<QToolButton>(w, "SpeedButton2")->click(); }
+    static QString status(CleanupWindow& w) { return w.statusBar()->currentMessage(); }
+    static void clean(CleanupWindow& w) { child<QToolButton>(w, "SpeedButton2")->click(); }
 
     // What a run that ended, well or not, leaves behind.
-    void expectIdle(TForm1& w)
+    void expectIdle(CleanupWindow& w)
     {
         EXPECT_FALSE(w.running());
         EXPECT_EQ(status(w), QStringLiteral("Wolny ..."));
@@ -91,7 +94,7 @@ protected:
     }
 
     QString root, programDir, pageDir, workRoot;
-    TForm1::Settings settings;
+    CleanupWindow::Settings settings;
 };
 
 } // namespace
@@ -148,7 +151,7 @@ TEST_F(SprucelWindowTest, OpeningAPageMakesItTheOneToClean)
 // in the window.
 struct OptionCase {
     std::string name;
-    std::function<void(TForm1&)> change;
+    std::function<void(CleanupWindow&)> change;
 };
 
 class SprucelOptionTest : public SprucelWindowTest, public testing::WithParamInterface<OptionCase> { };
@@ -165,19 +168,19 @@ namespace {
 std::vector<OptionCase> optionCases()
 {
     std::vector<OptionCase> cases;
-    cases.push_back({"default", [](TForm1&) {}});
+    cases.push_back({"default", [](CleanupWindow&) {}});
     for (int i = 0; i < kCleanerOptionCount; ++i) {
         std::string name = cleanerOptions()[i].name.toStdString();
         std::replace(name.begin(), name.end(), '-', '_');
-        cases.push_back({name, [i](TForm1& w) {
+        cases.push_back({name, [i](CleanupWindow& w) {
                              QListWidgetItem* item = w.findChild<QListWidget*>("CheckListBox1")->item(i);
                              item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
                          }});
     }
-    cases.push_back({"inline_tags_empty", [](TForm1& w) { w.findChild<QLineEdit*>("Edit971")->clear(); }});
-    cases.push_back({"blocklevel_tags_empty", [](TForm1& w) { w.findChild<QLineEdit*>("Edit972")->clear(); }});
-    cases.push_back({"alt_text", [](TForm1& w) { w.findChild<QLineEdit*>("Edit973")->setText("obrazek"); }});
-    cases.push_back({"wrap", [](TForm1& w) { w.findChild<QSpinBox*>("SpinEdit1")->setValue(72); }});
+    cases.push_back({"inline_tags_empty", [](CleanupWindow& w) { w.findChild<QLineEdit*>("Edit971")->clear(); }});
+    cases.push_back({"blocklevel_tags_empty", [](CleanupWindow& w) { w.findChild<QLineEdit*>("Edit972")->clear(); }});
+    cases.push_back({"alt_text", [](CleanupWindow& w) { w.findChild<QLineEdit*>("Edit973")->setText("obrazek"); }});
+    cases.push_back({"wrap", [](CleanupWindow& w) { w.findChild<QSpinBox*>("SpinEdit1")->setValue(72); }});
     return cases;
 }
 } // namespace
@@ -307,7 +310,7 @@ TEST_F(SprucelWindowTest, SprzatajIsDisabledWhileARunIsGoing)
         EXPECT_FALSE(child<QToolButton>(*w, "SpeedButton2")->isEnabled());
         EXPECT_FALSE(child<QToolButton>(*w, "SpeedButton1")->isEnabled());
         clean(*w);
-        w->SpeedButton2Click();
+        w->clean();
     });
     clean(*w);
 
@@ -365,7 +368,7 @@ TEST_F(SprucelWindowTest, ReportAndHomePageOpenThroughTheShell)
     EXPECT_TRUE(Shell::recorded().isEmpty());
 
     child<QToolButton>(*w, "SpeedButton3")->click();
-    EXPECT_EQ(Shell::recorded(), QStringList {TForm1::homePage()});
+    EXPECT_EQ(Shell::recorded(), QStringList {CleanupWindow::homePage()});
 }
 
 TEST_F(SprucelWindowTest, ReportGoesToTheUsersFolderWhenTheProgramFolderIsMissing)
@@ -430,4 +433,57 @@ TEST_F(SprucelWindowTest, CreditsPanelStepsEvery130Ms)
     auto* panel = child<CreditsScroller>(*w, "SecretPanel1");
     EXPECT_EQ(panel->timer()->interval(), 130);
     EXPECT_TRUE(panel->timer()->isActive());
+}
+
+// A cleaner that would run far longer than any test: only a stop ends it.
+static QString hangingCleaner(const QString& programDir)
+{
+    return writeScript(programDir + QStringLiteral("/scour.open"), "exec sleep 120");
+}
+
+TEST_F(SprucelWindowTest, ClosingDuringARunStopsTheCleanerAndClosesAtOnce)
+{
+    hangingCleaner(programDir);
+    settings.timeoutMs = 120000;
+    settings.argument = page("<p>x</p>");
+    auto w = make();
+    bool asked = false;
+    QTimer::singleShot(300, w.get(), [&] {
+        asked = true;
+        // The window's own close, as the title bar's button sends it.
+        QCloseEvent close;
+        QApplication::sendEvent(w->windowHandle(), &close);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    clean(*w);
+    EXPECT_TRUE(asked);
+    // Well before the cleaner's end or the time-out.
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->running());
+    EXPECT_TRUE(folderIsEmpty(workRoot));
+    // The settings were stored as on any close.
+    EXPECT_TRUE(QFileInfo::exists(settings.iniPath));
+}
+
+TEST_F(SprucelWindowTest, EscDuringARunStopsTheCleanerWithoutAnError)
+{
+    hangingCleaner(programDir);
+    settings.timeoutMs = 120000;
+    settings.argument = page("<p>x</p>");
+    auto w = make();
+    QTimer::singleShot(300, w.get(), [&] {
+        // Input other than Esc does not reach the window during the run.
+        QTest::mouseClick(child<QToolButton>(*w, "SpeedButton3"), Qt::LeftButton);
+        QTest::keyClick(child<QLineEdit>(*w, "Edit971"), Qt::Key_Escape);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    clean(*w);
+    EXPECT_LT(clock.elapsed(), 60000);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(child<QGroupBox>(*w, "GroupBox2")->isVisible());
+    EXPECT_TRUE(Shell::recorded().isEmpty());
+    expectIdle(*w);
 }

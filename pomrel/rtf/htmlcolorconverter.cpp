@@ -1,4 +1,4 @@
-#include "pomrel/rtf/jvrgbtohtml.h"
+#include "pomrel/rtf/htmlcolorconverter.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ int hexDigit(QChar c)
 
 } // namespace
 
-void TJvRgbToHtml::setRgbColor(const QColor& color)
+void HtmlColorConverter::setRgbColor(const QColor& color)
 {
     m_rgb = QColor::fromRgb(color.rgb());
     m_html = QStringLiteral("%1%2%3")
@@ -26,7 +26,7 @@ void TJvRgbToHtml::setRgbColor(const QColor& color)
                  .toUpper();
 }
 
-void TJvRgbToHtml::setHtmlColor(const QString& html)
+void HtmlColorConverter::setHtmlColor(const QString& html)
 {
     if (html.size() != 6)
         return;

@@ -4,10 +4,10 @@
 #include <QString>
 
 // A colour as the six upper-case hexadecimal digits of HTML, and back.
-class TJvRgbToHtml {
+class HtmlColorConverter {
 public:
-    QColor RgbColor() const { return m_rgb; }
-    QString HtmlColor() const { return m_html; }
+    QColor rgbColor() const { return m_rgb; }
+    QString htmlColor() const { return m_html; }
 
     void setRgbColor(const QColor& color);
     // Only six hexadecimal digits are taken; anything else changes nothing.
