@@ -44,9 +44,10 @@ const Command kRows[] = {
     {.name = "Zamknijplik1", .menu = "&Plik", .caption = "&Zamknij plik", .shortcut = "Ctrl+F4", .handler = "Zamknijplik1Click", .document = true},
     {.name = "Zamknijwszytskie1", .menu = "&Plik", .caption = "Zamknij wsz&ystkie", .handler = "Zamknijwszytskie1Click", .document = true},
     {.name = "N_plik3", .menu = "&Plik", .caption = "-"},
-    {.name = "Importeksportdokumentu1", .menu = "&Plik", .caption = "&Import/Eksport dokumentu"},
-    {.name = "Import1", .menu = "&Plik/&Import/Eksport dokumentu", .caption = "&Import"},
-    {.name = "abeleCSV1", .menu = "&Plik/&Import/Eksport dokumentu/&Import", .caption = "Tabele C&SV", .handler = "abeleCSV1Click", .document = true},
+    // "\\/" is a slash of the caption, not a step of the path.
+    {.name = "Importeksportdokumentu1", .menu = "&Plik", .caption = "&Import\\/Eksport dokumentu"},
+    {.name = "Import1", .menu = "&Plik/&Import\\/Eksport dokumentu", .caption = "&Import"},
+    {.name = "abeleCSV1", .menu = "&Plik/&Import\\/Eksport dokumentu/&Import", .caption = "Tabele C&SV", .handler = "abeleCSV1Click", .document = true},
     {.name = "N_plik4", .menu = "&Plik", .caption = "-"},
     {.name = "Koniecprogramu1", .menu = "&Plik", .caption = "&Koniec programu", .shortcut = "Alt+F4", .handler = "Koniecprogramu1Click"},
 
@@ -245,8 +246,12 @@ QMenu* CommandTable::menu(const QString& path)
 {
     if (QMenu* m = m_menus.value(path))
         return m;
-    const int slash = path.lastIndexOf(u'/');
-    const QString caption = slash < 0 ? path : path.mid(slash + 1);
+    // The last slash that is no "\\/" of a caption splits off the caption.
+    int slash = path.lastIndexOf(u'/');
+    while (slash > 0 && path[slash - 1] == u'\\')
+        slash = path.lastIndexOf(u'/', slash - 2);
+    QString caption = slash < 0 ? path : path.mid(slash + 1);
+    caption.replace(QStringLiteral("\\/"), QStringLiteral("/"));
     auto* m = new QMenu(caption, m_window);
     // Menus are named as the form names them: the caption's letters and a 1.
     QString name;

@@ -88,7 +88,10 @@ TEST_F(Window, theDocumentCommandsSitInTheirMenusWithTheirShortcuts)
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik"))),
               (QStringList {"&Nowy", "&Otwórz", "Otwórz po&nownie", "-", "Zapi&sz", "Zapisz &jako",
                             "Zapisz jako szab&lon", "Zapisz wszystkie &dokumenty", "-", "&Zamknij plik",
-                            "Zamknij wsz&ystkie", "-", "&Koniec programu"}));
+                            "Zamknij wsz&ystkie", "-", "&Import/Eksport dokumentu", "-", "&Koniec programu"}));
+    // A slash of a caption is no step of the menu path.
+    EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik/&Import\\/Eksport dokumentu/&Import"))),
+              (QStringList {"Tabele C&SV"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik/&Nowy"))),
               (QStringList {"P&usty dokument", "Nowy wg &domyślnego", "Sza&blony"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Ogonki"))),
