@@ -50,6 +50,7 @@ const Command kRows[] = {
     {.name = "ImportEksportdokumentu1", .menu = "&Plik", .caption = "&Import/Eksport dokumentu"},
     {.name = "Import1", .menu = "&Plik/&Import//Eksport dokumentu", .caption = "&Import"},
     {.name = "RichTextrtf1", .menu = "&Plik/&Import//Eksport dokumentu/&Import", .caption = "&RichText RTF", .handler = "RichTextrtf1Click"},
+    {.name = "abeleCSV1", .menu = "&Plik/&Import//Eksport dokumentu/&Import", .caption = "Tabele C&SV", .handler = "abeleCSV1Click", .document = true},
     {.name = "FTP1", .menu = "&Plik", .caption = "F&TP", .handler = "PublikowaniestronyFTP1Click", .document = true},
     {.name = "N_plik5", .menu = "&Plik", .caption = "-"},
     {.name = "print", .menu = "&Plik", .caption = "&Drukuj", .shortcut = "Ctrl+P", .handler = "printExecute", .enabling = Enabling::EditPage, .document = true},
@@ -210,6 +211,14 @@ const Command kRows[] = {
     {.name = "WalidacjaiporzdkowanieHTMLSprucel1", .menu = "&Narzędzia", .caption = "Walidacja  i porządkowanie HTML (&Sprucel)", .handler = "WalidacjaiporzdkowanieHTMLSprucel1Click"},
     {.name = "dinfo", .menu = "&Narzędzia", .caption = "Informacje o d&okumencie", .glyph = "docinfo", .handler = "dinfoExecute", .enabling = Enabling::EditPage},
     {.name = "Szukanieizamianawplikach1", .menu = "&Narzędzia", .caption = "Szukanie i zamiana w &plikach", .handler = "Szukanieizamianawplikach1Click"},
+    {.name = "Ramki1", .menu = "&Generatory", .caption = "&Ramki", .shortcut = "Ctrl+Shift+R", .glyph = "framewizard", .handler = "ToolbarButton9738Click", .document = true},
+    {.name = "Tabeleiramki1", .menu = "&Generatory", .caption = "Tabele i ramki"},
+    {.name = "Szybkatabela1", .menu = "&Generatory/Tabele i ramki", .caption = "&Szybka tabela", .glyph = "quicktable", .handler = "ToolbarButton9732Click", .document = true},
+    {.name = "Edytortabel1", .menu = "&Generatory/Tabele i ramki", .caption = "&Edytor tabel", .glyph = "tableedit", .handler = "ToolbarButton9733Click", .document = true},
+    {.name = "Edytorramek1", .menu = "&Generatory/Tabele i ramki", .caption = "E&dytor ramek", .glyph = "framewizard", .handler = "ToolbarButton9738Click", .document = true},
+    {.name = "ZestawramekFRAMESET1", .menu = "&Generatory/Tabele i ramki", .caption = "&Zestaw ramek FRAMESET", .glyph = "frameset", .handler = "ToolbarButton9739Click", .document = true},
+    {.name = "Ramka2", .menu = "&Generatory/Tabele i ramki", .caption = "&Ramka", .glyph = "frame", .handler = "ToolbarButton9740Click", .document = true},
+    {.name = "Pywajcaramka2", .menu = "&Generatory/Tabele i ramki", .caption = "&Pływająca ramka", .glyph = "iframe", .handler = "ToolbarButton9741Click", .document = true},
 
     // Pomo&c (the hosting item takes its caption from the help addresses)
     {.name = "Pomoc2", .menu = "Pomo&c", .caption = "Pom&oc", .shortcut = "F1", .handler = "Pomoc2Click"},
@@ -327,16 +336,16 @@ const Command kRows[] = {
     {.name = "ToolbarButton9758", .toolbar = "tlb_tools", .hint = "Walidacja i porządkowanie HTML", .glyph = "validate", .handler = "ToolbarButton9758Click", .document = true},
 
     // tlb_tabele
-    {.name = "ToolbarButton9732", .toolbar = "tlb_tabele", .hint = "Szybka tabelka", .glyph = "quicktable", .handler = "ToolbarButton9732Click"},
-    {.name = "ToolbarButton9733", .toolbar = "tlb_tabele", .hint = "Edytor tabelek", .glyph = "tableedit", .handler = "ToolbarButton9733Click"},
+    {.name = "ToolbarButton9732", .toolbar = "tlb_tabele", .hint = "Szybka tabelka", .glyph = "quicktable", .handler = "ToolbarButton9732Click", .document = true},
+    {.name = "ToolbarButton9733", .toolbar = "tlb_tabele", .hint = "Edytor tabelek", .glyph = "tableedit", .handler = "ToolbarButton9733Click", .document = true},
     {.name = "ToolbarButton9734", .toolbar = "tlb_tabele", .hint = "Tabelka - <TABLE>", .glyph = "table", .handler = "ToolbarButton9734Click"},
     {.name = "ToolbarButton9735", .toolbar = "tlb_tabele", .hint = "Opis tabelki - <CAPTION>", .glyph = "caption", .handler = "ToolbarButton9735Click"},
     {.name = "ToolbarButton9736", .toolbar = "tlb_tabele", .hint = "Komórka - <TD>", .glyph = "td", .handler = "ToolbarButton9736Click"},
     {.name = "ToolbarButton9737", .toolbar = "tlb_tabele", .hint = "Wiersz tabeli - <TR>", .glyph = "tr", .handler = "ToolbarButton9737Click"},
-    {.name = "ToolbarButton9738", .toolbar = "tlb_tabele", .hint = "Kreator ramek", .glyph = "framewizard", .handler = "ToolbarButton9738Click"},
-    {.name = "ToolbarButton9739", .toolbar = "tlb_tabele", .hint = "Parametry zestawu - <FRAMESET>", .glyph = "frameset", .handler = "ToolbarButton9739Click"},
-    {.name = "ToolbarButton9740", .toolbar = "tlb_tabele", .hint = "Ramka - <FRAME>", .glyph = "frame", .handler = "ToolbarButton9740Click"},
-    {.name = "ToolbarButton9741", .toolbar = "tlb_tabele", .hint = "Ramka pływająca - <IFRAME>", .glyph = "iframe", .handler = "ToolbarButton9741Click"},
+    {.name = "ToolbarButton9738", .toolbar = "tlb_tabele", .hint = "Kreator ramek", .glyph = "framewizard", .handler = "ToolbarButton9738Click", .document = true},
+    {.name = "ToolbarButton9739", .toolbar = "tlb_tabele", .hint = "Parametry zestawu - <FRAMESET>", .glyph = "frameset", .handler = "ToolbarButton9739Click", .document = true},
+    {.name = "ToolbarButton9740", .toolbar = "tlb_tabele", .hint = "Ramka - <FRAME>", .glyph = "frame", .handler = "ToolbarButton9740Click", .document = true},
+    {.name = "ToolbarButton9741", .toolbar = "tlb_tabele", .hint = "Ramka pływająca - <IFRAME>", .glyph = "iframe", .handler = "ToolbarButton9741Click", .document = true},
 
     // tlb_forms
     {.name = "ToolbarButton9742", .toolbar = "tlb_forms", .hint = "Edytor formularzy", .glyph = "form", .handler = "ToolbarButton9742Click", .document = true},

@@ -4,9 +4,11 @@
 #include "editor/dialogs/dialogsbridge.h"
 #include "editor/dialogs/elements/elementsbridge.h"
 #include "editor/dialogs/forms/formsbridge.h"
+#include "editor/dialogs/frames/framesbridge.h"
 #include "editor/dialogs/markup/markupbridge.h"
 #include "editor/dialogs/pickers/pickersbridge.h"
 #include "editor/dialogs/scripts/scriptsbridge.h"
+#include "editor/dialogs/tables/tablesbridge.h"
 #include "editor/help/helpbridge.h"
 #include "editor/markup/markupcommandsbridge.h"
 #include "editor/preview/previewbridge.h"
@@ -24,6 +26,8 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallHelpWindow(entryPoints);
     InstallDialogs(entryPoints);
     InstallMarkupDialogs(entryPoints);
+    InstallTableDialogs(entryPoints);
+    InstallFrameDialogs(entryPoints);
     InstallUserElements(entryPoints);
     InstallFormDialogs(entryPoints);
     InstallScriptDialogs(entryPoints);

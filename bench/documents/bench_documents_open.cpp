@@ -10,6 +10,7 @@
 // 1250, so opening it takes the detection path and saving converts its six
 // letters.
 
+#include "bench/documents/benchhost.h"
 #include "bench/documents/generated_page.h"
 #include "editor/documents.h"
 #include "platform/core/codec.h"
@@ -32,30 +33,6 @@
 #include <vector>
 
 namespace {
-
-class BenchHost : public DocumentHost {
-public:
-    QTabWidget tabs;
-    Highlighters hl;
-    QLabel panels[3];
-    int counter = 1;
-
-    QWidget* dialogParent() override { return &tabs; }
-    QTabWidget* documentTabs() override { return &tabs; }
-    Highlighters& highlighters() override { return hl; }
-    int nextDocumentNumber() override { return counter++; }
-    void showEditPage() override { }
-    void enableDocumentControls() override { }
-    void disableDocumentControls() override { }
-    QString projectPath() override { return {}; }
-    void addRecentFile(const QString&) override { }
-    bool showLineNumbers() override { return true; }
-    void currentEditorChanged(DocumentEditor*) override { }
-    void encodingTicks(bool, bool) override { }
-    QLabel* statusPanel(int index) override { return &panels[index]; }
-    void documentStateChanged() override { }
-    void templateUpdate(const QString&, const QStringList&) override { }
-};
 
 // The best round of each: on a shared machine the others only add the
 // neighbours' noise.

@@ -95,6 +95,32 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
+QString withCrLfLines(const QString& text)
+{
+    // One pass copying runs between line breaks: large files load without a
+    // list of lines or a character-by-character copy.
+    QString out;
+    out.reserve(text.size() + text.size() / 32 + 2);
+    const QChar* data = text.constData();
+    const qsizetype n = text.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        out.append(data + run, i - run);
+        out += QStringLiteral("\r\n");
+        if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
+            ++i;
+        run = i + 1;
+    }
+    if (run < n) {
+        out.append(data + run, n - run);
+        out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
 QString joinCrLf(const QStringList& lines)
 {
     QString out;
@@ -128,12 +154,12 @@ std::optional<QString> loadText(const QString& path, Encoding encoding, QString*
     const auto bytes = readBytes(path, error);
     if (!bytes)
         return std::nullopt;
-    return joinCrLf(splitLines(decode(*bytes, encoding)));
+    return withCrLfLines(decode(*bytes, encoding));
 }
 
 bool saveText(const QString& path, const QString& text, Encoding encoding, QString* error)
 {
-    return writeBytes(path, encode(joinCrLf(splitLines(text)), encoding), error);
+    return writeBytes(path, encode(withCrLfLines(text), encoding), error);
 }
 
 } // namespace TextFile

@@ -33,6 +33,8 @@ bool writeInPieces(const QString& path, const std::function<bool(const PieceWrit
 QStringList splitLines(const QString& text);
 // Every line followed by CR LF.
 QString joinCrLf(const QStringList& lines);
+// joinCrLf(splitLines(text)) in one pass.
+QString withCrLfLines(const QString& text);
 
 // Reads the file as lines, each followed by CR LF in the result (an empty
 // file gives ""). A missing or unreadable file gives std::nullopt.

@@ -4,6 +4,7 @@
 #include "editor/dialogs/forms/formcontroldialogs.h"
 #include "editor/dialogs/forms/formeditor.h"
 #include "editor/dialogs/forms/listsdialog.h"
+#include "editor/dialogs/frames/framedialogs.h"
 #include "editor/dialogs/markup/bodydialog.h"
 #include "editor/dialogs/markup/fontdialogs.h"
 #include "editor/dialogs/markup/imagedialog.h"
@@ -11,6 +12,7 @@
 #include "editor/dialogs/markup/metadialogs.h"
 #include "editor/dialogs/scripts/mediadialogs.h"
 #include "editor/dialogs/scripts/scriptdialogs.h"
+#include "editor/dialogs/tables/tabledialogs.h"
 #include "editor/services/glyphs.h"
 #include "tests/support/fakeeditorservices.h"
 #include "tests/support/kit.h"
@@ -68,6 +70,22 @@ std::vector<Convention> conventions()
         {"insert_snd", [](EditorServices& s) { return std::make_unique<SoundDialog>(s); }, true, {{"SpeedButton2", 1}, {"SpeedButton3", 2}, {"SpeedButton4", 4}}, "SpeedButton4", "snd.htm"},
         {"flashins", [](EditorServices& s) { return std::make_unique<FlashDialog>(s); }, true, {{"SpeedButton2", 1}, {"SpeedButton3", 2}}},
         {"linia", [](EditorServices& s) { return std::make_unique<RuleDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "hr_linia.html", "SpeedButton3", ExtraAttributes::Dialog::Tlinia},
+        {"stbl", [](EditorServices& s) { return std::make_unique<QuickTableDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 4}}, "SpeedButton3", "sptbl.html"},
+        {"tbledit2",
+         [](EditorServices& s) {
+             const auto markup = [](EditorServices&) { return QStringLiteral("<B>|</B>"); };
+             return std::make_unique<TableEditorDialog>(s, TableCellSources {markup, markup, markup});
+         },
+         true,
+         {{"SpeedButton1", 1}, {"SpeedButton2", 2}},
+         nullptr,
+         nullptr,
+         "Button1",
+         ExtraAttributes::Dialog::Ttbledit2},
+        {"ramker", [](EditorServices& s) { return std::make_unique<FramesEditorDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 4}}, "SpeedButton3", "ramkie.html"},
+        {"frameset", [](EditorServices& s) { return std::make_unique<FramesetDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}}},
+        {"frame", [](EditorServices& s) { return std::make_unique<FrameDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "frame.html", "SpeedButton3", ExtraAttributes::Dialog::Tframe},
+        {"iframe", [](EditorServices& s) { return std::make_unique<IframeDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "iframe.html", "SpeedButton3", ExtraAttributes::Dialog::Tiframe},
     };
 }
 

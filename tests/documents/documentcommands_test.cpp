@@ -91,10 +91,11 @@ TEST_F(Window, theDocumentCommandsSitInTheirMenusWithTheirShortcuts)
                             "Zamknij wsz&ystkie", "-", "&Import/Eksport dokumentu", "F&TP", "-", "&Drukuj",
                             "&Ustawienia drukarki", "-",
                             "&Koniec programu"}));
+    // A slash of a caption is no step of the menu path.
+    EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik/&Import//Eksport dokumentu/&Import"))),
+              (QStringList {"&RichText RTF", "Tabele C&SV"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik/&Nowy"))),
               (QStringList {"P&usty dokument", "Nowy wg &domyślnego", "Sza&blony", "Tekst formatowny we &WYSIWYG"}));
-    EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik/&Import//Eksport dokumentu/&Import"))),
-              (QStringList {"&RichText RTF"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Ogonki"))),
               (QStringList {"kodowanie &ISO", "kodowanie &Windows CP"}));
     EXPECT_TRUE(captions(w->editorPopup).contains(QStringLiteral("&Otwórz plik pod kursorem")));

@@ -114,7 +114,8 @@ TEST(DataLint, HelpPagesNamedByTheCommandsExist)
                              "edytor_body.htm", "linki.html", "komentarze.html", "edytor_meta.html", "szybki_start.html",
                              "html/index.htm", "kurshtml/index.htm", "php/index.html", "select_query.html",
                              "create_table", "zapwyb", "dbexpf", "ssi.html", "forms.html", "memo.html", "lista.html",
-                             "wylicz.html", "script.html", "open.html", "jsdialog.html", "snd.htm", "hr_linia.html"})
+                             "wylicz.html", "script.html", "open.html", "jsdialog.html", "snd.htm", "hr_linia.html", "sptbl.html",
+                             "ramkie.html", "frame.html", "iframe.html"})
         expectHelpPage(QString::fromLatin1(page));
     EXPECT_TRUE(QFileInfo(nohelp()).isFile());
     EXPECT_TRUE(QFileInfo(DataPaths::data("pomoc/kestrune.pdf")).isFile());

@@ -64,3 +64,10 @@ TEST(TextFile, aFileWrittenInPiecesIsReplacedOnlyWhenEveryPieceIsThere)
         Kit::tempDir() + "/no/such/folder/x.txt", [](const TextFile::PieceWriter&) { return true; }, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST(TextFile, OnePassLineEndsMatchSplittingAndJoining)
+{
+    for (const QString& text : {QString(), QString("a"), QString("\r"), QString("\n"), QString("\r\n"), QString("a\rb\nc\r\nd"),
+                                QString("a\r\n\r\n"), QString("\r\r\n\n"), QString("żółw\n"), QString("x\n\ry")})
+        EXPECT_EQ(TextFile::withCrLfLines(text), TextFile::joinCrLf(TextFile::splitLines(text))) << text.toStdString();
+}

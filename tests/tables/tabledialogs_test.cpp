@@ -1,0 +1,279 @@
+#include "editor/dialogs/common/extraattributes.h"
+#include "editor/dialogs/common/filenameedit.h"
+#include "editor/dialogs/common/markuptext.h"
+#include "editor/dialogs/tables/tabledialogs.h"
+#include "platform/core/codec.h"
+#include "platform/core/datapaths.h"
+#include "platform/ui/modal.h"
+#include "tests/support/fakeeditorservices.h"
+#include "tests/support/kit.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QChar C = MarkupText::Caret;
+
+template <typename T>
+T* child(QWidget* d, const char* name)
+{
+    T* w = d->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TableDialogs : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Kit::freshProgramDir();
+        ExtraAttributes::clearAll();
+    }
+    void TearDown() override { ExtraAttributes::clearAll(); }
+    FakeEditorServices services;
+};
+
+} // namespace
+
+TEST_F(TableDialogs, QuickTableInsertsTheDraggedRangeAndShowsItWhileTheMouseMoves)
+{
+    QuickTableDialog d(services);
+    d.show();
+    auto* label = child<QLabel>(&d, "Label2");
+    EXPECT_EQ(label->text(), "0 / 0");
+    QuickTableGrid* grid = d.grid();
+    // From cell (2, 4) back to (1, 2): two columns, three rows, either way.
+    QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(2 * 20 + 5, 4 * 20 + 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(1 * 20 + 5, 2 * 20 + 5), grid->mapToGlobal(QPointF(25, 45)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(grid, &move);
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(1 * 20 + 5, 2 * 20 + 5));
+    EXPECT_EQ(label->text(), "2 / 3");
+    QTest::keyClick(child<QCheckBox>(&d, "CheckBox1"), Qt::Key_Return);
+    EXPECT_EQ(services.inserted, QStringList({TableMarkup::quickTable(2, 3, false)}));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+
+    // OK at once: one cell; nbsp ticked.
+    QuickTableDialog once(services);
+    child<QCheckBox>(&once, "CheckBox1")->setChecked(true);
+    once.accept();
+    EXPECT_EQ(services.inserted.last(), QString("<TABLE>") + C + "\r<TR>\r <TD>&nbsp;</TD>\r</TR>\r</TABLE>");
+}
+
+TEST_F(TableDialogs, TableEditorBuildsTheGridAsShownWithMovedColumnsAndTheOpenCell)
+{
+    TableEditorDialog d(services, {});
+    d.show();
+    QTableWidget* grid = d.grid();
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(0), 194);
+    EXPECT_EQ(grid->verticalHeader()->sectionSize(0), 18);
+    child<QSpinBox>(&d, "SpinEdit1")->setValue(2);
+    child<QSpinBox>(&d, "SpinEdit2")->setValue(2);
+    ASSERT_EQ(grid->columnCount(), 2);
+    EXPECT_EQ(grid->horizontalHeader()->sectionSize(1), 64);
+    grid->setItem(0, 0, new QTableWidgetItem("a"));
+    grid->setItem(0, 1, new QTableWidgetItem("b"));
+    grid->setItem(1, 0, new QTableWidgetItem("c"));
+    grid->verticalHeader()->resizeSection(1, 30);
+    // The user drags the second column before the first.
+    grid->horizontalHeader()->moveSection(1, 0);
+    // Cell (row 2, shown column 1) is being typed in when Enter comes.
+    grid->setCurrentCell(1, 1);
+    grid->editItem(grid->item(1, 1) ? grid->item(1, 1) : (grid->setItem(1, 1, new QTableWidgetItem), grid->item(1, 1)));
+    auto* editor = grid->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "d");
+    QTest::keyClick(editor, Qt::Key_Return);
+
+    ASSERT_EQ(services.inserted.size(), 1);
+    EXPECT_EQ(services.inserted[0],
+              QString("<TABLE>\r\r<TR height=18px>\r <TD width=64px>b </TD>\r <TD width=194px>a </TD>\r</TR>"
+                      "\r<TR height=30px>\r <TD width=64px>d </TD>\r <TD width=194px>c </TD>\r</TR>\r")
+                  + C + "</TABLE>");
+}
+
+TEST_F(TableDialogs, TableEditorCountsAreCappedSoTheGridCannotExhaustMemory)
+{
+    TableEditorDialog d(services, {});
+    auto* columns = child<QSpinBox>(&d, "SpinEdit1");
+    auto* rows = child<QSpinBox>(&d, "SpinEdit2");
+    columns->setValue(100000000);
+    rows->setValue(1000000000);
+    EXPECT_EQ(columns->value(), TableMarkup::kMaxColumns);
+    EXPECT_EQ(rows->value(), TableMarkup::kMaxRows);
+    EXPECT_EQ(d.grid()->columnCount(), TableMarkup::kMaxColumns);
+    EXPECT_EQ(d.grid()->rowCount(), TableMarkup::kMaxRows);
+}
+
+TEST_F(TableDialogs, CellButtonsAppendTheGettersMarkupToTheTopLeftShownCell)
+{
+    QStringList asked;
+    TableCellSources sources;
+    sources.image = [&](EditorServices&) {
+        asked << "image";
+        return QStringLiteral("<IMG SRC=\"a.gif\">|");
+    };
+    TableEditorDialog d(services, sources);
+    d.show();
+    EXPECT_TRUE(child<QPushButton>(&d, "SpeedButton3")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(&d, "SpeedButton4")->isEnabled()) << "no link getter given";
+    child<QSpinBox>(&d, "SpinEdit1")->setValue(2);
+    QTableWidget* grid = d.grid();
+    grid->setItem(0, 1, new QTableWidgetItem("x"));
+    grid->horizontalHeader()->moveSection(1, 0);
+    grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 1), true);
+    QTest::mouseClick(child<QPushButton>(&d, "SpeedButton3"), Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList({"image"}));
+    EXPECT_EQ(grid->item(0, 1)->text(), "x<IMG SRC=\"a.gif\">");
+    EXPECT_EQ(grid->item(0, 0), nullptr);
+}
+
+TEST_F(TableDialogs, TableEditorKeepsTheSelectionAfterTheTableAndItsSettings)
+{
+    services.attributesAnswer = " BORDER=\"2\"";
+    {
+        TableEditorDialog d(services, {});
+        QTest::mouseClick(child<QPushButton>(&d, "Button1"), Qt::LeftButton);
+    }
+    TableEditorDialog d(services, {});
+    child<QCheckBox>(&d, "CheckBox1")->setChecked(false);
+    d.accept();
+    EXPECT_EQ(services.attributeTags, QStringList({"table"}));
+    EXPECT_EQ(services.inserted.value(0), QString("<TABLE BORDER=\"2\">\r\r<TR>\r <TD> </TD>\r</TR>\r") + C + "</TABLE>");
+}
+
+namespace {
+
+class CsvImport : public TableDialogs {
+protected:
+    void SetUp() override
+    {
+        TableDialogs::SetUp();
+        result = DataPaths::temp("wynik.txt");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(result).absolutePath()));
+    }
+    void run(CsvImportDialog& d, const QString& file, const QString& separator = ";", bool table = false)
+    {
+        d.show();
+        child<FileNameEdit>(&d, "FilenameEdit1")->setText(file);
+        child<QLineEdit>(&d, "Edit971")->setText(separator);
+        child<QCheckBox>(&d, "CheckBox1")->setChecked(table);
+        QTest::mouseClick(child<QPushButton>(&d, "SpeedButton1"), Qt::LeftButton);
+    }
+    QString result;
+};
+
+} // namespace
+
+TEST_F(CsvImport, Windows1250AndUtf8GiveTheSameTableWrittenWithCrLfAndOpened)
+{
+    const QString text = QStringLiteral("Zażółć;gęślą;\r\n\r\njaźń;\"a;b\"\r\n");
+    writeFile(Kit::tempDir() + "/cp.csv", Codec::encode1250(text));
+    writeFile(Kit::tempDir() + "/utf.csv", text.toUtf8());
+
+    CsvImportDialog first(services);
+    run(first, Kit::tempDir() + "/cp.csv", ";", true);
+    EXPECT_EQ(first.result(), QDialog::Accepted);
+    EXPECT_EQ(services.openedDocuments, QStringList({result}));
+    const QByteArray fromCp = readFile(result);
+    const QString expected = QStringLiteral(
+        "<TABLE>\r\n   <TR>\r\n       <TD>Zażółć</TD>\r\n       <TD>gęślą</TD>\r\n   </TR>\r\n"
+        "   <TR>\r\n       <TD></TD>\r\n   </TR>\r\n"
+        "   <TR>\r\n       <TD>jaźń</TD>\r\n       <TD>\"a</TD>\r\n       <TD>b\"</TD>\r\n   </TR>\r\n</TABLE>\r\n");
+    EXPECT_EQ(fromCp, Codec::encode1250(expected));
+
+    ASSERT_TRUE(QFile::remove(result));
+    CsvImportDialog second(services);
+    run(second, Kit::tempDir() + "/utf.csv", ";", true);
+    EXPECT_EQ(readFile(result), fromCp);
+    EXPECT_EQ(services.openedDocuments.size(), 2);
+}
+
+TEST_F(CsvImport, NoFileNameAMissingFileOrNoTempFolderOpenNothingAndKeepTheDialog)
+{
+    CsvImportDialog d(services);
+    Kit::prompt().expect("kestrune", QMessageBox::Ok, "Nie podany plik z tabelą!");
+    run(d, "");
+    EXPECT_TRUE(d.isVisible());
+
+    Kit::prompt().expect("Błąd", QMessageBox::Ok, "brak.csv");
+    run(d, Kit::tempDir() + "/brak.csv");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(QFile::exists(result));
+
+    writeFile(Kit::tempDir() + "/a.csv", "a;b\r\n");
+    ASSERT_TRUE(QDir(QFileInfo(result).absolutePath()).removeRecursively());
+    Kit::prompt().expect("Błąd", QMessageBox::Ok, "wynik.txt");
+    run(d, Kit::tempDir() + "/a.csv");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(child<QPushButton>(&d, "SpeedButton1")->isEnabled());
+    EXPECT_TRUE(services.openedDocuments.isEmpty());
+}
+
+TEST_F(CsvImport, EscWhileItRunsStopsItWritingAndOpeningNothing)
+{
+    QByteArray big;
+    for (int i = 0; i < 300000; ++i)
+        big += "pole;drugie pole;trzecie;;\r\n";
+    writeFile(Kit::tempDir() + "/duzy.csv", big);
+    CsvImportDialog d(services);
+    bool okWasOff = false;
+    int progress = 0;
+    QObject::connect(&d, &CsvImportDialog::progressed, &d, [&](int) {
+        if (++progress > 1)
+            return;
+        okWasOff = !child<QPushButton>(&d, "SpeedButton1")->isEnabled();
+        // A second OK and Esc come while it runs: only Esc counts.
+        d.accept();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    run(d, Kit::tempDir() + "/duzy.csv");
+    ASSERT_GE(progress, 1) << "the import let the window work";
+    EXPECT_TRUE(okWasOff);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(QFile::exists(result));
+    EXPECT_TRUE(services.openedDocuments.isEmpty());
+    EXPECT_TRUE(child<QPushButton>(&d, "SpeedButton1")->isEnabled());
+
+    // Esc once the import is over closes the dialog.
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(CsvImport, OnlyTheBrowseDialogFillsTheFileBoxAndNoResourcePathIsAsked)
+{
+    int resourceCalls = 0;
+    services.resourceAnswer = [&](const QString& f) {
+        ++resourceCalls;
+        return f;
+    };
+    CsvImportDialog d(services);
+    auto* box = child<FileNameEdit>(&d, "FilenameEdit1");
+    Kit::prompt().expectFile("Wybierz plik:", "/tmp/x.csv");
+    QTest::mouseClick(box->browseButton(), Qt::LeftButton);
+    EXPECT_EQ(box->text(), "/tmp/x.csv");
+    EXPECT_EQ(resourceCalls, 0) << "the file is read, not linked from the document";
+}
