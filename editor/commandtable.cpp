@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include <utility>
+
 const QStringList CommandTable::MenuCaptions = {
     QStringLiteral("&Plik"),
     QStringLiteral("&Edycja"),
@@ -33,6 +35,7 @@ const Command kRows[] = {
     {.name = "Pusty1", .menu = "&Plik/&Nowy", .caption = "P&usty dokument", .shortcut = "Ctrl+N", .handler = "Pusty1Click"},
     {.name = "Nowyzdomy1", .menu = "&Plik/&Nowy", .caption = "Nowy wg &domyślnego", .shortcut = "Ctrl+Shift+N", .glyph = "new", .handler = "Nowyzdomy1Click"},
     {.name = "Szablon1", .menu = "&Plik/&Nowy", .caption = "Sza&blony", .handler = "Szablon1Click"},
+    {.name = "ekstformatownyweWYSIWYG1", .menu = "&Plik/&Nowy", .caption = "Tekst formatowny we &WYSIWYG", .handler = "ekstformatownyweWYSIWYG1Click"},
     {.name = "Otwrz1", .menu = "&Plik", .caption = "&Otwórz", .shortcut = "Ctrl+O", .glyph = "open", .handler = "Otwrz1Click"},
     {.name = "Otwrzponownie1", .menu = "&Plik", .caption = "Otwórz po&nownie"},
     {.name = "N_plik1", .menu = "&Plik", .caption = "-"},
@@ -43,20 +46,170 @@ const Command kRows[] = {
     {.name = "N_plik2", .menu = "&Plik", .caption = "-"},
     {.name = "Zamknijplik1", .menu = "&Plik", .caption = "&Zamknij plik", .shortcut = "Ctrl+F4", .handler = "Zamknijplik1Click", .document = true},
     {.name = "Zamknijwszytskie1", .menu = "&Plik", .caption = "Zamknij wsz&ystkie", .handler = "Zamknijwszytskie1Click", .document = true},
+    {.name = "N_plik4", .menu = "&Plik", .caption = "-"},
+    {.name = "ImportEksportdokumentu1", .menu = "&Plik", .caption = "&Import/Eksport dokumentu"},
+    {.name = "Import1", .menu = "&Plik/&Import//Eksport dokumentu", .caption = "&Import"},
+    {.name = "RichTextrtf1", .menu = "&Plik/&Import//Eksport dokumentu/&Import", .caption = "&RichText RTF", .handler = "RichTextrtf1Click"},
+    {.name = "FTP1", .menu = "&Plik", .caption = "F&TP", .handler = "PublikowaniestronyFTP1Click", .document = true},
+    {.name = "N_plik5", .menu = "&Plik", .caption = "-"},
+    {.name = "print", .menu = "&Plik", .caption = "&Drukuj", .shortcut = "Ctrl+P", .handler = "printExecute", .enabling = Enabling::EditPage, .document = true},
+    {.name = "Ustawieniadrukarki1", .menu = "&Plik", .caption = "&Ustawienia drukarki", .handler = "Ustawieniadrukarki1Click"},
     {.name = "N_plik3", .menu = "&Plik", .caption = "-"},
     {.name = "Koniecprogramu1", .menu = "&Plik", .caption = "&Koniec programu", .shortcut = "Alt+F4", .handler = "Koniecprogramu1Click"},
+
+    // &Szukaj
+    {.name = "szukaj", .menu = "&Szukaj", .caption = "&Szukaj", .shortcut = "Ctrl+F", .handler = "szukajExecute", .enabling = Enabling::EditPage},
+    {.name = "zastap", .menu = "&Szukaj", .caption = "&Zastąp", .shortcut = "Ctrl+R", .handler = "zastapExecute", .enabling = Enabling::EditPage},
+    {.name = "ponownie", .menu = "&Szukaj", .caption = "Szukaj ponownie", .shortcut = "F3", .handler = "ponownieExecute", .enabling = Enabling::EditPage},
+    {.name = "gotoline", .menu = "&Szukaj", .caption = "&Idź do linii", .shortcut = "Alt+G", .handler = "gotolineExecute", .enabling = Enabling::EditPage},
+
+    // &Edycja
+    {.name = "EditUndo1", .menu = "&Edycja", .caption = "&Cofnij", .shortcut = "Ctrl+Z", .handler = "EditUndo1Execute", .enabling = Enabling::CanUndo, .editorKey = true},
+    {.name = "Action1", .menu = "&Edycja", .caption = "Po&nów", .shortcut = "Ctrl+Shift+Z", .handler = "Action1Execute", .enabling = Enabling::CanRedo, .editorKey = true},
+    {.name = "N_edycja1", .menu = "&Edycja", .caption = "-"},
+    {.name = "EditCut1", .menu = "&Edycja", .caption = "&Wytnij", .shortcut = "Ctrl+X", .glyph = "cut", .handler = "EditCut1Execute", .enabling = Enabling::Selection, .editorKey = true},
+    {.name = "EditCopy1", .menu = "&Edycja", .caption = "&Kopiuj", .shortcut = "Ctrl+C", .glyph = "copy", .handler = "EditCopy1Execute", .enabling = Enabling::Selection, .editorKey = true},
+    {.name = "EditPaste1", .menu = "&Edycja", .caption = "W&klej ze schowka", .shortcut = "Ctrl+V", .glyph = "paste", .handler = "EditPaste1Execute", .enabling = Enabling::CanPaste, .editorKey = true},
+    {.name = "EditDelete1", .menu = "&Edycja", .caption = "&Usuń", .shortcut = "Ctrl+Del", .handler = "EditDelete1Execute", .enabling = Enabling::Selection},
+    {.name = "N_edycja2", .menu = "&Edycja", .caption = "-"},
+    {.name = "EditSelectAll1", .menu = "&Edycja", .caption = "Zaznacz ws&zystko", .shortcut = "Ctrl+A", .handler = "EditSelectAll1Execute", .enabling = Enabling::EditPage, .editorKey = true},
+
+    // &Edycja: the clipboard pasted with markup, the selection reworked
+    {.name = "Wklejzeschowkazezamian1", .menu = "&Edycja", .caption = "Wklej ze schowka ze &zamianą"},
+    {.name = "nakomenatrz", .menu = "&Edycja/Wklej ze schowka ze &zamianą", .caption = "na komentarz", .handler = "nakomenatrzExecute", .enabling = Enabling::EditPage},
+    {.name = "pretekst", .menu = "&Edycja/Wklej ze schowka ze &zamianą", .caption = "na tekst preformatowny <PRE>", .handler = "pretekstExecute", .enabling = Enabling::EditPage},
+    {.name = "naakapitowy", .menu = "&Edycja/Wklej ze schowka ze &zamianą", .caption = "na tekst akapitowy <P> ze stylem", .handler = "naakapitowyExecute", .enabling = Enabling::EditPage},
+    {.name = "naliste", .menu = "&Edycja/Wklej ze schowka ze &zamianą", .caption = "na listę"},
+    {.name = "naliste1", .menu = "&Edycja/Wklej ze schowka ze &zamianą/na listę", .caption = "na listę numerowaną", .handler = "naliste1Execute", .enabling = Enabling::EditPage},
+    {.name = "naliste2", .menu = "&Edycja/Wklej ze schowka ze &zamianą/na listę", .caption = "na listę nienumerowaną", .handler = "naliste2Execute", .enabling = Enabling::EditPage},
+    {.name = "Edycjazaznaczenia1", .menu = "&Edycja", .caption = "Edycja &zaznaczenia"},
+    {.name = "obejmijP", .menu = "&Edycja/Edycja &zaznaczenia", .caption = "Obejmij tagiem &P ze stylem", .handler = "obejmijPExecute", .enabling = Enabling::EditPage},
+    {.name = "naliniebr", .menu = "&Edycja/Edycja &zaznaczenia", .caption = "Na linie z odstępem <BR>", .handler = "naliniebrExecute", .enabling = Enabling::EditPage},
+    {.name = "usunwszystkie", .menu = "&Edycja", .caption = "&Usuń wszystkie znaczniki z tekstu", .handler = "usunwszystkieExecute", .enabling = Enabling::EditPage},
+    {.name = "idatetime", .menu = "&Edycja", .caption = "Godzina i &data", .handler = "idatetimeExecute", .enabling = Enabling::EditPage},
+    {.name = "ostatnio_Wstawione", .menu = "&Edycja", .caption = "&Powtórz ostatnio wstawione", .handler = "ostatnio_WstawioneExecute", .enabling = Enabling::EditPage},
+    {.name = "Znajdzamiewplikach1", .menu = "&Szukaj", .caption = "Znajdź/zamień w &plikach", .handler = "Znajdzamiewplikach1Click"},
 
     // &Ogonki
     {.name = "naiso", .menu = "&Ogonki", .caption = "kodowanie &ISO", .handler = "naisoExecute", .enabling = Enabling::EditPage, .checkable = true},
     {.name = "nacp", .menu = "&Ogonki", .caption = "kodowanie &Windows CP", .handler = "nacpExecute", .enabling = Enabling::EditPage, .checkable = true},
 
     // &Znaczniki HTML
+    // &Znaczniki HTML: fixed markup and the selection wrapped in tags
+    {.name = "NowaliniaBR1", .menu = "&Znaczniki HTML", .caption = "Nowa linia <&BR>"},
+    {.name = "ylkonowalinia1", .menu = "&Znaczniki HTML/Nowa linia <&BR>", .caption = "&Tylko nowa linia", .shortcut = "Ctrl+Return", .handler = "ylkonowalinia1Click", .document = true},
+    {.name = "Poniejdolewej1", .menu = "&Znaczniki HTML/Nowa linia <&BR>", .caption = "Poniżej do &lewej", .handler = "Poniejdolewej1Click", .document = true},
+    {.name = "Poniejdoprawej1", .menu = "&Znaczniki HTML/Nowa linia <&BR>", .caption = "Poniżej do &prawej", .handler = "Poniejdoprawej1Click", .document = true},
+    {.name = "Poniejobamarginesy1", .menu = "&Znaczniki HTML/Nowa linia <&BR>", .caption = "Poniżej oba marginesy", .shortcut = "Ctrl+Shift+Return", .handler = "Poniejobamarginesy1Click", .document = true},
+    {.name = "Spacjanbsp1", .menu = "&Znaczniki HTML", .caption = "Spacja &&nbsp;", .shortcut = "Alt+Space", .handler = "Spacjanbsp1Click", .document = true},
+    {.name = "Poziomalinia1", .menu = "&Znaczniki HTML", .caption = "Pozioma &linia", .shortcut = "Ctrl+L", .handler = "Poziomalinia1Click", .document = true},
+    {.name = "Pustyznacznik1", .menu = "&Znaczniki HTML", .caption = "Pusty &znacznik", .shortcut = "Ctrl+F3", .handler = "Pustyznacznik1Click", .document = true},
+    {.name = "N_znaczniki1", .menu = "&Znaczniki HTML", .caption = "-"},
+    {.name = "Wyrwnanie1", .menu = "&Znaczniki HTML", .caption = "&Wyrównanie"},
+    {.name = "Nowyakapit1", .menu = "&Znaczniki HTML/&Wyrównanie", .caption = "Nowy &akapit", .shortcut = "Ctrl+Shift+P", .handler = "Nowyakapit1Click", .document = true},
+    {.name = "Dolewej1", .menu = "&Znaczniki HTML/&Wyrównanie", .caption = "Do &lewej", .handler = "Dolewej1Click", .document = true},
+    {.name = "Narodek1", .menu = "&Znaczniki HTML/&Wyrównanie", .caption = "Na &środek", .shortcut = "Ctrl+E", .handler = "Narodek1Click", .document = true},
+    {.name = "Doprawej1", .menu = "&Znaczniki HTML/&Wyrównanie", .caption = "Do &prawej", .handler = "Doprawej1Click", .document = true},
+    {.name = "Justowanie1", .menu = "&Znaczniki HTML/&Wyrównanie", .caption = "&Justowanie", .handler = "Justowanie1Click", .document = true},
+    {.name = "ZnacznikSPAN1", .menu = "&Znaczniki HTML/&Wyrównanie", .caption = "Znacznik <SPAN>", .handler = "ZnacznikSPAN1Click", .document = true},
+    {.name = "Nagwki1", .menu = "&Znaczniki HTML", .caption = "Na&główki"},
+    {.name = "poziom11", .menu = "&Znaczniki HTML/Na&główki", .caption = "poziom &1", .shortcut = "Ctrl+H", .handler = "poziom11Click", .document = true},
+    {.name = "poziom21", .menu = "&Znaczniki HTML/Na&główki", .caption = "poziom &2", .handler = "poziom21Click", .document = true},
+    {.name = "poziom31", .menu = "&Znaczniki HTML/Na&główki", .caption = "poziom &3", .handler = "poziom31Click", .document = true},
+    {.name = "poziom41", .menu = "&Znaczniki HTML/Na&główki", .caption = "poziom &4", .handler = "poziom41Click", .document = true},
+    {.name = "poziom51", .menu = "&Znaczniki HTML/Na&główki", .caption = "poziom &5", .handler = "poziom51Click", .document = true},
+    {.name = "poziom61", .menu = "&Znaczniki HTML/Na&główki", .caption = "poziom &6", .handler = "poziom61Click", .document = true},
+    {.name = "Tekst1", .menu = "&Znaczniki HTML", .caption = "&Tekst"},
+    {.name = "PogrubionyB1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Pogrubiony <&B>", .shortcut = "Ctrl+B", .handler = "PogrubionyB1Click", .document = true},
+    {.name = "PochylonyI1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Pochylony <&I>", .shortcut = "Ctrl+I", .handler = "PochylonyI1Click", .document = true},
+    {.name = "PodkrelonyU1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Podkreślony <&U>", .shortcut = "Ctrl+U", .handler = "PodkrelonyU1Click", .document = true},
+    {.name = "PrzekreslonySTRIKE1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Przekreslony <&STRIKE>", .handler = "PrzekreslonySTRIKE1Click", .document = true},
+    {.name = "MigajcyBLINK1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Migający <B&LINK>", .handler = "MigajcyBLINK1Click", .document = true},
+    {.name = "CzcionkanieproporcjonalnaTT1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Czcionka nieproporcjonalna <&TT>", .handler = "CzcionkanieproporcjonalnaTT1Click", .document = true},
+    {.name = "WiekszaczcionkaBIG1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Wieksza czcionka <BI&G>", .handler = "WiekszaczcionkaBIG1Click", .document = true},
+    {.name = "MniejszaczcionkaSMALL1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Mniejsza czcionka <&SMALL>", .handler = "MniejszaczcionkaSMALL1Click", .document = true},
+    {.name = "ekstsformatowanyPRE1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Tekst sformatowany <&PRE>", .handler = "ekstsformatowanyPRE1Click", .document = true},
+    {.name = "IndeksgrnySUP1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Indeks górny <SU&P>", .handler = "IndeksgrnySUP1Click", .document = true},
+    {.name = "IndeksdolnySUB1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Indeks dolny <SU&B>", .handler = "IndeksdolnySUB1Click", .document = true},
+    {.name = "WyrnionyEM1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Wyróżniony <&EM>", .handler = "WyrnionyEM1Click", .document = true},
+    {.name = "MocnowyrnionySTRONG1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Mocno wyróżniony <S&TRONG>", .handler = "MocnowyrnionySTRONG1Click", .document = true},
+    {.name = "CytatodwolaniedoinnychrdelCITE1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Cytat/odwolanie do innych źródel <&CITE>", .handler = "CytatodwolaniedoinnychrdelCITE1Click", .document = true},
+    {.name = "DefinicjaDFN1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Definicja <D&FN>", .handler = "DefinicjaDFN1Click", .document = true},
+    {.name = "KodCODE1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Kod <C&ODE>", .handler = "KodCODE1Click", .document = true},
+    {.name = "PrzykadowewyjcieSAMP1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Przykładowe wyjście <S&AMP>", .handler = "PrzykadowewyjcieSAMP1Click", .document = true},
+    {.name = "ekstwprowadzanyzklawiaturyKBD1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Tekst wprowadzany z klawiatury <&KBD>", .handler = "ekstwprowadzanyzklawiaturyKBD1Click", .document = true},
+    {.name = "ZmiennaprogramuVAR1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Zmienna programu <&VAR>", .handler = "ZmiennaprogramuVAR1Click", .document = true},
+    {.name = "SkrtABBR1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Skrót <ABB&R>", .handler = "SkrtABBR1Click", .document = true},
+    {.name = "AkronimACRONYM1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Akronim <ACRON&YM>", .handler = "AkronimACRONYM1Click", .document = true},
+    {.name = "CytatQ1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Cytat <&Q>", .handler = "CytatQ1Click", .document = true},
+    {.name = "BlokcytatuBLOCKQUOTE1", .menu = "&Znaczniki HTML/&Tekst", .caption = "Blok cytatu <BLOCKQUOTE>", .handler = "BlokcytatuBLOCKQUOTE1Click", .document = true},
+    {.name = "Zmiany1", .menu = "&Znaczniki HTML", .caption = "Z&miany"},
+    {.name = "FragmentdodanyINS1", .menu = "&Znaczniki HTML/Z&miany", .caption = "Fragment dodany <I&NS>", .handler = "FragmentdodanyINS1Click", .document = true},
+    {.name = "FragmentusunietyDEL1", .menu = "&Znaczniki HTML/Z&miany", .caption = "Fragment usuniety <&DEL>", .handler = "FragmentusunietyDEL1Click", .document = true},
+    {.name = "N_znaczniki2", .menu = "&Znaczniki HTML", .caption = "-"},
+    {.name = "Lista1", .menu = "&Znaczniki HTML", .caption = "&Lista"},
+    {.name = "ElementlistyLI1", .menu = "&Znaczniki HTML/&Lista", .caption = "Element listy <&LI>", .handler = "ElementlistyLI1Click", .document = true},
+    {.name = "NumerowanaOL1", .menu = "&Znaczniki HTML/&Lista", .caption = "Numerowana <&OL>", .handler = "NumerowanaOL1Click", .document = true},
+    {.name = "NienumerowanaUL1", .menu = "&Znaczniki HTML/&Lista", .caption = "Nienumerowana <&UL>", .handler = "NienumerowanaUL1Click", .document = true},
+    {.name = "DefinicyjnaDL1", .menu = "&Znaczniki HTML/&Lista", .caption = "Definicyjna <&DL>", .handler = "DefinicyjnaDL1Click", .document = true},
+    {.name = "Tabele1", .menu = "&Znaczniki HTML", .caption = "&Tabele"},
+    {.name = "abelaTABLE1", .menu = "&Znaczniki HTML/&Tabele", .caption = "&Tabela <TABLE>", .handler = "abelaTABLE1Click", .document = true},
+    {.name = "WierszTR1", .menu = "&Znaczniki HTML/&Tabele", .caption = "&Wiersz <TR>", .handler = "WierszTR1Click", .document = true},
+    {.name = "NagwekTH1", .menu = "&Znaczniki HTML/&Tabele", .caption = "&Nagłówek <TH>", .handler = "NagwekTH1Click", .document = true},
+    {.name = "KomrkaTD1", .menu = "&Znaczniki HTML/&Tabele", .caption = "&Komórka <TD>", .handler = "KomrkaTD1Click", .document = true},
+    {.name = "NagwekTHEAD1", .menu = "&Znaczniki HTML/&Tabele", .caption = "Nagłówek <T&HEAD>", .handler = "NagwekTHEAD1Click", .document = true},
+    {.name = "ZawartoTBODY1", .menu = "&Znaczniki HTML/&Tabele", .caption = "Zawartość <T&BODY>", .handler = "ZawartoTBODY1Click", .document = true},
+    {.name = "StopkaTFOOT1", .menu = "&Znaczniki HTML/&Tabele", .caption = "Stopka <T&FOOT>", .handler = "StopkaTFOOT1Click", .document = true},
+    {.name = "KolumnyCOL1", .menu = "&Znaczniki HTML/&Tabele", .caption = "Kolumny <&COL>", .handler = "KolumnyCOL1Click", .document = true},
+    {.name = "GrupakolumnCOLGROUP1", .menu = "&Znaczniki HTML/&Tabele", .caption = "Grupa kolumn <COL&GROUP>", .handler = "GrupakolumnCOLGROUP1Click", .document = true},
+    {.name = "Ramka1", .menu = "&Znaczniki HTML", .caption = "&Ramka"},
+    {.name = "FRAMESET1", .menu = "&Znaczniki HTML/&Ramka", .caption = "<&FRAMESET>", .handler = "FRAMESET1Click", .document = true},
+    {.name = "FRAME1", .menu = "&Znaczniki HTML/&Ramka", .caption = "<F&RAME>", .handler = "FRAME1Click", .document = true},
+    {.name = "NOFRAMES1", .menu = "&Znaczniki HTML/&Ramka", .caption = "<&NOFRAMES>", .handler = "NOFRAMES1Click", .document = true},
+    {.name = "Pywajcaramka1", .menu = "&Znaczniki HTML/&Ramka", .caption = "&Pływająca ramka", .handler = "Pywajcaramka1Click", .document = true},
+    {.name = "Formularze1", .menu = "&Znaczniki HTML", .caption = "&Formularze"},
+    {.name = "Szkieletformularza1", .menu = "&Znaczniki HTML/&Formularze", .caption = "&Szkielet formularza", .handler = "Szkieletformularza1Click", .document = true},
+    {.name = "Poletekstowe1", .menu = "&Znaczniki HTML/&Formularze", .caption = "Pole &tekstowe", .handler = "Poletekstowe1Click", .document = true},
+    {.name = "Polehasa1", .menu = "&Znaczniki HTML/&Formularze", .caption = "Pole &hasła", .handler = "Polehasa1Click", .document = true},
+    {.name = "Poleukryte1", .menu = "&Znaczniki HTML/&Formularze", .caption = "Pole &ukryte", .handler = "Poleukryte1Click", .document = true},
+    {.name = "Opcjaradio1", .menu = "&Znaczniki HTML/&Formularze", .caption = "Opcja \"&radio\"", .handler = "Opcjaradio1Click", .document = true},
+    {.name = "Opcjacheckbox1", .menu = "&Znaczniki HTML/&Formularze", .caption = "Opcja \"&checkbox\"", .handler = "Opcjacheckbox1Click", .document = true},
+    {.name = "PrzyciskWylij1", .menu = "&Znaczniki HTML/&Formularze", .caption = "Przycisk \"&Wyślij\"", .handler = "PrzyciskWylij1Click", .document = true},
+    {.name = "PrzyciskWyczy1", .menu = "&Znaczniki HTML/&Formularze", .caption = "Przycisk \"&Wyczyść\"", .handler = "PrzyciskWyczy1Click", .document = true},
+    {.name = "N_znaczniki3", .menu = "&Znaczniki HTML", .caption = "-"},
+    {.name = "DoklejarkuszstylwCSS1", .menu = "&Znaczniki HTML", .caption = "Doklej arkusz stylów (C&SS)", .handler = "DoklejarkuszstylwCSS1Click", .document = true},
     {.name = "insertcolor", .menu = "&Znaczniki HTML", .caption = "Wstaw kolor z &palety", .shortcut = "Ctrl+Shift+C", .handler = "insertcolorExecute", .enabling = Enabling::EditPage},
 
+    {.name = "Znakispecjalne1", .menu = "&Znaczniki HTML", .caption = "Znaki &specjalne ...", .handler = "Znakispecjalne1Click"},
     {.name = "Dodatkowe1", .menu = "&Znaczniki HTML", .caption = "&Dodatkowe ...", .handler = "Dodatkowe1Click"},
+    {.name = "Walidacjakodu1", .menu = "&Znaczniki HTML", .caption = "&Walidacja kodu", .shortcut = "F8", .handler = "Walidacjakodu1Click", .document = true},
+    {.name = "Weryfikacjaodnonikow1", .menu = "&Znaczniki HTML", .caption = "Weryfikacja &odnośnikow", .shortcut = "Ctrl+Shift+V", .handler = "ToolbarButton9728Click", .document = true},
 
     // &Generatory (no shortcut: Ctrl+Shift+S is "Zapisz &jako"'s)
     {.name = "StylCSS1", .menu = "&Generatory", .caption = "Styl &CSS", .glyph = "css", .handler = "ToolbarButton9715Click", .document = true},
+    {.name = "Tekst1", .menu = "&Generatory", .caption = "&Tekst"},
+    {.name = "Atrybuty1", .menu = "&Generatory/&Tekst", .caption = "&Atrybuty", .glyph = "font", .handler = "ToolbarButton9717Click", .document = true},
+    {.name = "PywajcytekstMARQUEE1", .menu = "&Generatory/&Tekst", .caption = "&Pływający tekst MARQUEE", .glyph = "marquee", .handler = "PywajcytekstMARQUEE1Click", .document = true},
+    {.name = "Formularze1", .menu = "&Generatory", .caption = "&Formularze"},
+    {.name = "Edytorformularzy1", .menu = "&Generatory/&Formularze", .caption = "&Edytor formularzy", .glyph = "form", .handler = "ToolbarButton9742Click", .document = true},
+    {.name = "Okienkotekstowe1", .menu = "&Generatory/&Formularze", .caption = "&Okienko tekstowe", .glyph = "textarea", .handler = "ToolbarButton9743Click", .document = true},
+    {.name = "Edytorlistwyboru1", .menu = "&Generatory/&Formularze", .caption = "&Edytor list wyboru", .glyph = "select", .handler = "ToolbarButton9744Click", .document = true},
+    {.name = "Wyliczeniaidefinicje1", .menu = "&Generatory/&Formularze", .caption = "&Wyliczenia i definicje", .glyph = "list", .handler = "ToolbarButton9745Click", .document = true},
+    {.name = "Skrypty1", .menu = "&Generatory", .caption = "&Skrypty"},
+    {.name = "Skrypt1", .menu = "&Generatory/&Skrypty", .caption = "&Skrypt", .glyph = "script", .handler = "ToolbarButton9746Click", .document = true},
+    {.name = "Noweoknoprzegldarki1", .menu = "&Generatory/&Skrypty", .caption = "&Nowe okno przeglądarki", .glyph = "windowopen", .handler = "ToolbarButton9747Click", .document = true},
+    {.name = "Oknodialogowe1", .menu = "&Generatory/&Skrypty", .caption = "&Okno dialogowe", .glyph = "dialogs", .handler = "ToolbarButton9748Click", .document = true},
+
+    // &Narzędzia
+    {.name = "Szablony1", .menu = "&Narzędzia", .caption = "&Szablony"},
+    {.name = "schematszablonuaktualizujcegosi1", .menu = "&Narzędzia/&Szablony", .caption = "schemat szablonu aktualizującego się", .handler = "schematszablonuaktualizujcegosi1Click", .document = true},
+    {.name = "zapytaniedowebmastera1", .menu = "&Narzędzia/&Szablony", .caption = "zapytanie do webmastera", .handler = "zapytaniedowebmastera1Click", .document = true},
+    {.name = "GIFWEAVE1", .menu = "&Narzędzia", .caption = "&Animowane gify (GIFWEAVE)", .handler = "GIFWEAVE1Click"},
+    {.name = "PublikowaniestronyFTP1", .menu = "&Narzędzia", .caption = "Publikowanie strony (&FTP)", .handler = "PublikowaniestronyFTP1Click"},
+    {.name = "Pomrel10edytorekWYSIWYG1", .menu = "&Narzędzia", .caption = "Pomrel 1.0 - edytorek W&YSIWYG", .handler = "Pomrel10edytorekWYSIWYG1Click"},
+    {.name = "WalidacjaiporzdkowanieHTMLSprucel1", .menu = "&Narzędzia", .caption = "Walidacja  i porządkowanie HTML (&Sprucel)", .handler = "WalidacjaiporzdkowanieHTMLSprucel1Click"},
+    {.name = "dinfo", .menu = "&Narzędzia", .caption = "Informacje o d&okumencie", .glyph = "docinfo", .handler = "dinfoExecute", .enabling = Enabling::EditPage},
+    {.name = "Szukanieizamianawplikach1", .menu = "&Narzędzia", .caption = "Szukanie i zamiana w &plikach", .handler = "Szukanieizamianawplikach1Click"},
 
     // Pomo&c (the hosting item takes its caption from the help addresses)
     {.name = "Pomoc2", .menu = "Pomo&c", .caption = "Pom&oc", .shortcut = "F1", .handler = "Pomoc2Click"},
@@ -78,9 +231,41 @@ const Command kRows[] = {
     // menu_doc: the document editors' popup
     {.name = "Otwrzplikpodkursorem1", .menu = "menu_doc", .caption = "&Otwórz plik pod kursorem", .handler = "Otwrzplikpodkursorem1Click"},
     {.name = "N_doc1", .menu = "menu_doc", .caption = "-"},
+    {.name = "ZmiennePHP1", .menu = "menu_doc", .caption = "&Zmienne PHP"},
+    {.name = "HTTPPOSTVARS1", .menu = "menu_doc/&Zmienne PHP", .caption = "$_POST[]", .handler = "HTTPPOSTVARS1Click"},
+    {.name = "HTTPGETVARS1", .menu = "menu_doc/&Zmienne PHP", .caption = "$_GET[]", .handler = "HTTPPOSTVARS1Click"},
+    {.name = "HTTPSERVERVARS1", .menu = "menu_doc/&Zmienne PHP", .caption = "$_SERVER[]", .handler = "HTTPPOSTVARS1Click"},
+    {.name = "HTTPCOOKIEVARS1", .menu = "menu_doc/&Zmienne PHP", .caption = "$_COOKIE[]", .handler = "HTTPPOSTVARS1Click"},
+    {.name = "HTTPREQUESTVARS1", .menu = "menu_doc/&Zmienne PHP", .caption = "$_REQUEST[]", .handler = "HTTPPOSTVARS1Click"},
+    {.name = "Powtrzostatniowstawione1", .menu = "menu_doc", .caption = "&Powtórz ostatnio wstawione", .handler = "ostatnio_WstawioneExecute", .enabling = Enabling::EditPage},
     {.name = "Wewstawianiuna1", .menu = "menu_doc", .caption = "We wstawianiu zmień: \" na \\\"", .shortcut = "F4", .handler = "Wewstawianiuna1Click", .checkable = true},
     {.name = "Wewstawianiuzamiena1", .menu = "menu_doc", .caption = "We wstawianiu zmień ' na \\'", .shortcut = "F6", .handler = "Wewstawianiuzamiena1Click", .checkable = true},
     {.name = "agimaymiliteramizgodnezXHTMLbeta1", .menu = "menu_doc", .caption = "Tagi małymi literami (zgodne z XHTML) - beta", .handler = "agimaymiliteramizgodnezXHTMLbeta1Click", .checkable = true},
+    {.name = "N_doc2", .menu = "menu_doc", .caption = "-"},
+    {.name = "ManualPHP1", .menu = "menu_doc", .caption = "Manual &PHP", .shortcut = "F2", .handler = "ManualPHP1Click"},
+    {.name = "Action2", .menu = "menu_doc", .caption = "&Ponów", .handler = "Action1Execute", .enabling = Enabling::CanRedo},
+    {.name = "linie_ch", .menu = "menu_doc", .caption = "&Numeruj linie", .handler = "linie_chExecute", .checkable = true},
+    {.name = "columns", .menu = "menu_doc", .caption = "Zaznaczanie &kolumnowe", .handler = "columnsExecute", .checkable = true},
+    {.name = "Ustawzakadk1", .menu = "menu_doc", .caption = "Ustaw &zakładkę"},
+    {.name = "N110", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&1", .handler = "N110Click"},
+    {.name = "N210", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&2", .handler = "N210Click"},
+    {.name = "N310", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&3", .handler = "N310Click"},
+    {.name = "N41", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&4", .handler = "N41Click"},
+    {.name = "N51", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&5", .handler = "N51Click"},
+    {.name = "N61", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&6", .handler = "N61Click"},
+    {.name = "N71", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&7", .handler = "N71Click"},
+    {.name = "N81", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&8", .handler = "N81Click"},
+    {.name = "N91", .menu = "menu_doc/Ustaw &zakładkę", .caption = "&9", .handler = "N91Click"},
+    {.name = "Przejdzdozakadki1", .menu = "menu_doc", .caption = "Przejdź do &zakładki"},
+    {.name = "N111", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&1", .handler = "N111Click"},
+    {.name = "N211", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&2", .handler = "N211Click"},
+    {.name = "N311", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&3", .handler = "N311Click"},
+    {.name = "N42", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&4", .handler = "N42Click"},
+    {.name = "N52", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&5", .handler = "N52Click"},
+    {.name = "N62", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&6", .handler = "N62Click"},
+    {.name = "N72", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&7", .handler = "N72Click"},
+    {.name = "N82", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&8", .handler = "N82Click"},
+    {.name = "N92", .menu = "menu_doc/Przejdź do &zakładki", .caption = "&9", .handler = "N92Click"},
 
     // menu_docs: the document tabs' popup
     {.name = "Zamknijwszystkie2", .menu = "menu_docs", .caption = "Zamknij &wszystkie", .handler = "Zamknijwszytskie1Click"},
@@ -97,6 +282,7 @@ const Command kRows[] = {
     {.name = "media_ch", .menu = "&Widok/&Paski narzędzi", .caption = "&Multimedia i inne", .handler = "media_chExecute", .checkable = true},
     {.name = "php_ch", .menu = "&Widok/&Paski narzędzi", .caption = "P&HP, SQL ...", .handler = "php_chExecute", .checkable = true},
     {.name = "zasoby_ch", .menu = "&Widok", .caption = "Paleta za&sobów", .handler = "zasoby_chExecute", .checkable = true},
+    {.name = "Wdomylnejprzegldarce1", .menu = "&Widok", .caption = "W domyślnej &przeglądarce", .handler = "Wdomylnejprzegldarce1Click", .document = true},
     {.name = "N_widok1", .menu = "&Widok", .caption = "-"},
     {.name = "Konfiguracjaprogramu1", .menu = "&Widok", .caption = "&Konfiguracja programu", .handler = "Konfiguracjaprogramu1Click"},
 
@@ -105,10 +291,10 @@ const Command kRows[] = {
     {.name = "tb_Otwrz1", .toolbar = "tlb_main", .hint = "Otwórz dokument", .glyph = "open", .handler = "Otwrz1Click"},
     {.name = "tb_Zapisz1", .toolbar = "tlb_main", .hint = "Zapisz dokument", .glyph = "save", .handler = "Zapisz1Click", .document = true},
     {.name = "tb_Zapiszwszystkiedokumenty1", .toolbar = "tlb_main", .hint = "Zapisz wszystkie", .glyph = "saveall", .handler = "Zapiszwszystkiedokumenty1Click", .document = true},
-    {.name = "tb_print", .toolbar = "tlb_main", .hint = "Drukuj kod dokumentu", .glyph = "print", .handler = "printExecute", .document = true},
-    {.name = "tb_EditCopy1", .toolbar = "tlb_main", .hint = "Kopiuj", .glyph = "copy", .handler = "EditCopy1Execute", .document = true},
-    {.name = "tb_EditCut1", .toolbar = "tlb_main", .hint = "Wytnij", .glyph = "cut", .handler = "EditCut1Execute", .document = true},
-    {.name = "tb_EditPaste1", .toolbar = "tlb_main", .hint = "Wklej", .glyph = "paste", .handler = "EditPaste1Execute", .document = true},
+    {.name = "tb_print", .toolbar = "tlb_main", .hint = "Drukuj kod dokumentu", .glyph = "print", .handler = "printExecute", .enabling = Enabling::EditPage, .document = true},
+    {.name = "tb_EditCopy1", .toolbar = "tlb_main", .hint = "Kopiuj", .glyph = "copy", .handler = "EditCopy1Execute", .enabling = Enabling::Selection, .document = true},
+    {.name = "tb_EditCut1", .toolbar = "tlb_main", .hint = "Wytnij", .glyph = "cut", .handler = "EditCut1Execute", .enabling = Enabling::Selection, .document = true},
+    {.name = "tb_EditPaste1", .toolbar = "tlb_main", .hint = "Wklej", .glyph = "paste", .handler = "EditPaste1Execute", .enabling = Enabling::CanPaste, .document = true},
 
     // tlb_czeste
     {.name = "ToolbarButton9711", .toolbar = "tlb_czeste", .hint = "Rozpocznij ...", .glyph = "start", .handler = "ToolbarButton9711Click"},
@@ -153,22 +339,22 @@ const Command kRows[] = {
     {.name = "ToolbarButton9741", .toolbar = "tlb_tabele", .hint = "Ramka pływająca - <IFRAME>", .glyph = "iframe", .handler = "ToolbarButton9741Click"},
 
     // tlb_forms
-    {.name = "ToolbarButton9742", .toolbar = "tlb_forms", .hint = "Edytor formularzy", .glyph = "form", .handler = "ToolbarButton9742Click"},
-    {.name = "ToolbarButton9743", .toolbar = "tlb_forms", .hint = "Wstaw okienko tekstowe", .glyph = "textarea", .handler = "ToolbarButton9743Click"},
-    {.name = "ToolbarButton9744", .toolbar = "tlb_forms", .hint = "Wstaw listę", .glyph = "select", .handler = "ToolbarButton9744Click"},
-    {.name = "ToolbarButton9745", .toolbar = "tlb_forms", .hint = "Wyliczenia i definicje", .glyph = "list", .handler = "ToolbarButton9745Click"},
+    {.name = "ToolbarButton9742", .toolbar = "tlb_forms", .hint = "Edytor formularzy", .glyph = "form", .handler = "ToolbarButton9742Click", .document = true},
+    {.name = "ToolbarButton9743", .toolbar = "tlb_forms", .hint = "Wstaw okienko tekstowe", .glyph = "textarea", .handler = "ToolbarButton9743Click", .document = true},
+    {.name = "ToolbarButton9744", .toolbar = "tlb_forms", .hint = "Wstaw listę", .glyph = "select", .handler = "ToolbarButton9744Click", .document = true},
+    {.name = "ToolbarButton9745", .toolbar = "tlb_forms", .hint = "Wyliczenia i definicje", .glyph = "list", .handler = "ToolbarButton9745Click", .document = true},
 
     // tlb_script
-    {.name = "ToolbarButton9746", .toolbar = "tlb_script", .hint = "Wstaw skrypt", .glyph = "script", .handler = "ToolbarButton9746Click"},
-    {.name = "ToolbarButton9747", .toolbar = "tlb_script", .hint = "Otwórzcie okno! - window.open()", .glyph = "windowopen", .handler = "ToolbarButton9747Click"},
-    {.name = "ToolbarButton9748", .toolbar = "tlb_script", .hint = "Okienka dialogowe", .glyph = "dialogs", .handler = "ToolbarButton9748Click"},
+    {.name = "ToolbarButton9746", .toolbar = "tlb_script", .hint = "Wstaw skrypt", .glyph = "script", .handler = "ToolbarButton9746Click", .document = true},
+    {.name = "ToolbarButton9747", .toolbar = "tlb_script", .hint = "Otwórzcie okno! - window.open()", .glyph = "windowopen", .handler = "ToolbarButton9747Click", .document = true},
+    {.name = "ToolbarButton9748", .toolbar = "tlb_script", .hint = "Okienka dialogowe", .glyph = "dialogs", .handler = "ToolbarButton9748Click", .document = true},
     {.name = "ToolbarButton9749", .toolbar = "tlb_script", .hint = "Elementy skryptów", .glyph = "scriptelements", .handler = "ToolbarButton9749Click"},
     {.name = "ToolbarButton9753", .toolbar = "tlb_script", .hint = "Szybkie (i fajne) skrypty", .glyph = "fastscripts", .handler = "ToolbarButton9753Click"},
 
     // tlb_mm
-    {.name = "ToolbarButton9750", .toolbar = "tlb_mm", .hint = "Wstaw dźwięk lub muzykę", .glyph = "sound", .handler = "ToolbarButton9750Click"},
-    {.name = "ToolbarButton9751", .toolbar = "tlb_mm", .hint = "Wstaw obiekt FLASH", .glyph = "flash", .handler = "ToolbarButton9751Click"},
-    {.name = "ToolbarButton9752", .toolbar = "tlb_mm", .hint = "Linia pozioma HR", .glyph = "hr", .handler = "ToolbarButton9752Click"},
+    {.name = "ToolbarButton9750", .toolbar = "tlb_mm", .hint = "Wstaw dźwięk lub muzykę", .glyph = "sound", .handler = "ToolbarButton9750Click", .document = true},
+    {.name = "ToolbarButton9751", .toolbar = "tlb_mm", .hint = "Wstaw obiekt FLASH", .glyph = "flash", .handler = "ToolbarButton9751Click", .document = true},
+    {.name = "ToolbarButton9752", .toolbar = "tlb_mm", .hint = "Linia pozioma HR", .glyph = "hr", .handler = "ToolbarButton9752Click", .document = true},
     {.name = "ToolbarButton9757", .toolbar = "tlb_mm", .hint = "Wstaw Applet Java", .glyph = "applet", .handler = "ToolbarButton9757Click"},
 
     // tlb_php
@@ -211,7 +397,8 @@ CommandTable::CommandTable(QMainWindow* window, QMenuBar* bar, const QHash<QStri
                 parent->addSeparator()->setObjectName(str(row.name));
             } else if (!row.handler && !row.checkable) {
                 // A row without a handler names a submenu.
-                menu(str(row.menu) + QLatin1Char('/') + str(row.caption))->setObjectName(str(row.name));
+                menu(str(row.menu) + QLatin1Char('/') + str(row.caption).replace(u'/', QStringLiteral("//")))
+                    ->setObjectName(str(row.name));
             } else {
                 QAction* a = make(row, false);
                 parent->addAction(a);
@@ -233,8 +420,12 @@ QMenu* CommandTable::menu(const QString& path)
 {
     if (QMenu* m = m_menus.value(path))
         return m;
-    const int slash = path.lastIndexOf(u'/');
-    const QString caption = slash < 0 ? path : path.mid(slash + 1);
+    // "//" in a path is a "/" of a caption ("&Import/Eksport dokumentu").
+    qsizetype slash = path.size() - 1;
+    while (slash >= 0 && (path[slash] != u'/' || (slash > 0 && path[slash - 1] == u'/') || (slash + 1 < path.size() && path[slash + 1] == u'/')))
+        --slash;
+    QString caption = slash < 0 ? path : path.mid(slash + 1);
+    caption.replace(QStringLiteral("//"), QStringLiteral("/"));
     auto* m = new QMenu(caption, m_window);
     // Menus are named as the form names them: the caption's letters and a 1.
     QString name;
@@ -271,7 +462,11 @@ QAction* CommandTable::make(const Command& row, bool onToolbar)
     a->setCheckable(row.checkable);
     if (row.handler) {
         const QString handler = str(row.handler);
-        connect(a, &QAction::triggered, this, [this, handler] { run(handler); });
+        connect(a, &QAction::triggered, this, [this, handler, r = &row] {
+            const Command* outer = std::exchange(m_running, r);
+            run(handler);
+            m_running = outer;
+        });
     }
     m_items.append({a, &row, onToolbar});
     return a;
@@ -291,6 +486,17 @@ void CommandTable::setHandler(const QString& handler, std::function<void()> fn)
 }
 
 bool CommandTable::hasHandler(const QString& handler) const { return m_handlers.contains(handler); }
+
+void CommandTable::setCondition(const QString& handler, std::function<bool()> condition)
+{
+    m_conditions.insert(handler, std::move(condition));
+}
+
+bool CommandTable::conditionHolds(const QString& handler) const
+{
+    const auto it = m_conditions.constFind(handler);
+    return it == m_conditions.constEnd() || it.value()();
+}
 
 bool CommandTable::run(const QString& handler)
 {

@@ -23,6 +23,11 @@ enum class Enabling {
     EditPage,
     // The current document is modified.
     Modified,
+    // EditPage, and the current editor can undo, redo, has a selection, can paste.
+    CanUndo,
+    CanRedo,
+    Selection,
+    CanPaste,
 };
 
 // One row of the command table: a menu item, a toolbar button, or both.
@@ -41,6 +46,10 @@ struct Command {
     bool document = false;
     bool checkable = false;
     const char* button = nullptr; // objectName of the toolbar button when the row has both
+    // The editor with the focus does this command's key itself (undo, the
+    // clipboard, select all), so the key works before the idle enabling has
+    // caught up with the typing.
+    bool editorKey = false;
 };
 
 // A menu or a toolbar that is switched off as a whole while no document is
@@ -96,6 +105,13 @@ public:
             setHandler(QString::fromLatin1(h.key), [object, fn = h.fn] { fn(*object); });
     }
     bool hasHandler(const QString& handler) const;
+    // A condition of the handler's owner that its rows need besides their
+    // enabling (text selected, something to repeat ...).
+    void setCondition(const QString& handler, std::function<bool()> condition);
+    bool conditionHolds(const QString& handler) const;
+    // The row whose menu item or button runs now (one handler serving
+    // several items reads its caption); nullptr outside such a run.
+    const Command* runningRow() const { return m_running; }
     // Runs a handler through the error box; false when nothing handles it yet.
     bool run(const QString& handler);
 
@@ -106,5 +122,7 @@ private:
     QMenuBar* m_bar;
     QHash<QString, QMenu*> m_menus;
     QHash<QString, std::function<void()>> m_handlers;
+    QHash<QString, std::function<bool()>> m_conditions;
+    const Command* m_running = nullptr;
     QList<Item> m_items;
 };

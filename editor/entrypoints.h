@@ -23,6 +23,7 @@
 #include <vector>
 
 class CommandTable;
+class DocumentEditor;
 class EditorServices;
 class QWidget;
 class MainWindow;
@@ -87,6 +88,15 @@ public:
     virtual void editorDoubleClicked() = 0;
 };
 
+// The typing aids of the document editors (closing tags and quotes,
+// completion, the PHP hint): told of every editor made and closed.
+class EditorAids {
+public:
+    virtual ~EditorAids() = default;
+    virtual void editorCreated(DocumentEditor* editor) = 0;
+    virtual void editorClosing(DocumentEditor* editor) = 0;
+};
+
 // The MySQL panel on mysqlPage and its results page sqlResultsPage. Its stored
 // controls (host, user, db, Panel8) are found by name by the main window.
 class MySqlPanel {
@@ -129,6 +139,7 @@ struct EntryPoints {
     Make<ProjectsWindow> projects;
     Make<UserElements> userElements;
     Make<TagEditorPanel> tagEditor;
+    Make<EditorAids> editorAids;
     Make<MySqlPanel> mysql;
     Make<LongLivedWindow> pagedResults; // Tzapwyb
     Make<LongLivedWindow> htmlExport; // Tdbexpf
@@ -179,6 +190,12 @@ public:
 class InertTagEditorPanel : public TagEditorPanel {
 public:
     void editorDoubleClicked() override { }
+};
+
+class InertEditorAids : public EditorAids {
+public:
+    void editorCreated(DocumentEditor*) override { }
+    void editorClosing(DocumentEditor*) override { }
 };
 
 class InertMySqlPanel : public MySqlPanel {

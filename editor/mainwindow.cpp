@@ -19,10 +19,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -128,6 +130,7 @@ MainWindow::MainWindow(MainOptions options, QWidget* parent)
     m_projects = std::make_unique<InertProjectsWindow>();
     m_userElements = std::make_unique<InertUserElements>();
     m_tagEditor = std::make_unique<InertTagEditorPanel>();
+    m_editorAids = std::make_unique<InertEditorAids>();
     m_mysql = std::make_unique<InertMySqlPanel>();
     m_errorAddress = std::make_shared<QString>(SettingsStore::DefaultErrorAddress);
 
@@ -168,6 +171,7 @@ MainWindow::~MainWindow()
     m_htmlExport.reset();
     m_pagedResults.reset();
     m_mysql.reset();
+    m_editorAids.reset();
     m_tagEditor.reset();
     m_userElements.reset();
     m_projects.reset();
@@ -368,6 +372,7 @@ void MainWindow::buildMainPages()
 
     connect(mainPages, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
     connect(documentTabs, &QTabWidget::currentChanged, m_actions, &Actions::scheduleUpdate);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, m_actions, &Actions::scheduleUpdate);
 }
 
 void MainWindow::buildStatusBar()
@@ -473,6 +478,11 @@ void MainWindow::startUp()
         if (m_options.entryPoints.tagEditor)
             if (auto t = m_options.entryPoints.tagEditor(*this))
                 m_tagEditor = std::move(t);
+    });
+    runGuarded([this] {
+        if (m_options.entryPoints.editorAids)
+            if (auto a = m_options.entryPoints.editorAids(*this))
+                m_editorAids = std::move(a);
     });
     runGuarded([this] {
         if (m_options.entryPoints.mysql)

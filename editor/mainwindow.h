@@ -119,6 +119,7 @@ public:
     LinkChecker* linkChecker() const { return m_linkChecker.get(); }
     UserElements& userElements() { return *m_userElements; }
     TagEditorPanel& tagEditorPanel() { return *m_tagEditor; }
+    EditorAids& editorAids() { return *m_editorAids; }
     MySqlPanel& mysqlPanel() { return *m_mysql; }
     DiagramWindow* diagram() const { return m_diagram.get(); }
     const EntryPoints& entryPointsInUse() const { return m_options.entryPoints; }
@@ -182,6 +183,7 @@ private:
     void pageChanged(int index);
     void openFromFilePanel();
     void insertColour();
+    void checkLinks();
     void flipInsertionOption(bool& option, const char* item);
     friend class MainDocumentHost;
     friend class MainWindowServices;
@@ -202,6 +204,7 @@ private:
     std::unique_ptr<LinkChecker> m_linkChecker;
     std::unique_ptr<UserElements> m_userElements;
     std::unique_ptr<TagEditorPanel> m_tagEditor;
+    std::unique_ptr<EditorAids> m_editorAids;
     std::unique_ptr<MySqlPanel> m_mysql;
     std::unique_ptr<DiagramWindow> m_diagram;
     // The documents go before their host.

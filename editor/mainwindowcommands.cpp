@@ -53,10 +53,20 @@ bool MainWindow::ruleFor(const CommandTable& table, int item) const
         return false;
     if (row.document && !m_documentControls)
         return false;
+    if (row.handler && !table.conditionHolds(QString::fromLatin1(row.handler)))
+        return false;
     if (row.enabling == Enabling::EditPage)
         return documentOnEditPage();
     if (row.enabling == Enabling::Modified)
         return CurrentEditor && CurrentEditor->isModified();
+    if (row.enabling == Enabling::CanUndo)
+        return documentOnEditPage() && CurrentEditor && CurrentEditor->canUndo();
+    if (row.enabling == Enabling::CanRedo)
+        return documentOnEditPage() && CurrentEditor && CurrentEditor->canRedo();
+    if (row.enabling == Enabling::Selection)
+        return documentOnEditPage() && CurrentEditor && CurrentEditor->hasSelection();
+    if (row.enabling == Enabling::CanPaste)
+        return documentOnEditPage() && CurrentEditor && CurrentEditor->canPaste();
     return true;
 }
 
@@ -153,6 +163,8 @@ void MainWindow::registerCommands()
         updateTicks();
     });
     m_commands->setHandler(QStringLiteral("Koniecprogramu1Click"), [this] { close(); });
+    if (m_options.entryPoints.linkChecker)
+        m_commands->setHandler(QStringLiteral("ToolbarButton9728Click"), [this] { checkLinks(); });
     m_commands->setHandlers(this, {{"insertcolorExecute", &MainWindow::insertColour}});
     const std::pair<const char*, bool ProgramSettings::*> options[] = {
         {"Wewstawianiuna1", &ProgramSettings::EscapeDoubleQuotes},
@@ -162,6 +174,19 @@ void MainWindow::registerCommands()
     for (const auto& [item, option] : options)
         m_commands->setHandler(QString::fromLatin1(item) + QStringLiteral("Click"),
                                [this, item, option] { flipInsertionOption(this->*option, item); });
+}
+
+// A visible checker lists the now current document's links; a hidden one is
+// never shown again, a new one takes its place.
+void MainWindow::checkLinks()
+{
+    if (!m_linkChecker || !m_linkChecker->widget() || !m_linkChecker->widget()->isVisible())
+        createLinkChecker(false);
+    if (!m_linkChecker)
+        return;
+    m_linkChecker->parse();
+    if (QWidget* w = m_linkChecker->widget())
+        w->show();
 }
 
 void MainWindow::insertColour()

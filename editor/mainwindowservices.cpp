@@ -3,12 +3,16 @@
 // and editor/insertion on the window's own fields and settings.
 #include "editor/commandtable.h"
 #include "editor/documents.h"
+#include "editor/filefolders.h"
 #include "editor/insertion.h"
 #include "editor/mainwindow.h"
 #include "editor/recentfiles.h"
 #include "editor/services/editorservices.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/errorbox.h"
+#include "platform/ui/prompt.h"
+
+#include <QDir>
 
 #include <QAction>
 #include <QApplication>
@@ -68,10 +72,18 @@ public:
         // The keys of the window's commands reach them from the editor; the
         // editor keeps the rest of its own (undo, clipboard ...).
         for (const CommandTable::Item& item : m_w.commands().items())
-            for (const QKeySequence& key : item.action->shortcuts())
-                editor->releaseKey(key);
+            if (!item.row->editorKey)
+                for (const QKeySequence& key : item.action->shortcuts())
+                    editor->releaseKey(key);
+        // Commands that need a selection follow it.
+        QObject::connect(editor, &DocumentEditor::selectionChanged, &m_w.actions(), &Actions::scheduleUpdate);
         connectGuarded(editor, &DocumentEditor::doubleClicked, &m_w, [this] { m_w.m_tagEditor->editorDoubleClicked(); });
+        // The edit commands follow the selection and the undo history.
+        QObject::connect(editor, &DocumentEditor::selectionChanged, &m_w, [this] { m_w.actions().scheduleUpdate(); });
+        QObject::connect(editor, &DocumentEditor::textChanged, &m_w, [this] { m_w.actions().scheduleUpdate(); });
+        m_w.m_editorAids->editorCreated(editor);
     }
+    void editorClosing(DocumentEditor* editor) override { m_w.m_editorAids->editorClosing(editor); }
 
 private:
     MainWindow& m_w;
@@ -168,11 +180,44 @@ public:
         return &m_w;
     }
     bool runCommand(const QString& key) override { return m_w.m_commands->run(key); }
+    void markEncodingIso() override
+    {
+        if (!m_w.CurrentEditor)
+            return;
+        m_w.CurrentEditor->setEncodingMarker(DocumentText::Iso);
+        if (QAction* a = m_w.commands().action(QStringLiteral("naiso")))
+            a->setChecked(true);
+        if (QAction* a = m_w.commands().action(QStringLiteral("nacp")))
+            a->setChecked(false);
+    }
     void newDocument() override { m_w.m_documents->NewDocument({}); }
     void openDocument(const QString& path) override { m_w.m_documents->OpenDocument(path); }
     ProgramSettings& settings() override { return m_w; }
     SettingsStore& store() override { return *m_w.m_store; }
     Highlighters* highlighters() override { return &m_w.highlighters(); }
+    QString LastInserted() override { return m_w.LastInserted; }
+    std::optional<QString> chooseDocumentFile() override
+    {
+        Prompt::FileQuestion q;
+        q.caption = QStringLiteral("Otwórz dokument:");
+        const QString project = m_w.projects().ProjectPath();
+        q.folder = project.isEmpty() ? QDir::homePath() : WithBackslash(project);
+        q.filter = DocumentText::filterOf(DocumentText::openTypes());
+        const auto chosen = Prompt::instance().openFile(&m_w, q);
+        if (!chosen || chosen->isEmpty())
+            return std::nullopt;
+        return chosen;
+    }
+    int documentCount() override { return m_w.documentTabs->count(); }
+    int currentDocument() override { return m_w.documentTabs->currentIndex(); }
+    void selectDocument(int index) override
+    {
+        if (index < 0 || index >= m_w.documentTabs->count())
+            return;
+        m_w.documentTabs->setCurrentIndex(index);
+        m_w.m_documents->SelectCurrentEditor();
+    }
+    QString documentCaption() override { return m_w.m_documents->currentCaption(); }
 
     void newDocumentFrom(const QString& templatePath) override { m_w.m_documents->NewDocument(templatePath); }
     void fillTemplateFields() override { m_w.m_documents->FillTemplateFields(); }

@@ -9,8 +9,13 @@
 // shown at the same size.
 
 #include "bench/documents/generated_page.h"
+#include "editor/insertion.h"
+#include "editor/services/editorservices.h"
+#include "editor/services/settings.h"
 #include "editor/text/documenteditor.h"
 #include "editor/text/highlighters.h"
+#include "editor/typing/typingaids.h"
+#include "platform/core/datapaths.h"
 
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
@@ -23,6 +28,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -102,6 +108,71 @@ std::vector<double> keystrokes(const QString& text, Highlighters& highlighters, 
     return times;
 }
 
+// What the typing aids ask of the editor: the program's own insertion.
+class BenchServices : public EditorServices {
+public:
+    DocumentEditor* editor = nullptr;
+    ProgramSettings options;
+    void InsertText(const QString& text) override { Insertion::InsertText({editor, {}, nullptr, nullptr, {}}, text); }
+    void WrapSelection(const QString&, const QString&) override { }
+    DocumentEditor* CurrentEditor() override { return editor; }
+    QString documentPath() const override { return {}; }
+    bool saveDocument() override { return false; }
+    QString projectPath() const override { return {}; }
+    QString ResourcePath(const QString& path) override { return path; }
+    bool IsCaretInsideTag() override { return false; }
+    QString EditTagAttributes(const QString&) override { return {}; }
+    QString EditStyle(const QString& style) override { return style; }
+    void ShowHelp(const QString&) override { }
+    QWidget* dialogParent() override { return nullptr; }
+    bool runCommand(const QString&) override { return false; }
+    void newDocument() override { }
+    void openDocument(const QString&) override { }
+    ProgramSettings& settings() override { return options; }
+    SettingsStore& store() override { std::abort(); }
+};
+
+// A table cell with an attribute and a PHP call typed in the middle of the
+// page, with the typing aids on or off.
+std::vector<double> typedCell(const QString& text, Highlighters& highlighters, TextPos at, bool aids)
+{
+    static const QStringList php = {"", "Napisy", "int strlen(string str)", "Zwraca długość napisu."};
+    BenchServices services;
+    services.options.CloseTags = aids;
+    services.options.CloseQuotes = aids;
+    services.options.AttributeProposals = aids;
+    TypingAids typing(services, []() -> const QStringList& { return php; });
+    DocumentEditor editor;
+    services.editor = &editor;
+    typing.attach(&editor);
+    highlighters.apply(&editor, HighlighterKind::Web);
+    editor.resize(900, 700);
+    editor.show();
+    editor.loadText(text);
+    editor.setCaret(at);
+    editor.ensureCaretVisible();
+    editor.setFocus();
+    settle();
+    QWidget* target = editor.focusProxy();
+    const QString keys = QStringLiteral("<td width=\"50\">x<?php echo strlen($s); ?>");
+    std::vector<double> times;
+    for (int round = 0; round < 10; ++round) {
+        for (QChar c : keys) {
+            QElapsedTimer t;
+            t.start();
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &release);
+            target->repaint();
+            settle();
+            times.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    typing.release(&editor);
+    return times;
+}
+
 void run(const QString& name, const QString& text)
 {
     Highlighters highlighters;
@@ -141,6 +212,13 @@ void run(const QString& name, const QString& text)
                     qPrintable(name), p99, 16.0 / p99);
         std::printf("      keystroke %s p50 %.2f ms, p99 %.2f ms over %zu keys\n", place.what, p50, p99, times.size());
     }
+
+    // Tag and quote closing and attribute completion on, beside the same keys with them off.
+    const double on = percentile(typedCell(text, highlighters, TextPos {middle, 1}, true), 0.99);
+    const double off = percentile(typedCell(text, highlighters, TextPos {middle, 1}, false), 0.99);
+    std::printf("BENCH documents keystroke with typing aids p99 %s: ours %.2f ms; aids off %.2f ms; ratio %.2f\n",
+                qPrintable(name), on, off, off / on);
+    std::printf("      goal: at most 16 ms and at most 1.5 times the aids-off p99 (ratio at least %.2f)\n", 1.0 / 1.5);
 }
 
 } // namespace
@@ -150,6 +228,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Completion reads the tag definitions of the data folder beside the suite.
+    ProgramDir::set(QStringLiteral(SUITE_DIR_PATH));
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         run(QStringLiteral("generated page"), BenchPage::generatePage(20 * 1024 * 1024));

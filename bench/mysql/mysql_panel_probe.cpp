@@ -41,6 +41,7 @@ public:
     void ShowHelp(const QString&) override { }
     QWidget* dialogParent() override { return nullptr; }
     bool runCommand(const QString&) override { return false; }
+    void markEncodingIso() override { }
     void newDocument() override { }
     void openDocument(const QString&) override { }
     ProgramSettings& settings() override { return m_settings; }

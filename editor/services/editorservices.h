@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class DocumentEditor;
 class Highlighters;
 class QWidget;
@@ -48,6 +50,9 @@ public:
     // Runs a command of the command table by its handler key; false while
     // that command is not built.
     virtual bool runCommand(const QString& key) = 0;
+    // The current document is to be saved as ISO-8859-2: its encoding
+    // marker and the tick of "kodowanie &ISO", without converting its text.
+    virtual void markEncodingIso() = 0;
     // A new empty document from the blank template, made current.
     virtual void newDocument() = 0;
     // Opens a file as a document (or shows it when already open).
@@ -69,4 +74,16 @@ public:
     virtual void fillTemplateFields() = 0;
     // The current document shows as modified, so closing it asks.
     virtual void markDocumentModified() = 0;
+    // LastInserted: the text InsertText last put in, with its caret marker.
+    virtual QString LastInserted() { return {}; }
+    // dialog_openmain: the main open dialog, starting in the current
+    // project's folder; the chosen file, or nothing on Cancel.
+    virtual std::optional<QString> chooseDocumentFile() { return std::nullopt; }
+    // The open documents as the tabs show them, left to right.
+    virtual int documentCount() { return CurrentEditor() ? 1 : 0; }
+    virtual int currentDocument() { return CurrentEditor() ? 0 : -1; }
+    // Makes a tab active and its editor the current one.
+    virtual void selectDocument(int) { }
+    // The active tab's caption: the file name or "[bez_nazwy]".
+    virtual QString documentCaption() { return {}; }
 };

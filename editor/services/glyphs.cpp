@@ -306,6 +306,16 @@ const QHash<QString, Draw>& table()
              p.scale(0.8, 0.8);
              check(p);
          }},
+        {QStringLiteral("dock"), [](QPainter& p) {
+             // An arrow down onto the bottom edge.
+             p.setBrush(Qt::NoBrush);
+             p.setPen(pen(kInk, 1.2));
+             p.drawLine(QPointF(8, 2), QPointF(8, 10));
+             p.drawPolyline(QPolygonF({QPointF(5, 7), QPointF(8, 10), QPointF(11, 7)}));
+             p.setPen(Qt::NoPen);
+             p.setBrush(kBlue);
+             p.drawRect(QRectF(2, 12, 12, 2));
+         }},
         {QStringLiteral("docinfo"), [](QPainter& p) {
              p.setPen(pen(kBlue.darker(140), 0.8));
              p.setBrush(kBlue);

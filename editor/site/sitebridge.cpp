@@ -4,6 +4,7 @@
 #include "editor/entrypoints.h"
 #include "editor/mainwindow.h"
 #include "editor/services/editorservices.h"
+#include "editor/site/documentinfodialog.h"
 #include "editor/site/newdocumentdialog.h"
 #include "editor/site/projectmanager.h"
 #include "editor/site/templateupdatedialog.h"
@@ -31,6 +32,8 @@ public:
         m_window = new ProjectManagerWindow(main.services(), &main);
         QObject::connect(m_window, &ProjectManagerWindow::dockRequested, m_window,
                          [this] { runGuarded([this] { toggleDock(); }); });
+        QObject::connect(m_window, &ProjectManagerWindow::documentInfoRequested, m_window,
+                         [&main](const QString& path) { DocumentInfoDialog::showFile(main.services(), path); });
         makeMenuItems();
     }
     ~ProjectsEntry() override { delete m_window.data(); }

@@ -10,12 +10,16 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QByteArrayMatcher>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QStringMatcher>
 #include <QVBoxLayout>
 
 #include <array>
@@ -652,7 +656,12 @@ void DocumentEditor::paste()
     checkCaret();
 }
 
-bool DocumentEditor::canPaste() const { return !isReadOnly() && d->send(QsciScintillaBase::SCI_CANPASTE) != 0; }
+// Scintilla only asks whether the text may change; there must be text to paste too.
+bool DocumentEditor::canPaste() const
+{
+    return !isReadOnly() && d->send(QsciScintillaBase::SCI_CANPASTE) != 0
+        && !QGuiApplication::clipboard()->text().isEmpty();
+}
 
 void DocumentEditor::emptyUndoHistory() { d->send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER); }
 
@@ -782,38 +791,162 @@ bool DocumentEditor::replaceNext(const QString& what, const QString& with, Searc
     return true;
 }
 
+namespace {
+
+struct ByteMatch {
+    long start;
+    long end;
+};
+
+// Bytes the text takes as UTF-8.
+long utf8Length(QStringView text)
+{
+    long n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80)
+            n += 1;
+        else if (c < 0x800)
+            n += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            n += 4;
+            ++i;
+        } else
+            n += 3;
+    }
+    return n;
+}
+
+} // namespace
+
 int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchFlags flags)
 {
-    auto [lo, hi, from] = searchRange(flags);
-    const bool inSelection = flags & SelectionOnly;
-    const QString replacement = normaliseLineEnds(with);
-    const int addedLines = int(replacement.count(u'\n'));
-    int count = 0;
-    beginUndoStep();
-    while (const auto match = findIn(*this, what, flags, from, lo, hi)) {
-        setSelection(match->start, match->end);
-        replaceSelection(replacement);
-        ++count;
-        const TextPos after = advanced(match->start, replacement);
-        if (inSelection && !(flags & Backward)) {
-            // The selection's end moves with the replacements on its last line.
-            if (hi.line == match->end.line)
-                hi = TextPos {hi.line + addedLines, hi.column - match->end.column + after.column};
-            else
-                hi.line += addedLines;
-        }
-        if (flags & Backward) {
-            from = match->start;
+    if (what.isEmpty() || what.contains(u'\n'))
+        return 0;
+    const auto [lo, hi, from] = searchRange(flags);
+    const bool backward = flags & Backward;
+    const bool whole = flags & WholeWord;
+    // Every occurrence at once, in the text as it stands, then one edit: the
+    // search goes on past each match, so a replacement holding the pattern
+    // ("a" to "aa") is never searched again, and a large page takes one
+    // change instead of thousands.
+    const long spanStart = d->bytePos(backward ? lo : from);
+    const long spanEnd = d->bytePos(backward ? from : hi);
+    if (spanEnd <= spanStart)
+        return 0;
+    const QByteArrayView buffer = utf8View();
+    QList<ByteMatch> matches;
+
+    if (flags & MatchCase) {
+        // Straight on the editor's bytes: a UTF-8 pattern only matches whole characters.
+        const QByteArray needle = what.toUtf8();
+        const long len = needle.size();
+        auto boundaryBefore = [&](long at) {
+            if (at == 0)
+                return true;
+            long lead = at - 1;
+            while (lead > 0 && (uchar(buffer[lead]) & 0xC0) == 0x80)
+                --lead;
+            const QString c = QString::fromUtf8(buffer.sliced(lead, at - lead));
+            return c.isEmpty() || !isWordCharacter(c.back());
+        };
+        auto boundaryAfter = [&](long at) {
+            if (at >= buffer.size())
+                return true;
+            const uchar b = uchar(buffer[at]);
+            const long n = b < 0x80 ? 1 : b >= 0xF0 ? 4
+                : b >= 0xE0                         ? 3
+                                                    : 2;
+            const QString c = QString::fromUtf8(buffer.sliced(at, std::min<long>(n, buffer.size() - at)));
+            return c.isEmpty() || !isWordCharacter(c.front());
+        };
+        auto accepted = [&](long at) { return !whole || (boundaryBefore(at) && boundaryAfter(at + len)); };
+        if (!backward) {
+            const QByteArrayMatcher matcher(needle);
+            for (long i = matcher.indexIn(buffer, spanStart); i >= 0 && i + len <= spanEnd;) {
+                if (accepted(i)) {
+                    matches.append({i, i + len});
+                    i = matcher.indexIn(buffer, i + len);
+                } else {
+                    i = matcher.indexIn(buffer, i + 1);
+                }
+            }
         } else {
-            from = after;
-            if (!inSelection)
-                hi = TextPos {lineCount(), lineLength(lineCount()) + 1};
+            for (long i = spanEnd - len >= spanStart ? buffer.lastIndexOf(needle, spanEnd - len) : -1; i >= spanStart;) {
+                if (accepted(i)) {
+                    matches.prepend({i, i + len});
+                    i = i - len >= 0 ? buffer.lastIndexOf(needle, i - len) : -1;
+                } else {
+                    i = i > 0 ? buffer.lastIndexOf(needle, i - 1) : -1;
+                }
+            }
+        }
+    } else {
+        // Whole lines as text, so that case folds as letters do and whole
+        // words see their neighbours.
+        const long textStart = d->lineStart(int(d->send(QsciScintillaBase::SCI_LINEFROMPOSITION, spanStart)));
+        const long textEnd = d->lineEnd(int(d->send(QsciScintillaBase::SCI_LINEFROMPOSITION, spanEnd)));
+        const QString text = d->range(textStart, textEnd);
+        const qsizetype first = d->unitsBetween(textStart, spanStart);
+        const qsizetype last = first + d->unitsBetween(spanStart, spanEnd);
+        const qsizetype len = what.size();
+        QList<qsizetype> found;
+        if (!backward) {
+            const QStringMatcher matcher(what, Qt::CaseInsensitive);
+            for (qsizetype i = matcher.indexIn(text, first); i >= 0 && i + len <= last;) {
+                if (!whole || wholeWordAt(*this, text, i, len)) {
+                    found << i;
+                    i = matcher.indexIn(text, i + len);
+                } else {
+                    i = matcher.indexIn(text, i + 1);
+                }
+            }
+        } else {
+            for (qsizetype i = last - len >= 0 ? text.lastIndexOf(what, last - len, Qt::CaseInsensitive) : -1;
+                 i >= first;) {
+                if (!whole || wholeWordAt(*this, text, i, len)) {
+                    found.prepend(i);
+                    i = i - len >= 0 ? text.lastIndexOf(what, i - len, Qt::CaseInsensitive) : -1;
+                } else {
+                    i = i > 0 ? text.lastIndexOf(what, i - 1, Qt::CaseInsensitive) : -1;
+                }
+            }
+        }
+        long byte = textStart;
+        qsizetype at = 0;
+        for (const qsizetype i : found) {
+            byte += utf8Length(QStringView(text).mid(at, i - at));
+            const long length = utf8Length(QStringView(text).mid(i, len));
+            matches.append({byte, byte + length});
+            byte += length;
+            at = i + len;
         }
     }
-    endUndoStep();
-    if (count > 0)
-        ensureCaretVisible();
-    return count;
+    if (matches.isEmpty())
+        return 0;
+
+    const QByteArray replacement = normaliseLineEnds(with).toUtf8();
+    const long targetStart = matches.first().start;
+    const long targetEnd = matches.last().end;
+    QByteArray changed;
+    changed.reserve(targetEnd - targetStart + matches.size() * replacement.size());
+    long at = targetStart;
+    long caret = 0; // after the last replacement made
+    for (const ByteMatch& m : matches) {
+        changed.append(buffer.sliced(at, m.start - at));
+        changed.append(replacement);
+        at = m.end;
+        if (!backward || &m == &matches.first())
+            caret = targetStart + changed.size();
+    }
+    d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    d->send(QsciScintillaBase::SCI_SETTARGETRANGE, targetStart, targetEnd);
+    m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, changed.size(), changed.constData());
+    d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
+    d->send(QsciScintillaBase::SCI_SETEMPTYSELECTION, caret);
+    checkCaret();
+    ensureCaretVisible();
+    return int(matches.size());
 }
 
 // --- Bookmarks ---
@@ -921,7 +1054,18 @@ bool DocumentEditor::print(QPrinter& printer, const QString& title)
     const QFont shown = m_sci->lexer() ? m_sci->lexer()->defaultFont() : m_sci->font();
     if (shown.pointSize() > 0)
         out.setMagnification(12 - shown.pointSize());
-    return out.printRange(m_sci) != 0;
+    // The text starts at the page's left margin: the gutter (line numbers,
+    // bookmarks) is not printed.
+    const int margins = m_sci->margins();
+    QList<int> widths;
+    for (int i = 0; i < margins; ++i) {
+        widths << m_sci->marginWidth(i);
+        m_sci->setMarginWidth(i, 0);
+    }
+    const bool printed = out.printRange(m_sci) != 0;
+    for (int i = 0; i < margins; ++i)
+        m_sci->setMarginWidth(i, widths.at(i));
+    return printed;
 }
 
 void DocumentEditor::setLexer(QsciLexer* lexer)

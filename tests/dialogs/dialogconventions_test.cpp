@@ -1,7 +1,16 @@
 #include "editor/dialogs/common/extraattributes.h"
 #include "editor/dialogs/common/namevalueprompt.h"
 #include "editor/dialogs/elements/elementeditor.h"
+#include "editor/dialogs/forms/formcontroldialogs.h"
+#include "editor/dialogs/forms/formeditor.h"
+#include "editor/dialogs/forms/listsdialog.h"
+#include "editor/dialogs/markup/bodydialog.h"
+#include "editor/dialogs/markup/fontdialogs.h"
 #include "editor/dialogs/markup/imagedialog.h"
+#include "editor/dialogs/markup/linkdialogs.h"
+#include "editor/dialogs/markup/metadialogs.h"
+#include "editor/dialogs/scripts/mediadialogs.h"
+#include "editor/dialogs/scripts/scriptdialogs.h"
 #include "editor/services/glyphs.h"
 #include "tests/support/fakeeditorservices.h"
 #include "tests/support/kit.h"
@@ -42,6 +51,23 @@ std::vector<Convention> conventions()
          true,
          {{"SpeedButton2", 1}}},
         {"macros_editor", [](EditorServices& s) { return std::make_unique<ElementEditor>(s); }, false, {{"SpeedButton2", 1}, {"SpeedButton3", 2}}},
+        {"body", [](EditorServices& s) { return std::make_unique<BodyDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton5", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "edytor_body.htm", "SpeedButton5", ExtraAttributes::Dialog::Tbody},
+        {"odnies", [](EditorServices& s) { return std::make_unique<HyperlinkDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "linki.html", "SpeedButton3", ExtraAttributes::Dialog::Todnies},
+        {"komenytarz", [](EditorServices& s) { return std::make_unique<CommentDialog>(s); }, false, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 4}}, "SpeedButton3", "komentarze.html"},
+        {"atrtext", [](EditorServices& s) { return std::make_unique<FontDialog>(s); }, true, {{"SpeedButton6", 1}, {"SpeedButton9", 2}, {"SpeedButton7", 3}}, nullptr, nullptr, "SpeedButton7", ExtraAttributes::Dialog::Tatrtext},
+        {"marquee", [](EditorServices& s) { return std::make_unique<MarqueeDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton4", 3}}, nullptr, nullptr, "SpeedButton4", ExtraAttributes::Dialog::Tmarquee},
+        {"MetaForm", [](EditorServices& s) { return std::make_unique<MetaDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 4}}, "SpeedButton3", "edytor_meta.html"},
+        {"setup_document", [](EditorServices& s) { return std::make_unique<SetupDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton4", 4}}, "SpeedButton4", "szybki_start.html"},
+        {"editforms", [](EditorServices& s) { return std::make_unique<FormEditorDialog>(s); }, false, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton4", 3}, {"SpeedButton3", 4}}, "SpeedButton3", "forms.html", "SpeedButton4", ExtraAttributes::Dialog::Teditforms},
+        {"fmem", [](EditorServices& s) { return std::make_unique<TextareaDialog>(s); }, false, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "memo.html", "SpeedButton3", ExtraAttributes::Dialog::Tfmem},
+        {"flist", [](EditorServices& s) { return std::make_unique<SelectDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "lista.html", "SpeedButton3", ExtraAttributes::Dialog::Tflist},
+        {"wylicz", [](EditorServices& s) { return std::make_unique<ListsDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "wylicz.html", "SpeedButton3", ExtraAttributes::Dialog::Twylicz},
+        {"script", [](EditorServices& s) { return std::make_unique<ScriptDialog>(s); }, false, {{"SpeedButton2", 1}, {"SpeedButton3", 2}, {"SpeedButton4", 3}, {"SpeedButton5", 4}}, "SpeedButton5", "script.html", "SpeedButton4", ExtraAttributes::Dialog::Tscript},
+        {"openfr", [](EditorServices& s) { return std::make_unique<WindowOpenDialog>(s); }, true, {{"SpeedButton2", 1}, {"SpeedButton3", 2}, {"SpeedButton4", 4}}, "SpeedButton4", "open.html"},
+        {"jsdialog", [](EditorServices& s) { return std::make_unique<DialogCallDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 4}}, "SpeedButton3", "jsdialog.html"},
+        {"insert_snd", [](EditorServices& s) { return std::make_unique<SoundDialog>(s); }, true, {{"SpeedButton2", 1}, {"SpeedButton3", 2}, {"SpeedButton4", 4}}, "SpeedButton4", "snd.htm"},
+        {"flashins", [](EditorServices& s) { return std::make_unique<FlashDialog>(s); }, true, {{"SpeedButton2", 1}, {"SpeedButton3", 2}}},
+        {"linia", [](EditorServices& s) { return std::make_unique<RuleDialog>(s); }, true, {{"SpeedButton1", 1}, {"SpeedButton2", 2}, {"SpeedButton3", 3}, {"SpeedButton4", 4}}, "SpeedButton4", "hr_linia.html", "SpeedButton3", ExtraAttributes::Dialog::Tlinia},
     };
 }
 
@@ -149,7 +175,9 @@ TEST_P(DialogConventions, AttributesAreKeptPerDialogIntoTheNextInstance)
     EXPECT_EQ(services.attributeTags, QStringList({ExtraAttributes::tagOf(row.attributes)}));
     EXPECT_EQ(ExtraAttributes::get(row.attributes), services.attributesAnswer);
     // Another dialog's text is not touched.
-    EXPECT_EQ(ExtraAttributes::get(ExtraAttributes::Dialog::Tbody), QString());
+    const auto other = row.attributes == ExtraAttributes::Dialog::Tbody ? ExtraAttributes::Dialog::Todnies
+                                                                        : ExtraAttributes::Dialog::Tbody;
+    EXPECT_EQ(ExtraAttributes::get(other), QString());
     auto second = row.make(services);
     second->show();
     EXPECT_EQ(ExtraAttributes::get(row.attributes), services.attributesAnswer);

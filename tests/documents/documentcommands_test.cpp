@@ -88,9 +88,13 @@ TEST_F(Window, theDocumentCommandsSitInTheirMenusWithTheirShortcuts)
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik"))),
               (QStringList {"&Nowy", "&Otwórz", "Otwórz po&nownie", "-", "Zapi&sz", "Zapisz &jako",
                             "Zapisz jako szab&lon", "Zapisz wszystkie &dokumenty", "-", "&Zamknij plik",
-                            "Zamknij wsz&ystkie", "-", "&Koniec programu"}));
+                            "Zamknij wsz&ystkie", "-", "&Import/Eksport dokumentu", "F&TP", "-", "&Drukuj",
+                            "&Ustawienia drukarki", "-",
+                            "&Koniec programu"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik/&Nowy"))),
-              (QStringList {"P&usty dokument", "Nowy wg &domyślnego", "Sza&blony"}));
+              (QStringList {"P&usty dokument", "Nowy wg &domyślnego", "Sza&blony", "Tekst formatowny we &WYSIWYG"}));
+    EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Plik/&Import//Eksport dokumentu/&Import"))),
+              (QStringList {"&RichText RTF"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Ogonki"))),
               (QStringList {"kodowanie &ISO", "kodowanie &Windows CP"}));
     EXPECT_TRUE(captions(w->editorPopup).contains(QStringLiteral("&Otwórz plik pod kursorem")));
@@ -387,8 +391,11 @@ TEST_F(Window, theEditorKeepsItsUndoAndClipboardKeysAndLeavesTheCommandsKeysToTh
     QTest::keyClick(keys, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(e->text(), QString()) << "Ctrl+X did not cut";
 
-    // Every key a command of the window has is left to that command.
+    // Every key a command of the window has is left to that command, but
+    // for the edit commands' keys, which the editor does itself.
     for (const CommandTable::Item& item : w->commands().items()) {
+        if (item.row->editorKey)
+            continue;
         for (const QKeySequence& key : item.action->shortcuts()) {
             const QKeyCombination k = key[0];
             QKeyEvent override(QEvent::ShortcutOverride, k.key(), k.keyboardModifiers());

@@ -278,11 +278,15 @@ TEST_F(TheMainWindow, documentCommandsAreOffAtStartOnWithADocumentAndOffAfterThe
         "Edytuj arkusz stylów", "Edytuj styl dla znacznika", "Wstaw komentarz", "Sekcja BODY", "Sekcja META",
         "Wstaw obrazek", "Wstaw odnośnik", "Wklej", "Wytnij", "Kopiuj", "Drukuj kod dokumentu", "Zapisz wszystkie",
         "Zapisz dokument"};
+    const QStringList clipboardButtons = {"Wklej", "Wytnij", "Kopiuj"};
     const auto check = [&](bool open) {
         w->updateActions();
         for (QToolBar* tb : w->toolbars())
             for (QAction* a : tb->actions()) {
                 const bool needsDocument = documentToolbars.contains(tb->objectName()) || documentButtons.contains(a->toolTip());
+                // The clipboard buttons also follow the selection and the clipboard.
+                if (open && clipboardButtons.contains(a->toolTip()))
+                    continue;
                 EXPECT_EQ(a->isEnabled(), !needsDocument || open)
                     << tb->objectName().toStdString() << " " << a->toolTip().toStdString();
             }
@@ -659,6 +663,9 @@ TEST_F(TheMainWindow, toolbarButtonsOfCommandsNotBuiltYetDoNothing)
     w->updateActions();
     for (const CommandTable::Item& item : w->commands().items()) {
         if (!item.onToolbar || w->commands().hasHandler(QString::fromLatin1(item.row->handler)))
+            continue;
+        // The clipboard buttons wait for a selection or a clipboard.
+        if (item.row->enabling == Enabling::Selection || item.row->enabling == Enabling::CanPaste)
             continue;
         ASSERT_TRUE(item.action->isEnabled()) << item.action->toolTip().toStdString();
         item.action->trigger();

@@ -3,6 +3,7 @@
 // feature fails here.
 #include "editor/dialogs/common/palettefile.h"
 #include "editor/dialogs/common/tagdefinition.h"
+#include "editor/dialogs/pickers/pickerdata.h"
 #include "editor/help/helplinks.h"
 #include "editor/site/cssdefinitions.h"
 #include "platform/core/codec.h"
@@ -110,8 +111,10 @@ TEST(DataLint, PalettesLoadWholeAndTheDefaultHas250Colours)
 TEST(DataLint, HelpPagesNamedByTheCommandsExist)
 {
     for (const char* page : {"pomoc.html", "kursy.html", "licencja.html", "edytortagow.html", "elementy.html", "obrazy.html", "szablony.html",
+                             "edytor_body.htm", "linki.html", "komentarze.html", "edytor_meta.html", "szybki_start.html",
                              "html/index.htm", "kurshtml/index.htm", "php/index.html", "select_query.html",
-                             "create_table", "zapwyb", "dbexpf"})
+                             "create_table", "zapwyb", "dbexpf", "ssi.html", "forms.html", "memo.html", "lista.html",
+                             "wylicz.html", "script.html", "open.html", "jsdialog.html", "snd.htm", "hr_linia.html"})
         expectHelpPage(QString::fromLatin1(page));
     EXPECT_TRUE(QFileInfo(nohelp()).isFile());
     EXPECT_TRUE(QFileInfo(DataPaths::data("pomoc/kestrune.pdf")).isFile());
@@ -231,6 +234,67 @@ TEST(DataLint, LinksOfTheHelpAndToolPagesLeadSomewhere)
     EXPECT_GT(pages, 100);
     EXPECT_GT(inserts, 20);
     EXPECT_GE(files("dodatkowe", "*.ttml").size(), 2);
+}
+
+TEST(DataLint, PickerFilesParseAndThePhpLibraryKeepsItsRules)
+{
+    const TabTree tree = TabTreeReader::read(PickerFiles::readLines(PickerFiles::snippetTree()));
+    EXPECT_TRUE(tree.ok()) << "fwscripts.dat line " << tree.badLine;
+    int snippets = 0, deepest = 0;
+    for (int i = 0; i < tree.nodes.size(); ++i) {
+        EXPECT_FALSE(tree.nodes.at(i).text.isEmpty()) << "empty node at line " << i + 1;
+        snippets += TabTreeReader::snippet(tree, i) ? 1 : 0;
+        deepest = std::max(deepest, tree.nodes.at(i).depth);
+    }
+    EXPECT_GE(snippets, 20);
+    EXPECT_GE(deepest, 2);
+
+    const auto chars = SpecialCharacters::read(PickerFiles::readLines(PickerFiles::specialCharacters()));
+    EXPECT_GE(chars.size(), 40);
+    for (const SpecialCharacter& c : chars) {
+        EXPECT_FALSE(c.html.isEmpty() || c.description.isEmpty()) << c.shown.toStdString();
+        EXPECT_FALSE(c.html.contains(u'|')) << "a \"|\" would become the caret: " << c.html.toStdString();
+    }
+
+    const auto scripts = FastScripts::list(PickerFiles::fastScriptsFolder());
+    EXPECT_GE(scripts.size(), 4);
+    for (const FastScripts::Entry& e : scripts) {
+        const QString text = PickerFiles::readText(e.path);
+        EXPECT_TRUE(text.startsWith("\r\n")) << e.name.toStdString() << ": \"<!--\" stands alone on its line";
+        EXPECT_FALSE(text.contains("-->")) << e.name.toStdString();
+    }
+
+    // php3.dat: at least two categories, unique and no other line; one empty
+    // line before each; no empty description; no "|" in a signature; no
+    // description that would shadow a signature in the hint.
+    const QStringList lines = PickerFiles::readLines(PickerFiles::phpLibrary());
+    const QStringList categories = FunctionLibrary::categories(lines);
+    EXPECT_GE(categories.size(), 2);
+    EXPECT_EQ(QSet<QString>(categories.begin(), categories.end()).size(), categories.size());
+    EXPECT_FALSE(categories.contains(QString()));
+    EXPECT_FALSE(lines.isEmpty() || lines.last().isEmpty());
+    int functions = 0;
+    QStringList signatures;
+    for (const QString& c : categories) {
+        EXPECT_EQ(lines.count(c), 1) << c.toStdString();
+        const QStringList f = FunctionLibrary::functions(lines, c, true);
+        EXPECT_FALSE(f.isEmpty()) << c.toStdString();
+        signatures += f;
+    }
+    static const QRegularExpression call(QStringLiteral(" [A-Za-z_][A-Za-z0-9_]*\\("));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).isEmpty() || categories.contains(lines.at(i)))
+            continue;
+        if (signatures.contains(lines.at(i))) {
+            ++functions;
+            EXPECT_FALSE(lines.at(i).contains(u'|')) << lines.at(i).toStdString();
+            EXPECT_FALSE(lines.value(i + 1).isEmpty()) << "no description after " << lines.at(i).toStdString();
+        } else {
+            EXPECT_FALSE(call.match(lines.at(i)).hasMatch()) << "a description reads as a signature: "
+                                                             << lines.at(i).toStdString();
+        }
+    }
+    EXPECT_GE(functions, 40);
 }
 
 } // namespace

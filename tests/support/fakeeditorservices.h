@@ -30,6 +30,7 @@ public:
     QStringList commandsRun;
     QStringList openedDocuments;
     int newDocuments = 0;
+    int isoMarks = 0; // markEncodingIso
     int saves = 0;
     QStringList attributeTags; // tags given to EditTagAttributes
     QStringList editedStyles; // styles given to EditStyle
@@ -48,6 +49,14 @@ public:
     // saveDocument: the path the document gets ("" : not saved); unset: saved
     // under the path it has, if any.
     std::function<QString()> saveAnswer;
+    QString lastInserted; // LastInserted
+    std::optional<QString> documentFileAnswer; // chooseDocumentFile
+    // Several documents: selectDocument makes one of these the editor.
+    QList<DocumentEditor*> editors;
+    int current = 0;
+    QList<int> selectedDocuments;
+    QString caption;
+    Highlighters* highlighterSet = nullptr; // highlighters()
 
     void InsertText(const QString& text) override { inserted << text; }
     void WrapSelection(const QString& tag, const QString& attributes) override { wrapped.append({tag, attributes}); }
@@ -86,6 +95,7 @@ public:
         commandsRun << key;
         return knownCommands.contains(key);
     }
+    void markEncodingIso() override { ++isoMarks; }
     void newDocument() override { ++newDocuments; }
     void openDocument(const QString& file) override { openedDocuments << file; }
     ProgramSettings& settings() override { return programSettings; }
@@ -102,6 +112,20 @@ public:
     void newDocumentFrom(const QString& templatePath) override;
     void fillTemplateFields() override;
     void markDocumentModified() override;
+    QString LastInserted() override { return lastInserted; }
+    std::optional<QString> chooseDocumentFile() override { return documentFileAnswer; }
+    int documentCount() override { return editors.isEmpty() ? EditorServices::documentCount() : int(editors.size()); }
+    int currentDocument() override { return editors.isEmpty() ? EditorServices::currentDocument() : current; }
+    void selectDocument(int index) override
+    {
+        selectedDocuments << index;
+        if (index >= 0 && index < editors.size()) {
+            current = index;
+            editor = editors.at(index);
+        }
+    }
+    QString documentCaption() override { return caption; }
+    Highlighters* highlighters() override { return highlighterSet; }
     // A store of its own in the test's temporary folder.
     SettingsStore& store() override;
 

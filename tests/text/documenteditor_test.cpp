@@ -331,7 +331,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceAllCase {"wholeWords", "ala alarm ala", {1, 1}, "ala", "Ola", WW, 2, "Ola alarm Ola"},
         ReplaceAllCase {"byNothing", "a-b-c", {1, 1}, "-", "", 0, 2, "abc"},
         ReplaceAllCase {"multiLineReplacement", "a;b", {1, 1}, ";", ";\r\n", 0, 1, "a;\nb"},
-        ReplaceAllCase {"noOccurrence", "abc", {1, 1}, "x", "y", 0, 0, "abc"}),
+        ReplaceAllCase {"noOccurrence", "abc", {1, 1}, "x", "y", 0, 0, "abc"},
+        ReplaceAllCase {"matchingCase", "Żaba żaba ŻABA żaba", {1, 1}, "żaba", "ropucha", MC, 2, "Żaba ropucha ŻABA ropucha"},
+        ReplaceAllCase {"matchingCaseAfterTheCaret", "zł zł\nzł", {1, 3}, "zł", "złoty", MC, 2, "zł złoty\nzłoty"},
+        ReplaceAllCase {"wholeWordsBesidePolishLetters", "ala ąala alaś ala", {1, 1}, "ala", "X", MC | WW, 2, "X ąala alaś X"},
+        ReplaceAllCase {"backwardMatchingCase", "a b a b a", {1, 6}, "a", "aa", MC | BW, 2, "aa b aa b a"},
+        ReplaceAllCase {"backwardWholeWords", "kot kotek kot", {1, 14}, "kot", "pies", MC | WW | BW, 2, "pies kotek pies"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocumentEditor, ReplaceAllInsideTheSelectionFollowsItsGrowingEnd)

@@ -3,6 +3,7 @@
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "platform/ui/errorbox.h"
+#include "platform/ui/modal.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,8 @@ MarkupDialog::MarkupDialog(EditorServices& services, const QString& objectName, 
     setWindowTitle(caption);
     DialogKeys::install(this, enter);
 }
+
+QString MarkupDialog::getMarkup() { return Modal::exec(this) == QDialog::Accepted ? markup() : QString(); }
 
 namespace {
 
@@ -49,9 +52,16 @@ QPushButton* MarkupDialog::makeCancelButton(const QString& objectName, const QSt
 QPushButton* MarkupDialog::makeAttributesButton(const QString& objectName, ExtraAttributes::Dialog dialog,
                                                 const QString& caption)
 {
+    return makeAttributesButton(
+        objectName, dialog, [dialog] { return ExtraAttributes::tagOf(dialog); }, caption);
+}
+
+QPushButton* MarkupDialog::makeAttributesButton(const QString& objectName, ExtraAttributes::Dialog dialog,
+                                                std::function<QString()> tag, const QString& caption)
+{
     QPushButton* b = button(this, objectName, caption, 3);
-    connectGuarded(b, &QPushButton::clicked, this, [this, dialog](bool) {
-        ExtraAttributes::set(dialog, m_services.EditTagAttributes(ExtraAttributes::tagOf(dialog)));
+    connectGuarded(b, &QPushButton::clicked, this, [this, dialog, tag = std::move(tag)](bool) {
+        ExtraAttributes::set(dialog, m_services.EditTagAttributes(tag()));
     });
     return b;
 }
@@ -76,4 +86,29 @@ QToolButton* MarkupDialog::makeStyleButton(const QString& objectName, QLineEdit*
             field->setText(style);
     });
     return b;
+}
+
+QToolButton* makeToolButton(QWidget* parent, const QString& objectName, const QString& hint,
+                            QStyle::StandardPixmap picture)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(objectName);
+    b->setToolTip(hint);
+    b->setIcon(parent->style()->standardIcon(picture));
+    b->setAutoRaise(true);
+    return b;
+}
+
+QString MarkupDialog::execForText()
+{
+    m_text.clear();
+    if (Modal::exec(this) != QDialog::Accepted)
+        m_text.clear();
+    return m_text;
+}
+
+void MarkupDialog::acceptText(const QString& text)
+{
+    m_text = text;
+    MarkupDialog::accept();
 }

@@ -1,6 +1,7 @@
 #include "editor/dialogs/markup/imagedialog.h"
 
 #include "editor/dialogs/common/delivery.h"
+#include "editor/dialogs/common/dialogwidgets.h"
 #include "editor/dialogs/common/namevalueprompt.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
@@ -23,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace DialogWidgets;
+
 namespace {
 
 const QString kFilter = QStringLiteral(
@@ -34,30 +37,6 @@ const QString kFilter = QStringLiteral(
     "Rozszerzone pliki META (*.emf) (*.emf);;"
     "Pliki META (*.wmf) (*.wmf);;"
     "Obrazy GIF89a (*.gif) (*.gif)");
-
-QSpinBox* spin(QWidget* parent, const char* name, int minimum, int maximum, int value)
-{
-    auto* s = new QSpinBox(parent);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setRange(minimum, maximum);
-    s->setValue(value);
-    return s;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& text, QWidget* buddy = nullptr)
-{
-    auto* l = new QLabel(text, parent);
-    if (buddy)
-        l->setBuddy(buddy);
-    return l;
-}
 
 bool sameFile(const QString& a, const QString& b)
 {
@@ -82,7 +61,7 @@ ImageDialog::ImageDialog(EditorServices& services, QWidget* parent)
     m_pages->addTab(parametersPage, Glyphs::icon(QStringLiteral("image")), QStringLiteral("&Parametry obrazu:"));
     m_pages->addTab(previewPage, QStringLiteral("Pod&gląd"));
 
-    m_location = edit(parametersPage, "Edit1");
+    m_location = lineEdit(parametersPage, "Edit1");
     auto* pick = new QToolButton(parametersPage);
     pick->setObjectName(QStringLiteral("SpeedButton1"));
     pick->setIcon(Glyphs::icon(QStringLiteral("open")));
@@ -92,18 +71,18 @@ ImageDialog::ImageDialog(EditorServices& services, QWidget* parent)
     m_thumbnailLink->setObjectName(QStringLiteral("Label9"));
     m_thumbnailLink->setCursor(Qt::PointingHandCursor);
     m_thumbnailLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    m_alt = edit(parametersPage, "Edit2");
-    m_link = edit(parametersPage, "combobox3");
-    m_widthSpin = spin(parametersPage, "SpinEdit1", 1, 1000000, 1);
-    m_heightSpin = spin(parametersPage, "SpinEdit2", 1, 1000000, 1);
-    m_vspaceSpin = spin(parametersPage, "SpinEdit3", 1, 1000000, 1);
-    m_hspaceSpin = spin(parametersPage, "SpinEdit4", 1, 1000000, 1);
-    m_borderSpin = spin(parametersPage, "SpinEdit5", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
+    m_alt = lineEdit(parametersPage, "Edit2");
+    m_link = lineEdit(parametersPage, "combobox3");
+    m_widthSpin = spinBox(parametersPage, "SpinEdit1", 1, 1000000, 1);
+    m_heightSpin = spinBox(parametersPage, "SpinEdit2", 1, 1000000, 1);
+    m_vspaceSpin = spinBox(parametersPage, "SpinEdit3", 1, 1000000, 1);
+    m_hspaceSpin = spinBox(parametersPage, "SpinEdit4", 1, 1000000, 1);
+    m_borderSpin = spinBox(parametersPage, "SpinEdit5", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
     m_mapBox = new QComboBox(parametersPage);
     m_mapBox->setObjectName(QStringLiteral("ComboBox2"));
     m_mapBox->setEditable(true);
     m_mapBox->setInsertPolicy(QComboBox::NoInsert);
-    m_style = edit(parametersPage, "Edit3");
+    m_style = lineEdit(parametersPage, "Edit3");
     QToolButton* styleButton = makeStyleButton(QStringLiteral("SpeedButton6"), m_style);
 
     auto* grid = new QGridLayout(parametersPage);
@@ -295,22 +274,6 @@ ImageMarkup::Fields ImageDialog::fields() const
     return f;
 }
 
-void ImageDialog::accept()
-{
-    m_result = ImageMarkup::build(fields());
-    MarkupDialog::accept();
-}
+QString ImageDialog::markup() const { return ImageMarkup::build(fields()); }
 
-QString ImageDialog::img_getimagedialog()
-{
-    m_result.clear();
-    if (Modal::exec(this) != QDialog::Accepted)
-        m_result.clear();
-    return m_result;
-}
-
-void ImageDialog::insertImage(EditorServices& services)
-{
-    ImageDialog dialog(services);
-    Delivery::launched(services, dialog.img_getimagedialog());
-}
+void ImageDialog::insertImage(EditorServices& services) { launchGetter<ImageDialog>(services); }

@@ -20,17 +20,16 @@ class ImageDialog : public MarkupDialog {
 public:
     explicit ImageDialog(EditorServices& services, QWidget* parent = nullptr);
 
-    // Shows the dialog; the markup on OK, "" on any other close.
-    QString img_getimagedialog();
+    // The markup on OK, "" on any other close.
+    QString img_getimagedialog() { return getMarkup(); }
 
     // The toolbar command "Wstaw obrazek": the getter's text through InsertText.
     static void insertImage(EditorServices& services);
 
     ImageMarkup::Fields fields() const;
 
-    void accept() override;
-
 protected:
+    QString markup() const override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -58,6 +57,5 @@ private:
 
     QImage m_picture;
     QString m_pictureFile;
-    QString m_result;
     bool m_mapsListed = false;
 };

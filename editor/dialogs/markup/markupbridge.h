@@ -2,6 +2,6 @@
 
 struct EntryPoints;
 
-// Registers the handlers of the single-element markup dialogs' commands
-// ("Wstaw obrazek").
+// Registers the handlers of the markup dialogs' commands: every row of the
+// launcher table.
 void InstallMarkupDialogs(EntryPoints& entryPoints);

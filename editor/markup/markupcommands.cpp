@@ -1,0 +1,289 @@
+#include "editor/markup/markupcommands.h"
+
+#include "editor/markup/markuptexts.h"
+#include "editor/services/editorservices.h"
+#include "editor/text/documenteditor.h"
+
+namespace {
+
+// Where the caret ends in markup built around the selection: a "|" in the
+// selected text stays text.
+const QChar kCaret = QChar(0xE000);
+
+struct Fixed {
+    const char* key;
+    const char* text;
+};
+
+// Fixed texts keep the "|" caret rule of InsertText.
+const Fixed kFixed[] = {
+    {"ylkonowalinia1Click", "<br>"},
+    {"Poniejdolewej1Click", "<br clear=\"left\">"},
+    {"Poniejdoprawej1Click", "<br clear=\"right\">"},
+    {"Poniejobamarginesy1Click", "<BR CLEAR=\"ALL\">"},
+    {"Spacjanbsp1Click", "&nbsp;"},
+    {"Poziomalinia1Click", "<HR>"},
+    {"Pustyznacznik1Click", "<|>"},
+    {"Poletekstowe1Click", "<INPUT TYPE=\"TEXT\" NAME=\"|\" VALUE=\"\">"},
+    {"Polehasa1Click", "<INPUT TYPE=\"PASSWORD\" NAME=\"|\" VALUE=\"\">"},
+    {"Poleukryte1Click", "<INPUT TYPE=\"HIDDEN\" NAME=\"|\" VALUE=\"\">"},
+    {"Opcjaradio1Click", "<INPUT TYPE=\"RADIO\" NAME=\"|\" VALUE=\"\">"},
+    {"Opcjacheckbox1Click", "<INPUT TYPE=\"CHECKBOX\" NAME=\"|\" VALUE=\"\">"},
+    {"PrzyciskWylij1Click", "<INPUT TYPE=\"SUBMIT\" NAME=\"|\" VALUE=\"Ok\">"},
+    {"PrzyciskWyczy1Click", "<INPUT TYPE=\"RESET\" NAME=\"|\" VALUE=\"Anuluj\">"},
+    {"ToolbarButton9756Click", "<?PHP|\rPHP?>"},
+    {"schematszablonuaktualizujcegosi1Click",
+     "<!--HEADER-->\rTutaj umiesc naglowek swojego szablonu\r<!--/HEADER-->\r\r<!--CursorPleaseHere-->\r\r"
+     "<!--FOOTER-->\rTutaj umiesc stopke swojego szablonu\r<!--/FOOTER-->"},
+    {"zapytaniedowebmastera1Click", "%%zapytanie do webmastera, ktore zostanie zastapione podanym tekstem%%"},
+};
+
+struct Pair {
+    const char* key;
+    const char* open;
+    const char* close;
+};
+
+const Pair kPairs[] = {
+    {"Nowyakapit1Click", "<p>", "</p>"},
+    {"Dolewej1Click", "<P ALIGN=\"LEFT\">", "</P>"},
+    {"Narodek1Click", "<P ALIGN=\"CENTER\">", "</P>"},
+    {"Doprawej1Click", "<P ALIGN=\"RIGHT\">", "</P>"},
+    {"Justowanie1Click", "<P ALIGN=\"JUSTIFY\">", "</P>"},
+    {"ZnacznikSPAN1Click", "<SPAN>", "</SPAN>"},
+    {"FragmentdodanyINS1Click", "<INS>", "</INS>"},
+    {"FragmentusunietyDEL1Click", "<DEL>", "</DEL>"},
+    {"poziom11Click", "<H1>", "</H1>"},
+    {"poziom21Click", "<H2>", "</H2>"},
+    {"poziom31Click", "<H3>", "</H3>"},
+    {"poziom41Click", "<H4>", "</H4>"},
+    {"poziom51Click", "<H5>", "</H5>"},
+    {"poziom61Click", "<H6>", "</H6>"},
+    {"PogrubionyB1Click", "<B>", "</B>"},
+    {"PochylonyI1Click", "<I>", "</I>"},
+    {"PodkrelonyU1Click", "<U>", "</U>"},
+    {"PrzekreslonySTRIKE1Click", "<STRIKE>", "</STRIKE>"},
+    {"MigajcyBLINK1Click", "<BLINK>", "</BLINK>"},
+    {"CzcionkanieproporcjonalnaTT1Click", "<TT>", "</TT>"},
+    {"WiekszaczcionkaBIG1Click", "<BIG>", "</BIG>"},
+    {"MniejszaczcionkaSMALL1Click", "<SMALL>", "</SMALL>"},
+    {"ekstsformatowanyPRE1Click", "<PRE>", "</PRE>"},
+    {"IndeksgrnySUP1Click", "<SUP>", "</SUP>"},
+    {"IndeksdolnySUB1Click", "<SUB>", "</SUB>"},
+    {"WyrnionyEM1Click", "<EM>", "</EM>"},
+    {"MocnowyrnionySTRONG1Click", "<STRONG>", "</STRONG>"},
+};
+
+struct Wrap {
+    const char* key;
+    const char* tag;
+};
+
+const Wrap kWraps[] = {
+    {"CytatodwolaniedoinnychrdelCITE1Click", "CITE"},
+    {"DefinicjaDFN1Click", "DFN"},
+    {"KodCODE1Click", "CODE"},
+    {"PrzykadowewyjcieSAMP1Click", "SAMP"},
+    {"ekstwprowadzanyzklawiaturyKBD1Click", "KBD"},
+    {"ZmiennaprogramuVAR1Click", "VAR"},
+    {"SkrtABBR1Click", "ABBR"},
+    {"AkronimACRONYM1Click", "ACRONYM"},
+    {"CytatQ1Click", "Q"},
+    {"BlokcytatuBLOCKQUOTE1Click", "BLOCKQUOTE"},
+    {"FRAMESET1Click", "FRAMESET"},
+    {"FRAME1Click", "FRAME"},
+    {"NOFRAMES1Click", "NOFRAMES"},
+    {"Pywajcaramka1Click", "IFRAME"},
+    {"ElementlistyLI1Click", "LI"},
+    {"NumerowanaOL1Click", "OL"},
+    {"NienumerowanaUL1Click", "UL"},
+    {"DefinicyjnaDL1Click", "DL"},
+    {"abelaTABLE1Click", "TABLE"},
+    {"WierszTR1Click", "TR"},
+    {"NagwekTH1Click", "TH"},
+    {"KomrkaTD1Click", "TD"},
+    {"NagwekTHEAD1Click", "THEAD"},
+    {"ZawartoTBODY1Click", "TBODY"},
+    {"StopkaTFOOT1Click", "TFOOT"},
+    {"KolumnyCOL1Click", "COL"},
+    {"GrupakolumnCOLGROUP1Click", "COLGROUP"},
+};
+
+// The other commands, each its own algorithm.
+const char* const kOthers[] = {
+    "Szkieletformularza1Click",
+    "HTTPPOSTVARS1Click",
+    "nakomenatrzExecute",
+    "pretekstExecute",
+    "naakapitowyExecute",
+    "naliste1Execute",
+    "naliste2Execute",
+    "obejmijPExecute",
+    "naliniebrExecute",
+    "usunwszystkieExecute",
+    "idatetimeExecute",
+    "ostatnio_WstawioneExecute",
+    "DoklejarkuszstylwCSS1Click",
+};
+
+QString str(const char* s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+MarkupCommands::MarkupCommands(EditorServices& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_clock([] { return QDateTime::currentDateTime(); })
+{
+}
+
+QStringList MarkupCommands::keys()
+{
+    QStringList out;
+    for (const Fixed& f : kFixed)
+        out << str(f.key);
+    for (const Pair& p : kPairs)
+        out << str(p.key);
+    for (const Wrap& w : kWraps)
+        out << str(w.key);
+    for (const char* k : kOthers)
+        out << str(k);
+    return out;
+}
+
+QStringList MarkupCommands::conditionalKeys()
+{
+    return {QStringLiteral("nakomenatrzExecute"), QStringLiteral("pretekstExecute"),
+            QStringLiteral("naakapitowyExecute"), QStringLiteral("naliste1Execute"),
+            QStringLiteral("naliste2Execute"), QStringLiteral("obejmijPExecute"),
+            QStringLiteral("naliniebrExecute"), QStringLiteral("ostatnio_WstawioneExecute")};
+}
+
+bool MarkupCommands::available(const QString& key) const
+{
+    DocumentEditor* editor = m_services.CurrentEditor();
+    if (key == QLatin1String("obejmijPExecute") || key == QLatin1String("naliniebrExecute"))
+        return editor && editor->hasSelection();
+    if (key == QLatin1String("ostatnio_WstawioneExecute"))
+        return !m_services.LastInserted().isEmpty();
+    if (key.startsWith(QLatin1String("na")) || key == QLatin1String("pretekstExecute"))
+        return editor && editor->canPaste();
+    return true;
+}
+
+bool MarkupCommands::run(const QString& key, const QString& caption)
+{
+    DocumentEditor* editor = m_services.CurrentEditor();
+    const QString selected = editor ? editor->selectedText() : QString();
+    for (const Fixed& f : kFixed)
+        if (key == QLatin1String(f.key)) {
+            m_services.InsertText(str(f.text));
+            return true;
+        }
+    for (const Pair& p : kPairs)
+        if (key == QLatin1String(p.key)) {
+            m_services.InsertText(str(p.open) + selected + kCaret + str(p.close));
+            return true;
+        }
+    for (const Wrap& w : kWraps)
+        if (key == QLatin1String(w.key)) {
+            m_services.WrapSelection(str(w.tag), QString());
+            return true;
+        }
+    if (key == QLatin1String("Szkieletformularza1Click"))
+        m_services.InsertText(QStringLiteral("<FORM NAME=\"\" ACTION=\"") + kCaret + QStringLiteral("\" METHOD=\"POST\">")
+                              + selected + QStringLiteral("</FORM>"));
+    else if (key == QLatin1String("HTTPPOSTVARS1Click"))
+        m_services.InsertText(QString(caption).remove(u'&'));
+    else if (key == QLatin1String("nakomenatrzExecute"))
+        pasteBetween(QStringLiteral("<!--"), QStringLiteral("-->"));
+    else if (key == QLatin1String("pretekstExecute"))
+        pasteBetween(QStringLiteral("<pre>"), QStringLiteral("</pre>"));
+    else if (key == QLatin1String("naakapitowyExecute"))
+        pasteBetween(QStringLiteral("<p style=\"\">"), QStringLiteral("</p>"));
+    else if (key == QLatin1String("naliste1Execute"))
+        pasteAsList(QStringLiteral("<OL>"), QStringLiteral("</OL>"));
+    else if (key == QLatin1String("naliste2Execute"))
+        pasteAsList(QStringLiteral("<UL>"), QStringLiteral("</UL>"));
+    else if (key == QLatin1String("obejmijPExecute"))
+        styledParagraph();
+    else if (key == QLatin1String("naliniebrExecute"))
+        linesWithBreaks();
+    else if (key == QLatin1String("usunwszystkieExecute"))
+        removeAllTags();
+    else if (key == QLatin1String("idatetimeExecute"))
+        m_services.InsertText(MarkupTexts::dateTime(m_clock()));
+    else if (key == QLatin1String("ostatnio_WstawioneExecute"))
+        m_services.InsertText(m_services.LastInserted());
+    else if (key == QLatin1String("DoklejarkuszstylwCSS1Click"))
+        attachStyleSheet();
+    else
+        return false;
+    return true;
+}
+
+void MarkupCommands::pasteBetween(const QString& open, const QString& close)
+{
+    // Three edits, each text with its own options and question.
+    m_services.InsertText(open);
+    if (DocumentEditor* editor = m_services.CurrentEditor())
+        editor->paste();
+    m_services.InsertText(close);
+}
+
+void MarkupCommands::pasteAsList(const QString& open, const QString& close)
+{
+    DocumentEditor* editor = m_services.CurrentEditor();
+    if (!editor)
+        return;
+    const TextPos begin = editor->hasSelection() ? editor->selectionStart() : editor->caret();
+    editor->paste();
+    editor->setSelection(begin, editor->caret());
+    editor->setFocus();
+    // Straight into the editor: no options, no question, LastInserted kept.
+    editor->replaceSelection(MarkupTexts::asList(editor->selectedText(), open, close));
+}
+
+void MarkupCommands::styledParagraph()
+{
+    DocumentEditor* editor = m_services.CurrentEditor();
+    if (!editor)
+        return;
+    const QString selected = editor->selectedText();
+    const QString style = m_services.EditStyle(QString());
+    m_services.InsertText(QStringLiteral("<P style=\"") + style + QStringLiteral("\">") + selected
+                          + QStringLiteral("</p>") + kCaret);
+}
+
+void MarkupCommands::linesWithBreaks()
+{
+    DocumentEditor* editor = m_services.CurrentEditor();
+    if (!editor)
+        return;
+    m_services.InsertText(MarkupTexts::withBreaks(editor->selectedText()) + kCaret);
+}
+
+void MarkupCommands::removeAllTags()
+{
+    DocumentEditor* editor = m_services.CurrentEditor();
+    if (!editor)
+        return;
+    editor->setCaret(1, 1);
+    editor->setFocus();
+    const QString text = editor->text();
+    // Each deletion is an edit of its own, as the offsets count them.
+    for (const MarkupTexts::Stretch& s : MarkupTexts::tagStretches(text)) {
+        editor->setSelection(editor->positionOf(int(s.start)), editor->positionOf(int(s.start + s.length)));
+        editor->deleteSelection();
+    }
+}
+
+void MarkupCommands::attachStyleSheet()
+{
+    const auto file = m_services.chooseDocumentFile();
+    if (!file)
+        return;
+    const QString path = m_services.ResourcePath(*file);
+    m_services.InsertText(QStringLiteral("<LINK REL=\"STYLESHEET\" HREF=\"") + path
+                          + QStringLiteral("\" TYPE=\"text/css\">"));
+}

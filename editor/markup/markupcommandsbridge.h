@@ -1,0 +1,6 @@
+#pragma once
+
+struct EntryPoints;
+
+// Registers the markup commands and text transformations on their rows.
+void InstallMarkupCommands(EntryPoints& entryPoints);

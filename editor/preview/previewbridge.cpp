@@ -1,0 +1,71 @@
+#include "editor/preview/previewbridge.h"
+
+#include "editor/commandtable.h"
+#include "editor/documents.h"
+#include "editor/entrypoints.h"
+#include "editor/mainwindow.h"
+#include "editor/preview/previewfiles.h"
+#include "editor/preview/previewpage.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QTabWidget>
+
+namespace {
+
+class WindowPreviewContext : public PreviewContext {
+public:
+    explicit WindowPreviewContext(MainWindow& w)
+        : m_w(w)
+    {
+    }
+    int documentCount() override { return m_w.documentTabs->count(); }
+    QString caption() override { return m_w.documents().currentCaption(); }
+    QString path() override
+    {
+        const QString hint = m_w.documents().currentHint();
+        return hint == QLatin1String("[bez_nazwy]") ? QString() : hint;
+    }
+    bool writeText(const QString& path) override { return m_w.documents().SaveEditorTextTo(path); }
+    bool saveAs() override { return m_w.documents().SaveDocumentAs(); }
+    void showEditPage() override { m_w.mainPages->setCurrentWidget(m_w.codePage); }
+    void setDocumentControls(bool enabled) override
+    {
+        if (enabled)
+            m_w.EnableDocumentControls();
+        else
+            m_w.DisableDocumentControls();
+    }
+    QString host() override { return m_w.PreviewHost; }
+    void setStatus(const QString& text) override
+    {
+        if (QLabel* panel = m_w.statusPanel(3))
+            panel->setText(text);
+    }
+
+private:
+    MainWindow& m_w;
+};
+
+} // namespace
+
+void InstallPreview(EntryPoints& entryPoints)
+{
+    entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
+        auto* w = qobject_cast<MainWindow*>(services.dialogParent());
+        if (!w)
+            return;
+        auto* context = new WindowPreviewContext(*w);
+        auto* page = new PreviewPage(*context, w->previewPage);
+        QObject::connect(page, &QObject::destroyed, [context] { delete context; });
+        w->previewPage->layout()->addWidget(page);
+        QObject::connect(w->mainPages, &QTabWidget::currentChanged, page, [w, page](int index) {
+            QWidget* shown = w->mainPages->widget(index);
+            if (shown == w->previewPage)
+                page->previewEntered();
+            else if (shown == w->codePage)
+                page->editEntered();
+        });
+        table.setHandler(QStringLiteral("Wdomylnejprzegldarce1Click"), [page] { page->previewInDefaultBrowser(); });
+    });
+}

@@ -1,0 +1,199 @@
+#include "editor/preview/previewpage.h"
+
+#include "editor/preview/previewfiles.h"
+#include "platform/core/datapaths.h"
+#include "platform/ui/prompt.h"
+#include "platform/ui/shell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace {
+
+const QString kUntitled = QStringLiteral("[bez_nazwy]");
+
+// BeforeNavigate2: the address bar shows every address the browser opens.
+class PreviewWebPage : public QWebEnginePage {
+public:
+    PreviewWebPage(QWebEngineProfile* profile, PreviewPage* owner)
+        : QWebEnginePage(profile, owner)
+        , m_owner(owner)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        if (isMainFrame)
+            emit m_owner->navigating(url);
+        return true;
+    }
+
+private:
+    PreviewPage* m_owner;
+};
+
+} // namespace
+
+PreviewPage::PreviewPage(PreviewContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("previewPage"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel4"));
+    auto* bar = new QHBoxLayout(panel);
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->addWidget(new QLabel(QStringLiteral("Adres:"), panel));
+    m_address = new QLineEdit(panel);
+    m_address->setObjectName(QStringLiteral("ed_adres"));
+    bar->addWidget(m_address, 1);
+    const char* const hints[] = {"Przejdź", "Wstecz", "Naprzód", "Odśwież", "Zatrzymaj", "Pomoc techniczna"};
+    const char* const glyphs[] = {"go", "back", "forward", "reload", "stop", "help"};
+    QToolButton* buttons[6];
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new QToolButton(panel);
+        b->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
+        b->setAutoRaise(true);
+        b->setToolTip(QString::fromUtf8(hints[i]));
+        b->setText(QString::fromUtf8(hints[i]));
+        b->setProperty("glyph", QString::fromLatin1(glyphs[i]));
+        bar->addWidget(b);
+        buttons[i] = b;
+    }
+    m_layout->addWidget(panel);
+
+    connect(buttons[0], &QToolButton::clicked, this, [this] { NavigatePreview(m_address->text()); });
+    connect(m_address, &QLineEdit::returnPressed, this, [this] { NavigatePreview(m_address->text()); });
+    // An empty history and the like are no error worth telling.
+    connect(buttons[1], &QToolButton::clicked, this, [this] {
+        if (m_view)
+            m_view->back();
+    });
+    connect(buttons[2], &QToolButton::clicked, this, [this] {
+        if (m_view)
+            m_view->forward();
+    });
+    connect(buttons[3], &QToolButton::clicked, this, [this] {
+        if (m_view)
+            m_view->reload();
+    });
+    connect(buttons[4], &QToolButton::clicked, this, [this] {
+        if (m_view)
+            m_view->stop();
+    });
+    connect(buttons[5], &QToolButton::clicked, this,
+            [this] { NavigatePreview(DataPaths::data(QStringLiteral("pomoc/pomoc.html"))); });
+    connect(this, &PreviewPage::navigating, this, [this](const QUrl& url) {
+        m_address->setText(url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString());
+    });
+}
+
+PreviewPage::~PreviewPage()
+{
+    // The page before its profile.
+    delete m_view;
+    m_view = nullptr;
+}
+
+QWebEngineView* PreviewPage::view()
+{
+    if (m_view)
+        return m_view;
+    // Off the record: the preview keeps no cache or cookies.
+    m_profile = new QWebEngineProfile(this);
+    m_view = new QWebEngineView(this);
+    m_view->setObjectName(QStringLiteral("WebBrowser1"));
+    m_view->setPage(new PreviewWebPage(m_profile, this));
+    connect(m_view->page(), &QWebEnginePage::linkHovered, this,
+            [this](const QString& url) { m_context.setStatus(url); });
+    m_layout->addWidget(m_view, 1);
+    return m_view;
+}
+
+void PreviewPage::NavigatePreview(const QString& address)
+{
+    const QUrl url = QFileInfo::exists(address) ? QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath())
+                                                : QUrl::fromUserInput(address);
+    if (m_recording) {
+        m_recorded << address;
+        emit navigating(url);
+        return;
+    }
+    view()->load(url);
+}
+
+QString PreviewPage::folder() const
+{
+    const QString path = m_context.path();
+    return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+}
+
+bool PreviewPage::untitled() { return m_context.caption() == kUntitled || m_context.path().isEmpty(); }
+
+void PreviewPage::PreviewDocument()
+{
+    const auto plan = PreviewFiles::preview(folder(), m_context.caption(), m_context.host());
+    for (const QString& file : plan.write)
+        // A copy that could not be written must not show an older one.
+        if (!m_context.writeText(file))
+            return;
+    NavigatePreview(plan.target);
+}
+
+void PreviewPage::previewEntered()
+{
+    m_context.setDocumentControls(false);
+    if (m_context.documentCount() == 0)
+        return;
+    if (untitled()) {
+        const bool save = Prompt::instance().yesNo(
+            this, QStringLiteral("Pytanie:"),
+            QStringLiteral("Dokument, który chcesz obejrzeć musi zostać przedtem zapisany. Czy chcesz teraz "
+                           "zapisać plik?"));
+        // A cancelled or failed save previews nothing: the copy would have
+        // no folder to go to.
+        if (!save || !m_context.saveAs() || untitled()) {
+            m_context.showEditPage();
+            return;
+        }
+    }
+    PreviewDocument();
+}
+
+void PreviewPage::editEntered()
+{
+    const bool documents = m_context.documentCount() > 0;
+    if (documents)
+        m_context.setDocumentControls(true);
+    if (m_view)
+        m_view->stop();
+    if (!documents || untitled())
+        return;
+    for (const QString& file : PreviewFiles::leftovers(folder(), m_context.caption()))
+        QFile::remove(file);
+}
+
+void PreviewPage::previewInDefaultBrowser()
+{
+    if (m_context.documentCount() == 0)
+        return;
+    // An untitled document has no folder: its copy goes to the scratch folder.
+    const QString where = untitled() ? QDir::cleanPath(DataPaths::temp()) : folder();
+    QDir().mkpath(where);
+    const auto plan = PreviewFiles::defaultBrowser(where, untitled() ? QString() : m_context.host());
+    if (!m_context.writeText(plan.write.first()))
+        return;
+    Shell::open(plan.target);
+}

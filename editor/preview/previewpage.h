@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+
+class QLineEdit;
+class QVBoxLayout;
+class QWebEngineProfile;
+class QWebEngineView;
+
+// What the preview needs of the main window and its current document.
+class PreviewContext {
+public:
+    virtual ~PreviewContext() = default;
+    virtual int documentCount() = 0;
+    // The active tab's caption and hint: "[bez_nazwy]" and "" for a new one.
+    virtual QString caption() = 0;
+    virtual QString path() = 0;
+    // SaveEditorTextTo: the editor's text in the document's code page.
+    virtual bool writeText(const QString& path) = 0;
+    // SaveDocumentAs; false when cancelled or failed.
+    virtual bool saveAs() = 0;
+    virtual void showEditPage() = 0;
+    virtual void setDocumentControls(bool enabled) = 0;
+    // PreviewHost ("hostname").
+    virtual QString host() = 0;
+    // The fourth panel of the status bar.
+    virtual void setStatus(const QString& text) = 0;
+};
+
+// The page tbs_preview "Przeglądanie": the address bar Panel4 and the
+// browser WebBrowser1, showing a copy of the current document.
+class PreviewPage : public QWidget {
+    Q_OBJECT
+public:
+    PreviewPage(PreviewContext& context, QWidget* parent = nullptr);
+    ~PreviewPage() override;
+
+    // tbs_previewEnter and tbs_editEnter.
+    void previewEntered();
+    void editEntered();
+    // PreviewDocument: writes the copies and opens them.
+    void PreviewDocument();
+    // Wdomylnejprzegldarce1Click.
+    void previewInDefaultBrowser();
+    // NavigatePreview: a URL or a local path.
+    void NavigatePreview(const QString& address);
+
+    // Tests: addresses are recorded instead of loaded.
+    void setRecording(bool on) { m_recording = on; }
+    QStringList recorded() const { return m_recorded; }
+    // The browser, made on the first real navigation.
+    QWebEngineView* browser() const { return m_view; }
+
+signals:
+    void navigating(const QUrl& url);
+
+private:
+    QWebEngineView* view();
+    QString folder() const;
+    bool untitled();
+
+    PreviewContext& m_context;
+    QLineEdit* m_address;
+    QVBoxLayout* m_layout;
+    QWebEngineProfile* m_profile = nullptr;
+    QWebEngineView* m_view = nullptr;
+    bool m_recording = false;
+    QStringList m_recorded;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class EditorServices;
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+
+// What the find button leaves for "Szukaj ponownie": the text and the
+// option bits, as long as the main window lives.
+struct SearchMemory {
+    QString LastSearchText;
+    int SearchOptions = 0;
+};
+
+// Tfindfrm "Szukanie:": finds and replaces in the current document (the one
+// current when a button is pressed), or replaces in all open documents.
+// Modeless, on top, and gone when closed; several may be open at once.
+class FindWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum Page { FindPage,
+                ReplacePage };
+
+    // The option bits of the replace buttons.
+    static constexpr int ReplaceOne = 32;
+    static constexpr int ReplaceAll = 64;
+
+    FindWindow(EditorServices& services, SearchMemory& memory, Page page, QWidget* parent = nullptr);
+
+    // The four option bits as ticked (match case, whole words, backwards,
+    // selection only).
+    int options() const;
+
+    void find(); // SpeedButton1 "Znaj&dź "
+    void replaceOne(); // SpeedButton5 "&Zastąp ..."
+    void replaceAll(); // SpeedButton4 "... &wszystkie"
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void focusEditor();
+
+    EditorServices& m_services;
+    SearchMemory& m_memory;
+    QTabWidget* m_pages;
+    QLineEdit* m_findText;
+    QLineEdit* m_replaceWhat;
+    QLineEdit* m_replaceWith;
+    QCheckBox* m_allDocuments;
+    QCheckBox* m_wholeWords;
+    QCheckBox* m_matchCase;
+    QCheckBox* m_selectionOnly;
+    QRadioButton* m_down;
+    QRadioButton* m_up;
+};

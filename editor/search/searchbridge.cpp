@@ -1,0 +1,17 @@
+#include "editor/search/searchbridge.h"
+
+#include "editor/commandtable.h"
+#include "editor/entrypoints.h"
+#include "editor/search/searchcommands.h"
+
+void InstallSearchCommands(EntryPoints& entryPoints)
+{
+    entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
+        // Lives as long as the table.
+        auto* commands = new SearchCommands(services, &table);
+        commands->setObjectName(QStringLiteral("searchCommands"));
+        for (const QString& key : SearchCommands::keys())
+            table.setHandler(key, [commands, key] { commands->run(key); });
+        table.setCondition(QStringLiteral("ponownieExecute"), [commands] { return commands->canFindAgain(); });
+    });
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+struct EntryPoints;
+
+// "&Konfiguracja programu" opens the settings dialog.
+void InstallSettingsDialog(EntryPoints& entryPoints);

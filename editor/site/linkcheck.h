@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+class QSslConfiguration;
+class QTimer;
+
+// One row of the link checker: a link value of the document, the verdict
+// text and its picture.
+struct LinkRow {
+    enum Picture { Found = 0,
+                   Missing = 1,
+                   None = 2 };
+    QString link;
+    QString result;
+    int picture = None;
+};
+
+namespace LinkTexts {
+inline const char* const NotChecked = "nie zweryfikowano";
+inline const char* const Exists = "plik istnieje";
+inline const char* const Internet = "zasób internetowy !";
+inline const char* const NoFileLocal = "nie ma takiego pliku !";
+inline const char* const Checking = "weryfikowanie ...";
+inline const char* const LocalNotChecked = "plik lokalny - nie sprawdzam";
+inline const char* const NoFileRemote = "nie ma takiego pliku";
+} // namespace LinkTexts
+
+// Every HREF, SRC and BACKGROUND value of any tag, in document order,
+// duplicates kept, each "nie zweryfikowano" with no picture.
+QList<LinkRow> listLinks(const QString& html);
+
+// The local verdict of one value, resolved against the page's folder (no
+// change of the process's folder). A "\" counts as "/".
+void checkLocal(LinkRow& row, const QString& folder);
+
+// Checks rows with "//" over HTTP (and https, with the certificate
+// checked), one after the other, without blocking: a request that takes
+// longer than the time-out, a refused or closed connection, an error
+// status or a scheme other than http(s) is missing. Up to five redirects
+// are followed. Once the status is known the rest of the body is dropped.
+class RemoteLinkCheck : public QObject {
+    Q_OBJECT
+public:
+    explicit RemoteLinkCheck(QObject* parent = nullptr);
+    ~RemoteLinkCheck() override;
+
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    // Tests trust their own certificate authority here.
+    void setSslConfiguration(const QSslConfiguration& config);
+
+    // Starts a run over the rows; false (nothing done) while one runs.
+    bool start(QList<LinkRow>* rows);
+    bool running() const { return m_rows != nullptr; }
+    // A request under way (the window refuses to close then).
+    bool busy() const { return m_reply != nullptr; }
+    // Ends the run before the next row.
+    void stop() { m_stopRequested = true; }
+
+signals:
+    void rowChanged(int row);
+    void finished();
+
+private:
+    void nextRow();
+    void settle(bool found);
+
+    QNetworkAccessManager* m_network;
+    QList<LinkRow>* m_rows = nullptr;
+    int m_index = 0;
+    int m_timeoutMs = 15000;
+    bool m_stopRequested = false;
+    QPointer<QNetworkReply> m_reply;
+    QTimer* m_timer;
+    std::unique_ptr<QSslConfiguration> m_ssl;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <stdexcept>
+
+// A strict character-level reader of a page's title, base address, link and
+// frame targets and image sources, for the page diagram. Markup outside its
+// small grammar ends the scan with LinkScannerError; the symbols found up to
+// then stay. It is deliberately not the editor's tokenizer: the diagram
+// shows only pages this grammar accepts.
+class LinkScannerError : public std::runtime_error {
+public:
+    explicit LinkScannerError(const QString& message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+struct LinkSymbol {
+    enum Kind : int { Title = 0,
+                      Base = 1,
+                      Link = 2,
+                      Image = 3 };
+    int kind = Title;
+    QString text;
+    bool operator==(const LinkSymbol&) const = default;
+};
+
+class LinkScanner {
+public:
+    // Scans the text and adds its symbols; throws LinkScannerError on a
+    // syntax error. The symbols are not cleared, and the same text given
+    // again continues from where the last scan stopped (its end), so adds
+    // nothing: a caller makes one scanner per page.
+    void parse(const QString& text);
+    const QList<LinkSymbol>& symbols() const { return m_symbols; }
+    // The name of the last tag read ("/" in front for an end tag).
+    QString tagName() const { return m_tagName; }
+
+private:
+    // The current character's code, -1 at the end of the text.
+    int m_code = -1;
+    QString m_text;
+    qsizetype m_position = 0; // next character to deliver, 0-based
+    QString m_tagName;
+    QList<LinkSymbol> m_symbols;
+
+    void setText(const QString& text);
+    void next();
+    QChar current() const { return m_code < 0 ? QChar(0) : QChar(char16_t(m_code)); }
+    bool atEnd() const { return m_code < 0; }
+    void add(int kind, const QString& text);
+
+    void document();
+    void skipBlanks();
+    void expect(int code);
+    void text();
+    void tag();
+    void tagNameRule();
+    QString identifier();
+    void attributes();
+    QString attributeName();
+    QString attributeValue();
+    QString quotedString();
+    QString plainValue();
+};

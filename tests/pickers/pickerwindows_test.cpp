@@ -1,0 +1,158 @@
+#include "editor/dialogs/pickers/pickerwindows.h"
+#include "editor/text/documenteditor.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
+#include "platform/ui/modal.h"
+#include "tests/support/fakeeditorservices.h"
+#include "tests/support/kit.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void doubleClick(QAbstractItemView* view, const QModelIndex& index)
+{
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    // A first click selects, as the user's double click does.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+struct PickerTest : ::testing::Test {
+    FakeEditorServices services;
+    DocumentEditor editor;
+    void SetUp() override { services.editor = &editor; }
+};
+
+TEST_F(PickerTest, ScriptTreeInsertsOnlyBelowTheTopLevel)
+{
+    QPointer<ScriptElementsWindow> w = Pickers::showScriptElements(services);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Pickers::showScriptElements(services), w.data()) << "one window while it is open";
+    QTreeWidget* tree = w->findChild<QTreeWidget*>("TreeView1");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::mouseClick(w->findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+
+    QTreeWidgetItem* top = tree->topLevelItem(0);
+    ASSERT_EQ(top->text(0), "JavaScript");
+    doubleClick(tree, tree->indexFromItem(top));
+    EXPECT_TRUE(services.inserted.isEmpty());
+
+    QTreeWidgetItem* leaf = top->child(0);
+    tree->expandAll(); // the double click folded the branch
+    doubleClick(tree, tree->indexFromItem(leaf));
+    EXPECT_EQ(services.inserted, QStringList({leaf->text(0)}));
+    EXPECT_TRUE(leaf->text(0).contains(u'|'));
+
+    // Without a document nothing is inserted.
+    services.editor = nullptr;
+    doubleClick(tree, tree->indexFromItem(leaf));
+    EXPECT_EQ(services.inserted.size(), 1);
+
+    QTest::mouseClick(w->findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton);
+    EXPECT_FALSE(top->isExpanded());
+    QTest::mouseClick(w->findChild<QToolButton*>("SpeedButton3"), Qt::LeftButton);
+    EXPECT_EQ(services.helpPages, QStringList({"elementy.html"}));
+
+    w->close();
+    QTRY_VERIFY(!w);
+    EXPECT_NE(Pickers::showScriptElements(services), nullptr);
+    delete Pickers::showScriptElements(services);
+}
+
+TEST_F(PickerTest, ACharacterClickInsertsItsHtmlAndTheWindowStays)
+{
+    SpecialCharactersWindow* first = Pickers::showSpecialCharacters(services);
+    SpecialCharactersWindow* second = Pickers::showSpecialCharacters(services);
+    EXPECT_NE(first, second);
+    delete second;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+    auto* list = first->findChild<QTreeWidget*>("ListView1");
+    QTreeWidgetItem* copy = list->findItems("©", Qt::MatchExactly).value(0);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->text(1), "&copy;");
+    const QPoint at = list->visualItemRect(copy).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(services.inserted, QStringList({"&copy;", "&copy;"}));
+    EXPECT_TRUE(first->isVisible());
+    delete first;
+}
+
+TEST_F(PickerTest, AMissingDataFileFailsTheWindow)
+{
+    Kit::freshProgramDir();
+    QFile::remove(DataPaths::data("znaki/spechar.dat"));
+    EXPECT_THROW(SpecialCharactersWindow w(services), std::runtime_error);
+}
+
+TEST_F(PickerTest, AFastScriptGoesInWholeInsideScriptAndTheDialogCloses)
+{
+    Kit::freshProgramDir();
+    const QString folder = DataPaths::data("szybkie_skrypty");
+    for (const QString& f : QDir(folder).entryList(QDir::Files))
+        QFile::remove(folder + "/" + f);
+    ASSERT_TRUE(TextFile::saveText(folder + "/Lub.js", "\nif (a || b) go();\n// "));
+    ASSERT_TRUE(TextFile::saveText(folder + "/Inny.JS", "\nx();\n"));
+
+    bool closed = false;
+    Modal::queue("fastscripts", [&](QDialog* d) {
+        auto* list = d->findChild<QListWidget*>("ListBox1");
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text(), "Inny");
+        EXPECT_EQ(list->item(1)->text(), "Lub");
+        d->show();
+        doubleClick(list, list->model()->index(1, 0));
+        closed = !d->isVisible();
+    });
+    Pickers::runFastScripts(services);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(services.inserted,
+              QStringList({QString("<SCRIPT LANGUAGE=\"JavaScript\"><!--\r\nif (a || b) go();\r\n// \r\n--></SCRIPT>")
+                           + QChar(0xE000)}));
+}
+
+TEST_F(PickerTest, ThePhpLibraryOpensOnItsSecondCategoryAndEnterInserts)
+{
+    QString caption, opened;
+    QStringList listed;
+    Modal::queue("addfunct", [&](QDialog* d) {
+        caption = d->windowTitle();
+        auto* box = d->findChild<QComboBox*>("ComboBox1");
+        auto* list = d->findChild<QListWidget*>("ListBox1");
+        opened = box->currentText();
+        EXPECT_EQ(opened, box->itemText(1));
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
+        // Another category typed into the box lists its functions.
+        box->setEditText(box->itemText(0));
+        EXPECT_TRUE(list->findItems("int strlen(string str)", Qt::MatchExactly).size() == 1);
+        list->setCurrentRow(0);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    Pickers::runPhpFunctions(services);
+    EXPECT_EQ(caption, "Funkcje: PHP");
+    EXPECT_FALSE(listed.isEmpty());
+    EXPECT_EQ(services.helpPages, QStringList({"ssi.html"}));
+    EXPECT_EQ(services.inserted, QStringList({"int strlen(string str)"}));
+
+    // Esc closes with nothing inserted; Enter without a selection only closes.
+    Modal::queue("addfunct", [&](QDialog* d) { QTest::keyClick(d->findChild<QListWidget*>("ListBox1"), Qt::Key_Escape); });
+    Modal::queue("addfunct", [&](QDialog* d) { QTest::keyClick(d->findChild<QListWidget*>("ListBox1"), Qt::Key_Enter); });
+    Pickers::runPhpFunctions(services);
+    Pickers::runPhpFunctions(services);
+    EXPECT_EQ(services.inserted.size(), 1);
+}
+
+} // namespace

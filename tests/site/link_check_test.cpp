@@ -1,0 +1,300 @@
+#include "editor/site/linkcheck.h"
+#include "platform/core/launcher.h"
+#include "platform/core/textfile.h"
+#include "tests/support/kit.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+TEST(LinkRows, everyHrefSrcAndBackgroundOfAnyTagInOrderDuplicatesKept)
+{
+    const QList<LinkRow> rows = listLinks(QStringLiteral(
+        "<body background=\"bg.gif\"><a href=\"a.html\">x</a><img src=p.gif><IMG SRC=\"p.gif\">"
+        "<link rel=stylesheet Href=\"s.css\"><td background=t.gif><p title=\"src\">"));
+    QStringList links;
+    for (const LinkRow& r : rows) {
+        links << r.link;
+        EXPECT_EQ(r.result, QStringLiteral("nie zweryfikowano"));
+        EXPECT_EQ(r.picture, LinkRow::None);
+    }
+    EXPECT_EQ(links, (QStringList {"bg.gif", "a.html", "p.gif", "p.gif", "s.css", "t.gif"}));
+}
+
+TEST(LinkRows, theLocalCheckResolvesAgainstThePagesFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub/img")));
+    ASSERT_TRUE(TextFile::writeBytes(dir.filePath(QStringLiteral("sub/img/a.gif")), "GIF89a"));
+    ASSERT_TRUE(TextFile::writeBytes(dir.filePath(QStringLiteral("top.html")), "x"));
+    const QString folder = dir.filePath(QStringLiteral("sub"));
+    const struct {
+        QString link;
+        const char* result;
+        int picture;
+    } cases[] = {
+        {"img/a.gif", "plik istnieje", LinkRow::Found},
+        {"img\\a.gif", "plik istnieje", LinkRow::Found},
+        {"../top.html", "plik istnieje", LinkRow::Found},
+        {dir.filePath(QStringLiteral("top.html")), "plik istnieje", LinkRow::Found},
+        {"img", "nie ma takiego pliku !", LinkRow::None},
+        {"img/a.gif#x", "nie ma takiego pliku !", LinkRow::None},
+        {"img/A.gif", "nie ma takiego pliku !", LinkRow::None},
+        {"nothing.html", "nie ma takiego pliku !", LinkRow::None},
+        {"", "nie ma takiego pliku !", LinkRow::None},
+        {"mailto:x@y.pl", "zasób internetowy !", LinkRow::None},
+        {"//host/x", "zasób internetowy !", LinkRow::None},
+        {"http://host/x.html", "zasób internetowy !", LinkRow::None},
+    };
+    for (const auto& c : cases) {
+        LinkRow row {c.link, QStringLiteral("nie zweryfikowano"), LinkRow::None};
+        checkLocal(row, folder);
+        EXPECT_EQ(row.result, QString::fromUtf8(c.result)) << c.link.toStdString();
+        EXPECT_EQ(row.picture, c.picture) << c.link.toStdString();
+    }
+}
+
+// A loopback HTTP server answering by path: /ok 200, /404, /500,
+// /moved -> /ok, /loop -> /loop, /close (closed before any header),
+// /silent (never answers), /big (200 with a body that never ends).
+class ScriptedHttpServer {
+public:
+    ScriptedHttpServer()
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                s->setParent(&m_server);
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { answer(s); });
+            }
+        });
+    }
+    QString url(const char* path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(QLatin1String(path));
+    }
+    QStringList requests;
+    QList<QByteArray> headers;
+
+private:
+    void answer(QTcpSocket* s)
+    {
+        QByteArray& buffer = m_buffers[s];
+        buffer += s->readAll();
+        if (!buffer.contains("\r\n\r\n"))
+            return;
+        const QByteArray head = buffer.left(buffer.indexOf("\r\n\r\n"));
+        buffer.clear();
+        const QByteArray path = head.split(' ').value(1);
+        requests << QString::fromLatin1(head.left(head.indexOf("\r\n")));
+        headers << head;
+        auto reply = [s](const QByteArray& status, const QByteArray& extra = {}, const QByteArray& body = "x") {
+            s->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n" + extra
+                     + "\r\n" + body);
+        };
+        if (path == "/ok")
+            reply("200 OK");
+        else if (path == "/404")
+            reply("404 Not Found");
+        else if (path == "/500")
+            reply("500 Internal Server Error");
+        else if (path == "/moved")
+            reply("302 Found", "Location: /ok\r\n");
+        else if (path == "/loop")
+            reply("301 Moved Permanently", "Location: /loop\r\n");
+        else if (path == "/close")
+            s->disconnectFromHost();
+        else if (path == "/big") {
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 1000000000\r\n\r\n");
+            s->write(QByteArray(64 * 1024, 'a'));
+        } else if (path != "/silent")
+            reply("404 Not Found");
+    }
+    QTcpServer m_server;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+};
+
+QList<LinkRow> rowsOf(const QStringList& links)
+{
+    QList<LinkRow> rows;
+    for (const QString& l : links)
+        rows.append({l, QStringLiteral("nie zweryfikowano"), LinkRow::None});
+    return rows;
+}
+
+bool runToEnd(RemoteLinkCheck& check, QList<LinkRow>& rows, int timeoutMs = 20000)
+{
+    QSignalSpy done(&check, &RemoteLinkCheck::finished);
+    if (!check.start(&rows))
+        return false;
+    return done.wait(timeoutMs);
+}
+
+TEST(RemoteLinkCheck, eachAnswerOfARealServerGetsItsVerdictAndTheRunGoesOn)
+{
+    ScriptedHttpServer server;
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/x").arg(Kit::freeLoopbackPort());
+    const struct {
+        QString link;
+        const char* result;
+        int picture;
+    } cases[] = {
+        {server.url("/ok"), "plik istnieje", LinkRow::Found},
+        {server.url("/404"), "nie ma takiego pliku", LinkRow::Missing},
+        {server.url("/500"), "nie ma takiego pliku", LinkRow::Missing},
+        {server.url("/moved"), "plik istnieje", LinkRow::Found},
+        {server.url("/loop"), "nie ma takiego pliku", LinkRow::Missing},
+        {refused, "nie ma takiego pliku", LinkRow::Missing},
+        {server.url("/close"), "nie ma takiego pliku", LinkRow::Missing},
+        {server.url("/silent"), "nie ma takiego pliku", LinkRow::Missing},
+        {server.url("/big"), "plik istnieje", LinkRow::Found},
+        {"mailto:x@y.pl", "plik lokalny - nie sprawdzam", LinkRow::None},
+        {"strona.html", "plik lokalny - nie sprawdzam", LinkRow::None},
+        {"ftp://127.0.0.1/x", "nie ma takiego pliku", LinkRow::Missing},
+        {"//", "nie ma takiego pliku", LinkRow::Missing},
+        {server.url("/ok"), "plik istnieje", LinkRow::Found},
+    };
+    QStringList links;
+    for (const auto& c : cases)
+        links << c.link;
+    QList<LinkRow> rows = rowsOf(links);
+    RemoteLinkCheck check;
+    check.setTimeoutMs(700);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(runToEnd(check, rows));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].result, QString::fromUtf8(cases[i].result)) << cases[i].link.toStdString();
+        EXPECT_EQ(rows[i].picture, cases[i].picture) << cases[i].link.toStdString();
+    }
+    // The silent server cost one time-out, not the default 15 s.
+    EXPECT_LT(clock.elapsed(), 12000);
+    ASSERT_FALSE(server.headers.isEmpty());
+    EXPECT_TRUE(server.requests.first().startsWith(QStringLiteral("GET /ok ")));
+    EXPECT_TRUE(server.headers.first().contains("Accept: text/html, */*"));
+}
+
+TEST(RemoteLinkCheck, aRunIsNotReenteredAndAStopEndsItBeforeTheNextRow)
+{
+    ScriptedHttpServer server;
+    QList<LinkRow> rows = rowsOf({server.url("/silent"), server.url("/ok"), server.url("/ok")});
+    RemoteLinkCheck check;
+    check.setTimeoutMs(800);
+    QSignalSpy done(&check, &RemoteLinkCheck::finished);
+    ASSERT_TRUE(check.start(&rows));
+    QList<LinkRow> other = rowsOf({server.url("/ok")});
+    EXPECT_FALSE(check.start(&other));
+    QTRY_VERIFY_WITH_TIMEOUT(check.busy(), 5000);
+    check.stop();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_FALSE(check.running());
+    EXPECT_EQ(rows[0].result, QStringLiteral("nie ma takiego pliku"));
+    EXPECT_EQ(rows[1].result, QStringLiteral("nie zweryfikowano"));
+    EXPECT_EQ(other[0].result, QStringLiteral("nie zweryfikowano"));
+    // Once ended, a new run starts.
+    ASSERT_TRUE(runToEnd(check, other));
+    EXPECT_EQ(other[0].result, QStringLiteral("plik istnieje"));
+}
+
+TEST(RemoteLinkCheck, againstPythonsHttpServerPresentFilesAreFoundAndOthersMissing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(TextFile::writeBytes(dir.filePath(QStringLiteral("a.html")), "<html></html>"));
+    const int port = Kit::freeLoopbackPort();
+    Kit::PeerProcess server(QStringLiteral("/usr/bin/python3"),
+                            {"-m", "http.server", QString::number(port), "--bind", "127.0.0.1", "--directory",
+                             dir.path()});
+    ASSERT_TRUE(server.waitForPort(port)) << server.output().toStdString();
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    QList<LinkRow> rows = rowsOf({base + "a.html", base + "b.html", "//127.0.0.1:" + QString::number(port) + "/a.html"});
+    RemoteLinkCheck check;
+    check.setTimeoutMs(5000);
+    ASSERT_TRUE(runToEnd(check, rows));
+    EXPECT_EQ(rows[0].result, QStringLiteral("plik istnieje"));
+    EXPECT_EQ(rows[1].result, QStringLiteral("nie ma takiego pliku"));
+    EXPECT_EQ(rows[2].result, QStringLiteral("nie ma takiego pliku"));
+}
+
+} // namespace
+
+namespace {
+
+// An https server on loopback with a certificate made for this run.
+class HttpsServer {
+public:
+    explicit HttpsServer(const QString& folder)
+    {
+        m_cert = folder + QStringLiteral("/c.pem");
+        const QString key = folder + QStringLiteral("/k.pem");
+        const Launcher::Result made = Launcher::run(
+            {QStringLiteral("openssl"),
+             {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", m_cert, "-days", "2", "-subj",
+              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+             folder},
+            60000);
+        if (!made.ok())
+            return;
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(certificate());
+        QFile keyFile(key);
+        if (!keyFile.open(QIODevice::ReadOnly))
+            return;
+        config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        m_server.setSslConfiguration(config);
+        QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                s->setParent(&m_server);
+                QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+                    if (s->readAll().contains("\r\n\r\n"))
+                        s->write("HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nx");
+                });
+            }
+        });
+        m_ready = m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    bool ready() const { return m_ready; }
+    QSslCertificate certificate() const { return QSslCertificate::fromPath(m_cert).value(0); }
+    QString url() const { return QStringLiteral("https://127.0.0.1:%1/ok").arg(m_server.serverPort()); }
+
+private:
+    QSslServer m_server;
+    QString m_cert;
+    bool m_ready = false;
+};
+
+TEST(RemoteLinkCheck, httpsIsCheckedWithTheCertificateVerified)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    QTemporaryDir dir;
+    HttpsServer server(dir.path());
+    ASSERT_TRUE(server.ready());
+
+    QList<LinkRow> rows = rowsOf({server.url()});
+    RemoteLinkCheck untrusted;
+    untrusted.setTimeoutMs(5000);
+    ASSERT_TRUE(runToEnd(untrusted, rows));
+    EXPECT_EQ(rows[0].result, QStringLiteral("nie ma takiego pliku"));
+
+    RemoteLinkCheck trusted;
+    trusted.setTimeoutMs(5000);
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setCaCertificates({server.certificate()});
+    trusted.setSslConfiguration(config);
+    ASSERT_TRUE(runToEnd(trusted, rows));
+    EXPECT_EQ(rows[0].result, QStringLiteral("plik istnieje"));
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+#include "editor/commandtable.h"
+#include "editor/tageditor/tageditorbridge.h"
+#include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
+#include "platform/ui/scriptedprompt.h"
+#include "tests/typing/typingwindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+struct TagEditorWindow : TypingWindow {
+    TagEditorWindow()
+        : TypingWindow([](EntryPoints& ep) { InstallTagEditor(ep); })
+    {
+    }
+    QTreeWidget* list() { return window->findChild<QTreeWidget*>("lv_Tageditor"); }
+    QTreeWidgetItem* row(const QString& name)
+    {
+        const auto found = list()->findItems(name, Qt::MatchFixedString);
+        return found.value(0);
+    }
+    QString value(const QString& name) { return row(name) ? row(name)->text(1) : QStringLiteral("<no row>"); }
+    void select(const QString& name)
+    {
+        list()->setCurrentItem(row(name));
+        row(name)->setSelected(true);
+    }
+    void assign() { QTest::mouseClick(window->findChild<QToolButton*>("SpeedButton41"), Qt::LeftButton); }
+    QAction* command(const char* name) { return window->findChild<QMenu*>("menu_values")->findChild<QAction*>(name); }
+    // Clicks the row as the user does; the values menu pops up.
+    QMenu* clickRow(const QString& name)
+    {
+        const QRect r = list()->visualItemRect(row(name));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, r.center());
+        return window->findChild<QMenu*>("doms1");
+    }
+};
+
+TEST(TagEditorPanel, TheBoxHoldsTheTagNamesAndTheButtonsLoadTheirTags)
+{
+    TagEditorWindow w;
+    QComboBox* box = w.window->tagBox;
+    ASSERT_EQ(box->count(), 105);
+    EXPECT_EQ(box->itemText(0), "A");
+    EXPECT_EQ(box->itemText(104), "UL");
+    w.window->leftPages->setCurrentIndex(0);
+    w.window->commands().run("ToolbarButton9736Click");
+    EXPECT_EQ(box->currentText(), "TD");
+    EXPECT_EQ(w.window->leftPages->currentWidget(), w.window->tagEditorPage);
+    EXPECT_TRUE(w.row("COLSPAN"));
+    EXPECT_TRUE(w.row("onClick"));
+    // Typing a tag name with a definition loads it; one without keeps the list.
+    box->setEditText("img");
+    EXPECT_TRUE(w.row("SRC"));
+    box->setEditText("nieznany");
+    EXPECT_TRUE(w.row("SRC"));
+    QTest::mouseClick(w.window->findChild<QToolButton*>("SpeedButton10"), Qt::LeftButton);
+    box->setEditText("../x");
+    QTest::mouseClick(w.window->findChild<QToolButton*>("SpeedButton10"), Qt::LeftButton);
+    EXPECT_EQ(w.helpPages, QStringList({"html\\e\\nieznany.htm"})) << "a name that is no file name opens nothing";
+}
+
+TEST(TagEditorPanel, ADoubleClickedTagKeepsTheAttributesItsDefinitionDoesNotList)
+{
+    TagEditorWindow w;
+    const QString doc = "<table>\n<tr><td nowrap class=\"x\" data-id=\"7\" width=10>komórka</td></tr>";
+    w.editor()->loadText(doc);
+    w.editor()->setCaret(2, 12); // on "class"
+    emit w.editor()->doubleClicked();
+    EXPECT_EQ(w.window->tagBox->currentText(), "TD");
+    EXPECT_EQ(w.editor()->selectedText(), "<td nowrap class=\"x\" data-id=\"7\" width=10>");
+    EXPECT_EQ(w.value("CLASS"), "x");
+    EXPECT_EQ(w.value("WIDTH"), "10");
+    EXPECT_EQ(w.value("NOWRAP"), "");
+    EXPECT_EQ(w.value("data-id"), "7");
+
+    w.row("WIDTH")->setText(1, "50%");
+    w.assign();
+    EXPECT_EQ(w.editor()->text(),
+              "<table>\n<tr><TD WIDTH=\"50%\" NOWRAP CLASS=\"x\" data-id=\"7\">komórka</td></tr>");
+
+    // With "&Dwuklik" off a double click does nothing.
+    w.window->doubleClickBox->setChecked(false);
+    w.window->tagBox->setEditText("");
+    w.editor()->setCaret(1, 3);
+    emit w.editor()->doubleClicked();
+    EXPECT_EQ(w.window->tagBox->currentText(), "");
+}
+
+TEST(TagEditorPanel, TheTagAtTheCaret)
+{
+    TagEditorWindow w;
+    QAction* f5 = w.window->findChild<QAction*>("edittag");
+    ASSERT_TRUE(f5);
+    w.window->updateActions();
+    ASSERT_TRUE(f5->isEnabled());
+    EXPECT_EQ(f5->shortcut(), QKeySequence(Qt::Key_F5));
+    struct Case {
+        const char* text;
+        int caret; // offset
+        const char* selected;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {"ab <img src=\"a.gif\"> cd", 6, "<img src=\"a.gif\">", "IMG"},
+        {"tekst ąę <b>", 2, "kst ąę <b>", "B"}, // no "<" before: from the caret on
+        {"<p>x<a href=\"y\">", 4, "<p>", "P"}, // just before "<": the tag before it
+    };
+    for (const Case& c : cases) {
+        w.editor()->loadText(QString::fromUtf8(c.text));
+        w.editor()->setCaretOffset(c.caret);
+        f5->trigger();
+        EXPECT_EQ(w.editor()->selectedText(), QString::fromUtf8(c.selected)) << c.text;
+        EXPECT_EQ(w.window->tagBox->currentText(), c.tag) << c.text;
+    }
+    // Several start tags: the last one before the first end tag stays.
+    w.editor()->loadText("<table border=1><tr><td width=5></td><th>");
+    w.editor()->selectAll();
+    f5->trigger();
+    EXPECT_EQ(w.window->tagBox->currentText(), "TD");
+    EXPECT_EQ(w.value("WIDTH"), "5");
+}
+
+TEST(TagEditorPanel, AssignInsertsEndTagsForNonVoidTagsWithoutASelection)
+{
+    TagEditorWindow w;
+    w.window->commands().run("ToolbarButton9736Click");
+    w.row("WIDTH")->setText(1, "5");
+    w.editor()->loadText("");
+    w.assign();
+    EXPECT_EQ(w.textWithCaret(), "<TD WIDTH=\"5\">|</TD>");
+    w.window->tagBox->setEditText("br");
+    w.editor()->loadText("");
+    w.assign();
+    EXPECT_EQ(w.textWithCaret(), "<br>|");
+    w.window->tagBox->setEditText("TD");
+    w.editor()->loadText("xyz");
+    w.editor()->selectAll();
+    w.assign();
+    EXPECT_EQ(w.textWithCaret(), "<TD>|");
+}
+
+TEST(TagEditorPanel, AutoUpdateRewritesExactlyTheTagItInserted)
+{
+    TagEditorWindow w;
+    w.window->EscapeDoubleQuotes = true;
+    w.window->autoUpdateBox->setChecked(true);
+    w.window->commands().run("ToolbarButton9734Click");
+    w.editor()->loadText("przed\n\npo");
+    w.editor()->setCaret(2, 1);
+
+    w.select("SUMMARY");
+    Kit::prompt().expect("Nowa wartość dla SUMMARY", QString("a||b"));
+    w.command("wartosc")->trigger();
+    EXPECT_EQ(w.editor()->text(), "przed\n<TABLE SUMMARY=\\\"a||b\\\"></TABLE>\npo");
+    EXPECT_EQ(w.editor()->selectedText(), "<TABLE SUMMARY=\\\"a||b\\\">");
+
+    w.select("BORDER");
+    Kit::prompt().expect("Nowa wartość dla BORDER", QString("1"));
+    w.command("wartosc")->trigger();
+    EXPECT_EQ(w.editor()->text(), "przed\n<TABLE BORDER=\\\"1\\\" SUMMARY=\\\"a||b\\\"></TABLE>\npo");
+
+    // Cancel changes nothing and runs nothing.
+    Kit::prompt().expect("Nowa wartość dla BORDER", ScriptedPrompt::NoAnswer {});
+    w.command("wartosc")->trigger();
+    EXPECT_EQ(w.value("BORDER"), "1");
+    EXPECT_EQ(w.editor()->text(), "przed\n<TABLE BORDER=\\\"1\\\" SUMMARY=\\\"a||b\\\"></TABLE>\npo");
+}
+
+TEST(TagEditorPanel, TheValuesMenuOffersTheDescriptionsExamplesAsTheyAre)
+{
+    Kit::freshProgramDir();
+    ASSERT_TRUE(TextFile::saveText(DataPaths::data("definicje/zz.tdfa"),
+                                   "Próba\nVALUE\n&nbsp;|a b\nWartość\nBGCOLOR\nnot\nKolor\nZDARZENIA\nonClick\nKlik"));
+    TagEditorWindow w;
+    w.window->tagBox->setEditText("zz");
+    w.editor()->loadText("");
+    QMenu* defaults = w.clickRow("VALUE");
+    QStringList captions, values;
+    for (QAction* a : defaults->actions()) {
+        captions << a->text();
+        values << a->data().toString();
+    }
+    EXPECT_EQ(values, QStringList({"&nbsp;", "ab"}));
+    EXPECT_EQ(captions, QStringList({"&&nbsp;", "ab"}));
+    EXPECT_EQ(w.window->findChild<QPlainTextEdit*>("mem_tgdesc")->toPlainText(), "Wartość (np. &nbsp;, a b)");
+    EXPECT_FALSE(w.command("wkolor")->isEnabled());
+    EXPECT_FALSE(w.command("wplik")->isEnabled());
+    defaults->actions().at(0)->trigger();
+    w.window->findChild<QMenu*>("menu_values")->hide();
+    EXPECT_EQ(w.value("VALUE"), "&nbsp;");
+    w.assign();
+    EXPECT_EQ(w.editor()->text(), "<zz VALUE=\"&nbsp;\"></zz>");
+
+    // A row without examples offers none; the colour row may take a colour.
+    EXPECT_TRUE(w.clickRow("BGCOLOR")->actions().isEmpty());
+    w.window->findChild<QMenu*>("menu_values")->hide();
+    EXPECT_TRUE(w.command("wkolor")->isEnabled());
+    w.command("Pomocdoparametru1")->trigger();
+    EXPECT_EQ(w.helpPages, QStringList({"html\\a\\BGCOLOR.htm"}));
+}
+
+TEST(TagEditorPanel, FileAndStyleValues)
+{
+    TagEditorWindow w;
+    w.window->commands().run("ToolbarButton9736Click");
+    w.editor()->loadText("");
+    w.select("BACKGROUND");
+    Kit::prompt().expectFile("Wybierz plik", Kit::tempDir() + "/tlo.gif");
+    Kit::prompt().expect("Nie zapisany", QMessageBox::Ok);
+    w.command("wplik")->trigger();
+    EXPECT_EQ(w.value("BACKGROUND"), Kit::tempDir() + "/tlo.gif");
+
+    w.select("STYLE");
+    w.row("STYLE")->setText(1, "color: red");
+    // The CSS editor is not installed here: the style comes back as it was.
+    w.command("wstyl")->trigger();
+    EXPECT_EQ(w.value("STYLE"), "color: red");
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "editor/commandtable.h"
+#include "tests/typing/typingwindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+// Keys typed at the end of a line, with the aid's option on and off.
+struct KeyCase {
+    bool ProgramSettings::*option;
+    const char* before; // the text, the caret after it
+    const char* keys;
+    const char* withAid; // text with "|" at the caret
+};
+
+const KeyCase kKeyCases[] = {
+    {&ProgramSettings::CloseTags, "<TABLE border=1", ">", "<TABLE border=1>|</TABLE>"},
+    {&ProgramSettings::CloseTags, "<td", ">", "<td>|</td>"},
+    {&ProgramSettings::CloseTags, "<IMG src=a", ">", "<IMG src=a>|"},
+    {&ProgramSettings::CloseTags, "<br", ">", "<br>|"},
+    {&ProgramSettings::CloseTags, "<hr", ">", "<hr>|"},
+    {&ProgramSettings::CloseTags, "<!--", ">", "<!-->|"},
+    {&ProgramSettings::CloseTags, "<p>x</p", ">", "<p>x</p>|"},
+    {&ProgramSettings::CloseTags, "<b>x", ">", "<b>x>|"},
+    {&ProgramSettings::CloseTags, "<", ">", "<>|"},
+    {&ProgramSettings::CloseQuotes, "a=", "\"", "a=\"|\""},
+    {&ProgramSettings::CloseQuotes, "a=", "\"\"", "a=\"\"|\"\""}, // a partner each time
+    {&ProgramSettings::CloseQuotes, "a=", "'", "a='|'"},
+    {&ProgramSettings::CloseQuotes, "f", "(", "f(|)"},
+    {&ProgramSettings::CloseQuotes, "if", "{", "if{|}"},
+    {&ProgramSettings::CloseQuotes, "a", "[", "a[|"},
+};
+
+TEST(TypingAids, EachClosingRuleWithItsOptionOnAndOff)
+{
+    TypingWindow w;
+    for (const KeyCase& c : kKeyCases) {
+        for (bool on : {true, false}) {
+            w.settings().CloseTags = false;
+            w.settings().CloseQuotes = false;
+            w.settings().*c.option = on;
+            const QString before = QString::fromUtf8(c.before);
+            w.editor()->loadText(before);
+            w.editor()->setCaret(1, int(before.size()) + 1);
+            w.type(QString::fromUtf8(c.keys));
+            const QString expected = on ? QString::fromUtf8(c.withAid) : before + QString::fromUtf8(c.keys) + "|";
+            EXPECT_EQ(w.textWithCaret(), expected) << c.before << " + " << c.keys << (on ? " on" : " off");
+        }
+    }
+}
+
+TEST(TypingAids, CompletionInsertsTheAttributeWithTheCaretInsideItsQuotes)
+{
+    TypingWindow w;
+    w.settings().AttributeProposals = true;
+    w.settings().CloseTags = false;
+    w.settings().CloseQuotes = false;
+    w.editor()->loadText("<td");
+    w.editor()->setCaret(1, 4);
+
+    // Nothing attached yet: Ctrl+Space opens nothing.
+    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_FALSE(w.editor()->completionVisible());
+
+    w.type(" ");
+    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(w.editor()->completionVisible());
+    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Down);
+    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Return);
+    // The first attribute of td.tdfa.
+    EXPECT_EQ(w.textWithCaret(), "<td COLSPAN=\"|\"");
+
+    // The help row opens the tag's page.
+    w.editor()->loadText("<td");
+    w.editor()->setCaret(1, 4);
+    w.type(" ");
+    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(w.editor()->completionVisible());
+    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Return);
+    EXPECT_EQ(w.helpPages, QStringList({"html\\e\\td.htm"}));
+    EXPECT_EQ(w.editor()->text(), "<td ");
+
+    // An unknown tag keeps the last lists; a typed key detaches the pop-up.
+    w.editor()->loadText("<nieznany");
+    w.editor()->setCaret(1, 10);
+    w.type(" ");
+    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(w.editor()->completionVisible());
+    w.editor()->hideCompletion();
+    w.type("x");
+    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_FALSE(w.editor()->completionVisible());
+}
+
+TEST(TypingAids, ThePhpHintFollowsParenthesesAndClicks)
+{
+    TypingWindow w;
+    w.settings().CloseQuotes = false;
+    auto* hint = w.window->findChild<QFrame*>("php_hint");
+    ASSERT_TRUE(hint);
+    auto* caption = hint->findChild<QLabel*>("php_hint_caption");
+    EXPECT_FALSE(hint->isVisible());
+
+    w.type("$n = strlen(");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(caption->text(), "int strlen(string str)");
+    EXPECT_EQ(w.editor()->toolTip(), "int strlen(string str)");
+    w.type("nieznana(");
+    EXPECT_TRUE(hint->isVisible()) << "an unknown word leaves the hint";
+    EXPECT_EQ(caption->text(), "int strlen(string str)");
+    w.type(")");
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(w.editor()->toolTip(), "");
+
+    // A click on a function shows it, "Otwórz manual" opens its page, a
+    // click on an unknown word hides the hint.
+    w.editor()->loadText("x = mysql_fetch_array($r); y = nic;");
+    w.editor()->setCaret(1, 8);
+    emit w.editor()->clicked();
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(caption->text().contains("mysql_fetch_array("));
+    QTest::mouseClick(hint->findChild<QLabel*>("Label3"), Qt::LeftButton);
+    EXPECT_EQ(w.helpPages, QStringList({"php\\function.mysql-fetch-array.html"}));
+    w.editor()->setCaret(1, 33);
+    emit w.editor()->clicked();
+    EXPECT_FALSE(hint->isVisible());
+
+    // "Manual &PHP" (F2) on the word at the caret; nothing on no word.
+    w.editor()->setCaret(1, 6);
+    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_F2);
+    EXPECT_EQ(w.helpPages.value(1), "php\\function.mysql-fetch-array.html");
+    w.editor()->loadText("   ");
+    w.window->commands().run("ManualPHP1Click");
+    EXPECT_EQ(w.helpPages.size(), 2);
+    EXPECT_EQ(w.window->editorPopup->defaultAction(), w.window->commands().action("ManualPHP1"));
+}
+
+} // namespace
