@@ -146,7 +146,7 @@ DatabasePanel::DatabasePanel(QWidget* mysqlPage, QWidget* resultsPage, EditorSer
     buildMenus();
     // Not connected: the tables, the SQL panel and the results wait.
     m_tables->setEnabled(false);
-    m_panel8->setEnabled(false);
+    m_queryPanel->setEnabled(false);
     m_resultsPage->setEnabled(false);
     setDocumentControlsEnabled(false);
 }
@@ -177,7 +177,7 @@ void DatabasePanel::buildMysqlPage()
     connectButton->setText(QStringLiteral("Połącz"));
     connectButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(connectButton, 0, Qt::AlignRight);
-    connectGuarded(connectButton, &QToolButton::clicked, this, [this](bool) { SpeedButton13Click(); });
+    connectGuarded(connectButton, &QToolButton::clicked, this, [this](bool) { connectToServer(); });
 
     auto* splitter = new QSplitter(Qt::Vertical, m_mysqlPage);
     splitter->setObjectName(QStringLiteral("splitter_mysql"));
@@ -189,63 +189,63 @@ void DatabasePanel::buildMysqlPage()
     m_tables->setMouseTracking(true);
     connectGuarded(m_tables, &QTreeWidget::itemSelectionChanged, this, [this] { listColumns(); });
 
-    m_panel8 = new QWidget(splitter);
-    m_panel8->setObjectName(QStringLiteral("Panel8"));
-    auto* panelLayout = new QVBoxLayout(m_panel8);
+    m_queryPanel = new QWidget(splitter);
+    m_queryPanel->setObjectName(QStringLiteral("Panel8"));
+    auto* panelLayout = new QVBoxLayout(m_queryPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    auto* panel9 = new QWidget(m_panel8);
-    panel9->setObjectName(QStringLiteral("Panel9"));
-    auto* bar = new QHBoxLayout(panel9);
+    auto* queryBar = new QWidget(m_queryPanel);
+    queryBar->setObjectName(QStringLiteral("Panel9"));
+    auto* bar = new QHBoxLayout(queryBar);
     bar->setContentsMargins(0, 0, 0, 0);
-    auto* run = toolButton(panel9, QStringLiteral("SpeedButton14"), QStringLiteral("Wykonaj"),
+    auto* run = toolButton(queryBar, QStringLiteral("SpeedButton14"), QStringLiteral("Wykonaj"),
                            QStringLiteral("&Wykonaj zapytanie"), QStringLiteral("start"));
-    m_phpButton = toolButton(panel9, QStringLiteral("SpeedButton15"), QStringLiteral("PHP"), QString());
-    auto* open = toolButton(panel9, QStringLiteral("SpeedButton16"), QStringLiteral("Otwórz"),
+    m_phpButton = toolButton(queryBar, QStringLiteral("SpeedButton15"), QStringLiteral("PHP"), QString());
+    auto* open = toolButton(queryBar, QStringLiteral("SpeedButton16"), QStringLiteral("Otwórz"),
                             QStringLiteral("Otwórz"), QStringLiteral("open"));
-    auto* save = toolButton(panel9, QStringLiteral("SpeedButton17"), QStringLiteral("Zapisz"),
+    auto* save = toolButton(queryBar, QStringLiteral("SpeedButton17"), QStringLiteral("Zapisz"),
                             QStringLiteral("Zapisz"), QStringLiteral("save"));
     for (QToolButton* b : {run, m_phpButton, open, save})
         bar->addWidget(b);
     bar->addStretch(1);
-    panelLayout->addWidget(panel9);
-    m_sql = new DocumentEditor(m_panel8);
+    panelLayout->addWidget(queryBar);
+    m_sql = new DocumentEditor(m_queryPanel);
     m_sql->setObjectName(QStringLiteral("sql"));
     m_sql->setLineNumbersVisible(false);
     m_sql->loadText(QStringLiteral("SELECT * FROM "));
     editorHighlighters(m_services, this)->apply(m_sql, HighlighterKind::Sql);
     panelLayout->addWidget(m_sql, 1);
     splitter->addWidget(m_tables);
-    splitter->addWidget(m_panel8);
+    splitter->addWidget(m_queryPanel);
     layout->addWidget(splitter, 1);
 
-    connectGuarded(run, &QToolButton::clicked, this, [this](bool) { SpeedButton14Click(); });
-    connectGuarded(open, &QToolButton::clicked, this, [this](bool) { SpeedButton16Click(); });
-    connectGuarded(save, &QToolButton::clicked, this, [this](bool) { SpeedButton17Click(); });
+    connectGuarded(run, &QToolButton::clicked, this, [this](bool) { runQuery(); });
+    connectGuarded(open, &QToolButton::clicked, this, [this](bool) { openSqlFile(); });
+    connectGuarded(save, &QToolButton::clicked, this, [this](bool) { saveSqlFile(); });
     connectGuarded(m_phpButton, &QToolButton::pressed, this, [this] { m_phpMenu->popup(QCursor::pos()); });
 }
 
 void DatabasePanel::buildResultsPage()
 {
     QVBoxLayout* layout = pageLayout(m_resultsPage);
-    auto* panel10 = new QWidget(m_resultsPage);
-    panel10->setObjectName(QStringLiteral("Panel10"));
-    auto* bar = new QHBoxLayout(panel10);
+    auto* resultsBar = new QWidget(m_resultsPage);
+    resultsBar->setObjectName(QStringLiteral("Panel10"));
+    auto* bar = new QHBoxLayout(resultsBar);
     bar->setContentsMargins(2, 2, 2, 2);
     bar->addStretch(1);
-    bar->addWidget(new QLabel(QStringLiteral("Wyniki zapytania:  "), panel10));
-    auto* csv = new QToolButton(panel10);
+    bar->addWidget(new QLabel(QStringLiteral("Wyniki zapytania:  "), resultsBar));
+    auto* csv = new QToolButton(resultsBar);
     csv->setObjectName(QStringLiteral("SpeedButton18"));
     csv->setText(QStringLiteral("&CSV"));
     csv->setToolTip(QStringLiteral("Eksportuj dane jako plik CSV"));
-    m_htmlButton = new QToolButton(panel10);
+    m_htmlButton = new QToolButton(resultsBar);
     m_htmlButton->setObjectName(QStringLiteral("SpeedButton19"));
     m_htmlButton->setText(QStringLiteral("&HTML"));
     m_htmlButton->setToolTip(QStringLiteral("Eksportuj dane do HTML"));
     bar->addWidget(csv);
     bar->addWidget(m_htmlButton);
-    layout->addWidget(panel10);
-    connectGuarded(csv, &QToolButton::clicked, this, [this](bool) { SpeedButton18Click(); });
-    connectGuarded(m_htmlButton, &QToolButton::clicked, this, [this](bool) { SpeedButton19Click(); });
+    layout->addWidget(resultsBar);
+    connectGuarded(csv, &QToolButton::clicked, this, [this](bool) { exportCsv(); });
+    connectGuarded(m_htmlButton, &QToolButton::clicked, this, [this](bool) { exportHtml(); });
 
     m_model = new ResultModel(this);
     m_grid = new QTableView(m_resultsPage);
@@ -401,7 +401,7 @@ bool DatabasePanel::requireTable()
     return false;
 }
 
-void DatabasePanel::SpeedButton13Click()
+void DatabasePanel::connectToServer()
 {
     ConnectionSettings s;
     s.host = m_host->text();
@@ -423,7 +423,7 @@ void DatabasePanel::SpeedButton13Click()
         left->setTabText(left->indexOf(m_mysqlPage), QStringLiteral("MySQL [") + s.database + u']');
     listTables();
     m_tables->setEnabled(true);
-    m_panel8->setEnabled(true);
+    m_queryPanel->setEnabled(true);
     m_resultsPage->setEnabled(true);
     m_status->setText(QStringLiteral("Gotowy do wykonania zapytania"));
 }
@@ -453,7 +453,7 @@ void DatabasePanel::listColumns()
     }
 }
 
-void DatabasePanel::SpeedButton14Click()
+void DatabasePanel::runQuery()
 {
     if (QTabWidget* main = tabsOf(m_resultsPage))
         main->setCurrentWidget(m_resultsPage);
@@ -499,7 +499,7 @@ PhpCode::Connection DatabasePanel::phpConnection()
     return c;
 }
 
-void DatabasePanel::SpeedButton16Click()
+void DatabasePanel::openSqlFile()
 {
     Prompt::FileQuestion q;
     q.caption = QStringLiteral("Otwórz");
@@ -517,7 +517,7 @@ void DatabasePanel::SpeedButton16Click()
     m_sql->setText(*text);
 }
 
-void DatabasePanel::SpeedButton17Click()
+void DatabasePanel::saveSqlFile()
 {
     Prompt::FileQuestion q;
     q.caption = QStringLiteral("Zapisz");
@@ -533,7 +533,7 @@ void DatabasePanel::SpeedButton17Click()
                                  QStringLiteral("Nie można zapisać pliku %1: %2").arg(answer->path(), error));
 }
 
-void DatabasePanel::SpeedButton18Click()
+void DatabasePanel::exportCsv()
 {
     const ResultTable& table = m_model->table();
     if (table.rowCount() < 2) {
@@ -554,7 +554,7 @@ void DatabasePanel::SpeedButton18Click()
                                  QStringLiteral("Nie można zapisać pliku %1: %2").arg(answer->path(), error));
 }
 
-void DatabasePanel::SpeedButton19Click()
+void DatabasePanel::exportHtml()
 {
     HtmlExportDialog dialog(m_services, m_model->table(), m_services.dialogParent());
     dialog.exportResults();

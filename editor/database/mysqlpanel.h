@@ -58,13 +58,13 @@ public:
     // Entering the results page shows the MySQL page on the left.
     void resultsPageShown();
 
-    // The handlers, by the documented names of their controls.
-    void SpeedButton13Click(); // Połącz
-    void SpeedButton14Click(); // run
-    void SpeedButton16Click(); // open
-    void SpeedButton17Click(); // save
-    void SpeedButton18Click(); // CSV
-    void SpeedButton19Click(); // HTML
+    // The handlers; each comment names its control.
+    void connectToServer(); // SpeedButton13: Połącz
+    void runQuery(); // SpeedButton14: run
+    void openSqlFile(); // SpeedButton16: open
+    void saveSqlFile(); // SpeedButton17: save
+    void exportCsv(); // SpeedButton18: CSV
+    void exportHtml(); // SpeedButton19: HTML
 
     DocumentEditor* sqlEditor() const { return m_sql; }
     const ResultTable& results() const { return m_model->table(); }
@@ -95,7 +95,7 @@ private:
     QLineEdit* m_password = nullptr;
     QLineEdit* m_db = nullptr;
     QTreeWidget* m_tables = nullptr;
-    QWidget* m_panel8 = nullptr;
+    QWidget* m_queryPanel = nullptr; // Panel8
     QToolButton* m_phpButton = nullptr;
     DocumentEditor* m_sql = nullptr;
     QToolButton* m_htmlButton = nullptr;

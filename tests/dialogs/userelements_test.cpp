@@ -239,11 +239,11 @@ TEST_F(UserElementsPageTest, ListsCategoriesAndInsertsOnDoubleClickWithADocument
     EXPECT_EQ(listed(), QStringList({"dwa", "jeden"}));
 
     select("jeden");
-    page->macrosDblClick();
+    page->insertSelectedElement();
     EXPECT_TRUE(services.inserted.isEmpty()) << "no document open";
     DocumentEditor editor;
     services.editor = &editor;
-    page->macrosDblClick();
+    page->insertSelectedElement();
     EXPECT_EQ(services.inserted, QStringList({QStringLiteral("L1\r\n") + C + "R1\r\n"}));
 }
 

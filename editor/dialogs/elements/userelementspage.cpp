@@ -28,7 +28,7 @@ UserElementsPage::UserElementsPage(QComboBox* categoryBox, EditorServices& servi
     macros->setRootIsDecorated(false);
     macros->setSelectionBehavior(QAbstractItemView::SelectRows);
     macros->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connectGuarded(macros, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { macrosDblClick(); });
+    connectGuarded(macros, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { insertSelectedElement(); });
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel5"));
@@ -41,11 +41,11 @@ UserElementsPage::UserElementsPage(QComboBox* categoryBox, EditorServices& servi
         void (UserElementsPage::*fn)();
     };
     const Button rows[] = {
-        {"SpeedButton7", "Dodaj do kategorii", "new", &UserElementsPage::SpeedButton7Click},
-        {"SpeedButton8", "Usuń znacznik", "cut", &UserElementsPage::SpeedButton8Click},
-        {"SpeedButton9", "Edytuj znacznik", "attributes", &UserElementsPage::SpeedButton9Click},
-        {"SpeedButton12", "Skasuj kategorię", "cancel", &UserElementsPage::SpeedButton12Click},
-        {"SpeedButton11", "Nowa kategoria", "open", &UserElementsPage::SpeedButton11Click},
+        {"SpeedButton7", "Dodaj do kategorii", "new", &UserElementsPage::addElement},
+        {"SpeedButton8", "Usuń znacznik", "cut", &UserElementsPage::deleteElement},
+        {"SpeedButton9", "Edytuj znacznik", "attributes", &UserElementsPage::editElement},
+        {"SpeedButton12", "Skasuj kategorię", "cancel", &UserElementsPage::deleteCategory},
+        {"SpeedButton11", "Nowa kategoria", "open", &UserElementsPage::addCategory},
     };
     for (const Button& b : rows) {
         auto* button = new QToolButton(panel);
@@ -107,7 +107,7 @@ void UserElementsPage::showCategory(const QString& category)
     categoryChanged();
 }
 
-void UserElementsPage::macrosDblClick()
+void UserElementsPage::insertSelectedElement()
 {
     const QString name = selectedElement();
     if (!m_services.CurrentEditor() || name.isEmpty())
@@ -115,7 +115,7 @@ void UserElementsPage::macrosDblClick()
     ExpandMacro(m_services, category(), name);
 }
 
-void UserElementsPage::SpeedButton7Click()
+void UserElementsPage::addElement()
 {
     const QString cat = category();
     const std::optional<QString> answer = Prompt::instance().inputText(
@@ -130,7 +130,7 @@ void UserElementsPage::SpeedButton7Click()
     LoadMacroList(cat);
 }
 
-void UserElementsPage::SpeedButton8Click()
+void UserElementsPage::deleteElement()
 {
     const QString name = selectedElement();
     if (name.isEmpty())
@@ -144,14 +144,14 @@ void UserElementsPage::SpeedButton8Click()
     LoadMacroList(category());
 }
 
-void UserElementsPage::SpeedButton9Click()
+void UserElementsPage::editElement()
 {
     const QString name = selectedElement();
     if (!name.isEmpty())
         EditMacro(name, category());
 }
 
-void UserElementsPage::SpeedButton11Click()
+void UserElementsPage::addCategory()
 {
     const std::optional<QString> answer = Prompt::instance().inputText(
         m_services.dialogParent(), QStringLiteral("Podaj nazwę nowej kategorii:"), QStringLiteral("Nazwa:"));
@@ -166,7 +166,7 @@ void UserElementsPage::SpeedButton11Click()
     showCategory(*answer);
 }
 
-void UserElementsPage::SpeedButton12Click()
+void UserElementsPage::deleteCategory()
 {
     const QString cat = category();
     if (!Prompt::instance().yesNo(m_services.dialogParent(), QStringLiteral("Usuwanie:"),

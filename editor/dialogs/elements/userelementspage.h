@@ -21,12 +21,12 @@ public:
     void categoryChanged();
     void LoadMacroList(const QString& category);
 
-    void macrosDblClick();
-    void SpeedButton7Click(); // new element
-    void SpeedButton8Click(); // delete the selected element
-    void SpeedButton9Click(); // edit the selected element
-    void SpeedButton11Click(); // new category
-    void SpeedButton12Click(); // delete the category shown
+    void insertSelectedElement(); // macros double-clicked
+    void addElement(); // SpeedButton7: new element
+    void deleteElement(); // SpeedButton8: delete the selected element
+    void editElement(); // SpeedButton9: edit the selected element
+    void addCategory(); // SpeedButton11: new category
+    void deleteCategory(); // SpeedButton12: delete the category shown
     void EditMacro(const QString& name, const QString& category);
 
     QString category() const;

@@ -52,79 +52,79 @@ ImageDialog::ImageDialog(EditorServices& services, QWidget* parent)
     : MarkupDialog(services, QStringLiteral("obrwst"), QStringLiteral("Wstaw obraz..."), DialogKeys::Enter::Accept,
                    parent)
 {
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto* page1 = new QWidget;
-    page1->setObjectName(QStringLiteral("TabSheet1"));
-    auto* page2 = new QWidget;
-    page2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(page1, Glyphs::icon(QStringLiteral("image")), QStringLiteral("&Parametry obrazu:"));
-    PageControl1->addTab(page2, QStringLiteral("Pod&gląd"));
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    auto* parametersPage = new QWidget;
+    parametersPage->setObjectName(QStringLiteral("TabSheet1"));
+    auto* previewPage = new QWidget;
+    previewPage->setObjectName(QStringLiteral("TabSheet2"));
+    m_pages->addTab(parametersPage, Glyphs::icon(QStringLiteral("image")), QStringLiteral("&Parametry obrazu:"));
+    m_pages->addTab(previewPage, QStringLiteral("Pod&gląd"));
 
-    Edit1 = lineEdit(page1, "Edit1");
-    auto* pick = new QToolButton(page1);
+    m_location = lineEdit(parametersPage, "Edit1");
+    auto* pick = new QToolButton(parametersPage);
     pick->setObjectName(QStringLiteral("SpeedButton1"));
     pick->setIcon(Glyphs::icon(QStringLiteral("open")));
     pick->setText(QStringLiteral("..."));
     pick->setToolTip(QStringLiteral("Lokalizacja obrazka:"));
-    Label9 = new QLabel(QStringLiteral("<a href=\"#\">Stwórz miniaturkę</a>"), page1);
-    Label9->setObjectName(QStringLiteral("Label9"));
-    Label9->setCursor(Qt::PointingHandCursor);
-    Label9->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    Edit2 = lineEdit(page1, "Edit2");
-    combobox3 = lineEdit(page1, "combobox3");
-    SpinEdit1 = spinBox(page1, "SpinEdit1", 1, 1000000, 1);
-    SpinEdit2 = spinBox(page1, "SpinEdit2", 1, 1000000, 1);
-    SpinEdit3 = spinBox(page1, "SpinEdit3", 1, 1000000, 1);
-    SpinEdit4 = spinBox(page1, "SpinEdit4", 1, 1000000, 1);
-    SpinEdit5 = spinBox(page1, "SpinEdit5", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
-    ComboBox2 = new QComboBox(page1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setEditable(true);
-    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    Edit3 = lineEdit(page1, "Edit3");
-    QToolButton* styleButton = makeStyleButton(QStringLiteral("SpeedButton6"), Edit3);
+    m_thumbnailLink = new QLabel(QStringLiteral("<a href=\"#\">Stwórz miniaturkę</a>"), parametersPage);
+    m_thumbnailLink->setObjectName(QStringLiteral("Label9"));
+    m_thumbnailLink->setCursor(Qt::PointingHandCursor);
+    m_thumbnailLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    m_alt = lineEdit(parametersPage, "Edit2");
+    m_link = lineEdit(parametersPage, "combobox3");
+    m_widthSpin = spinBox(parametersPage, "SpinEdit1", 1, 1000000, 1);
+    m_heightSpin = spinBox(parametersPage, "SpinEdit2", 1, 1000000, 1);
+    m_vspaceSpin = spinBox(parametersPage, "SpinEdit3", 1, 1000000, 1);
+    m_hspaceSpin = spinBox(parametersPage, "SpinEdit4", 1, 1000000, 1);
+    m_borderSpin = spinBox(parametersPage, "SpinEdit5", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 0);
+    m_mapBox = new QComboBox(parametersPage);
+    m_mapBox->setObjectName(QStringLiteral("ComboBox2"));
+    m_mapBox->setEditable(true);
+    m_mapBox->setInsertPolicy(QComboBox::NoInsert);
+    m_style = lineEdit(parametersPage, "Edit3");
+    QToolButton* styleButton = makeStyleButton(QStringLiteral("SpeedButton6"), m_style);
 
-    auto* grid = new QGridLayout(page1);
+    auto* grid = new QGridLayout(parametersPage);
     int row = 0;
-    grid->addWidget(label(page1, QStringLiteral("&Lokalizacja:"), Edit1), row, 0);
+    grid->addWidget(label(parametersPage, QStringLiteral("&Lokalizacja:"), m_location), row, 0);
     auto* locationRow = new QHBoxLayout;
-    locationRow->addWidget(Edit1);
+    locationRow->addWidget(m_location);
     locationRow->addWidget(pick);
     grid->addLayout(locationRow, row, 1, 1, 4);
-    grid->addWidget(Label9, ++row, 1, 1, 4);
-    grid->addWidget(label(page1, QStringLiteral("&Opis:"), Edit2), ++row, 0);
-    grid->addWidget(Edit2, row, 1, 1, 4);
-    grid->addWidget(label(page1, QStringLiteral("Odno&śnik do grafiki:"), combobox3), ++row, 0);
-    grid->addWidget(combobox3, row, 1, 1, 4);
-    grid->addWidget(label(page1, QStringLiteral("Wymiary:")), ++row, 0);
-    grid->addWidget(label(page1, QStringLiteral("&szerokość"), SpinEdit1), row, 1);
-    grid->addWidget(SpinEdit1, row, 2);
-    grid->addWidget(label(page1, QStringLiteral("&wysokość"), SpinEdit2), row, 3);
-    grid->addWidget(SpinEdit2, row, 4);
-    grid->addWidget(label(page1, QStringLiteral("Odstępy:")), ++row, 0);
-    grid->addWidget(label(page1, QStringLiteral("&pion "), SpinEdit3), row, 1);
-    grid->addWidget(SpinEdit3, row, 2);
-    grid->addWidget(label(page1, QStringLiteral("p&oziom"), SpinEdit4), row, 3);
-    grid->addWidget(SpinEdit4, row, 4);
-    grid->addWidget(label(page1, QStringLiteral("Ramka:"), SpinEdit5), ++row, 0);
-    grid->addWidget(SpinEdit5, row, 1, 1, 2);
-    grid->addWidget(label(page1, QStringLiteral("pikseli")), row, 3);
-    grid->addWidget(label(page1, QStringLiteral("&Użyj mapy odsyłaczy:"), ComboBox2), ++row, 0);
-    grid->addWidget(ComboBox2, row, 1, 1, 4);
-    grid->addWidget(label(page1, QStringLiteral("&Styl:"), Edit3), ++row, 0);
+    grid->addWidget(m_thumbnailLink, ++row, 1, 1, 4);
+    grid->addWidget(label(parametersPage, QStringLiteral("&Opis:"), m_alt), ++row, 0);
+    grid->addWidget(m_alt, row, 1, 1, 4);
+    grid->addWidget(label(parametersPage, QStringLiteral("Odno&śnik do grafiki:"), m_link), ++row, 0);
+    grid->addWidget(m_link, row, 1, 1, 4);
+    grid->addWidget(label(parametersPage, QStringLiteral("Wymiary:")), ++row, 0);
+    grid->addWidget(label(parametersPage, QStringLiteral("&szerokość"), m_widthSpin), row, 1);
+    grid->addWidget(m_widthSpin, row, 2);
+    grid->addWidget(label(parametersPage, QStringLiteral("&wysokość"), m_heightSpin), row, 3);
+    grid->addWidget(m_heightSpin, row, 4);
+    grid->addWidget(label(parametersPage, QStringLiteral("Odstępy:")), ++row, 0);
+    grid->addWidget(label(parametersPage, QStringLiteral("&pion "), m_vspaceSpin), row, 1);
+    grid->addWidget(m_vspaceSpin, row, 2);
+    grid->addWidget(label(parametersPage, QStringLiteral("p&oziom"), m_hspaceSpin), row, 3);
+    grid->addWidget(m_hspaceSpin, row, 4);
+    grid->addWidget(label(parametersPage, QStringLiteral("Ramka:"), m_borderSpin), ++row, 0);
+    grid->addWidget(m_borderSpin, row, 1, 1, 2);
+    grid->addWidget(label(parametersPage, QStringLiteral("pikseli")), row, 3);
+    grid->addWidget(label(parametersPage, QStringLiteral("&Użyj mapy odsyłaczy:"), m_mapBox), ++row, 0);
+    grid->addWidget(m_mapBox, row, 1, 1, 4);
+    grid->addWidget(label(parametersPage, QStringLiteral("&Styl:"), m_style), ++row, 0);
     auto* styleRow = new QHBoxLayout;
-    styleRow->addWidget(Edit3);
+    styleRow->addWidget(m_style);
     styleRow->addWidget(styleButton);
     grid->addLayout(styleRow, row, 1, 1, 4);
     grid->setRowStretch(++row, 1);
 
-    auto* scroll = new QScrollArea(page2);
+    auto* scroll = new QScrollArea(previewPage);
     scroll->setObjectName(QStringLiteral("ScrollBox1"));
-    Image2 = new QLabel;
-    Image2->setObjectName(QStringLiteral("Image2"));
-    scroll->setWidget(Image2);
-    auto* previewLayout = new QVBoxLayout(page2);
+    m_previewImage = new QLabel;
+    m_previewImage->setObjectName(QStringLiteral("Image2"));
+    scroll->setWidget(m_previewImage);
+    auto* previewLayout = new QVBoxLayout(previewPage);
     previewLayout->addWidget(scroll);
 
     auto* buttons = new QHBoxLayout;
@@ -135,15 +135,15 @@ ImageDialog::ImageDialog(EditorServices& services, QWidget* parent)
     buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton3")));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
+    layout->addWidget(m_pages);
     layout->addLayout(buttons);
 
     connectGuarded(pick, &QToolButton::clicked, this, [this](bool) { pickPicture(); });
-    connectGuarded(Label9, &QLabel::linkActivated, this, [this](const QString&) { makeThumbnail(); });
+    connectGuarded(m_thumbnailLink, &QLabel::linkActivated, this, [this](const QString&) { makeThumbnail(); });
     // Nothing to make a thumbnail of before a picture is loaded.
     setThumbnailEnabled(false);
     setFixedSize(sizeHint().expandedTo(QSize(440, 0)));
-    Edit1->setFocus();
+    m_location->setFocus();
 }
 
 void ImageDialog::showEvent(QShowEvent* event)
@@ -159,17 +159,17 @@ void ImageDialog::ListImageMaps()
 {
     // Reads the text only: the caret and selection stay as they are.
     if (DocumentEditor* editor = services().CurrentEditor())
-        ComboBox2->addItems(ImageMarkup::mapNames(editor->text()));
-    ComboBox2->setCurrentIndex(-1);
-    ComboBox2->setEditText(QString());
+        m_mapBox->addItems(ImageMarkup::mapNames(editor->text()));
+    m_mapBox->setCurrentIndex(-1);
+    m_mapBox->setEditText(QString());
 }
 
 void ImageDialog::setThumbnailEnabled(bool enabled)
 {
-    Label9->setEnabled(enabled);
+    m_thumbnailLink->setEnabled(enabled);
     // A disabled link is still a link to QLabel: show it grey and plain.
-    Label9->setText(enabled ? QStringLiteral("<a href=\"#\">Stwórz miniaturkę</a>")
-                            : QStringLiteral("Stwórz miniaturkę"));
+    m_thumbnailLink->setText(enabled ? QStringLiteral("<a href=\"#\">Stwórz miniaturkę</a>")
+                                     : QStringLiteral("Stwórz miniaturkę"));
 }
 
 void ImageDialog::pickPicture()
@@ -183,7 +183,7 @@ void ImageDialog::pickPicture()
     const std::optional<QString> file = Prompt::instance().openFile(this, q);
     if (!file || file->isEmpty())
         return;
-    Edit1->setText(services().ResourcePath(*file));
+    m_location->setText(services().ResourcePath(*file));
     QImageReader reader(*file);
     reader.setAutoTransform(true);
     const QImage picture = reader.read();
@@ -192,11 +192,11 @@ void ImageDialog::pickPicture()
         return;
     m_picture = picture;
     m_pictureFile = *file;
-    Image2->setPixmap(QPixmap::fromImage(picture));
-    Image2->adjustSize();
-    SpinEdit2->setValue(picture.height());
-    SpinEdit1->setValue(picture.width());
-    setThumbnailEnabled(ImageMarkup::thumbnailApplies(Edit1->text()));
+    m_previewImage->setPixmap(QPixmap::fromImage(picture));
+    m_previewImage->adjustSize();
+    m_heightSpin->setValue(picture.height());
+    m_widthSpin->setValue(picture.width());
+    setThumbnailEnabled(ImageMarkup::thumbnailApplies(m_location->text()));
 }
 
 QImage ImageDialog::pictureFor(const QString& file) const
@@ -210,7 +210,7 @@ QImage ImageDialog::pictureFor(const QString& file) const
 
 void ImageDialog::makeThumbnail()
 {
-    if (!Label9->isEnabled())
+    if (!m_thumbnailLink->isEnabled())
         return;
     Prompt& prompt = Prompt::instance();
     NameValuePrompt settings(services(), this);
@@ -222,7 +222,7 @@ void ImageDialog::makeThumbnail()
     const QSize size = ImageMarkup::thumbnailSize(settings.value(0), settings.value(1));
     const QString prefix = settings.value(2);
 
-    const QString location = Edit1->text();
+    const QString location = m_location->text();
     const ImageMarkup::Format format = ImageMarkup::thumbnailFormat(location);
     if (format == ImageMarkup::Format::None) {
         prompt.info(this, QStringLiteral("Informacja:"),
@@ -254,22 +254,22 @@ void ImageDialog::makeThumbnail()
         prompt.error(this, QStringLiteral("Błąd:"), error);
         return;
     }
-    Edit1->setText(services().ResourcePath(paths.thumbnail));
+    m_location->setText(services().ResourcePath(paths.thumbnail));
 }
 
 ImageMarkup::Fields ImageDialog::fields() const
 {
     ImageMarkup::Fields f;
-    f.location = Edit1->text();
-    f.alt = Edit2->text();
-    f.link = combobox3->text();
-    f.width = SpinEdit1->value();
-    f.height = SpinEdit2->value();
-    f.vspace = SpinEdit3->value();
-    f.hspace = SpinEdit4->value();
-    f.border = SpinEdit5->value();
-    f.map = ComboBox2->currentText();
-    f.style = Edit3->text();
+    f.location = m_location->text();
+    f.alt = m_alt->text();
+    f.link = m_link->text();
+    f.width = m_widthSpin->value();
+    f.height = m_heightSpin->value();
+    f.vspace = m_vspaceSpin->value();
+    f.hspace = m_hspaceSpin->value();
+    f.border = m_borderSpin->value();
+    f.map = m_mapBox->currentText();
+    f.style = m_style->text();
     f.extra = ExtraAttributes::get(ExtraAttributes::Dialog::Tobrwst);
     return f;
 }

@@ -41,19 +41,19 @@ private:
     // file, else read from the file; null when it cannot be read.
     QImage pictureFor(const QString& file) const;
 
-    QTabWidget* PageControl1;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* combobox3;
-    QLineEdit* Edit3;
-    QSpinBox* SpinEdit1;
-    QSpinBox* SpinEdit2;
-    QSpinBox* SpinEdit3;
-    QSpinBox* SpinEdit4;
-    QSpinBox* SpinEdit5;
-    QComboBox* ComboBox2;
-    QLabel* Label9;
-    QLabel* Image2;
+    QTabWidget* m_pages; // PageControl1
+    QLineEdit* m_location; // Edit1
+    QLineEdit* m_alt; // Edit2
+    QLineEdit* m_link; // combobox3
+    QLineEdit* m_style; // Edit3
+    QSpinBox* m_widthSpin; // SpinEdit1
+    QSpinBox* m_heightSpin; // SpinEdit2
+    QSpinBox* m_vspaceSpin; // SpinEdit3
+    QSpinBox* m_hspaceSpin; // SpinEdit4
+    QSpinBox* m_borderSpin; // SpinEdit5
+    QComboBox* m_mapBox; // ComboBox2
+    QLabel* m_thumbnailLink; // Label9
+    QLabel* m_previewImage; // Image2
 
     QImage m_picture;
     QString m_pictureFile;
