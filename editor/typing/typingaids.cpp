@@ -57,7 +57,7 @@ TypingAids::TypingAids(EditorServices& services, std::function<const QStringList
     mp.setColor(QPalette::WindowText, QColor(0, 0, 128));
     manual->setPalette(mp);
     manual->setCursor(Qt::PointingHandCursor);
-    manual->clicked = [this] { Label3Click(); };
+    manual->clicked = [this] { openHintedManualPage(); };
     layout->addWidget(icon);
     layout->addWidget(m_hintText, 1);
     layout->addWidget(manual);
@@ -176,7 +176,7 @@ void TypingAids::hideHint(DocumentEditor* editor)
     editor->setToolTip(QString());
 }
 
-void TypingAids::ManualPHP1Click()
+void TypingAids::openManualForWordAtCaret()
 {
     DocumentEditor* editor = m_services.CurrentEditor();
     if (!editor)
@@ -186,7 +186,7 @@ void TypingAids::ManualPHP1Click()
         m_services.ShowHelp(page);
 }
 
-void TypingAids::Label3Click()
+void TypingAids::openHintedManualPage()
 {
     const QString page = TypingRules::manualPage(PhpHintWord);
     if (!page.isEmpty())

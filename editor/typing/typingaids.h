@@ -38,9 +38,9 @@ public:
     const QStringList& completionItems() const { return m_items; }
 
     // "Manual &PHP": the manual page of the word at the caret.
-    void ManualPHP1Click();
+    void openManualForWordAtCaret();
     // "Otwórz manual": the page of the function the hint shows.
-    void Label3Click();
+    void openHintedManualPage();
 
 private:
     void EditorKeyPress(DocumentEditor* editor, QChar c);

@@ -28,7 +28,7 @@ public:
         layout->addWidget(m_aids.hintPanel());
         w.setCentralWidget(central);
 
-        w.commands().setHandlers(&m_aids, {{"ManualPHP1Click", &TypingAids::ManualPHP1Click}});
+        w.commands().setHandlers(&m_aids, {{"ManualPHP1Click", &TypingAids::openManualForWordAtCaret}});
         if (QAction* manual = w.commands().action(QStringLiteral("ManualPHP1")))
             w.editorPopup->setDefaultAction(manual);
         // The check marks show the current editor's state.
