@@ -1,7 +1,9 @@
 #include "editor/dialogs/tables/tablesbridge.h"
 
 #include "editor/commandtable.h"
+#include "editor/dialogs/markup/fontdialogs.h"
 #include "editor/dialogs/markup/imagedialog.h"
+#include "editor/dialogs/markup/linkdialogs.h"
 #include "editor/dialogs/tables/tabledialogs.h"
 #include "editor/entrypoints.h"
 
@@ -13,6 +15,14 @@ TableCellSources cellSources()
     s.image = [](EditorServices& services) {
         ImageDialog d(services);
         return d.img_getimagedialog();
+    };
+    s.link = [](EditorServices& services) {
+        HyperlinkDialog d(services);
+        return d.a_getahref();
+    };
+    s.font = [](EditorServices& services) {
+        FontDialog d(services);
+        return d.atr_getatr();
     };
     return s;
 }
