@@ -1,4 +1,5 @@
 #include "editor/database/createtabledialog.h"
+#include "editor/database/dialogeditors.h"
 
 #include "editor/database/querytexts.h"
 #include "editor/dialogs/common/dialogkeys.h"
@@ -91,22 +92,7 @@ CreateTableDialog::CreateTableDialog(EditorServices& services, QWidget* parent)
             m_types->popup(QCursor::pos());
     });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(Glyphs::dialogButton(1), QStringLiteral("&Ok"), this);
-    ok->setObjectName(QStringLiteral("SpeedButton2"));
-    auto* cancel = new QPushButton(Glyphs::dialogButton(2), QStringLiteral("&Anuluj"), this);
-    cancel->setObjectName(QStringLiteral("SpeedButton3"));
-    auto* help = new QPushButton(Glyphs::dialogButton(4), QStringLiteral("Pomo&c"), this);
-    help->setObjectName(QStringLiteral("SpeedButton4"));
-    for (QPushButton* b : {ok, cancel, help}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { m_services.ShowHelp(QStringLiteral("create_table")); });
+    addOkCancelHelp(this, layout, m_services, QStringLiteral("create_table"));
     DialogKeys::install(this, DialogKeys::Enter::Accept, [this] { accept(); });
     resize(640, 260);
 }

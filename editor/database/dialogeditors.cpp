@@ -1,14 +1,18 @@
 #include "editor/database/dialogeditors.h"
 
 #include "editor/services/editorservices.h"
+#include "editor/services/glyphs.h"
 #include "editor/text/documenteditor.h"
 #include "editor/text/highlighters.h"
 #include "platform/core/textfile.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 
 Highlighters* editorHighlighters(EditorServices& services, QObject* owner)
 {
@@ -61,3 +65,24 @@ void shareEditMenu(QWidget* owner, const QList<DocumentEditor*>& editors)
 }
 
 QString editorLinesCrLf(const DocumentEditor* editor) { return TextFile::joinCrLf(TextFile::splitLines(editor->text())); }
+
+QPushButton* addOkCancelHelp(QDialog* dialog, QBoxLayout* layout, EditorServices& services, const QString& helpPage)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* ok = new QPushButton(Glyphs::dialogButton(1), QStringLiteral("&Ok"), dialog);
+    ok->setObjectName(QStringLiteral("SpeedButton2"));
+    auto* cancel = new QPushButton(Glyphs::dialogButton(2), QStringLiteral("&Anuluj"), dialog);
+    cancel->setObjectName(QStringLiteral("SpeedButton3"));
+    auto* help = new QPushButton(Glyphs::dialogButton(4), QStringLiteral("Pomo&c"), dialog);
+    help->setObjectName(QStringLiteral("SpeedButton4"));
+    for (QPushButton* b : {ok, cancel, help}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(help, &QPushButton::clicked, dialog, [&services, helpPage] { services.ShowHelp(helpPage); });
+    return ok;
+}

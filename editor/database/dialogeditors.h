@@ -6,7 +6,10 @@
 class DocumentEditor;
 class EditorServices;
 class Highlighters;
+class QBoxLayout;
+class QDialog;
 class QObject;
+class QPushButton;
 class QWidget;
 
 // The editor's highlighters, or (without them) a set of the designed
@@ -21,3 +24,7 @@ DocumentEditor* makeDialogEditor(QWidget* parent, const QString& objectName, con
 void shareEditMenu(QWidget* owner, const QList<DocumentEditor*>& editors);
 // The editor's text with CR LF after every line, the last included.
 QString editorLinesCrLf(const DocumentEditor* editor);
+// The row of "&Ok", "&Anuluj" and "Pomo&c" (SpeedButton2 to 4) at the foot
+// of a generator dialog: OK accepts, Cancel rejects, help shows `helpPage`.
+// Returns the OK button.
+QPushButton* addOkCancelHelp(QDialog* dialog, QBoxLayout* layout, EditorServices& services, const QString& helpPage);

@@ -69,22 +69,7 @@ PagedResultsDialog::PagedResultsDialog(EditorServices& services, const QString& 
         QStringLiteral("SynEdit3"), QStringLiteral("<tr><td>{pole1}</td><td>{pole2}</td></tr>"));
     shareEditMenu(this, {m_header, m_footer, m_pattern});
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(Glyphs::dialogButton(1), QStringLiteral("&Ok"), this);
-    ok->setObjectName(QStringLiteral("SpeedButton2"));
-    auto* cancel = new QPushButton(Glyphs::dialogButton(2), QStringLiteral("&Anuluj"), this);
-    cancel->setObjectName(QStringLiteral("SpeedButton3"));
-    auto* help = new QPushButton(Glyphs::dialogButton(4), QStringLiteral("Pomo&c"), this);
-    help->setObjectName(QStringLiteral("SpeedButton4"));
-    for (QPushButton* b : {ok, cancel, help}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { m_services.ShowHelp(QStringLiteral("zapwyb")); });
+    addOkCancelHelp(this, layout, m_services, QStringLiteral("zapwyb"));
     DialogKeys::install(this, DialogKeys::Enter::Accept, [this] { accept(); });
     resize(560, 480);
 }

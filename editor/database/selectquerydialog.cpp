@@ -1,4 +1,5 @@
 #include "editor/database/selectquerydialog.h"
+#include "editor/database/dialogeditors.h"
 
 #include "editor/database/mysqlconnection.h"
 #include "editor/database/querytexts.h"
@@ -95,26 +96,11 @@ SelectQueryDialog::SelectQueryDialog(EditorServices& services, MySqlConnection& 
             m_sortMenu->popup(QCursor::pos());
     });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* ok = new QPushButton(Glyphs::dialogButton(1), QStringLiteral("&Ok"), this);
-    ok->setObjectName(QStringLiteral("SpeedButton2"));
-    auto* cancel = new QPushButton(Glyphs::dialogButton(2), QStringLiteral("&Anuluj"), this);
-    cancel->setObjectName(QStringLiteral("SpeedButton3"));
-    auto* help = new QPushButton(Glyphs::dialogButton(4), QStringLiteral("Pomo&c"), this);
-    help->setObjectName(QStringLiteral("SpeedButton4"));
-    for (QPushButton* b : {ok, cancel, help}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    QPushButton* ok = addOkCancelHelp(this, layout, m_services, QStringLiteral("select_query.html"));
     // Without a table there is nothing to select from.
     auto updateOk = [this, ok] { ok->setEnabled(!m_tables->selectedItems().isEmpty()); };
     connect(m_tables, &QListWidget::itemSelectionChanged, this, updateOk);
     updateOk();
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { m_services.ShowHelp(QStringLiteral("select_query.html")); });
     DialogKeys::install(this, DialogKeys::Enter::Accept, [this, ok] {
         if (ok->isEnabled())
             accept();
