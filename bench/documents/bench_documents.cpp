@@ -127,6 +127,10 @@ public:
     QWidget* dialogParent() override { return nullptr; }
     bool runCommand(const QString&) override { return false; }
     void newDocument() override { }
+    void markEncodingIso() override { }
+    void newDocumentFrom(const QString&) override { }
+    void fillTemplateFields() override { }
+    void markDocumentModified() override { }
     void openDocument(const QString&) override { }
     ProgramSettings& settings() override { return options; }
     SettingsStore& store() override { std::abort(); }

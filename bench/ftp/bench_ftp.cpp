@@ -5,6 +5,7 @@
 //
 // Started again by itself with --client to do our side of each run, so
 // both sides include start-up, connecting and logging in.
+#include "bench/common/loopback.h"
 #include "ftp/common/ftpsession.h"
 
 #include <QCoreApplication>
@@ -90,25 +91,6 @@ QString python()
             return c;
     }
     return {};
-}
-
-int freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
-bool waitForPort(int port)
-{
-    for (int i = 0; i < 200; ++i) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, quint16(port));
-        if (probe.waitForConnected(100))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
 }
 
 // Seconds a program took, or nothing when it failed.
@@ -213,7 +195,7 @@ int main(int argc, char** argv)
     QDir().mkpath(local);
 
     // The server and its login; curl reads the password from a private netrc.
-    const int port = freePort();
+    const int port = BenchLoopback::freePort();
     const QString user = QStringLiteral("bench");
     const QString password = QString::number(QRandomGenerator::global()->generate64(), 36);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -223,7 +205,7 @@ int main(int argc, char** argv)
     server.setProcessEnvironment(env);
     server.setProcessChannelMode(QProcess::ForwardedChannels);
     server.start(py, {QStringLiteral(SUITE_FTP_SERVER_SCRIPT), QString::number(port), user, root, QStringLiteral("--deadline"), QStringLiteral("3600")});
-    if (!server.waitForStarted() || !waitForPort(port)) {
+    if (!server.waitForStarted() || !BenchLoopback::waitForPort(port)) {
         std::printf("bench ftp: the server did not start\n");
         return 1;
     }

@@ -6,6 +6,7 @@
 // fresh rounds are compared.
 //
 //   bench_ftp_tree [--files N] [--folders N]
+#include "bench/common/loopback.h"
 #include "ftp/sitepush/sitepushwindow.h"
 #include "ftp/sitepush/sitetransfers.h"
 #include "platform/core/datapaths.h"
@@ -82,25 +83,6 @@ QString python()
             return c;
     }
     return {};
-}
-
-int freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
-bool waitForPort(int port)
-{
-    for (int i = 0; i < 200; ++i) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, quint16(port));
-        if (probe.waitForConnected(100))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
 }
 
 std::optional<double> timedOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env)
@@ -181,7 +163,7 @@ int main(int argc, char** argv)
     makeTree(tree, files, folders);
     const auto expected = listing(tree);
 
-    const int port = freePort();
+    const int port = BenchLoopback::freePort();
     const QString user = QStringLiteral("bench");
     const QString password = QString::number(QRandomGenerator::global()->generate64(), 36);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -192,7 +174,7 @@ int main(int argc, char** argv)
     server.setProcessEnvironment(env);
     server.setProcessChannelMode(QProcess::ForwardedChannels);
     server.start(py, {QStringLiteral(SUITE_FTP_SERVER_SCRIPT), QString::number(port), user, root, QStringLiteral("--deadline"), QStringLiteral("3600")});
-    if (!server.waitForStarted() || !waitForPort(port)) {
+    if (!server.waitForStarted() || !BenchLoopback::waitForPort(port)) {
         std::printf("bench ftp tree: the server did not start\n");
         return 1;
     }

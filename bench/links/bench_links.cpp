@@ -5,6 +5,7 @@
 // how long the window would stop answering.
 //
 //   bench_links
+#include "bench/common/loopback.h"
 #include "editor/site/linkcheck.h"
 
 #include <QCoreApplication>
@@ -20,29 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-int freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
-bool waitForPort(int port)
-{
-    for (int i = 0; i < 200; ++i) {
-        QTcpSocket s;
-        s.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
-        if (s.waitForConnected(100))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -53,10 +31,10 @@ int main(int argc, char** argv)
         if (!f.open(QIODevice::WriteOnly) || f.write(body) != body.size())
             return 1;
     }
-    const int port = freePort();
+    const int port = BenchLoopback::freePort();
     QProcess server;
     server.start(QStringLiteral("/usr/bin/python3"), {"-m", "http.server", QString::number(port), "--bind", "127.0.0.1", "--directory", dir.path()});
-    if (!server.waitForStarted() || !waitForPort(port)) {
+    if (!server.waitForStarted() || !BenchLoopback::waitForPort(port)) {
         std::fprintf(stderr, "python3 -m http.server did not start\n");
         return 1;
     }

@@ -43,6 +43,9 @@ public:
     bool runCommand(const QString&) override { return false; }
     void markEncodingIso() override { }
     void newDocument() override { }
+    void newDocumentFrom(const QString&) override { }
+    void fillTemplateFields() override { }
+    void markDocumentModified() override { }
     void openDocument(const QString&) override { }
     ProgramSettings& settings() override { return m_settings; }
     SettingsStore& store() override { return m_store; }

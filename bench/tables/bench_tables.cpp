@@ -57,6 +57,10 @@ public:
     QWidget* dialogParent() override { return nullptr; }
     bool runCommand(const QString&) override { return false; }
     void newDocument() override { }
+    void markEncodingIso() override { }
+    void newDocumentFrom(const QString&) override { }
+    void fillTemplateFields() override { }
+    void markDocumentModified() override { }
     void openDocument(const QString& path) override { opened(path); }
     ProgramSettings& settings() override { return programSettings; }
     SettingsStore& store() override { std::abort(); }
