@@ -2,6 +2,7 @@
 
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
+#include "editor/services/settings.h"
 #include "editor/text/documenteditor.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/prompt.h"
@@ -118,6 +119,9 @@ void LinkCheckerWindow::checkRemotely()
     if (!Prompt::instance().yesNo(this, QStringLiteral("Pytanie:"),
                                   QStringLiteral("Czy masz teraz połączenie z Internetem?")))
         return;
+    // A nonsensical stored value would mean no wait at all, or none ever ending.
+    const int timeout = m_services.store().readInteger(SettingsStore::LinkTimeoutKey, SettingsStore::DefaultLinkTimeoutMs);
+    m_remote.setTimeoutMs(timeout > 0 ? timeout : SettingsStore::DefaultLinkTimeoutMs);
     setRunning(true);
     m_remote.start(&m_rows);
 }
