@@ -1,8 +1,9 @@
 // The link checker's remote check against curl's command-line client, both
 // asking the same 500 paths (400 files of 4 KiB present, 100 missing) of
 // python3 -m http.server on loopback. Ours runs in this process's event
-// loop; a 20 ms timer measures the longest gap between its ticks, which is
-// how long the window would stop answering.
+// loop, a few requests under way at once as in the window; a 20 ms timer
+// measures the longest gap between its ticks, which is how long the window
+// would stop answering.
 //
 //   bench_links
 #include "bench/common/loopback.h"
@@ -84,9 +85,9 @@ int main(int argc, char** argv)
 
     const double oursRate = urls.size() / (oursMs / 1000);
     const double curlRate = urls.size() / (curlMs / 1000);
-    std::printf("links: ours %.0f links/s (%lld found), curl %.0f links/s (%lld found), ratio %.2f (goal >= 1)\n",
-                oursRate, static_cast<long long>(found), curlRate, static_cast<long long>(curlFound),
+    std::printf("BENCH links remote check: ours %.0f links/s; curl %.0f links/s; ratio %.2f\n", oursRate, curlRate,
                 oursRate / curlRate);
-    std::printf("links: longest gap between 20 ms ticks %lld ms (goal <= 100)\n", static_cast<long long>(longestGap));
+    std::printf("links: %lld found by ours, %lld by curl; longest gap between 20 ms ticks %lld ms (goal <= 100)\n",
+                static_cast<long long>(found), static_cast<long long>(curlFound), static_cast<long long>(longestGap));
     return 0;
 }

@@ -49,22 +49,16 @@ void checkLocal(LinkRow& row, const QString& folder)
 RemoteLinkCheck::RemoteLinkCheck(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
-    , m_timer(new QTimer(this))
 {
     // Never a proxy: the checker asks the address itself.
     m_network->setProxy(QNetworkProxy::NoProxy);
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        if (m_reply)
-            m_reply->abort(); // finished() follows with an error
-    });
 }
 
 RemoteLinkCheck::~RemoteLinkCheck()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
+    for (QNetworkReply* reply : std::as_const(m_replies)) {
+        reply->disconnect(this);
+        reply->abort();
     }
 }
 
@@ -78,82 +72,92 @@ bool RemoteLinkCheck::start(QList<LinkRow>* rows)
     if (running() || !rows)
         return false;
     m_rows = rows;
-    m_index = 0;
+    m_next = 0;
     m_stopRequested = false;
-    QTimer::singleShot(0, this, &RemoteLinkCheck::nextRow);
+    QTimer::singleShot(0, this, &RemoteLinkCheck::startRows);
     return true;
 }
 
-void RemoteLinkCheck::nextRow()
+void RemoteLinkCheck::startRows()
 {
-    while (m_rows && m_index < m_rows->size() && !m_stopRequested) {
-        LinkRow& row = (*m_rows)[m_index];
+    while (m_rows && m_next < m_rows->size() && !m_stopRequested && m_replies.size() < Overlap) {
+        const int index = m_next++;
+        LinkRow& row = (*m_rows)[index];
         row.result = QString::fromUtf8(LinkTexts::Checking);
-        emit rowChanged(m_index);
+        emit rowChanged(index);
         if (!row.link.contains(QLatin1String("//"))) {
             row.result = QString::fromUtf8(LinkTexts::LocalNotChecked);
             row.picture = LinkRow::None;
-            emit rowChanged(m_index++);
+            emit rowChanged(index);
             continue;
         }
         // "//host/x" names no scheme, so no client can fetch it.
         const QUrl url(row.link);
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
-            settle(false);
+            settle(index, false);
             continue;
         }
-        QNetworkRequest request(url);
-        request.setRawHeader("Accept", "text/html, */*");
-        request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Kestrune link checker"));
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        request.setMaximumRedirectsAllowed(5);
-        if (m_ssl)
-            request.setSslConfiguration(*m_ssl);
-        QNetworkReply* reply = m_network->get(request);
-        m_reply = reply;
-        m_timer->start(m_timeoutMs);
-        // The status decides; the body is not needed.
-        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            const QVariant redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-            // A small body is read to its end, so the server is not cut off
-            // mid-answer; a large or endless one is not waited for.
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            const bool small = length.isValid() && length.toLongLong() <= 64 * 1024;
-            if (status.isValid() && !redirect.isValid() && status.toInt() >= 200 && status.toInt() < 300 && !small
-                && reply == m_reply) {
-                reply->disconnect(this);
-                reply->abort();
-                reply->deleteLater();
-                m_reply = nullptr;
-                m_timer->stop();
-                settle(true);
-                QTimer::singleShot(0, this, &RemoteLinkCheck::nextRow);
-            }
-        });
-        connect(reply, &QNetworkReply::finished, this, [this, reply] {
-            reply->deleteLater();
-            if (reply != m_reply)
-                return;
-            m_reply = nullptr;
-            m_timer->stop();
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            settle(reply->error() == QNetworkReply::NoError && status >= 200 && status < 300);
-            nextRow();
-        });
-        return;
+        ask(index, url);
     }
-    if (m_rows) {
+    if (m_rows && m_replies.isEmpty() && (m_stopRequested || m_next >= m_rows->size())) {
         m_rows = nullptr;
         emit finished();
     }
 }
 
-void RemoteLinkCheck::settle(bool found)
+void RemoteLinkCheck::ask(int index, const QUrl& url)
 {
-    LinkRow& row = (*m_rows)[m_index];
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "text/html, */*");
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Kestrune link checker"));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    if (m_ssl)
+        request.setSslConfiguration(*m_ssl);
+    QNetworkReply* reply = m_network->get(request);
+    m_replies.append(reply);
+    // The whole request, redirects included, has its time; a silent or
+    // trickling server is then missing.
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort); // finished() follows with an error
+    timer->start(m_timeoutMs);
+    // The status decides; the body is not needed.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, index] {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QVariant redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+        // A small body is read to its end, so the server is not cut off
+        // mid-answer; a large or endless one is not waited for.
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool small = length.isValid() && length.toLongLong() <= 64 * 1024;
+        if (status.isValid() && !redirect.isValid() && status.toInt() >= 200 && status.toInt() < 300 && !small) {
+            end(reply, index, true);
+            // Not from inside the reply's own signal.
+            QTimer::singleShot(0, this, &RemoteLinkCheck::startRows);
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, index] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        end(reply, index, reply->error() == QNetworkReply::NoError && status >= 200 && status < 300);
+        startRows();
+    });
+}
+
+void RemoteLinkCheck::end(QNetworkReply* reply, int index, bool found)
+{
+    m_replies.removeOne(reply);
+    reply->disconnect(this);
+    if (!reply->isFinished())
+        reply->abort();
+    reply->deleteLater();
+    settle(index, found);
+}
+
+void RemoteLinkCheck::settle(int index, bool found)
+{
+    LinkRow& row = (*m_rows)[index];
     row.result = QString::fromUtf8(found ? LinkTexts::Exists : LinkTexts::NoFileRemote);
     row.picture = found ? LinkRow::Found : LinkRow::Missing;
-    emit rowChanged(m_index++);
+    emit rowChanged(index);
 }

@@ -26,6 +26,9 @@ LinkCheckerWindow::LinkCheckerWindow(EditorServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_services(services)
     , m_list(new QTreeWidget(this))
+    // Drawn once: a run sets a picture per verdict.
+    , m_foundIcon(Glyphs::icon(QStringLiteral("ok")))
+    , m_missingIcon(Glyphs::icon(QStringLiteral("cancel")))
 {
     setObjectName(QStringLiteral("verify"));
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -149,8 +152,8 @@ void LinkCheckerWindow::showRow(int index)
         return;
     const LinkRow& row = m_rows[index];
     item->setText(1, row.result);
-    item->setIcon(0, row.picture == LinkRow::Found ? Glyphs::icon(QStringLiteral("ok")) : row.picture == LinkRow::Missing ? Glyphs::icon(QStringLiteral("cancel"))
-                                                                                                                          : QIcon());
+    item->setIcon(0, row.picture == LinkRow::Found ? m_foundIcon : row.picture == LinkRow::Missing ? m_missingIcon
+                                                                                                   : QIcon());
 }
 
 void LinkCheckerWindow::selectInDocument()

@@ -186,22 +186,34 @@ TEST(RemoteLinkCheck, eachAnswerOfARealServerGetsItsVerdictAndTheRunGoesOn)
     EXPECT_TRUE(server.headers.first().contains("Accept: text/html, */*"));
 }
 
-TEST(RemoteLinkCheck, aRunIsNotReenteredAndAStopEndsItBeforeTheNextRow)
+TEST(RemoteLinkCheck, aFewRowsAtATimeInTheirOrderAndAStopStartsNoFurtherRow)
 {
     ScriptedHttpServer server;
-    QList<LinkRow> rows = rowsOf({server.url("/silent"), server.url("/ok"), server.url("/ok")});
+    QStringList links;
+    for (int i = 0; i < RemoteLinkCheck::Overlap; ++i)
+        links << server.url("/silent");
+    links << server.url("/ok") << server.url("/ok");
+    QList<LinkRow> rows = rowsOf(links);
     RemoteLinkCheck check;
-    check.setTimeoutMs(800);
+    check.setTimeoutMs(3000);
     QSignalSpy done(&check, &RemoteLinkCheck::finished);
     ASSERT_TRUE(check.start(&rows));
     QList<LinkRow> other = rowsOf({server.url("/ok")});
     EXPECT_FALSE(check.start(&other));
-    QTRY_VERIFY_WITH_TIMEOUT(check.busy(), 5000);
+    // The silent rows hold every place, so the next row waits.
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), qsizetype(RemoteLinkCheck::Overlap), 5000);
+    EXPECT_TRUE(check.busy());
+    EXPECT_EQ(rows[0].result, QStringLiteral("weryfikowanie ..."));
+    EXPECT_EQ(rows[RemoteLinkCheck::Overlap].result, QStringLiteral("nie zweryfikowano"));
     check.stop();
     ASSERT_TRUE(done.wait(10000));
     EXPECT_FALSE(check.running());
-    EXPECT_EQ(rows[0].result, QStringLiteral("nie ma takiego pliku"));
-    EXPECT_EQ(rows[1].result, QStringLiteral("nie zweryfikowano"));
+    EXPECT_FALSE(check.busy());
+    for (int i = 0; i < RemoteLinkCheck::Overlap; ++i)
+        EXPECT_EQ(rows[i].result, QStringLiteral("nie ma takiego pliku")) << i;
+    EXPECT_EQ(rows[RemoteLinkCheck::Overlap].result, QStringLiteral("nie zweryfikowano"));
+    EXPECT_EQ(rows.last().result, QStringLiteral("nie zweryfikowano"));
+    EXPECT_EQ(server.requests.size(), RemoteLinkCheck::Overlap);
     EXPECT_EQ(other[0].result, QStringLiteral("nie zweryfikowano"));
     // Once ended, a new run starts.
     ASSERT_TRUE(runToEnd(check, other));
