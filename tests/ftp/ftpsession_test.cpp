@@ -415,6 +415,7 @@ protected:
         l.replyDeadlineMs = 500;
         return l;
     }
+    void SetUp() override { session.setPassive(true); }
     void login()
     {
         session.connectToHost(QStringLiteral("127.0.0.1"), server.port());

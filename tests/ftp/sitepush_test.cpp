@@ -303,9 +303,9 @@ TEST_F(Sitepush, cancelDuringATransferDropsTheConnectionAndFreesTheWindow)
 
     ProgressDialog* progress = w.progressDialog();
     const QString hostile = QStringLiteral("<img src=x><c:red>");
-    // "&Anuluj" once the data moves.
-    QObject::connect(&w.session(), &FtpSession::work, progress, [progress](FtpWorkMode, qint64 count) {
-        if (count > 0 && progress->isVisible())
+    // "&Anuluj" once the file bar shows the data moving.
+    QObject::connect(&w.session(), &FtpSession::work, progress, [progress](FtpWorkMode, qint64) {
+        if (progress->fileBar->value() > 0 && progress->isVisible())
             QTest::mouseClick(progress->cancelButton, Qt::LeftButton);
     });
     w.showProgress(QStringLiteral("Pobieranie pliku: <b>") + LogMarkup::escape(hostile), 300000);
