@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QNetworkReply>
 #include <QObject>
@@ -7,6 +8,7 @@
 
 #include <memory>
 
+class PlainHttpProbe;
 class QNetworkAccessManager;
 
 class QSslConfiguration;
@@ -41,8 +43,9 @@ QList<LinkRow> listLinks(const QString& html);
 // change of the process's folder). A "\" counts as "/".
 void checkLocal(LinkRow& row, const QString& folder);
 
-// Checks rows with "//" over HTTP (and https, with the certificate
-// checked) without blocking: a request that takes longer than the time-out,
+// Checks rows with "//" over HTTP (plain http on this thread's event loop,
+// https through the network manager with the certificate checked) without
+// blocking: a request that takes longer than the time-out,
 // a refused or closed connection, an error status or a scheme other than
 // http(s) is missing. Up to five redirects are followed. Once the status is
 // known the rest of the body is dropped. Rows are started in their order,
@@ -53,6 +56,7 @@ class RemoteLinkCheck : public QObject {
 public:
     // Requests under way at once at most.
     static constexpr int Overlap = 4;
+    static constexpr int MaxRedirects = 5;
 
     explicit RemoteLinkCheck(QObject* parent = nullptr);
     ~RemoteLinkCheck() override;
@@ -65,7 +69,7 @@ public:
     bool start(QList<LinkRow>* rows);
     bool running() const { return m_rows != nullptr; }
     // A request under way (the window refuses to close then).
-    bool busy() const { return !m_replies.isEmpty(); }
+    bool busy() const { return underWay() > 0; }
     // No further row starts; the run ends when the requests under way have.
     void stop() { m_stopRequested = true; }
 
@@ -77,7 +81,10 @@ private:
     // Starts the next rows while fewer than Overlap requests are under way,
     // and ends the run when none is and no row is left to start.
     void startRows();
-    void ask(int index, const QUrl& url);
+    // http on this thread, https through the network manager; the deadline
+    // holds for the row's whole chain of redirects.
+    void ask(int index, const QUrl& url, int redirects, QDeadlineTimer deadline);
+    qsizetype underWay() const { return m_replies.size() + m_probes.size(); }
     void end(QNetworkReply* reply, int index, bool found);
     void settle(int index, bool found);
 
@@ -87,5 +94,6 @@ private:
     int m_timeoutMs = 15000;
     bool m_stopRequested = false;
     QList<QNetworkReply*> m_replies;
+    QList<PlainHttpProbe*> m_probes;
     std::unique_ptr<QSslConfiguration> m_ssl;
 };
