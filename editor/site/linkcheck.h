@@ -45,12 +45,12 @@ void checkLocal(LinkRow& row, const QString& folder);
 
 // Checks rows with "//" over HTTP (plain http on this thread's event loop,
 // https through the network manager with the certificate checked) without
-// blocking: a request that takes longer than the time-out,
-// a refused or closed connection, an error status or a scheme other than
-// http(s) is missing. Up to five redirects are followed. Once the status is
-// known the rest of the body is dropped. Rows are started in their order,
-// a few requests overlapping, since a page's links mostly wait on the
-// network; each verdict goes to its own row.
+// blocking: a request that takes longer than the time-out, a refused or
+// closed connection, an error status or a scheme other than http(s) is
+// missing. Up to five redirects are followed. Once the status is known the
+// rest of the body is dropped. Rows are started in their order, a few
+// requests overlapping, since a page's links mostly wait on the network;
+// each verdict goes to its own row.
 class RemoteLinkCheck : public QObject {
     Q_OBJECT
 public:
