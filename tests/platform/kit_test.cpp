@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTcpServer>
+#include <QTimer>
+
+#include <gtest/gtest-spi.h>
 
 TEST(Kit, runsOffscreenWithTheProgramsApplication)
 {
@@ -77,4 +80,14 @@ TEST(Kit, mysqlPeerIsAnnouncedByTheTestCommand)
     SUITE_REQUIRE_PEER(db.available(), "MariaDB (started by scripts/test)");
     if (!db.socket.isEmpty())
         EXPECT_TRUE(QFile::exists(db.socket));
+}
+
+TEST(Kit, waitMacrosFailTheTestWhenTheWaitRunsOutAndPassOnceTheValueComes)
+{
+    int value = 0;
+    EXPECT_NONFATAL_FAILURE(QTRY_COMPARE_WITH_TIMEOUT(value, 1, 50), "waited in vain");
+    EXPECT_NONFATAL_FAILURE(QTRY_VERIFY_WITH_TIMEOUT(value == 1, 50), "waited in vain");
+    QTimer::singleShot(0, [&] { value = 1; });
+    QTRY_COMPARE(value, 1);
+    QTRY_VERIFY(value == 1);
 }

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ public:
     PeerProcess(const QString& program, const QStringList& arguments, const QString& workingDir = {});
     ~PeerProcess();
     // Waits until something listens on 127.0.0.1:port.
-    bool waitForPort(int port, int timeoutMs = 10000);
+    bool waitForPort(int port, int timeoutMs = 60000);
     bool running() const;
     QString output();
 
@@ -77,6 +78,27 @@ private:
 };
 
 } // namespace Kit
+
+// Qt's QTRY_ macros report a failure to QtTest's own runner, which a
+// GoogleTest test never hears of: a wait that runs out would pass. These
+// wait the same way and fail the test. The default wait is longer than
+// Qt's, for a busy machine.
+#undef QTRY_VERIFY_WITH_TIMEOUT
+#undef QTRY_VERIFY
+#undef QTRY_COMPARE_WITH_TIMEOUT
+#undef QTRY_COMPARE
+#define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                               \
+    do {                                                                                                      \
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return bool(expr); }, (timeout))) << "waited in vain for " #expr; \
+    } while (0)
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 10000)
+#define QTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                               \
+    do {                                                                                   \
+        if (!QTest::qWaitFor([&]() { return (actual) == (expected); }, (timeout))) {       \
+            EXPECT_EQ(actual, expected) << "waited in vain for " #actual " == " #expected; \
+        }                                                                                  \
+    } while (0)
+#define QTRY_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, 10000)
 
 // A test whose peer is missing fails under CI and is skipped otherwise.
 #define SUITE_REQUIRE_PEER(available, what)                    \
