@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -70,11 +71,17 @@ public:
     ~PeerProcess();
     // Waits until something listens on 127.0.0.1:port.
     bool waitForPort(int port, int timeoutMs = 60000);
+    // For a peer started on port 0: waits for the line in which it names the
+    // port it bound (the first capture of `announcement`) and returns it, 0
+    // when it ends or stays silent. Nothing else can hold that port, unlike a
+    // free port chosen before the peer starts.
+    int waitForAnnouncedPort(const QRegularExpression& announcement, int timeoutMs = 60000);
     bool running() const;
     QString output();
 
 private:
     std::unique_ptr<QProcess> m_process;
+    QByteArray m_seen;
 };
 
 } // namespace Kit
