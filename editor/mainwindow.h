@@ -181,6 +181,7 @@ private:
     void setDocumentControls(bool on);
     std::unique_ptr<EditorServices> makeServices();
     void pageChanged(int index);
+    void diagramEntered();
     void openFromFilePanel();
     void insertColour();
     void checkLinks();
