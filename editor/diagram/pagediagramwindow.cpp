@@ -9,6 +9,7 @@
 
 #include <QGraphicsPathItem>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
@@ -44,8 +45,16 @@ public:
         // What the shape shows and its role, for whoever looks it up.
         setData(0, shape.text);
         setData(1, int(shape.role));
-        auto* caption = new QGraphicsSimpleTextItem(shape.text, this);
-        caption->setPos(0, PictureHeight + 2);
+        // On white, over the arrows; the back shape's above its picture,
+        // since the page's caption runs under it.
+        auto* plate = new QGraphicsRectItem(this);
+        plate->setPen(Qt::NoPen);
+        plate->setBrush(Qt::white);
+        auto* caption = new QGraphicsSimpleTextItem(shape.text, plate);
+        const QRectF size = caption->boundingRect();
+        plate->setRect(size);
+        plate->setPos(0, shape.role == DiagramShape::Back ? -size.height() - 2 : PictureHeight + 2);
+        setZValue(1);
     }
 
 protected:
@@ -56,7 +65,8 @@ protected:
         event->accept();
         // Later: drawing the next page deletes this item.
         if (m_action && m_owner)
-            QMetaObject::invokeMethod(m_owner, [action = m_action] { runGuarded(action); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_owner, [action = m_action] { runGuarded(action); }, Qt::QueuedConnection);
     }
 
 private:
@@ -237,6 +247,6 @@ void PageDiagramWindow::render(const DiagramLayout& layout)
     for (const DiagramArrow& a : layout.arrows)
         m_scene->addItem(arrow(layout.shapes.at(a.from), layout.shapes.at(a.to)));
     // The drawing starts at the view's top left corner.
-    const QRectF used = m_scene->itemsBoundingRect();
-    m_scene->setSceneRect(QRectF(QPointF(0, 0), used.bottomRight() + QPointF(10, 10)));
+    const QRectF used = m_scene->itemsBoundingRect().united(QRectF(0, 0, 1, 1));
+    m_scene->setSceneRect(used.adjusted(0, 0, 10, 10));
 }

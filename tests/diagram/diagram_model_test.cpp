@@ -102,8 +102,7 @@ TEST(DiagramModel, theBaseAndBlanksWrittenAsPercentTwentyApplyToTheSymbolsAfterT
         texts << s.text;
         followed << s.followable;
     }
-    EXPECT_EQ(texts, (QStringList {"/w/moja strona.html", "a b.gif", "http://x.pl/c.html", "http://x.pl/i.gif",
-                                   "http://y.pl/ z/d.html"}));
+    EXPECT_EQ(texts, (QStringList {"/w/moja strona.html", "a b.gif", "http://x.pl/c.html", "http://x.pl/i.gif", "http://y.pl/ z/d.html"}));
     EXPECT_EQ(followed, (QList<bool> {true, false, true, false, true}));
     EXPECT_EQ(l.shapes[2].picture, DiagramShape::ImagePicture);
 }

@@ -123,8 +123,7 @@ TEST_F(PageDiagram, drawsEveryLinkAndImageOfThePageAndFollowsALocalLinkAndBack)
     EXPECT_EQ(diagram->findChild<QLabel*>(QStringLiteral("Label3"))->text(), site.index);
     EXPECT_EQ(diagram->findChild<QLabel*>(QStringLiteral("PageNameLabel"))->text(), QStringLiteral("Strona domowa"));
     EXPECT_EQ(status(*diagram), QStringLiteral("Wolny ..."));
-    EXPECT_EQ(targets(*diagram), (QStringList {"obrazki/logo.gif", site.about, site.sub, "http://www.przyklad.pl/",
-                                               site.path("skrypt.php"), "obrazki/tlo.jpg"}));
+    EXPECT_EQ(targets(*diagram), (QStringList {"obrazki/logo.gif", site.about, site.sub, "http://www.przyklad.pl/", site.path("skrypt.php"), "obrazki/tlo.jpg"}));
     // The page, its six targets and their arrows; no back shape yet.
     EXPECT_EQ(shapeItems(*diagram), 7);
     EXPECT_EQ(diagram->drawn().arrows.size(), 6);
