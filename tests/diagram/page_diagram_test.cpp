@@ -198,6 +198,7 @@ protected:
     {
         main = Kit::programWindow();
         main->resize(1000, 800);
+        QCoreApplication::sendPostedEvents(); // laid out at that size
     }
     void TearDown() override { main.reset(); }
     PageDiagramWindow* diagram() const { return main->findChild<PageDiagramWindow*>(QStringLiteral("MainDlg")); }
@@ -264,6 +265,10 @@ TEST_F(DiagramInTheMainWindow, documentInformationsDiagramButtonShowsTheDiagramP
     EXPECT_EQ(main->mainPages->currentWidget(), main->diagramPage);
     ASSERT_NE(diagram(), nullptr);
     EXPECT_EQ(diagram()->currentDocument(), site.index);
+    // Drawn at its size in the page, not at the size it was made with.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(diagram()->drawn().shapes[0].top, diagram()->view()->viewport()->height() / 2);
+    EXPECT_GT(diagram()->view()->viewport()->height(), 400);
 
     // Its "&Informacje" opens document information of the same page again.
     QString name;
