@@ -187,6 +187,7 @@ private:
     void setDocumentControls(bool on);
     std::unique_ptr<EditorServices> makeServices();
     void pageChanged(int index);
+    void diagramEntered();
     void openFromFilePanel();
     // The file panel: the tree, the list and the folder box on one folder.
     void showFolder(const QString& path);
