@@ -48,14 +48,16 @@ void checkLocal(LinkRow& row, const QString& folder);
 // blocking: a request that takes longer than the time-out, a refused or
 // closed connection, an error status or a scheme other than http(s) is
 // missing. Up to five redirects are followed. Once the status is known the
-// rest of the body is dropped. Rows are started in their order, a few
-// requests overlapping, since a page's links mostly wait on the network;
-// each verdict goes to its own row.
+// rest of the body is dropped. Rows are started in their order, the next
+// one while a request waits on the network; each verdict goes to its own
+// row.
 class RemoteLinkCheck : public QObject {
     Q_OBJECT
 public:
-    // Requests under way at once at most.
-    static constexpr int Overlap = 4;
+    // Requests under way at once at most: two halve the wait on slow
+    // servers, while more slow down the many small servers that answer one
+    // request at a time anyway.
+    static constexpr int Overlap = 2;
     static constexpr int MaxRedirects = 5;
 
     explicit RemoteLinkCheck(QObject* parent = nullptr);
