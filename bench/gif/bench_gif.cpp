@@ -98,7 +98,7 @@ qint64 imageDataBytes(const QByteArray& gif)
     ReadGIFStream(image, gif, false);
     qint64 total = 0;
     for (int i = 0; i < image.FrameCount(); ++i)
-        total += image.FrameAt(i)->SharedItem->LzwData.size();
+        total += image.FrameAt(i)->Data().LzwData.size();
     return total;
 }
 

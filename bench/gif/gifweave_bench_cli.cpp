@@ -40,7 +40,7 @@ int main(int argc, char** argv)
             image.LoadFromFile(args[2]);
             image.DecodeEveryFrame();
             for (int i = 0; i < image.FrameCount(); ++i)
-                image.FrameAt(i)->SharedItem->LzwData.clear();
+                image.FrameAt(i)->DropImageData();
         }
         image.SaveToFile(args[3]);
     } catch (const std::exception& e) {
