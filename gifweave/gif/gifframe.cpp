@@ -138,24 +138,20 @@ QImage GifFrame::DecodeToDib()
         return QImage();
     if (qint64(w) * qint64(h) > m_owner->Options().MaxFramePixels)
         throw GifError(GifMessage::TooLarge);
-    QImage image;
-    if (w % 4 != 0 && !m_interlaced) {
-        // Rows packed without padding, so the decoder writes them in one run
-        // instead of spreading a copy row by row (a picture one pixel wide).
-        void* packed = std::calloc(size_t(w) * size_t(h), 1);
-        if (packed)
-            image = QImage(static_cast<uchar*>(packed), w, h, w, QImage::Format_Indexed8, std::free, packed);
-        else
-            throw GifError(GifMessage::TooLarge);
-    } else {
-        image = QImage(w, h, QImage::Format_Indexed8);
-        if (image.isNull())
-            throw GifError(GifMessage::TooLarge);
-        // One memset: fill() goes row by row.
-        std::memset(image.bits(), 0, size_t(image.sizeInBytes()));
+    // Rows packed without padding and room for the decoder's word copies:
+    // it writes the rows in one run (a picture one pixel wide) and puts an
+    // interlaced frame's rows in place without a second buffer.
+    const size_t bytes = size_t(w) * size_t(h);
+    void* packed = std::calloc(bytes + size_t(LzwTargetSlack), 1);
+    if (!packed)
+        throw GifError(GifMessage::TooLarge);
+    QImage image(static_cast<uchar*>(packed), w, h, w, QImage::Format_Indexed8, std::free, packed);
+    if (image.isNull()) {
+        std::free(packed);
+        throw GifError(GifMessage::TooLarge);
     }
     image.setColorTable(TableToRgbQuads(item.FrameTable, bits));
-    const LzwTarget target {image.bits(), image.bytesPerLine(), w, h};
+    const LzwTarget target {image.bits(), image.bytesPerLine(), w, h, LzwTargetSlack};
     if (DecodeLZW(item.LzwData, target, m_interlaced, pb, m_owner->Options().TolerateCorruptGIF, progress()))
         m_damaged = true;
     return image;
