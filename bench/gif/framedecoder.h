@@ -24,7 +24,7 @@ std::string decodeOurs(const uint8_t* data, size_t size, const FrameSink& sink);
 // giflib, read through its record calls and DGifGetLine.
 std::string decodeGiflib(const uint8_t* data, size_t size, const FrameSink& sink);
 
-// FNV-1a over every frame's size, indices and palette.
+// A hash of every frame's size, indices and palette.
 class ProductHash {
 public:
     void add(const DecodedFrame& frame);

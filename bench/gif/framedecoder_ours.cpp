@@ -18,9 +18,12 @@ std::string decodeOurs(const uint8_t* data, size_t size, const FrameSink& sink)
             const int bits = frame.hasLocalTable() ? (frame.flags & 7) + 1 : (file.flags & 0x80) ? (file.flags & 7) + 1
                                                                                                  : 8;
             const size_t pixels = size_t(frame.width) * frame.height;
-            if (indices.size() < pixels + LzwTargetSlack)
-                indices.resize(pixels + LzwTargetSlack);
-            std::memset(indices.data(), 0, pixels);
+            // Grown zeroed; cleared again only when reused.
+            if (indices.size() < pixels + LzwTargetSlack) {
+                indices.assign(pixels + LzwTargetSlack, 0);
+            } else {
+                std::memset(indices.data(), 0, pixels);
+            }
             DecodeLZW(frame.imageData, {indices.data(), frame.width, frame.width, frame.height, LzwTargetSlack},
                       frame.interlaced(), bits, false, {});
             sink({frame.width, frame.height, indices.data(), table.Entries.front().data(), colours});

@@ -4,8 +4,7 @@
 //     giflib-decode IN.gif   prints "frames N product HASH peak-kb K"
 
 #include "bench/gif/framedecoder.h"
-
-#include <sys/resource.h>
+#include "bench/gif/peakmemory.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -39,8 +38,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "giflib-decode: %s\n", failure.c_str());
         return 1;
     }
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("frames %d product %016" PRIx64 " peak-kb %ld\n", hash.frames(), hash.value(), usage.ru_maxrss);
+    std::printf("frames %d product %016" PRIx64 " peak-kb %ld\n", hash.frames(), hash.value(), peakMemoryKb());
     return 0;
 }

@@ -9,13 +9,12 @@
 // indices and palette (giflib-decode prints the same) and the peak memory.
 
 #include "bench/gif/framedecoder.h"
+#include "bench/gif/peakmemory.h"
 #include "gifweave/gif/giferror.h"
 #include "gifweave/gif/giffile.h"
 #include "gifweave/gif/giflzw.h"
 
 #include <QFile>
-
-#include <sys/resource.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -23,13 +22,6 @@
 #include <vector>
 
 namespace {
-
-long peakKb()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 int fail(const std::string& what)
 {
@@ -50,9 +42,12 @@ int recode(const QByteArray& bytes, const QString& outPath)
             const int bits = local ? (frame.flags & 7) + 1 : (in.flags & 0x80) ? (in.flags & 7) + 1
                                                                                : 8;
             const size_t pixels = size_t(frame.width) * frame.height;
-            if (indices.size() < pixels + LzwTargetSlack)
-                indices.resize(pixels + LzwTargetSlack);
-            std::memset(indices.data(), 0, pixels);
+            // Grown zeroed; cleared again only when reused.
+            if (indices.size() < pixels + LzwTargetSlack) {
+                indices.assign(pixels + LzwTargetSlack, 0);
+            } else {
+                std::memset(indices.data(), 0, pixels);
+            }
             DecodeLZW(frame.imageData, {indices.data(), frame.width, frame.width, frame.height, LzwTargetSlack},
                       frame.interlaced(), bits, false, {});
             hash.add({frame.width, frame.height, indices.data(), table.Entries.front().data(),
@@ -86,7 +81,7 @@ int recode(const QByteArray& bytes, const QString& outPath)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(written) != written.size() || !file.flush())
         return fail("cannot write " + outPath.toStdString() + ": " + file.errorString().toStdString());
     file.close();
-    std::printf("frames %d product %016" PRIx64 " peak-kb %ld\n", hash.frames(), hash.value(), peakKb());
+    std::printf("frames %d product %016" PRIx64 " peak-kb %ld\n", hash.frames(), hash.value(), peakMemoryKb());
     return 0;
 }
 
@@ -112,6 +107,6 @@ int main(int argc, char** argv)
                                            [&](const DecodedFrame& frame) { hash.add(frame); });
     if (!failure.empty())
         return fail(failure);
-    std::printf("frames %d product %016" PRIx64 " peak-kb %ld\n", hash.frames(), hash.value(), peakKb());
+    std::printf("frames %d product %016" PRIx64 " peak-kb %ld\n", hash.frames(), hash.value(), peakMemoryKb());
     return 0;
 }

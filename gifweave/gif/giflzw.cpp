@@ -303,6 +303,20 @@ bool decodeCodes(CodeReader& reader, int m, uint8_t mask, uint8_t* const out, co
     unsigned codesSinceReport = 0;
     uint32_t pos = 0;
 
+    // Word copies write past the end of their string. When the codes end
+    // before the picture does, the pixels after the last string must stay
+    // as the caller left them (zero), also when the decoding fails.
+    struct ClearScribbles {
+        uint8_t* out;
+        const uint32_t& pos;
+        uint32_t total, limit;
+        ~ClearScribbles()
+        {
+            if (pos < total)
+                std::memset(out + pos, 0, std::min(limit, pos + CopySpan) - pos);
+        }
+    } clearScribbles {out, pos, total, limit};
+
     const uint8_t* const bytes = reader.bytes();
     uint64_t limitBits = reader.limitBits();
     uint64_t bitPos = reader.bitPos();

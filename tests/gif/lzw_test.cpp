@@ -240,6 +240,9 @@ TEST(Lzw, HandMadeCodeStreams)
         {"end code after clear", 2, 2, {4, 3, 4, 5, 1}, 2, {3, 0}},
         // The last row ends the frame without an end code.
         {"no end code", 2, 2, {4, 1, 1, 1}, 3, {1, 1, 1}},
+        // An end code long before the last pixel: what a copied string
+        // would have carried past its end stays zero.
+        {"early end after a string", 8, 8, {256, 1, 2, 3, 258, 257}, 12, {1, 2, 3, 1, 2, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
