@@ -360,8 +360,12 @@ void wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gif
         const auto [oursRecode, sicle] = timeCommandPair(ours, {"recode", gif.path, scratch + "/recode-ours.gif"}, "gifsicle",
                                                          {"-O0", gif.path, "-o", scratch + "/recode-gifsicle.gif"});
         const double magickMs = timeCommand(magick(), {gif.path, scratch + "/recode-magick.gif"}).ms;
-        line(what.toStdString(), oursRecode.ms, "gifsicle -O0", sicle.ms, "ms", false);
-        line(what.toStdString(), oursRecode.ms, "ImageMagick", magickMs, "ms", false);
+        // A command that failed (ImageMagick runs out of memory on some
+        // shapes) has no figure.
+        if (oursRecode.ms >= 0 && sicle.ms >= 0)
+            line(what.toStdString(), oursRecode.ms, "gifsicle -O0", sicle.ms, "ms", false);
+        if (oursRecode.ms >= 0 && magickMs >= 0)
+            line(what.toStdString(), oursRecode.ms, "ImageMagick", magickMs, "ms", false);
     }
 }
 
