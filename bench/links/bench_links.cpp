@@ -94,13 +94,12 @@ int main(int argc, char** argv)
         if (!f.open(QIODevice::WriteOnly) || f.write(body) != body.size())
             return 1;
     }
-    const int port = BenchLoopback::freePort();
     QProcess server;
-    // Its log of every request would otherwise be read by this process while ours runs.
-    server.setStandardOutputFile(QProcess::nullDevice());
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start(QStringLiteral("/usr/bin/python3"), {"-m", "http.server", QString::number(port), "--bind", "127.0.0.1", "--directory", dir.path()});
-    if (!server.waitForStarted() || !BenchLoopback::waitForPort(port)) {
+    const int port = BenchLoopback::startOnAnnouncedPort(
+        server, QStringLiteral("/usr/bin/python3"),
+        {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir.path()},
+        QRegularExpression(QStringLiteral("port (\\d+)")));
+    if (port == 0) {
         std::fprintf(stderr, "python3 -m http.server did not start\n");
         return 1;
     }
