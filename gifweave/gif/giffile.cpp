@@ -256,11 +256,13 @@ void appendTable(QByteArray& out, const GifColorTable& table, uint8_t flags)
 
 void writeSubBlockLines(QByteArray& out, const QByteArrayList& lines)
 {
+    // A sub-block holds at most 255 bytes: a longer line goes on in the next
+    // ones rather than being cut.
     for (const QByteArray& line : lines) {
-        const int n = int(std::min<qsizetype>(line.size(), 255));
-        if (n > 0) {
+        for (qsizetype at = 0; at < line.size(); at += 255) {
+            const int n = int(std::min<qsizetype>(line.size() - at, 255));
             out.append(char(n));
-            out.append(line.constData(), n);
+            out.append(line.constData() + at, n);
         }
     }
     out.append('\0');

@@ -148,6 +148,22 @@ TEST(File, EveryCorpusFileReadsBackAsTheSameRecord)
     }
 }
 
+TEST(File, ACommentLineLongerThanASubBlockIsWrittenWhole)
+{
+    GifFile file;
+    file.width = file.height = 1;
+    GifFileFrame frame;
+    frame.width = frame.height = 1;
+    frame.imageData = frameData(1, 1);
+    file.frames.push_back(frame);
+    const QByteArray longLine(600, 'x');
+    file.comment = {longLine, "short"};
+    GifFile back;
+    ReadGifFile(back, WriteGifFile(file), false);
+    // Every byte comes back, the long line in sub-blocks of 255 and the rest.
+    EXPECT_EQ(back.comment, QByteArrayList({QByteArray(255, 'x'), QByteArray(255, 'x'), QByteArray(90, 'x'), "short"}));
+}
+
 TEST(File, WriterPadsATableShorterThanItsFlagsSay)
 {
     GifFile file;

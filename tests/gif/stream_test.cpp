@@ -181,7 +181,8 @@ TEST(Stream, Comments)
     ASSERT_NE(before.frame(0).FindCommentLines(false), nullptr);
     EXPECT_EQ(*before.frame(0).FindCommentLines(false), QByteArrayList({"of the frame"}));
 
-    // Written: empty lines skipped, long lines cut to 255 bytes, comment last.
+    // Written: empty lines skipped, a long line in sub-blocks of 255 bytes
+    // and what is left, comment last.
     const QByteArray longLine(300, 'x');
     trailing.image.AssignCommentLines({"a", "", longLine});
     const QByteArray out = WriteGIFStream(trailing.image, false);
@@ -189,10 +190,10 @@ TEST(Stream, Comments)
                                            "a"
                                            "\xFF",
                                            5)
-        + longLine.left(255) + QByteArray("\x00\x3B", 2);
+        + longLine.left(255) + QByteArray("\x2D") + longLine.left(45) + QByteArray("\x00\x3B", 2);
     EXPECT_TRUE(out.endsWith(expected));
     Read again(out);
-    EXPECT_EQ(again.image.CommentLines(), QByteArrayList({"a", longLine.left(255)}));
+    EXPECT_EQ(again.image.CommentLines(), QByteArrayList({"a", longLine.left(255), longLine.left(45)}));
 }
 
 TEST(Stream, ControlExtensions)
