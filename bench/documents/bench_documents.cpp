@@ -8,6 +8,7 @@
 // from handing over the text to the first screen painted; both editors are
 // shown at the same size.
 
+#include "bench/common/quietservices.h"
 #include "bench/documents/generated_page.h"
 #include "editor/insertion.h"
 #include "editor/services/editorservices.h"
@@ -109,31 +110,11 @@ std::vector<double> keystrokes(const QString& text, Highlighters& highlighters, 
 }
 
 // What the typing aids ask of the editor: the program's own insertion.
-class BenchServices : public EditorServices {
+class BenchServices : public QuietServices {
 public:
     DocumentEditor* editor = nullptr;
-    ProgramSettings options;
     void InsertText(const QString& text) override { Insertion::InsertText({editor, {}, nullptr, nullptr, {}}, text); }
-    void WrapSelection(const QString&, const QString&) override { }
     DocumentEditor* CurrentEditor() override { return editor; }
-    QString documentPath() const override { return {}; }
-    bool saveDocument() override { return false; }
-    QString projectPath() const override { return {}; }
-    QString ResourcePath(const QString& path) override { return path; }
-    bool IsCaretInsideTag() override { return false; }
-    QString EditTagAttributes(const QString&) override { return {}; }
-    QString EditStyle(const QString& style) override { return style; }
-    void ShowHelp(const QString&) override { }
-    QWidget* dialogParent() override { return nullptr; }
-    bool runCommand(const QString&) override { return false; }
-    void newDocument() override { }
-    void markEncodingIso() override { }
-    void newDocumentFrom(const QString&) override { }
-    void fillTemplateFields() override { }
-    void markDocumentModified() override { }
-    void openDocument(const QString&) override { }
-    ProgramSettings& settings() override { return options; }
-    SettingsStore& store() override { std::abort(); }
 };
 
 // A table cell with an attribute and a PHP call typed in the middle of the
@@ -142,9 +123,9 @@ std::vector<double> typedCell(const QString& text, Highlighters& highlighters, T
 {
     static const QStringList php = {"", "Napisy", "int strlen(string str)", "Zwraca długość napisu."};
     BenchServices services;
-    services.options.CloseTags = aids;
-    services.options.CloseQuotes = aids;
-    services.options.AttributeProposals = aids;
+    services.settings().CloseTags = aids;
+    services.settings().CloseQuotes = aids;
+    services.settings().AttributeProposals = aids;
     TypingAids typing(services, []() -> const QStringList& { return php; });
     DocumentEditor editor;
     services.editor = &editor;

@@ -1,6 +1,7 @@
 // Connects the MySQL panel (offscreen), runs "SELECT * FROM t" and prints
 // the milliseconds from "Połącz" to every row in the grid's model and the
 // grid's first paint after it.
+#include "bench/common/quietservices.h"
 #include "editor/database/mysqlpanel.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/settings.h"
@@ -21,39 +22,18 @@
 
 namespace {
 
-class ProbeServices : public EditorServices {
+class ProbeServices : public QuietServices {
 public:
     explicit ProbeServices(const QString& folder)
         : m_registry("kestrune", folder + "/registry.ini")
         , m_store(m_registry)
     {
     }
-    void InsertText(const QString&) override { }
-    void WrapSelection(const QString&, const QString&) override { }
-    DocumentEditor* CurrentEditor() override { return nullptr; }
-    QString documentPath() const override { return {}; }
-    bool saveDocument() override { return false; }
-    QString projectPath() const override { return {}; }
-    QString ResourcePath(const QString& p) override { return p; }
-    bool IsCaretInsideTag() override { return false; }
-    QString EditTagAttributes(const QString&) override { return {}; }
-    QString EditStyle(const QString& s) override { return s; }
-    void ShowHelp(const QString&) override { }
-    QWidget* dialogParent() override { return nullptr; }
-    bool runCommand(const QString&) override { return false; }
-    void markEncodingIso() override { }
-    void newDocument() override { }
-    void newDocumentFrom(const QString&) override { }
-    void fillTemplateFields() override { }
-    void markDocumentModified() override { }
-    void openDocument(const QString&) override { }
-    ProgramSettings& settings() override { return m_settings; }
     SettingsStore& store() override { return m_store; }
 
 private:
     RegistryStore m_registry;
     SettingsStore m_store;
-    ProgramSettings m_settings;
 };
 
 class FirstPaint : public QObject {

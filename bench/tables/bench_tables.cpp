@@ -10,6 +10,7 @@
 // timer ticks, and the longest gap between its ticks is printed, then the
 // time the editor takes to open the result.
 
+#include "bench/common/quietservices.h"
 #include "bench/documents/benchhost.h"
 #include "editor/dialogs/common/filenameedit.h"
 #include "editor/dialogs/tables/tabledialogs.h"
@@ -39,31 +40,10 @@
 namespace {
 
 // What the import asks of the editor: only openDocument is used.
-class BenchServices : public EditorServices {
+class BenchServices : public QuietServices {
 public:
     std::function<void(const QString&)> opened;
-    ProgramSettings programSettings;
-    void InsertText(const QString&) override { }
-    void WrapSelection(const QString&, const QString&) override { }
-    DocumentEditor* CurrentEditor() override { return nullptr; }
-    QString documentPath() const override { return {}; }
-    bool saveDocument() override { return false; }
-    QString projectPath() const override { return {}; }
-    QString ResourcePath(const QString& f) override { return f; }
-    bool IsCaretInsideTag() override { return false; }
-    QString EditTagAttributes(const QString&) override { return {}; }
-    QString EditStyle(const QString& s) override { return s; }
-    void ShowHelp(const QString&) override { }
-    QWidget* dialogParent() override { return nullptr; }
-    bool runCommand(const QString&) override { return false; }
-    void newDocument() override { }
-    void markEncodingIso() override { }
-    void newDocumentFrom(const QString&) override { }
-    void fillTemplateFields() override { }
-    void markDocumentModified() override { }
     void openDocument(const QString& path) override { opened(path); }
-    ProgramSettings& settings() override { return programSettings; }
-    SettingsStore& store() override { std::abort(); }
 };
 
 QByteArray generatedCsv()

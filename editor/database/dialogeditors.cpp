@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -85,4 +86,24 @@ QPushButton* addOkCancelHelp(QDialog* dialog, QBoxLayout* layout, EditorServices
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(help, &QPushButton::clicked, dialog, [&services, helpPage] { services.ShowHelp(helpPage); });
     return ok;
+}
+
+RecordEditors addRecordEditors(QDialog* dialog, QBoxLayout* layout, EditorServices& services,
+                               const QString& patternCaption, const QString& patternText)
+{
+    Highlighters* highlighters = editorHighlighters(services, dialog);
+    auto add = [&](const QString& caption, const QString& name, const QString& text) {
+        auto* label = new QLabel(caption, dialog);
+        DocumentEditor* e = makeDialogEditor(dialog, name, text, highlighters);
+        label->setBuddy(e);
+        layout->addWidget(label);
+        layout->addWidget(e, 1);
+        return e;
+    };
+    RecordEditors editors;
+    editors.header = add(QStringLiteral("&Nagłówek:"), QStringLiteral("SynEdit1"), QStringLiteral("<TABLE>"));
+    editors.footer = add(QStringLiteral("&Stopka:"), QStringLiteral("SynEdit2"), QStringLiteral("</TABLE>"));
+    editors.pattern = add(patternCaption, QStringLiteral("SynEdit3"), patternText);
+    shareEditMenu(dialog, {editors.header, editors.footer, editors.pattern});
+    return editors;
 }

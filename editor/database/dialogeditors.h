@@ -24,6 +24,16 @@ DocumentEditor* makeDialogEditor(QWidget* parent, const QString& objectName, con
 void shareEditMenu(QWidget* owner, const QList<DocumentEditor*>& editors);
 // The editor's text with CR LF after every line, the last included.
 QString editorLinesCrLf(const DocumentEditor* editor);
+// The header, footer and per-record boxes ("SynEdit1" to 3) that the two
+// record-writing dialogs share, one under the other with their captions,
+// sharing one edit menu.
+struct RecordEditors {
+    DocumentEditor* header = nullptr;
+    DocumentEditor* footer = nullptr;
+    DocumentEditor* pattern = nullptr;
+};
+RecordEditors addRecordEditors(QDialog* dialog, QBoxLayout* layout, EditorServices& services,
+                               const QString& patternCaption, const QString& patternText);
 // The row of "&Ok", "&Anuluj" and "Pomo&c" (SpeedButton2 to 4) at the foot
 // of a generator dialog: OK accepts, Cancel rejects, help shows `helpPage`.
 // Returns the OK button.

@@ -39,21 +39,11 @@ HtmlExportDialog::HtmlExportDialog(EditorServices& services, const ResultTable& 
     range->addStretch(1);
     layout->addLayout(range);
 
-    Highlighters* highlighters = editorHighlighters(m_services, this);
-    auto addEditor = [&](const QString& caption, const QString& name, const QString& text) {
-        auto* label = new QLabel(caption, this);
-        DocumentEditor* e = makeDialogEditor(this, name, text, highlighters);
-        label->setBuddy(e);
-        layout->addWidget(label);
-        layout->addWidget(e, 1);
-        return e;
-    };
-    m_header = addEditor(QStringLiteral("&Nagłówek:"), QStringLiteral("SynEdit1"), QStringLiteral("<TABLE>"));
-    m_footer = addEditor(QStringLiteral("&Stopka:"), QStringLiteral("SynEdit2"), QStringLiteral("</TABLE>"));
-    m_pattern = addEditor(
-        QStringLiteral("Szablon &HTML dla rekordu: wpisz {0}, {1}  ... - aby wstawić treść danego pola  "),
-        QStringLiteral("SynEdit3"), QStringLiteral("<tr><td>{0}</td><td>{1}</td></tr>"));
-    shareEditMenu(this, {m_header, m_footer, m_pattern});
+    const RecordEditors editors = addRecordEditors(this, layout, m_services, QStringLiteral("Szablon &HTML dla rekordu: wpisz {0}, {1}  ... - aby wstawić treść danego pola  "),
+                                                   QStringLiteral("<tr><td>{0}</td><td>{1}</td></tr>"));
+    m_header = editors.header;
+    m_footer = editors.footer;
+    m_pattern = editors.pattern;
 
     addOkCancelHelp(this, layout, m_services, QStringLiteral("dbexpf"));
     DialogKeys::install(this, DialogKeys::Enter::Accept, [this] { accept(); });

@@ -22,7 +22,7 @@ public:
     // Button1 "&Zapisz informacje".
     bool saveNotes();
 
-    // The documented command: a saved document's dialog, or the message.
+    // The editor's command: a saved document's dialog, or the message.
     static void showFor(EditorServices& services);
     // The dialog of any page (the projects window's "&Info nt. pliku").
     static void showFile(EditorServices& services, const QString& path);

@@ -51,6 +51,15 @@ bool ConnectionBook::contains(const QString& name) const
     return load(m_path).sectionExists(name);
 }
 
+QString ConnectionBook::storedName(const QString& name) const
+{
+    const QString wanted = name.trimmed();
+    for (const QString& s : names())
+        if (s.compare(wanted, Qt::CaseInsensitive) == 0)
+            return s;
+    return {};
+}
+
 ConnectionEntry ConnectionBook::read(const QString& name) const
 {
     ConnectionEntry defaults;
@@ -70,11 +79,18 @@ ConnectionEntry ConnectionBook::read(const QString& name, const ConnectionEntry&
     e.port = ini.readInteger(name, QStringLiteral("port"), defaults.port);
     if (e.port < 1 || e.port > 65535)
         e.port = 21;
-    if (ini.valueExists(name, QStringLiteral("pass")))
-        // A value that does not open counts as no stored password.
-        e.password = m_secrets.open(ini.readString(name, QStringLiteral("pass"))).value_or(QString());
-    else
+    if (ini.valueExists(name, QStringLiteral("pass"))) {
+        // A value that does not open counts as no stored password; the user is told why.
+        const auto plain = m_secrets.open(ini.readString(name, QStringLiteral("pass")));
+        if (plain)
+            e.password = *plain;
+        else
+            e.passwordProblem = m_secrets.keyProblem().isEmpty()
+                ? QStringLiteral("Zapisane hasło jest uszkodzone albo zapisano je innym kluczem.")
+                : m_secrets.keyProblem();
+    } else {
         e.password = defaults.password;
+    }
     return e;
 }
 

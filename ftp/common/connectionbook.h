@@ -16,6 +16,9 @@ struct ConnectionEntry {
     QString password; // in clear here; protected in the file
     QString dir;
     bool passive = false;
+    // Why a stored password was dropped (no usable key, a broken value);
+    // empty when none was. Only read() sets it.
+    QString passwordProblem;
 };
 
 // sitepush's connection book "dane\ftp_config.ini": one section per stored
@@ -35,8 +38,12 @@ public:
     // The section names in file order, without "konfiguracja".
     QStringList names() const;
     bool contains(const QString& name) const;
+    // The stored section that the name stands for, compared without regard
+    // to case as the file compares sections; empty when there is none.
+    QString storedName(const QString& name) const;
     // As the connect step reads it: host "", port 21, user "anonymous",
-    // password "" (also when a protected value does not open), dir "", passive off.
+    // password "" (also when a protected value does not open, with the
+    // reason in passwordProblem), dir "", passive off.
     ConnectionEntry read(const QString& name) const;
     // As the editor reads it: every missing key keeps the value given.
     ConnectionEntry read(const QString& name, const ConnectionEntry& defaults) const;

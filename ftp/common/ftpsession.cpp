@@ -15,12 +15,10 @@
 #include <cctype>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
-// A line longer than this, or a reply with more lines, is not FTP.
-constexpr qsizetype kMaxLine = 64 * 1024;
-constexpr int kMaxReplyLines = 10000;
 constexpr qint64 kChunk = 256 * 1024;
 constexpr qint64 kWriteAhead = 4 * 1024 * 1024;
 
@@ -30,6 +28,15 @@ bool hasControlChars(const QString& text)
         if (c == u'\r' || c == u'\n' || c == u'\0')
             return true;
     return false;
+}
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024));
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return QStringLiteral("%1 KiB").arg(bytes / 1024);
+    return QStringLiteral("%1 B").arg(bytes);
 }
 
 QString withArgument(const char* verb, const QString& argument)
@@ -65,6 +72,7 @@ struct FtpSession::Transfer {
     bool dataDone = false; // the data connection has closed
     bool sourceDone = false; // STOR: everything handed to the socket
     QString localError; // the device failed
+    bool overLimit = false; // LIST: more than FtpLimits::listingBytes came
 };
 
 // The busy guard of one call: a second call from a pumped event is refused.
@@ -92,9 +100,23 @@ private:
 };
 
 FtpSession::FtpSession(QObject* parent)
-    : QObject(parent)
-    , m_ctrl(new QTcpSocket(this))
+    : FtpSession(FtpTimeouts {}, FtpLimits {}, parent)
 {
+}
+
+FtpSession::FtpSession(const FtpTimeouts& timeouts, const FtpLimits& limits, QObject* parent)
+    : QObject(parent)
+    , m_timeouts(timeouts)
+    , m_limits(limits)
+    , m_ctrl(new QTcpSocket(this))
+    , m_replyDeadline(new QTimer(this))
+{
+    m_replyDeadline->setSingleShot(true);
+    connect(m_replyDeadline, &QTimer::timeout, this, [this] {
+        if (m_inMultiline || !m_inbuf.isEmpty())
+            overLimit(QStringLiteral("Serwer FTP nie dokończył odpowiedzi w ciągu %1 s; połączenie zamknięto.")
+                          .arg(QString::number(m_limits.replyDeadlineMs / 1000.0)));
+    });
     connect(m_ctrl, &QTcpSocket::readyRead, this, &FtpSession::onControlReadyRead);
     connect(m_ctrl, &QTcpSocket::disconnected, this, &FtpSession::onControlClosed);
     connect(m_ctrl, &QTcpSocket::errorOccurred, this, [this] {
@@ -187,8 +209,14 @@ void FtpSession::onControlReadyRead()
     m_inbuf += m_ctrl->readAll();
     qsizetype eol;
     while ((eol = m_inbuf.indexOf('\n')) >= 0) {
+        if (eol > m_limits.lineBytes) {
+            overLimit(QStringLiteral("Serwer FTP przysłał wiersz odpowiedzi dłuższy niż %1; połączenie zamknięto.")
+                          .arg(sizeText(m_limits.lineBytes)));
+            return;
+        }
         QByteArray raw = m_inbuf.left(eol);
         m_inbuf.remove(0, eol + 1);
+        m_partialBytes += eol + 1;
         if (raw.endsWith('\r'))
             raw.chop(1);
         const QString line = decode(raw);
@@ -207,29 +235,73 @@ void FtpSession::onControlReadyRead()
         } else {
             m_partial.lines << line;
             if (!(coded && code == m_partial.code && sep == ' ')) {
-                if (m_partial.lines.size() > kMaxReplyLines) {
-                    disconnectFromHost();
+                if (unreadBytes() + m_partialBytes > m_limits.replyBytes) {
+                    overLimit(replyTooLarge());
                     return;
                 }
                 continue;
             }
             m_inMultiline = false;
         }
+        // The reply is whole: its deadline ends here, the next one's begins with its first byte.
+        m_replyDeadline->stop();
         emit protocolLine(FtpLog::maskPassword(QStringLiteral("Recv: ") + m_partial.lines.join(QStringLiteral("<EOL>"))
                                                + QStringLiteral("<EOL>")));
+        // Replies the calls do not read as fast as they come count together.
+        m_unreadBytes = unreadBytes() + m_partialBytes;
+        m_partialBytes = 0;
         m_replies.push_back(m_partial);
         m_partial = FtpReply {};
+        if (m_unreadBytes > m_limits.replyBytes) {
+            overLimit(replyTooLarge());
+            return;
+        }
         if (m_replies.back().code == 421) {
             // The server is closing the connection: so do we, keeping the reply.
             disconnectFromHost();
             return;
         }
     }
-    if (m_inbuf.size() > kMaxLine) {
-        disconnectFromHost();
+    if (m_inbuf.size() > m_limits.lineBytes) {
+        overLimit(QStringLiteral("Serwer FTP przysłał wiersz odpowiedzi dłuższy niż %1; połączenie zamknięto.")
+                      .arg(sizeText(m_limits.lineBytes)));
         return;
     }
+    if (unreadBytes() + m_partialBytes + m_inbuf.size() > m_limits.replyBytes) {
+        overLimit(replyTooLarge());
+        return;
+    }
+    if ((m_inMultiline || !m_inbuf.isEmpty()) && !m_replyDeadline->isActive())
+        m_replyDeadline->start(m_limits.replyDeadlineMs);
     wake();
+}
+
+qsizetype FtpSession::unreadBytes() const
+{
+    // Counted from the last time every reply had been read.
+    return m_replies.empty() ? 0 : m_unreadBytes;
+}
+
+QString FtpSession::replyTooLarge() const
+{
+    return QStringLiteral("Odpowiedź serwera FTP przekroczyła %1; połączenie zamknięto.").arg(sizeText(m_limits.replyBytes));
+}
+
+void FtpSession::overLimit(const QString& message)
+{
+    // The control connection is out of step for good: the replies read so far
+    // mean nothing, and the waiting call ends with the reason.
+    m_limitError = message;
+    m_replies.clear();
+    emit protocolLine(message);
+    disconnectFromHost();
+}
+
+void FtpSession::throwClosed()
+{
+    if (!m_limitError.isEmpty())
+        throw FtpLimitExceeded(std::exchange(m_limitError, QString()));
+    throw FtpNotConnected(QStringLiteral("Połączenie z serwerem FTP zostało zamknięte."));
 }
 
 void FtpSession::onControlClosed()
@@ -238,6 +310,7 @@ void FtpSession::onControlClosed()
         return;
     m_open = false;
     m_greeted = false;
+    m_replyDeadline->stop();
     m_type = -1;
     if (m_ctrl->state() != QAbstractSocket::UnconnectedState)
         m_ctrl->abort();
@@ -273,10 +346,7 @@ void FtpSession::sendWire(const QByteArray& wire, const QString& shown)
 FtpReply FtpSession::exchangeWire(const QByteArray& wire, const QString& shown)
 {
     sendWire(wire, shown);
-    FtpReply r = readReply();
-    while (r.preliminary())
-        r = readReply();
-    return r;
+    return readFinalReply();
 }
 
 template <typename Done>
@@ -297,13 +367,14 @@ void FtpSession::waitUntil(Done done, int timeoutMs)
     while (!done()) {
         if (m_ctrl->state() == QAbstractSocket::UnconnectedState && m_ctrl->bytesAvailable() == 0
             && m_replies.empty()) {
-            if (!m_host.isEmpty() && !m_greeted && m_ctrl->error() != QAbstractSocket::UnknownSocketError
+            if (m_limitError.isEmpty() && !m_host.isEmpty() && !m_greeted
+                && m_ctrl->error() != QAbstractSocket::UnknownSocketError
                 && m_ctrl->error() != QAbstractSocket::RemoteHostClosedError)
                 throw FtpNotConnected(QStringLiteral("Nie można połączyć się z %1:%2 (%3).")
                                           .arg(m_host)
                                           .arg(m_port)
                                           .arg(m_ctrl->errorString()));
-            throw FtpNotConnected(QStringLiteral("Połączenie z serwerem FTP zostało zamknięte."));
+            throwClosed();
         }
         const qint64 left = timeoutMs - m_activity.elapsed();
         if (left <= 0) {
@@ -324,13 +395,28 @@ FtpReply FtpSession::readReply()
     return r;
 }
 
+// The reply after any preliminary ones, within the reply deadline: a server
+// may not hold a call with an endless row of 1xx replies either.
+FtpReply FtpSession::readFinalReply()
+{
+    QElapsedTimer since;
+    since.start();
+    FtpReply r = readReply();
+    while (r.preliminary()) {
+        if (since.elapsed() > m_limits.replyDeadlineMs) {
+            overLimit(QStringLiteral("Serwer FTP nie dał ostatecznej odpowiedzi w ciągu %1 s; połączenie zamknięto.")
+                          .arg(QString::number(m_limits.replyDeadlineMs / 1000.0)));
+            throwClosed();
+        }
+        r = readReply();
+    }
+    return r;
+}
+
 FtpReply FtpSession::exchange(const QString& line)
 {
     send(line);
-    FtpReply r = readReply();
-    while (r.preliminary())
-        r = readReply();
-    return r;
+    return readFinalReply();
 }
 
 FtpReply FtpSession::expectCompleted(const QString& line)
@@ -358,14 +444,15 @@ void FtpSession::connectToHost(const QString& host, quint16 port)
     m_system.clear();
     m_inbuf.clear();
     m_inMultiline = false;
+    m_partialBytes = 0;
     m_replies.clear();
+    m_limitError.clear();
+    m_replyDeadline->stop();
     emit status(QStringLiteral("Łączenie z %1:%2...").arg(host).arg(port));
     m_ctrl->connectToHost(host, port);
     try {
         waitUntil([this] { return m_ctrl->state() == QAbstractSocket::ConnectedState; }, m_timeouts.connectMs);
-        FtpReply greeting = readReply();
-        while (greeting.preliminary())
-            greeting = readReply();
+        const FtpReply greeting = readFinalReply();
         if (!greeting.completed())
             throw FtpReplyError(greeting);
     } catch (...) {
@@ -796,6 +883,11 @@ void FtpSession::readData()
             if (chunk.isEmpty())
                 break;
             if (t->collected) {
+                if (t->collected->size() + chunk.size() > m_limits.listingBytes) {
+                    t->overLimit = true;
+                    wake();
+                    return;
+                }
                 t->collected->append(chunk);
             } else if (t->device && t->localError.isEmpty() && t->device->write(chunk) != chunk.size()) {
                 t->localError = t->device->errorString();
@@ -917,7 +1009,7 @@ void FtpSession::runTransfer(Transfer& t)
     else
         sendWire(t.wire, t.commandLine);
 
-    auto aborting = [this] { return m_abortRequested || !connected(); };
+    auto aborting = [&] { return m_abortRequested || t.overLimit || !connected(); };
     // The first reply: 1xx when the data moves, an error otherwise. Data may
     // already be flowing before it arrives.
     waitUntil([&] { return !m_replies.empty() || aborting() || !t.localError.isEmpty() || dataFailed(); },
@@ -963,6 +1055,11 @@ void FtpSession::runTransfer(Transfer& t)
         finishAbort();
         throw FtpError(QStringLiteral("Nie można otworzyć połączenia danych: %1").arg(why));
     }
+    if (t.overLimit && connected()) {
+        finishAbort();
+        throw FtpLimitExceeded(QStringLiteral("Lista katalogu przekroczyła %1; przerwano jej pobieranie.")
+                                   .arg(sizeText(m_limits.listingBytes)));
+    }
     if (m_abortRequested || !t.localError.isEmpty()) {
         const QString localError = t.localError;
         finishAbort();
@@ -973,14 +1070,14 @@ void FtpSession::runTransfer(Transfer& t)
     if (t.final && !t.final->completed())
         throw FtpReplyError(*t.final);
     if (!t.final || !t.dataDone)
-        throw FtpNotConnected(QStringLiteral("Połączenie z serwerem FTP zostało zamknięte."));
+        throwClosed();
 }
 
 void FtpSession::finishAbort()
 {
     closeData();
     if (!connected())
-        throw FtpNotConnected(QStringLiteral("Połączenie z serwerem FTP zostało zamknięte."));
+        throwClosed();
     send(QStringLiteral("ABOR"));
     // 426 for the broken transfer then 226, or 225/226 alone when it had ended.
     const int saved = m_timeouts.replyMs;

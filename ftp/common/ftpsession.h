@@ -18,6 +18,7 @@ class QEventLoop;
 class QIODevice;
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 // One reply of the server: its code and every line as received.
 struct FtpReply {
@@ -70,6 +71,12 @@ class FtpBadArgument : public FtpError {
 public:
     using FtpError::FtpError;
 };
+// The server passed one of the session's bounds (FtpLimits). After a reply
+// bound the connection is closed; after the listing bound it stays usable.
+class FtpLimitExceeded : public FtpError {
+public:
+    using FtpError::FtpError;
+};
 
 // A remote name exactly as the server sent it in a listing: commands on a
 // listed entry send these bytes back, since decoding a legacy name and
@@ -93,6 +100,16 @@ struct FtpTimeouts {
     int abortMs = 5000; // draining the replies after ABOR
 };
 
+// What the server may send before the session gives up on it: a server
+// that never ends a line, a reply or a listing would otherwise hold the
+// call and grow memory without end.
+struct FtpLimits {
+    qsizetype lineBytes = 64 * 1024; // one line of a reply
+    qsizetype replyBytes = 1024 * 1024; // one reply, and the replies not read yet
+    qint64 listingBytes = 256 * 1024 * 1024; // the data of one LIST
+    int replyDeadlineMs = 60000; // from a reply's first byte to its last, and for a command's final reply
+};
+
 // Our FTP client: one control connection whose server-side current folder is
 // the callers' state. Every call blocks until its reply, pumping events; while
 // it runs, only abortTransfer(), quit() and disconnectFromHost() may be called
@@ -102,10 +119,12 @@ class FtpSession : public QObject {
     Q_OBJECT
 public:
     explicit FtpSession(QObject* parent = nullptr);
+    FtpSession(const FtpTimeouts& timeouts, const FtpLimits& limits, QObject* parent = nullptr);
     ~FtpSession() override;
 
     void setTimeouts(const FtpTimeouts& timeouts) { m_timeouts = timeouts; }
     const FtpTimeouts& timeouts() const { return m_timeouts; }
+    const FtpLimits& limits() const { return m_limits; }
     // Applies to the next data connection.
     void setPassive(bool passive) { m_passive = passive; }
     bool passive() const { return m_passive; }
@@ -196,6 +215,7 @@ private:
     void requireConnected() const;
     void send(const QString& line);
     FtpReply readReply();
+    FtpReply readFinalReply();
     FtpReply exchange(const QString& line);
     FtpReply expectCompleted(const QString& line);
     template <typename Done>
@@ -212,10 +232,15 @@ private:
     bool dataFailed() const;
 
     void onControlReadyRead();
+    void overLimit(const QString& message);
+    qsizetype unreadBytes() const;
+    QString replyTooLarge() const;
+    [[noreturn]] void throwClosed();
     void onControlClosed();
     void onNewDataConnection();
 
     FtpTimeouts m_timeouts;
+    FtpLimits m_limits;
     bool m_passive = false;
     TextFile::Encoding m_encoding = TextFile::Encoding::Utf8;
     QList<QPointer<QObject>> m_cancelControls;
@@ -240,9 +265,13 @@ private:
 
     QByteArray m_inbuf;
     FtpReply m_partial;
+    qsizetype m_partialBytes = 0; // the lines of m_partial as received
+    qsizetype m_unreadBytes = 0; // of the replies in m_replies
     bool m_inMultiline = false;
     std::deque<FtpReply> m_replies;
     FtpReply m_lastReply;
+    QTimer* m_replyDeadline = nullptr; // runs while a reply has begun and not ended
+    QString m_limitError; // why the connection was closed, for the waiting call
 
     QEventLoop* m_loop = nullptr;
     QElapsedTimer m_activity;

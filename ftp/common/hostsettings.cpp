@@ -14,7 +14,7 @@ HostSettings::HostSettings(const QString& path, SecretBox& secrets)
 {
 }
 
-QString HostSettings::load(const QString& key) const
+QString HostSettings::load(const QString& key, QString* passwordProblem) const
 {
     const IniFile ini(m_path);
     if (!ini.valueExists(kSection, key))
@@ -23,7 +23,12 @@ QString HostSettings::load(const QString& key) const
     if (key.compare(kPass, Qt::CaseInsensitive) != 0)
         return value;
     // A protected value that does not open counts as no stored password.
-    return m_secrets.open(value).value_or(QString());
+    const auto plain = m_secrets.open(value);
+    if (!plain && passwordProblem)
+        *passwordProblem = m_secrets.keyProblem().isEmpty()
+            ? QStringLiteral("Zapisane hasło jest uszkodzone albo zapisano je innym kluczem.")
+            : m_secrets.keyProblem();
+    return plain.value_or(QString());
 }
 
 bool HostSettings::save(const QString& host, const QString& user, const QString& password, QString* error)

@@ -12,8 +12,10 @@ public:
     HostSettings(const QString& path, SecretBox& secrets);
 
     const QString& path() const { return m_path; }
-    // The value of the key; the key's own name when it is missing.
-    QString load(const QString& key) const;
+    // The value of the key; the key's own name when it is missing. A stored
+    // password that does not open reads as empty, with the reason in
+    // passwordProblem.
+    QString load(const QString& key, QString* passwordProblem = nullptr) const;
     // Writes the three values at once; false (with the reason) when the file
     // cannot be written.
     bool save(const QString& host, const QString& user, const QString& password, QString* error = nullptr);

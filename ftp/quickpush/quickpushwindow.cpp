@@ -93,7 +93,11 @@ QuickpushWindow::QuickpushWindow(const QuickpushSettings& settings, QWidget* par
     enableFunctions(false);
     m_serverEdit->setText(m_hosts->load(QStringLiteral("FTPHOST")));
     m_userEdit->setText(m_hosts->load(QStringLiteral("FTPUSER")));
-    m_passwordEdit->setText(m_hosts->load(QStringLiteral("FTPPASS")));
+    QString passwordProblem;
+    m_passwordEdit->setText(m_hosts->load(QStringLiteral("FTPPASS"), &passwordProblem));
+    // An empty password box with no word of why would look like a lost setting.
+    if (!passwordProblem.isEmpty())
+        addLog(QStringLiteral("Nie można użyć zapisanego hasła: %1 Podaj hasło.").arg(passwordProblem));
 
     // While a call runs only "&Anuluj" and "Zerwij ..." take input.
     m_session->setCancelControls({m_abortButton, m_connectButton});

@@ -96,11 +96,20 @@ void ConnectionsDialog::fillList()
         connectionList->setCurrentRow(0);
 }
 
-void ConnectionsDialog::saveFromEditor(const QString& previousName)
+bool ConnectionsDialog::saveFromEditor(const QString& previousName)
 {
-    if (!m_book.save(m_editor.entry(), m_editor.portText(), previousName))
+    const ConnectionEntry entry = m_editor.entry();
+    // The file knows sections without regard to case: "Serwer" and "serwer"
+    // are one entry, so another one's keys would be overwritten unasked.
+    const QString other = m_book.storedName(entry.name);
+    if (!other.isEmpty() && other.compare(previousName, Qt::CaseInsensitive) != 0
+        && !Prompt::instance().yesNo(this, QStringLiteral("Pytanie:"),
+                                     QStringLiteral("Połączenie \"%1\" już istnieje.\rCzy chcesz je zastąpić?").arg(other)))
+        return false;
+    if (!m_book.save(entry, m_editor.portText(), previousName))
         Prompt::instance().message(this, QString::fromUtf8(kSitepushTitle), QStringLiteral("Podany nr. portu nie jest liczbą!"),
                                    QMessageBox::Ok, Prompt::Icon::None);
+    return true;
 }
 
 void ConnectionsDialog::addConnection()
@@ -108,8 +117,8 @@ void ConnectionsDialog::addConnection()
     m_editor.prepareForNew();
     if (Modal::exec(&m_editor) != QDialog::Accepted)
         return;
-    saveFromEditor({});
-    fillList();
+    if (saveFromEditor({}))
+        fillList();
 }
 
 void ConnectionsDialog::editConnection()
@@ -124,8 +133,8 @@ void ConnectionsDialog::editConnection()
     m_editor.setEntry(e);
     if (Modal::exec(&m_editor) != QDialog::Accepted)
         return;
-    saveFromEditor(name);
-    fillList();
+    if (saveFromEditor(name))
+        fillList();
 }
 
 void ConnectionsDialog::deleteConnection()

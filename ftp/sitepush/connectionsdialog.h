@@ -27,7 +27,8 @@ public slots:
     void pickOnDoubleClick();
 
 private:
-    void saveFromEditor(const QString& previousName);
+    // False when the user would not replace another connection: nothing is written.
+    bool saveFromEditor(const QString& previousName);
 
     ConnectionBook& m_book;
     ConnectionEditor& m_editor;

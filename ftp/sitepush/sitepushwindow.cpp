@@ -138,11 +138,10 @@ SitepushWindow::SitepushWindow(const SitepushSettings& settings, QWidget* parent
     , m_settings(settings)
     , m_store(std::make_unique<RegistryStore>(QStringLiteral("sitepush"), settings.registryPath))
     , m_secrets(std::make_unique<SecretBox>(QStringLiteral("sitepush"), settings.keyPath))
-    , m_session(std::make_unique<FtpSession>())
+    , m_session(std::make_unique<FtpSession>(settings.timeouts, settings.limits))
 {
     setObjectName(QStringLiteral("frm_mainfrm"));
     setWindowTitle(QString::fromUtf8(kSitepushTitle));
-    m_session->setTimeouts(settings.timeouts);
     buildWindow();
     prepare();
 
@@ -469,6 +468,7 @@ void SitepushWindow::showConnections()
         if (Modal::exec(m_connectionsDialog.get()) != QDialog::Accepted)
             return;
         const ConnectionEntry e = m_book->read(m_connectionsDialog->selectedName());
+        tellDroppedPassword(e);
         if (!connectToServer(e.user, e.host, e.password, e.passive, e.port))
             continue;
         if (!e.dir.isEmpty()) {
@@ -480,6 +480,18 @@ void SitepushWindow::showConnections()
         refreshRemoteList();
         return;
     }
+}
+
+void SitepushWindow::tellDroppedPassword(const ConnectionEntry& entry)
+{
+    // Without this the password prompt would come with no word of why.
+    if (entry.passwordProblem.isEmpty() || m_toldPasswordProblems.contains(entry.passwordProblem))
+        return;
+    m_toldPasswordProblems << entry.passwordProblem;
+    Prompt::instance().message(this, QStringLiteral("Informacja:"),
+                               QStringLiteral("Nie można użyć zapisanego hasła połączenia \"%1\": %2\rPodaj hasło.")
+                                   .arg(entry.name, entry.passwordProblem),
+                               QMessageBox::Ok, Prompt::Icon::Warning);
 }
 
 bool SitepushWindow::connectToServer(const QString& user, const QString& host, const QString& password, bool passive, int port)
@@ -508,15 +520,17 @@ bool SitepushWindow::connectToServer(const QString& user, const QString& host, c
         });
         m_session->connectToHost(host, quint16(port));
         m_session->login(user, pass);
-    } catch (const FtpError&) {
+    } catch (const FtpError& e) {
         if (!alreadyOpen)
             m_session->disconnectFromHost();
         if (gaveUp)
             return false;
-        Prompt::instance().message(this, QStringLiteral("Problem: "),
-                                   QStringLiteral("Nie mogę połączyć się z komputerem hostem. Sprawdź swoje połączenie z "
-                                                  "Internetem. Być może zła nazwa użytkownika, lub hasło"),
-                                   QMessageBox::Ok, Prompt::Icon::Critical);
+        QString text = QStringLiteral("Nie mogę połączyć się z komputerem hostem. Sprawdź swoje połączenie z "
+                                      "Internetem. Być może zła nazwa użytkownika, lub hasło");
+        // A server past the session's bounds is no matter of the Internet or the password.
+        if (dynamic_cast<const FtpLimitExceeded*>(&e))
+            text += QStringLiteral("\r\r") + e.message();
+        Prompt::instance().message(this, QStringLiteral("Problem: "), text, QMessageBox::Ok, Prompt::Icon::Critical);
         addLog(QStringLiteral("<c:red>Błąd podczas łączenia z <b>") + hostPort(host, port));
         return false;
     }
@@ -563,6 +577,10 @@ void SitepushWindow::refreshRemoteList()
     QList<QByteArray> raw;
     try {
         raw = m_session->listRaw();
+    } catch (const FtpLimitExceeded& e) {
+        // Not quietly: the list would look like an empty folder.
+        ErrorBox::show(e.message());
+        return;
     } catch (const FtpError&) {
         return;
     }

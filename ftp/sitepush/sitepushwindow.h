@@ -12,6 +12,7 @@
 #include <vector>
 
 class ConnectionBook;
+struct ConnectionEntry;
 class MarkupLogView;
 class QAction;
 class QComboBox;
@@ -32,11 +33,12 @@ class ProgressDialog;
 inline constexpr char kSitepushTitle[] = "sitepush 2.0";
 
 // What differs between a run and a test: where the user's store and key
-// live, and how long the server may take.
+// live, how long the server may take and how much it may send.
 struct SitepushSettings {
     QString registryPath; // empty: the user's own
     QString keyPath; // empty: the user's own
     FtpTimeouts timeouts;
+    FtpLimits limits;
 };
 
 // sitepush's main window: one FTP server at a time, connected through the
@@ -143,7 +145,9 @@ private:
     bool runUploadItem(const QueueRow& row);
     bool runDownloadItem(const QueueRow& row);
     bool enterRemoteFolder(const QString& path);
+    void tellDroppedPassword(const ConnectionEntry& entry);
     bool m_siteShown = false;
+    QStringList m_toldPasswordProblems; // each reason is told once a run
 
     SitepushSettings m_settings;
     std::unique_ptr<RegistryStore> m_store;

@@ -52,12 +52,16 @@ ReplyServer* server()
 void session(const QByteArray& replies)
 {
     server()->replies = replies;
-    FtpSession ftp;
     FtpTimeouts timeouts;
     timeouts.connectMs = 5000;
     timeouts.replyMs = 2000;
     timeouts.abortMs = 200;
-    ftp.setTimeouts(timeouts);
+    // Small bounds, so inputs of a few kilobytes reach them too.
+    FtpLimits limits;
+    limits.lineBytes = 512;
+    limits.replyBytes = 4096;
+    limits.replyDeadlineMs = 2000;
+    FtpSession ftp(timeouts, limits);
     try {
         ftp.connectToHost(QStringLiteral("127.0.0.1"), server()->serverPort());
         ftp.login(QStringLiteral("anonymous"), QStringLiteral("haslo"));

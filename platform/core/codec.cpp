@@ -163,16 +163,17 @@ bool hasIsoLetters(const QByteArray& bytes)
 
 bool looksUtf8(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return true;
+    // A mark before bytes that are not UTF-8 does not make them so: read as
+    // UTF-8 they would come back as replacement characters and be lost.
+    const bool mark = bytes.startsWith("\xEF\xBB\xBF");
     bool nonAscii = false;
-    for (const char ch : bytes)
+    for (const char ch : QByteArrayView(bytes).sliced(mark ? 3 : 0))
         if (static_cast<unsigned char>(ch) >= 0x80) {
             nonAscii = true;
             break;
         }
     if (!nonAscii)
-        return false;
+        return mark;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = decoder.decode(bytes);
     Q_UNUSED(decoded);

@@ -51,9 +51,9 @@ QString toSlashes(const QString& path)
     return p;
 }
 
-QString resolve(const QString& root, const QString& documented)
+QString resolve(const QString& root, const QString& windowsPath)
 {
-    const QString rel = toSlashes(documented);
+    const QString rel = toSlashes(windowsPath);
     const bool trailing = rel.endsWith(u'/');
     const QStringList parts = rel.split(u'/', Qt::SkipEmptyParts);
     QString current = root;
@@ -77,7 +77,7 @@ QString resolve(const QString& root, const QString& documented)
     return current;
 }
 
-QString under(const QString& documented) { return resolve(ProgramDir::get(), documented); }
+QString under(const QString& windowsPath) { return resolve(ProgramDir::get(), windowsPath); }
 
 QString data(const QString& rest)
 {

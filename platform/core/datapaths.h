@@ -9,16 +9,16 @@ void set(const QString& folder);
 QString get();
 } // namespace ProgramDir
 
-// Documented backslash paths under the program folder ("\dane\szablony\",
+// Windows-style backslash paths under the program folder ("\dane\szablony\",
 // "dane\mru.ini", "\temp\tmp.fil") as real paths. Existing folders and files
 // are found without regard to case; parts that do not exist yet keep the
 // case written, with folder names lower-cased.
 namespace DataPaths {
 
-// ProgramDir + the documented path.
-QString under(const QString& documented);
+// ProgramDir + the backslash path.
+QString under(const QString& windowsPath);
 // Same, under another root folder.
-QString resolve(const QString& root, const QString& documented);
+QString resolve(const QString& root, const QString& windowsPath);
 // ProgramDir/dane/<rest>.
 QString data(const QString& rest = {});
 // ProgramDir/temp/<rest>.

@@ -20,33 +20,11 @@ std::optional<QByteArray> readBytes(const QString& path, QString* error)
     return file.readAll();
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
+bool writeInPieces(const QString& path, const std::function<bool(const PieceWriter& write)>& produce, QString* error)
 {
     QSaveFile file(path);
     // A folder we may create but not rename into would lose the file: keep
     // the default atomic commit and report what went wrong.
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-bool writeInPieces(const QString& path, const std::function<bool(const PieceWriter& write)>& produce, QString* error)
-{
-    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
@@ -73,6 +51,12 @@ bool writeInPieces(const QString& path, const std::function<bool(const PieceWrit
         return false;
     }
     return true;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return writeInPieces(
+        path, [&bytes](const PieceWriter& write) { return write(bytes); }, error);
 }
 
 QStringList splitLines(const QString& text)

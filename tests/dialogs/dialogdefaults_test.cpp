@@ -18,7 +18,7 @@ namespace {
 
 QString face(const QWidget& w) { return ColorToHtml(w.palette().color(QPalette::Button)); }
 
-// One row per dialog: a fresh dialog's fields are the documented start,
+// One row per dialog: a fresh dialog's fields hold their intended start values,
 // and fields written into the controls read back the same, extreme values
 // included (Qt's own spin range and first combo item would change them).
 struct DefaultsRow {
@@ -142,7 +142,7 @@ protected:
 
 } // namespace
 
-TEST_P(DialogDefaults, StartAsDocumentedAndBindEveryField) { defaults().at(GetParam()).check(services); }
+TEST_P(DialogDefaults, StartAtTheirDefaultsAndBindEveryField) { defaults().at(GetParam()).check(services); }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogDefaults, testing::Range(0, int(defaults().size())),
                          [](const testing::TestParamInfo<int>& info) { return std::string(defaults().at(info.param).dialog); });

@@ -6,6 +6,7 @@
 #include "editor/text/documenteditor.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
+#include "tests/support/programwindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,13 +22,7 @@ class FormsInTheMainWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        Kit::freshProgramDir();
-        MainOptions o;
-        o.registryPath = Kit::registryPath();
-        o.splashMs = 0;
-        InstallFeatures(o.entryPoints);
-        window = std::make_unique<MainWindow>(std::move(o));
-        window->show();
+        window = Kit::programWindow();
         window->services().newDocument();
         ASSERT_NE(window->CurrentEditor, nullptr);
         editor = window->CurrentEditor;

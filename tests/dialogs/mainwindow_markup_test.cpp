@@ -6,6 +6,7 @@
 #include "editor/text/documenteditor.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
+#include "tests/support/programwindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,7 +25,6 @@ class MarkupInTheMainWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        Kit::freshProgramDir();
         site = Kit::tempDir() + "/strona";
         ASSERT_TRUE(QDir().mkpath(site + "/obrazki"));
         QImage picture(300, 200, QImage::Format_RGB32);
@@ -35,12 +35,7 @@ protected:
         page.write("<BODY>\r\n</BODY>\r\n");
         page.close();
 
-        MainOptions o;
-        o.registryPath = Kit::registryPath();
-        o.splashMs = 0;
-        InstallFeatures(o.entryPoints);
-        window = std::make_unique<MainWindow>(std::move(o));
-        window->show();
+        window = Kit::programWindow();
         window->services().openDocument(site + "/index.html");
         ASSERT_NE(window->CurrentEditor, nullptr);
         editor = window->CurrentEditor;

@@ -6,6 +6,7 @@
 #include "editor/text/documenteditor.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
+#include "tests/support/programwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,13 +25,7 @@ class SectionsInTheMainWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        Kit::freshProgramDir();
-        MainOptions o;
-        o.registryPath = Kit::registryPath();
-        o.splashMs = 0;
-        InstallFeatures(o.entryPoints);
-        window = std::make_unique<MainWindow>(std::move(o));
-        window->show();
+        window = Kit::programWindow();
     }
     void TearDown() override { window.reset(); }
 

@@ -103,7 +103,7 @@ TEST_F(Documents_, openingShowsTheFileInANewTabNamedAfterIt)
     EXPECT_EQ(host->recent, QStringList {path});
     EXPECT_FALSE(editor()->isModified());
     EXPECT_EQ(editor()->text(), QStringLiteral("<p>x</p>"));
-    // The dialog starts in the project's folder and lists the documented types.
+    // The dialog starts in the project's folder and lists the editor's file types.
     const auto& r = Kit::prompt().records().first();
     EXPECT_EQ(r.value, dir + QStringLiteral("/projekt/"));
     EXPECT_TRUE(r.text.startsWith(QStringLiteral("Dokumenty HTML (*.html *.htm *.php);;Skrypty PHP")));
@@ -169,7 +169,7 @@ TEST_F(Documents_, saveAsWritesUnderTheFinalNameAndTakesItsHighlighter)
     EXPECT_EQ(host->hl.kindOf(editor()), HighlighterKind::Php);
     EXPECT_FALSE(editor()->isModified());
     EXPECT_EQ(docs->currentTab()->imageIndex(), 0);
-    // Start folder without a project: the home folder; the documented types.
+    // Start folder without a project: the home folder; the editor's file types.
     const auto& r = Kit::prompt().records().first();
     EXPECT_EQ(r.value, QDir::homePath());
     EXPECT_TRUE(r.text.startsWith(QStringLiteral("Dokumenty HTML (*.html *.htm);;Skrypty PHP (*.php *.php3 *.php4)")));

@@ -127,6 +127,12 @@ TEST_F(Encodings, aPageWithANulByteIsShownAndSavedWhole)
     EXPECT_EQ(roundTrip(QStringLiteral("nul8.html"), utf8), utf8);
 }
 
+TEST_F(Encodings, aUtf8MarkBeforeIsoBytesComesBackByteForByte)
+{
+    const QByteArray bytes("\xEF\xBB\xBF<p>\xB3\xF3d\xBC</p>\r\n");
+    EXPECT_EQ(roundTrip(QStringLiteral("markiso.html"), bytes), bytes);
+}
+
 TEST_F(Encodings, detectionLooksAtTheRawBytesAndTheExactLastLine)
 {
     struct Case {

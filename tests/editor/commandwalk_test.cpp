@@ -6,6 +6,7 @@
 #include "editor/mainwindow.h"
 #include "editor/notbuilt.h"
 #include "tests/support/kit.h"
+#include "tests/support/programwindow.h"
 
 #include <QFile>
 #include <QSet>
@@ -14,12 +15,7 @@ namespace {
 
 TEST(CommandWalk, everyRowResolvesOrStandsOnTheNotBuiltListAndNoListedCommandResolves)
 {
-    Kit::freshProgramDir();
-    MainOptions o;
-    o.registryPath = Kit::registryPath();
-    o.splashMs = 0;
-    InstallFeatures(o.entryPoints);
-    auto w = std::make_unique<MainWindow>(std::move(o));
+    auto w = Kit::programWindow();
 
     QSet<QString> notBuilt;
     for (const NotBuiltCommand& c : notBuiltCommands()) {

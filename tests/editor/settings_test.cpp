@@ -21,7 +21,7 @@ TEST(SettingsStore, emptyStoreGivesTheDefaultsOfTheTable)
         EXPECT_FALSE(off);
 }
 
-TEST(SettingsStore, writtenValuesComeBackAndLieUnderTheDocumentedKeys)
+TEST(SettingsStore, writtenValuesComeBackAndLieUnderTheProgramsKeys)
 {
     ProgramSettings s;
     s.DefaultTemplate = QStringLiteral("/x/y.mtp");

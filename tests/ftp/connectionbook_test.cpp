@@ -1,4 +1,5 @@
 #include "ftp/common/connectionbook.h"
+#include "ftp/common/hostsettings.h"
 #include "platform/core/inifile.h"
 #include "platform/core/secretbox.h"
 #include "platform/core/textfile.h"
@@ -110,10 +111,44 @@ TEST_F(Book, passwordsArePrivateAndAnOldPlainOneIsProtectedAtTheNextSave)
     EXPECT_FALSE(f.readAll().contains("plain secret"));
     EXPECT_EQ(book.read(QStringLiteral("old")).password, QStringLiteral("plain secret"));
 
-    // Brought from another user's book: no stored password, never the ciphertext.
+    EXPECT_EQ(book.read(QStringLiteral("old")).passwordProblem, QString());
+
+    // Brought from another user's book: no stored password, never the
+    // ciphertext, and the reason for the user.
     SecretBox other(QStringLiteral("sitepush"), Kit::tempDir() + QStringLiteral("/other/secret.key"));
     write("[moved]\r\npass=" + other.protect(QStringLiteral("x")).toLatin1() + "\r\n");
-    EXPECT_EQ(book.read(QStringLiteral("moved")).password, QString());
+    const ConnectionEntry moved = book.read(QStringLiteral("moved"));
+    EXPECT_EQ(moved.password, QString());
+    EXPECT_TRUE(moved.passwordProblem.contains(QStringLiteral("uszkodzone"))) << moved.passwordProblem.toStdString();
+    // Without any key of ours the reason is the key.
+    SecretBox none(QStringLiteral("sitepush"), Kit::tempDir() + QStringLiteral("/none/secret.key"));
+    EXPECT_EQ(ConnectionBook(path, none).read(QStringLiteral("moved")).passwordProblem, QStringLiteral("Brak klucza haseł."));
+}
+
+TEST_F(Book, hostSettingsTellWhyAStoredPasswordDoesNotOpen)
+{
+    const QString hostFile = Kit::tempDir() + QStringLiteral("/FtpHost.ini");
+    HostSettings hosts(hostFile, secrets);
+    ASSERT_TRUE(hosts.save(QStringLiteral("h"), QStringLiteral("u"), QStringLiteral("pw")));
+    QString problem;
+    EXPECT_EQ(hosts.load(QStringLiteral("FTPPASS"), &problem), QStringLiteral("pw"));
+    EXPECT_EQ(problem, QString());
+    SecretBox none(QStringLiteral("quickpush"), Kit::tempDir() + QStringLiteral("/none/secret.key"));
+    EXPECT_EQ(HostSettings(hostFile, none).load(QStringLiteral("FTPPASS"), &problem), QString());
+    EXPECT_EQ(problem, QStringLiteral("Brak klucza haseł."));
+}
+
+TEST_F(Book, theStoredNameIsFoundWithoutRegardToCase)
+{
+    write("[Serwer]\r\nhost=a\r\n[konfiguracja]\r\n[drugi]\r\n");
+    for (const char* asked : {"Serwer", "serwer", " SERWER "})
+        EXPECT_EQ(book.storedName(QString::fromUtf8(asked)), QStringLiteral("Serwer")) << asked;
+    EXPECT_EQ(book.storedName(QStringLiteral("inny")), QString());
+    EXPECT_EQ(book.storedName(QStringLiteral("KONFIGURACJA")), QString());
+    // Saved under its own name in other letters, the entry takes them and stays one.
+    ASSERT_TRUE(book.save(entry(QStringLiteral("SERWER"), QStringLiteral("b")), QStringLiteral("21"), QStringLiteral("Serwer")));
+    EXPECT_EQ(book.names(), QStringList({"drugi", "SERWER"}));
+    EXPECT_EQ(book.read(QStringLiteral("serwer")).host, QStringLiteral("b"));
 }
 
 TEST_F(Book, namesThatWouldBreakTheFileAreRefused)

@@ -86,11 +86,16 @@ void FakeFtpServer::onLine(const QByteArray& line)
     if (verb == "ABOR") {
         ++aborts;
         m_sending = false;
+        m_generating = false;
         if (m_data) {
             m_data->abort();
             reply("426 aborted\r\n");
         }
         reply("226 abort done\r\n");
+        return;
+    }
+    if (slowReplies.contains(verb)) {
+        sendPieces(m_ctrl, slowReplies.value(verb));
         return;
     }
     if (replies.contains(verb)) {
@@ -126,6 +131,16 @@ void FakeFtpServer::onLine(const QByteArray& line)
     } else if (verb == "LIST" || verb == "RETR") {
         if (verb == "RETR" && !files.contains(arg)) {
             reply("550 no such file\r\n");
+            return;
+        }
+        if (verb == "LIST" && generatedListingBytes > 0) {
+            withData([this] {
+                reply("150 here it comes\r\n");
+                m_generating = true;
+                m_sent = 0;
+                connect(m_data, &QTcpSocket::bytesWritten, this, &FakeFtpServer::sendGenerated);
+                sendGenerated();
+            });
             return;
         }
         const QByteArray data = verb == "LIST" ? listing : files.value(arg);
@@ -202,9 +217,39 @@ void FakeFtpServer::sendSome()
     dataFinished();
 }
 
+void FakeFtpServer::sendGenerated()
+{
+    if (!m_generating || !m_data)
+        return;
+    static const QByteArray line = "-rw-r--r-- 1 u g 100 Jan 1 2000 plik.html\r\n";
+    QByteArray chunk;
+    while (chunk.size() < 64 * 1024)
+        chunk += line;
+    // Keep a little ahead of the client, never the whole listing in memory.
+    while (m_generating && m_data && m_data->bytesToWrite() < 1024 * 1024) {
+        if (m_sent >= generatedListingBytes) {
+            dataFinished();
+            return;
+        }
+        const QByteArray piece = chunk.left(qMin<qint64>(chunk.size(), generatedListingBytes - m_sent));
+        m_data->write(piece);
+        m_sent += piece.size();
+    }
+}
+
+void FakeFtpServer::sendPieces(QPointer<QTcpSocket> to, QList<QByteArray> pieces)
+{
+    // Only to the connection that asked: a later one must not get the rest.
+    if (pieces.isEmpty() || !to || to != m_ctrl)
+        return;
+    reply(pieces.takeFirst());
+    QTimer::singleShot(20, this, [this, to, pieces] { sendPieces(to, pieces); });
+}
+
 void FakeFtpServer::dataFinished()
 {
     m_sending = false;
+    m_generating = false;
     QTcpSocket* d = m_data;
     m_data = nullptr;
     if (!d)

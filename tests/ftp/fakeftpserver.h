@@ -30,6 +30,11 @@ public:
     // Folders CWD refuses (550).
     QSet<QByteArray> refusedFolders;
     QByteArray listing;
+    // LIST: instead of the listing, this many bytes of made-up lines, sent as
+    // fast as the client takes them (a listing with no end in sight).
+    qint64 generatedListingBytes = 0;
+    // A reply for a verb sent piece by piece, one piece every 20 ms.
+    QMap<QByteArray, QList<QByteArray>> slowReplies;
     QMap<QByteArray, QByteArray> files;
     // RETR and LIST: send this many data bytes, then "421" and close everything.
     int dropAfterBytes = -1;
@@ -57,6 +62,8 @@ private:
     void reply(const QByteArray& text);
     void startSending(const QByteArray& data);
     void sendSome();
+    void sendGenerated();
+    void sendPieces(QPointer<QTcpSocket> to, QList<QByteArray> pieces);
     void dataFinished();
     void withData(std::function<void()> fn);
 
@@ -68,6 +75,7 @@ private:
     QByteArray m_pending;
     qint64 m_sent = 0;
     bool m_sending = false;
+    bool m_generating = false;
     bool m_silent = false;
     QByteArray m_storeName;
     std::function<void()> m_whenData;

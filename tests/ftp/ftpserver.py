@@ -4,7 +4,10 @@ Serves one user on 127.0.0.1 and ends by itself when its deadline passes or
 its parent goes away, so a crashed test leaves nothing running. The password
 comes in the environment (FTP_TEST_PASSWORD), not on the command line.
 
-usage: ftpserver.py PORT USER ROOT [--throttle BYTES_PER_SECOND] [--deadline SECONDS]
+With --endless-listing, LIST sends listing lines until the client stops it
+(a hostile server, for the client's bounds).
+
+usage: ftpserver.py PORT USER ROOT [--throttle BYTES_PER_SECOND] [--deadline SECONDS] [--endless-listing]
 """
 import argparse
 import logging
@@ -13,7 +16,7 @@ import sys
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import BufferedIteratorProducer, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -24,6 +27,7 @@ def main():
     parser.add_argument("root")
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--deadline", type=float, default=240.0)
+    parser.add_argument("--endless-listing", action="store_true")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.WARNING)
@@ -36,6 +40,16 @@ def main():
             read_limit = args.throttle
             write_limit = args.throttle
         handler = type("Handler", (FTPHandler,), {"dtp_handler": Throttled})
+    if args.endless_listing:
+        def endless_list(self, path):
+            def lines():
+                n = 0
+                while True:
+                    n += 1
+                    yield ("-rw-r--r-- 1 u g 100 Jan 1 2000 plik%d.html\r\n" % n).encode()
+            self.push_dtp_data(BufferedIteratorProducer(lines()), isproducer=True, cmd="LIST")
+            return path
+        handler = type("Handler", (handler,), {"ftp_LIST": endless_list})
     handler.authorizer = authorizer
     handler.banner = "test server ready."
     handler.permit_foreign_addresses = False

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTcpServer>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -262,11 +261,12 @@ TEST_F(ScriptedSession, aDataConnectionThatCannotOpenIsAbortedAndTheSessionGoesO
 
 TEST_F(ScriptedSession, aServerThatStopsAnsweringTimesOutAndIsDisconnected)
 {
+    server.silentAfter = "CWD";
+    login();
+    // Short only now: the login must not race the time-out on a busy machine.
     FtpTimeouts t = session.timeouts();
     t.replyMs = 300;
     session.setTimeouts(t);
-    server.silentAfter = "CWD";
-    login();
     EXPECT_THROW(session.cwd(QStringLiteral("x")), FtpTimeout);
     EXPECT_FALSE(session.connected());
 }
@@ -393,6 +393,130 @@ TEST_F(ScriptedSession, workEventsFrameEveryTransfer)
     EXPECT_EQ(events, QStringList({"begin 0 70000", "end 0", "begin 1 5000", "end 1", "begin 0 0", "end 0"}));
 }
 
+// ---------------------------------------------------------------- bounds
+
+// A session with small bounds on the scripted server.
+class BoundedSession : public testing::Test {
+protected:
+    static FtpTimeouts timeouts()
+    {
+        FtpTimeouts t;
+        t.connectMs = 10000;
+        t.replyMs = 10000;
+        t.abortMs = 5000;
+        return t;
+    }
+    static FtpLimits limits()
+    {
+        FtpLimits l;
+        l.lineBytes = 1024;
+        l.replyBytes = 8 * 1024;
+        l.listingBytes = 1024 * 1024;
+        l.replyDeadlineMs = 500;
+        return l;
+    }
+    void SetUp() override { session.setPassive(true); }
+    void login()
+    {
+        session.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        session.login(QStringLiteral("joe"), QStringLiteral("secret"));
+    }
+
+    FakeFtpServer server;
+    FtpSession session {timeouts(), limits()};
+};
+
+TEST_F(BoundedSession, aReplyPastItsBoundsEndsTheCallWithTheReasonAndClosesTheSession)
+{
+    QByteArray manyLines = "211-status\r\n";
+    for (int i = 0; i < 200; ++i)
+        manyLines += "211-" + QByteArray(80, 'x') + "\r\n";
+    manyLines += "211 end\r\n";
+    // Slow replies take ten seconds or more; the deadline is half a second.
+    QList<QByteArray> slowLines {"211-status\r\n"};
+    QList<QByteArray> waits;
+    for (int i = 0; i < 500; ++i) {
+        slowLines << " line\r\n";
+        waits << "110 wait\r\n";
+    }
+    slowLines << "211 end\r\n";
+    waits << "211 end\r\n";
+    const struct {
+        const char* what;
+        QByteArray reply;
+        QList<QByteArray> slowReply;
+        const char* reason;
+    } cases[] = {
+        {"a long line", "211 " + QByteArray(2000, 'x') + "\r\n", {}, "wiersz odpowiedzi dłuższy niż 1 KiB"},
+        {"a long line that never ends", "211 " + QByteArray(2000, 'x'), {}, "wiersz odpowiedzi dłuższy niż 1 KiB"},
+        {"a reply of many lines", manyLines, {}, "Odpowiedź serwera FTP przekroczyła 8 KiB"},
+        {"a slow multi-line reply", {}, slowLines, "nie dokończył odpowiedzi w ciągu 0.5 s"},
+        {"an endless row of preliminary replies", {}, waits, "nie dał ostatecznej odpowiedzi w ciągu 0.5 s"},
+    };
+    for (const auto& c : cases) {
+        server.replies.clear();
+        server.slowReplies.clear();
+        if (c.slowReply.isEmpty())
+            server.replies["STAT"] = c.reply;
+        else
+            server.slowReplies["STAT"] = c.slowReply;
+        login();
+        QElapsedTimer took;
+        took.start();
+        try {
+            session.command(QStringLiteral("STAT"));
+            ADD_FAILURE() << c.what << ": the reply was taken";
+        } catch (const FtpLimitExceeded& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << c.what << ": " << e.message().toStdString();
+        } catch (const FtpError& e) {
+            ADD_FAILURE() << c.what << ": " << e.message().toStdString();
+        }
+        EXPECT_LT(took.elapsed(), 8000) << c.what;
+        EXPECT_FALSE(session.connected()) << c.what;
+        EXPECT_FALSE(session.busy()) << c.what;
+        // Closed, not stuck: the next connection works.
+        server.replies.clear();
+        server.slowReplies.clear();
+        login();
+        EXPECT_EQ(session.pwd(), QStringLiteral("/")) << c.what;
+        session.quit();
+    }
+}
+
+TEST_F(ScriptedSession, aGreetingOfLongLinesIsCutAtTheDefaultReplyBound)
+{
+    // Each line just under the line bound: the reply as a whole passes 1 MiB.
+    server.greeting.clear();
+    for (int i = 0; i < 20; ++i)
+        server.greeting += "220-" + QByteArray(65000, 'x') + "\r\n";
+    server.greeting += "220 ready\r\n";
+    try {
+        session.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        FAIL() << "the greeting was taken";
+    } catch (const FtpLimitExceeded& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("1 MiB"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(session.connected());
+}
+
+TEST_F(BoundedSession, aListingPastItsBoundIsAbortedAndTheSessionGoesOn)
+{
+    server.generatedListingBytes = 16 * 1024 * 1024;
+    login();
+    try {
+        session.list();
+        FAIL() << "the listing was taken";
+    } catch (const FtpLimitExceeded& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Lista katalogu przekroczyła 1 MiB; przerwano jej pobieranie."));
+    }
+    EXPECT_EQ(server.aborts, 1);
+    EXPECT_TRUE(session.connected());
+    EXPECT_EQ(session.pwd(), QStringLiteral("/"));
+    server.generatedListingBytes = 0;
+    server.listing = "-rw-r--r-- 1 u g 1 Jan 1 2000 a.txt\r\n";
+    EXPECT_EQ(session.list().size(), 1);
+}
+
 // ---------------------------------------------------------------- real server
 
 class RealSession : public testing::TestWithParam<bool> {
@@ -452,7 +576,8 @@ TEST_P(RealSession, filesAndFoldersMakeTheRoundTrip)
 
 TEST_P(RealSession, cancellingASlowTransferEndsItAndTheSessionGoesOn)
 {
-    PyFtpServer server(20000);
+    // 40 seconds for the whole file: the abort must not wait for it.
+    PyFtpServer server(10000);
     START_FTP_SERVER(server);
     QFile f(server.root() + QStringLiteral("/slow.bin"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -460,13 +585,18 @@ TEST_P(RealSession, cancellingASlowTransferEndsItAndTheSessionGoesOn)
     f.close();
     open(server);
     session.setTransferType(FtpTransferType::Binary);
-    QTimer::singleShot(400, &session, [this] { session.abortTransfer(); });
+    // Once the data moves.
+    const auto abortOnData = QObject::connect(&session, &FtpSession::work, [this](FtpWorkMode, qint64 count) {
+        if (count > 0)
+            session.abortTransfer();
+    });
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     QElapsedTimer clock;
     clock.start();
     EXPECT_THROW(session.retrieve(QStringLiteral("slow.bin"), out), FtpAborted);
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), 20000);
+    QObject::disconnect(abortOnData);
     EXPECT_LT(out.data().size(), 400000);
     EXPECT_TRUE(session.connected());
     EXPECT_EQ(session.pwd(), QStringLiteral("/"));

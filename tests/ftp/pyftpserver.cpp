@@ -63,6 +63,8 @@ bool PyFtpServer::start()
                           QStringLiteral("240")};
         if (m_throttle > 0)
             args << QStringLiteral("--throttle") << QString::number(m_throttle);
+        if (m_endlessListings)
+            args << QStringLiteral("--endless-listing");
         qputenv("FTP_TEST_PASSWORD", m_password.toUtf8());
         m_process = std::make_unique<Kit::PeerProcess>(py, args);
         qunsetenv("FTP_TEST_PASSWORD");

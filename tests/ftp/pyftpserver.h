@@ -16,6 +16,9 @@ public:
     explicit PyFtpServer(int throttleBytesPerSecond = 0);
     ~PyFtpServer();
 
+    // Before start(): every LIST sends lines until the client stops it.
+    void sendEndlessListings() { m_endlessListings = true; }
+
     // The interpreter that can import pyftpdlib, empty when there is none.
     static QString python();
 
@@ -29,6 +32,7 @@ public:
 
 private:
     int m_throttle = 0;
+    bool m_endlessListings = false;
     QTemporaryDir m_root;
     QString m_user;
     QString m_password;

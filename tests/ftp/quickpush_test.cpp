@@ -105,6 +105,15 @@ TEST_F(Quickpush, theFirstStartShowsTheKeyNamesAndOnlyConnectWorks)
     EXPECT_FALSE(QFileInfo::exists(QuickpushWindow::hostFilePath()));
 }
 
+TEST_F(Quickpush, aStoredPasswordThatDoesNotOpenIsDroppedWithItsReasonInTheLog)
+{
+    SecretBox other(QStringLiteral("quickpush"), Kit::tempDir() + QStringLiteral("/other/secret.key"));
+    write(QuickpushWindow::hostFilePath(), "[Server]\r\nFTPHOST=h\r\nFTPUSER=u\r\nFTPPASS=" + other.protect(QStringLiteral("x")).toLatin1() + "\r\n");
+    QuickpushWindow& w = open();
+    EXPECT_EQ(child<QLineEdit>("PasswordEdit")->text(), QString());
+    EXPECT_EQ(w.logLines().filter(QStringLiteral("Nie można użyć zapisanego hasła: ")).size(), 1) << w.logLines().join(u'\n').toStdString();
+}
+
 TEST_F(Quickpush, aGoodLoginIsSavedWithThePasswordProtectedAndNeverShownInTheLog)
 {
     PyFtpServer server;

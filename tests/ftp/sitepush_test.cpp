@@ -12,6 +12,7 @@
 #include "platform/core/registrystore.h"
 #include "platform/core/secretbox.h"
 #include "platform/core/textfile.h"
+#include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/shell.h"
 #include "tests/ftp/fakeftpserver.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -200,12 +202,23 @@ TEST_F(Sitepush, escapeGivesUpAConnectionAttemptThatHangs)
           QStringLiteral("secret"), QStringLiteral("/www"));
     store(QStringLiteral("zawiesza"), QStringLiteral("127.0.0.1"), stalls.port(), QStringLiteral("joe"),
           QStringLiteral("secret"), QStringLiteral("/www"));
+    // Time-outs far beyond what Esc may take, even on a busy machine.
+    settings.timeouts.connectMs = 60000;
+    settings.timeouts.replyMs = 60000;
     SitepushWindow& w = open();
+    // Esc once the attempt waits: for the greeting, or for the reply to USER.
+    QString escapeAfter;
+    const auto escapeOn = [&w, &escapeAfter](const QString& text) {
+        if (!escapeAfter.isEmpty() && text.startsWith(escapeAfter))
+            QTimer::singleShot(0, &w, [&w] { QTest::keyClick(&w, Qt::Key_Escape); });
+    };
+    QObject::connect(&w.session(), &FtpSession::status, &w, escapeOn);
+    QObject::connect(&w.session(), &FtpSession::protocolLine, &w, escapeOn);
     for (const char* name : {"niemy", "zawiesza"}) {
         window->logView()->clear();
+        escapeAfter = QString::fromUtf8(name) == QLatin1String("niemy") ? QStringLiteral("Łączenie") : QStringLiteral("Sent: USER");
         pick(QString::fromUtf8(name));
         cancelBook();
-        QTimer::singleShot(300, &w, [&w] { QTest::keyClick(&w, Qt::Key_Escape); });
         QElapsedTimer took;
         took.start();
         // No error box follows (an unscripted one fails the test): the user gave up.
@@ -290,7 +303,11 @@ TEST_F(Sitepush, cancelDuringATransferDropsTheConnectionAndFreesTheWindow)
 
     ProgressDialog* progress = w.progressDialog();
     const QString hostile = QStringLiteral("<img src=x><c:red>");
-    QTimer::singleShot(300, [&] { QTest::mouseClick(progress->cancelButton, Qt::LeftButton); });
+    // "&Anuluj" once the file bar shows the data moving.
+    QObject::connect(&w.session(), &FtpSession::work, progress, [progress](FtpWorkMode, qint64) {
+        if (progress->fileBar->value() > 0 && progress->isVisible())
+            QTest::mouseClick(progress->cancelButton, Qt::LeftButton);
+    });
     w.showProgress(QStringLiteral("Pobieranie pliku: <b>") + LogMarkup::escape(hostile), 300000);
     EXPECT_FALSE(w.isEnabled());
     EXPECT_TRUE(progress->isVisible());
@@ -309,6 +326,77 @@ TEST_F(Sitepush, cancelDuringATransferDropsTheConnectionAndFreesTheWindow)
     EXPECT_TRUE(w.isEnabled());
     EXPECT_GT(progress->fileBar->value(), 0);
     EXPECT_LT(out.data().size(), 300000);
+}
+
+TEST_F(Sitepush, anEndlessListingEndsWithAMessageAndTheWindowGoesOn)
+{
+    PyFtpServer server;
+    server.sendEndlessListings();
+    START_FTP_SERVER(server);
+    settings.limits.listingBytes = 2 * 1024 * 1024;
+    store(QStringLiteral("bez końca"), QStringLiteral("127.0.0.1"), server.port(), server.user(), server.password(), QString());
+    SitepushWindow& w = open();
+    // The window handles its events while the lines come in.
+    bool posted = false;
+    bool handled = false;
+    QObject::connect(&w.session(), &FtpSession::work, &w, [&] {
+        if (!posted) {
+            posted = true;
+            QTimer::singleShot(0, &w, [&] { handled = true; });
+        }
+    });
+    pick(QStringLiteral("bez końca"));
+    Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok, QStringLiteral("Lista katalogu przekroczyła 2 MiB"));
+    w.showConnections();
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(connectedState());
+    EXPECT_EQ(remoteList()->topLevelItemCount(), 0);
+    EXPECT_EQ(w.session().pwd(), QStringLiteral("/"));
+}
+
+TEST_F(Sitepush, aDroppedStoredPasswordIsExplainedOnceBeforeThePasswordPrompt)
+{
+    FakeFtpServer server;
+    const struct {
+        const char* what;
+        std::function<void(const QString& keyPath)> spoil;
+        const char* reason;
+    } cases[] = {
+        {"the key is gone", [](const QString& key) { ASSERT_TRUE(QFile::remove(key)); }, "Brak klucza haseł."},
+        {"others may read the key",
+         [](const QString& key) { ASSERT_TRUE(QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther)); },
+         "nie należy wyłącznie do bieżącego użytkownika"},
+        {"the stored value is broken",
+         [this](const QString&) {
+             IniFile ini(bookPath());
+             QString value = ini.readString(QStringLiteral("s"), QStringLiteral("pass"));
+             value[10] = value[10] == u'A' ? u'B' : u'A';
+             ini.writeString(QStringLiteral("s"), QStringLiteral("pass"), value);
+             ASSERT_TRUE(ini.save());
+         },
+         "uszkodzone"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        window.reset();
+        settings.keyPath = Kit::tempDir() + QStringLiteral("/key%1/secret.key").arg(++n);
+        store(QStringLiteral("s"), QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("joe"), QStringLiteral("secret"), QString());
+        c.spoil(settings.keyPath);
+        SitepushWindow& w = open();
+        pick(QStringLiteral("s"));
+        Kit::prompt().expect(QStringLiteral("Informacja:"), QMessageBox::Ok, QString::fromUtf8(c.reason));
+        Kit::prompt().expect(QStringLiteral("Wpisz hasło:"), QStringLiteral("secret"));
+        w.showConnections();
+        EXPECT_TRUE(connectedState()) << c.what;
+        EXPECT_TRUE(Kit::prompt().records().value(Kit::prompt().records().size() - 2).text.contains(QStringLiteral("\"s\"")))
+            << c.what;
+        w.disconnectFromServer();
+        // Once a run: the next attempt asks for the password alone.
+        pick(QStringLiteral("s"));
+        Kit::prompt().expect(QStringLiteral("Wpisz hasło:"), QStringLiteral("secret"));
+        w.showConnections();
+        EXPECT_TRUE(connectedState()) << c.what;
+    }
 }
 
 // ---------------------------------------------------------------- the book's dialogs
@@ -376,6 +464,50 @@ TEST_F(Sitepush, theBookMakesTheRoundTripThroughItsDialogs)
     ASSERT_EQ(again.connectionsDialog()->connectionList->count(), 1);
     EXPECT_EQ(again.connectionsDialog()->connectionList->item(0)->text(), QStringLiteral("third"));
     EXPECT_EQ(again.connectionBook().read(QStringLiteral("third")).password, QStringLiteral("pw2"));
+}
+
+TEST_F(Sitepush, savingOrRenamingOntoAnotherConnectionAsksFirst)
+{
+    store(QStringLiteral("Serwer"), QStringLiteral("a.example"), 21, QStringLiteral("joe"), QString(), QString());
+    store(QStringLiteral("drugi"), QStringLiteral("b.example"), 21, QStringLiteral("joe"), QString(), QString());
+    SitepushWindow& w = open();
+    ConnectionsDialog* book = w.connectionsDialog();
+    const auto fill = [](const QString& name, const QString& host) {
+        Modal::queue(QStringLiteral("addconnection"), [name, host](QDialog* d) {
+            auto* e = static_cast<ConnectionEditor*>(d);
+            e->nameEdit->setText(name);
+            e->hostEdit->setText(host);
+            e->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
+        });
+    };
+    const auto fileBytes = [this] { return TextFile::readBytes(bookPath()).value_or(QByteArray()); };
+    const QString question = QStringLiteral("Połączenie \"Serwer\" już istnieje.\rCzy chcesz je zastąpić?");
+
+    // A new connection and a renamed one, each under the other's name in other letters: No writes nothing.
+    const QByteArray before = fileBytes();
+    fill(QStringLiteral("serwer"), QStringLiteral("new.example"));
+    Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::No, question);
+    book->addConnection();
+    book->connectionList->setCurrentRow(1);
+    fill(QStringLiteral("SERWER"), QStringLiteral("renamed.example"));
+    Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::No, question);
+    book->editConnection();
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(Kit::prompt().records().last().text, question);
+
+    // Yes replaces it.
+    fill(QStringLiteral("serwer"), QStringLiteral("new.example"));
+    Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::Yes, question);
+    book->addConnection();
+    EXPECT_EQ(w.connectionBook().names(), QStringList({"Serwer", "drugi"}));
+    EXPECT_EQ(w.connectionBook().read(QStringLiteral("Serwer")).host, QStringLiteral("new.example"));
+
+    // A connection's own name in other letters is no other connection.
+    book->connectionList->setCurrentRow(1);
+    fill(QStringLiteral("Drugi"), QStringLiteral("b.example"));
+    book->editConnection();
+    EXPECT_EQ(w.connectionBook().names(), QStringList({"Serwer", "Drugi"}));
+    EXPECT_EQ(book->connectionList->count(), 2);
 }
 
 TEST_F(Sitepush, enterAndEscapeWorkWhereverTheFocusIs)

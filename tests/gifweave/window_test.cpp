@@ -95,7 +95,7 @@ protected:
 
 } // namespace
 
-TEST_F(Gifweave, StartsEmptyWithTheDocumentedButtons)
+TEST_F(Gifweave, StartsEmptyWithItsButtons)
 {
     AnimatorWindow& w = open();
     EXPECT_EQ(w.windowTitle(), Caption);

@@ -69,4 +69,8 @@ TEST(Codec, detectsIsoLettersAndUtf8)
     EXPECT_TRUE(Codec::looksUtf8(QByteArray("\xEF\xBB\xBFplain")));
     EXPECT_FALSE(Codec::looksUtf8(QByteArray("plain ascii")));
     EXPECT_FALSE(Codec::looksUtf8(QByteArray("\xBF\xF3\xB3w")));
+    EXPECT_TRUE(Codec::looksUtf8(QByteArray("\xEF\xBB\xBF\xC5\xBC")));
+    EXPECT_TRUE(Codec::looksUtf8(QByteArray("\xEF\xBB\xBF")));
+    // A mark from another program before code page 1250 bytes.
+    EXPECT_FALSE(Codec::looksUtf8(QByteArray("\xEF\xBB\xBF\xB3\xF3")));
 }

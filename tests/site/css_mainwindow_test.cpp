@@ -9,6 +9,7 @@
 #include "editor/text/highlighters.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
+#include "tests/support/programwindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,13 +33,7 @@ class CssInTheMainWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        Kit::freshProgramDir();
-        MainOptions o;
-        o.registryPath = Kit::registryPath();
-        o.splashMs = 0;
-        InstallFeatures(o.entryPoints);
-        main = std::make_unique<MainWindow>(std::move(o));
-        main->show();
+        main = Kit::programWindow();
     }
     void TearDown() override { main.reset(); }
 

@@ -6,6 +6,7 @@
 #include "editor/text/documenteditor.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
+#include "tests/support/programwindow.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -60,12 +61,7 @@ void addDeclaration(QDialog* d, const QString& property, const QString& value)
 TEST(CssInTheBrowser, StyleSheetWithABodyRuleStylesThePage)
 {
     // Through the program's own window, into an empty page.
-    Kit::freshProgramDir();
-    MainOptions o;
-    o.registryPath = Kit::registryPath();
-    o.splashMs = 0;
-    InstallFeatures(o.entryPoints);
-    auto main = std::make_unique<MainWindow>(std::move(o));
+    auto main = Kit::programWindow();
     main->services().newDocument();
     DocumentEditor* document = main->CurrentEditor;
     ASSERT_NE(document, nullptr);

@@ -7,6 +7,7 @@
 #include "platform/core/datapaths.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
+#include "tests/support/programwindow.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,7 +23,6 @@ class TablesInTheMainWindow : public testing::Test {
 protected:
     void SetUp() override
     {
-        Kit::freshProgramDir();
         ASSERT_TRUE(QDir().mkpath(DataPaths::temp()));
         page = Kit::tempDir() + "/index.html";
         QFile f(page);
@@ -30,12 +30,7 @@ protected:
         f.write("<BODY>\r\n\"tekst\"\r\n</BODY>\r\n");
         f.close();
 
-        MainOptions o;
-        o.registryPath = Kit::registryPath();
-        o.splashMs = 0;
-        InstallFeatures(o.entryPoints);
-        window = std::make_unique<MainWindow>(std::move(o));
-        window->show();
+        window = Kit::programWindow();
         window->services().openDocument(page);
         ASSERT_NE(window->CurrentEditor, nullptr);
         editor = window->CurrentEditor;

@@ -1,5 +1,6 @@
 #include "editor/dialogs/common/dialogwidgets.h"
 
+#include "editor/dialogs/common/dialogfields.h"
 #include "editor/dialogs/common/htmlcolor.h"
 #include "editor/dialogs/common/palettedialog.h"
 #include "platform/ui/errorbox.h"
@@ -16,43 +17,26 @@ namespace DialogWidgets {
 
 QSpinBox* spinBox(QWidget* parent, const char* name, int minimum, int maximum, int value, int step)
 {
-    auto* s = new QSpinBox(parent);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setRange(minimum, maximum);
-    s->setSingleStep(step);
-    s->setValue(value);
-    return s;
+    return DialogFields::spinBox(parent, name, minimum, maximum, value, step);
 }
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& text)
 {
-    auto* e = new QLineEdit(text, parent);
-    e->setObjectName(QString::fromLatin1(name));
+    QLineEdit* e = DialogFields::lineEdit(parent, name);
+    e->setText(text);
     return e;
 }
 
-QLabel* label(QWidget* parent, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text, parent);
-    if (buddy)
-        l->setBuddy(buddy);
-    return l;
-}
+QLabel* label(QWidget* parent, const QString& text, QWidget* buddy) { return DialogFields::label(parent, text, buddy); }
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
+    return DialogFields::checkBox(parent, name, caption);
 }
 
 QComboBox* listCombo(QWidget* parent, const char* name, const QStringList& items)
 {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    return c;
+    return DialogFields::choices(parent, name, items);
 }
 
 QComboBox* editableCombo(QWidget* parent, const char* name, const QStringList& items)

@@ -40,28 +40,28 @@ TextareaDialog::TextareaDialog(EditorServices& services, QWidget* parent)
                    parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    Edit1 = lineEdit(this, "Edit1");
-    SpinEdit1 = spinBox(this, "SpinEdit1", 0, 100000);
-    SpinEdit2 = spinBox(this, "SpinEdit2", 0, 100000);
-    CheckBox1 = checkBox(this, "CheckBox1", QStringLiteral("tylko do &odczytu"));
-    Edit4 = lineEdit(this, "Edit4");
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setPlainText(selectionOf(services));
+    m_name = lineEdit(this, "Edit1");
+    m_cols = spinBox(this, "SpinEdit1", 0, 100000);
+    m_rows = spinBox(this, "SpinEdit2", 0, 100000);
+    m_readOnly = checkBox(this, "CheckBox1", QStringLiteral("tylko do &odczytu"));
+    m_style = lineEdit(this, "Edit4");
+    m_defaultText = new QPlainTextEdit(this);
+    m_defaultText->setObjectName(QStringLiteral("Memo1"));
+    m_defaultText->setPlainText(selectionOf(services));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(this, QStringLiteral("&Nazwa:"), Edit1), 0, 0);
-    grid->addWidget(Edit1, 0, 1, 1, 4);
-    grid->addWidget(label(this, QStringLiteral("&Kolumn:"), SpinEdit1), 1, 0);
-    grid->addWidget(SpinEdit1, 1, 1);
-    grid->addWidget(label(this, QStringLiteral("&Wierszy:"), SpinEdit2), 1, 2);
-    grid->addWidget(SpinEdit2, 1, 3);
-    grid->addWidget(CheckBox1, 2, 0, 1, 4);
-    grid->addWidget(label(this, QStringLiteral("&Styl:"), Edit4), 3, 0);
-    grid->addWidget(Edit4, 3, 1, 1, 3);
-    grid->addWidget(makeStyleButton(QStringLiteral("SpeedButton5"), Edit4), 3, 4);
-    grid->addWidget(label(this, QStringLiteral("Tekst &domyślny:"), Memo1), 4, 0, 1, 5);
-    grid->addWidget(Memo1, 5, 0, 1, 5);
+    grid->addWidget(label(this, QStringLiteral("&Nazwa:"), m_name), 0, 0);
+    grid->addWidget(m_name, 0, 1, 1, 4);
+    grid->addWidget(label(this, QStringLiteral("&Kolumn:"), m_cols), 1, 0);
+    grid->addWidget(m_cols, 1, 1);
+    grid->addWidget(label(this, QStringLiteral("&Wierszy:"), m_rows), 1, 2);
+    grid->addWidget(m_rows, 1, 3);
+    grid->addWidget(m_readOnly, 2, 0, 1, 4);
+    grid->addWidget(label(this, QStringLiteral("&Styl:"), m_style), 3, 0);
+    grid->addWidget(m_style, 3, 1, 1, 3);
+    grid->addWidget(makeStyleButton(QStringLiteral("SpeedButton5"), m_style), 3, 4);
+    grid->addWidget(label(this, QStringLiteral("Tekst &domyślny:"), m_defaultText), 4, 0, 1, 5);
+    grid->addWidget(m_defaultText, 5, 0, 1, 5);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton1")));
@@ -77,13 +77,13 @@ TextareaDialog::TextareaDialog(EditorServices& services, QWidget* parent)
 FormsMarkup::TextareaFields TextareaDialog::fields() const
 {
     FormsMarkup::TextareaFields f;
-    f.name = Edit1->text();
-    f.cols = SpinEdit1->value();
-    f.rows = SpinEdit2->value();
-    f.readOnly = CheckBox1->isChecked();
-    f.style = Edit4->text();
+    f.name = m_name->text();
+    f.cols = m_cols->value();
+    f.rows = m_rows->value();
+    f.readOnly = m_readOnly->isChecked();
+    f.style = m_style->text();
     f.extra = ExtraAttributes::get(ExtraAttributes::Dialog::Tfmem);
-    f.text = Memo1->toPlainText();
+    f.text = m_defaultText->toPlainText();
     return f;
 }
 
@@ -103,49 +103,49 @@ SelectDialog::SelectDialog(EditorServices& services, QWidget* parent)
     : MarkupDialog(services, QStringLiteral("flist"), QStringLiteral("Edytor list wyboru:"), DialogKeys::Enter::Accept,
                    parent)
 {
-    Edit1 = lineEdit(this, "Edit1");
-    SpinEdit1 = spinBox(this, "SpinEdit1", 0, 100000);
-    CheckBox2 = checkBox(this, "CheckBox2", QStringLiteral("&wybieranie wielu"));
-    CheckBox1 = checkBox(this, "CheckBox1", QStringLiteral("&tabulacja"));
-    SpinEdit2 = spinBox(this, "SpinEdit2", 0, 32767);
-    SpinEdit2->setEnabled(false);
-    Edit4 = lineEdit(this, "Edit4");
-    Edit2 = lineEdit(this, "Edit2");
-    Edit3 = lineEdit(this, "Edit3");
-    ListView1 = new QTreeWidget(this);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setColumnCount(2);
-    ListView1->setHeaderLabels({QStringLiteral("Napis"), QStringLiteral("Wartość")});
-    ListView1->setRootIsDecorated(false);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
+    m_name = lineEdit(this, "Edit1");
+    m_size = spinBox(this, "SpinEdit1", 0, 100000);
+    m_multiple = checkBox(this, "CheckBox2", QStringLiteral("&wybieranie wielu"));
+    m_tab = checkBox(this, "CheckBox1", QStringLiteral("&tabulacja"));
+    m_tabIndex = spinBox(this, "SpinEdit2", 0, 32767);
+    m_tabIndex->setEnabled(false);
+    m_style = lineEdit(this, "Edit4");
+    m_optionText = lineEdit(this, "Edit2");
+    m_optionValue = lineEdit(this, "Edit3");
+    m_options = new QTreeWidget(this);
+    m_options->setObjectName(QStringLiteral("ListView1"));
+    m_options->setColumnCount(2);
+    m_options->setHeaderLabels({QStringLiteral("Napis"), QStringLiteral("Wartość")});
+    m_options->setRootIsDecorated(false);
+    m_options->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_options->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
     auto* add = glyphButton(this, "SpeedButton5", "add", QStringLiteral("Dodaj element"));
     auto* remove = glyphButton(this, "SpeedButton6", "delete", QStringLiteral("Usuń"));
     auto* clear = glyphButton(this, "SpeedButton7", "clear", QStringLiteral("Wyczyść"));
-    auto* del = new QShortcut(QKeySequence::Delete, ListView1, nullptr, nullptr, Qt::WidgetShortcut);
+    auto* del = new QShortcut(QKeySequence::Delete, m_options, nullptr, nullptr, Qt::WidgetShortcut);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(this, QStringLiteral("&Nazwa:"), Edit1), 0, 0);
-    grid->addWidget(Edit1, 0, 1, 1, 3);
-    grid->addWidget(label(this, QStringLiteral("Roz&miar:"), SpinEdit1), 1, 0);
-    grid->addWidget(SpinEdit1, 1, 1);
-    grid->addWidget(CheckBox2, 1, 2, 1, 2);
-    grid->addWidget(CheckBox1, 2, 0);
-    grid->addWidget(SpinEdit2, 2, 1);
-    grid->addWidget(label(this, QStringLiteral("&Styl:"), Edit4), 3, 0);
-    grid->addWidget(Edit4, 3, 1, 1, 2);
-    grid->addWidget(makeStyleButton(QStringLiteral("SpeedButton8"), Edit4), 3, 3);
-    grid->addWidget(label(this, QStringLiteral("N&apis:"), Edit2), 4, 0);
-    grid->addWidget(Edit2, 4, 1, 1, 3);
-    grid->addWidget(label(this, QStringLiteral("&Wartość:"), Edit3), 5, 0);
-    grid->addWidget(Edit3, 5, 1, 1, 3);
+    grid->addWidget(label(this, QStringLiteral("&Nazwa:"), m_name), 0, 0);
+    grid->addWidget(m_name, 0, 1, 1, 3);
+    grid->addWidget(label(this, QStringLiteral("Roz&miar:"), m_size), 1, 0);
+    grid->addWidget(m_size, 1, 1);
+    grid->addWidget(m_multiple, 1, 2, 1, 2);
+    grid->addWidget(m_tab, 2, 0);
+    grid->addWidget(m_tabIndex, 2, 1);
+    grid->addWidget(label(this, QStringLiteral("&Styl:"), m_style), 3, 0);
+    grid->addWidget(m_style, 3, 1, 1, 2);
+    grid->addWidget(makeStyleButton(QStringLiteral("SpeedButton8"), m_style), 3, 3);
+    grid->addWidget(label(this, QStringLiteral("N&apis:"), m_optionText), 4, 0);
+    grid->addWidget(m_optionText, 4, 1, 1, 3);
+    grid->addWidget(label(this, QStringLiteral("&Wartość:"), m_optionValue), 5, 0);
+    grid->addWidget(m_optionValue, 5, 1, 1, 3);
     auto* rows = new QHBoxLayout;
     rows->addWidget(add);
     rows->addWidget(remove);
     rows->addWidget(clear);
     rows->addStretch();
     grid->addLayout(rows, 6, 0, 1, 4);
-    grid->addWidget(ListView1, 7, 0, 1, 4);
+    grid->addWidget(m_options, 7, 0, 1, 4);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton1")));
@@ -156,19 +156,19 @@ SelectDialog::SelectDialog(EditorServices& services, QWidget* parent)
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    connectGuarded(CheckBox1, &QCheckBox::toggled, SpinEdit2, [w = SpinEdit2](bool v) { w->setEnabled(v); });
+    connectGuarded(m_tab, &QCheckBox::toggled, m_tabIndex, [w = m_tabIndex](bool v) { w->setEnabled(v); });
     connectGuarded(add, &QToolButton::clicked, this, [this](bool) { addOption(); });
     connectGuarded(remove, &QToolButton::clicked, this, [this](bool) { deleteOption(); });
     connectGuarded(del, &QShortcut::activated, this, [this] { deleteOption(); });
-    connectGuarded(clear, &QToolButton::clicked, ListView1, [w = ListView1](bool) { w->clear(); });
+    connectGuarded(clear, &QToolButton::clicked, m_options, [w = m_options](bool) { w->clear(); });
     setFixedSize(sizeHint().expandedTo(QSize(380, 400)));
 }
 
-void SelectDialog::addOption() { new QTreeWidgetItem(ListView1, {Edit2->text(), Edit3->text()}); }
+void SelectDialog::addOption() { new QTreeWidgetItem(m_options, {m_optionText->text(), m_optionValue->text()}); }
 
 void SelectDialog::deleteOption()
 {
-    const QList<QTreeWidgetItem*> chosen = ListView1->selectedItems();
+    const QList<QTreeWidgetItem*> chosen = m_options->selectedItems();
     if (!chosen.isEmpty())
         delete chosen.first();
 }
@@ -176,15 +176,15 @@ void SelectDialog::deleteOption()
 FormsMarkup::SelectFields SelectDialog::fields() const
 {
     FormsMarkup::SelectFields f;
-    f.name = Edit1->text();
-    f.size = SpinEdit1->value();
-    f.multiple = CheckBox2->isChecked();
-    f.tab = CheckBox1->isChecked();
-    f.tabIndex = SpinEdit2->value();
-    f.style = Edit4->text();
+    f.name = m_name->text();
+    f.size = m_size->value();
+    f.multiple = m_multiple->isChecked();
+    f.tab = m_tab->isChecked();
+    f.tabIndex = m_tabIndex->value();
+    f.style = m_style->text();
     f.extra = ExtraAttributes::get(ExtraAttributes::Dialog::Tflist);
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = ListView1->topLevelItem(i);
+    for (int i = 0; i < m_options->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = m_options->topLevelItem(i);
         f.options.append({row->text(0), row->text(1)});
     }
     f.selection = selectionOf(services());

@@ -25,12 +25,12 @@ public:
     void accept() override;
 
 private:
-    QLineEdit* Edit1;
-    QSpinBox* SpinEdit1;
-    QSpinBox* SpinEdit2;
-    QCheckBox* CheckBox1;
-    QLineEdit* Edit4;
-    QPlainTextEdit* Memo1;
+    QLineEdit* m_name; // Edit1
+    QSpinBox* m_cols; // SpinEdit1
+    QSpinBox* m_rows; // SpinEdit2
+    QCheckBox* m_readOnly; // CheckBox1
+    QLineEdit* m_style; // Edit4
+    QPlainTextEdit* m_defaultText; // Memo1
 };
 
 // Tflist ("Edytor list wyboru:"): a SELECT of the OPTION rows entered in a
@@ -52,13 +52,13 @@ private:
     void addOption();
     void deleteOption();
 
-    QLineEdit* Edit1;
-    QSpinBox* SpinEdit1;
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox1;
-    QSpinBox* SpinEdit2;
-    QLineEdit* Edit4;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    QTreeWidget* ListView1;
+    QLineEdit* m_name; // Edit1
+    QSpinBox* m_size; // SpinEdit1
+    QCheckBox* m_multiple; // CheckBox2
+    QCheckBox* m_tab; // CheckBox1
+    QSpinBox* m_tabIndex; // SpinEdit2
+    QLineEdit* m_style; // Edit4
+    QLineEdit* m_optionText; // Edit2
+    QLineEdit* m_optionValue; // Edit3
+    QTreeWidget* m_options; // ListView1
 };

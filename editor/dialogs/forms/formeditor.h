@@ -39,32 +39,32 @@ private:
     void clearList(); // SpeedButton8
 
     std::unique_ptr<Highlighters> m_highlighters;
-    QTabWidget* PageControl1;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QComboBox* ComboBox3;
-    QComboBox* ComboBox4;
-    QComboBox* ComboBox5;
-    QComboBox* ComboBox6;
-    QLineEdit* Edit4;
-    QListWidget* TreeView1;
-    DocumentEditor* SynEdit1;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLabel* valueLabel;
-    QWidget* Panel1;
-    QSpinBox* SpinEdit1;
-    QWidget* Panel2;
-    QSpinBox* SpinEdit2;
-    QLabel* alignLabel;
-    QComboBox* ComboBox8;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QCheckBox* CheckBox3;
-    QCheckBox* CheckBox4;
-    QSpinBox* SpinEdit3;
-    QCheckBox* CheckBox5;
-    QComboBox* ComboBox9;
-    QLineEdit* Edit3;
-    QList<QWidget*> m_common;
+    QTabWidget* m_pages; // PageControl1
+    QComboBox* m_action; // ComboBox1
+    QComboBox* m_method; // ComboBox2
+    QComboBox* m_target; // ComboBox3
+    QComboBox* m_enctype; // ComboBox4
+    QComboBox* m_acceptCharset; // ComboBox5
+    QComboBox* m_accept; // ComboBox6
+    QLineEdit* m_formStyle; // Edit4
+    QListWidget* m_catalogue; // TreeView1
+    DocumentEditor* m_controlList; // SynEdit1
+    QLineEdit* m_name; // Edit1
+    QLineEdit* m_value; // Edit2
+    QLabel* m_valueLabel;
+    QWidget* m_sizeRow; // Panel1
+    QSpinBox* m_size; // SpinEdit1
+    QWidget* m_maxLengthRow; // Panel2
+    QSpinBox* m_maxLength; // SpinEdit2
+    QLabel* m_alignLabel;
+    QComboBox* m_align; // ComboBox8
+    QCheckBox* m_readOnly; // CheckBox1
+    QCheckBox* m_disabled; // CheckBox2
+    QCheckBox* m_checked; // CheckBox3
+    QCheckBox* m_tab; // CheckBox4
+    QSpinBox* m_tabIndex; // SpinEdit3
+    QCheckBox* m_hotKey; // CheckBox5
+    QComboBox* m_accessKey; // ComboBox9
+    QLineEdit* m_inputStyle; // Edit3
+    QList<QWidget*> m_commonFields;
 };

@@ -29,15 +29,15 @@ public:
 private:
     void kindChanged(); // ComboBox1Change
 
-    QTabWidget* PageControl1;
-    QComboBox* ComboBox1;
-    QLabel* startLabel;
-    QSpinBox* SpinEdit1;
-    QComboBox* ComboBox3;
-    QCheckBox* CheckBox1;
-    QLineEdit* Edit1;
-    QListWidget* ListBox1;
-    QSpinBox* SpinEdit2;
-    QTableWidget* StringGrid1;
-    QLineEdit* Edit4;
+    QTabWidget* m_pages; // PageControl1
+    QComboBox* m_kind; // ComboBox1
+    QLabel* m_startLabel;
+    QSpinBox* m_start; // SpinEdit1
+    QComboBox* m_type; // ComboBox3
+    QCheckBox* m_compact; // CheckBox1
+    QLineEdit* m_itemText; // Edit1
+    QListWidget* m_items; // ListBox1
+    QSpinBox* m_definitionCount; // SpinEdit2
+    QTableWidget* m_definitions; // StringGrid1
+    QLineEdit* m_style; // Edit4
 };

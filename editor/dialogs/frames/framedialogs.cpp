@@ -1,6 +1,7 @@
 #include "editor/dialogs/frames/framedialogs.h"
 
 #include "editor/dialogs/common/delivery.h"
+#include "editor/dialogs/common/dialogfields.h"
 #include "editor/dialogs/common/extraattributes.h"
 #include "editor/dialogs/common/filenameedit.h"
 #include "editor/services/editorservices.h"
@@ -32,37 +33,9 @@ using Region = FrameLayoutModel::Region;
 const QString kHtmlFilter = QStringLiteral("Dokumenty HTMl (*.htm *.html)");
 const QString kBrowseCaption = QStringLiteral("Wybierz plik:");
 
-QSpinBox* spinBox(QWidget* parent, const char* name, int minimum, int maximum, int value)
-{
-    auto* s = new QSpinBox(parent);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setRange(minimum, maximum);
-    s->setValue(value);
-    return s;
-}
-
-QLineEdit* lineEdit(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-QComboBox* listCombo(QWidget* parent, const char* name, const QStringList& items)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    return c;
-}
+using DialogFields::checkBox;
+using DialogFields::lineEdit;
+using DialogFields::spinBox;
 
 QLabel* label(QWidget* parent, const QString& text, QWidget* buddy)
 {
@@ -245,7 +218,7 @@ void FramesEditorDialog::run(EditorServices& services)
 FramesetDialog::FramesetDialog(EditorServices& services, QWidget* parent)
     : MarkupDialog(services, QStringLiteral("frameset"), QStringLiteral("Ustawienia <FRAMESET>:"),
                    DialogKeys::Enter::Accept, parent)
-    , m_layout(listCombo(this, "ComboBox1", {QStringLiteral("wierszami"), QStringLiteral("kolumnami")}))
+    , m_layout(DialogFields::choices(this, "ComboBox1", {QStringLiteral("wierszami"), QStringLiteral("kolumnami")}))
     // A count past a thousand frames is no page; the cap keeps the text small.
     , m_count(spinBox(this, "SpinEdit1", -1000, 1000, 1))
     , m_style(lineEdit(this, "Edit4"))
@@ -335,9 +308,9 @@ IframeDialog::IframeDialog(EditorServices& services, QWidget* parent)
     , m_width(spinBox(this, "SpinEdit2", 0, 100000, 0))
     , m_height(spinBox(this, "SpinEdit1", 0, 100000, 0))
     , m_border(checkBox(this, "CheckBox1", QStringLiteral("&Obramowanie wokół ramki")))
-    , m_align(listCombo(this, "ComboBox1",
-                        {QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("TOP"),
-                         QStringLiteral("BOTTOM"), QStringLiteral("CENTER")}))
+    , m_align(DialogFields::choices(this, "ComboBox1",
+                                    {QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("TOP"),
+                                     QStringLiteral("BOTTOM"), QStringLiteral("CENTER")}))
     , m_style(lineEdit(this, "Edit4"))
 {
     auto* form = new QFormLayout;

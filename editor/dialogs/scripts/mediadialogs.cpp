@@ -30,23 +30,23 @@ SoundDialog::SoundDialog(EditorServices& services, QWidget* parent)
                    DialogKeys::Enter::Accept, parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    Edit1 = lineEdit(this, "Edit1");
+    m_file = lineEdit(this, "Edit1");
     QToolButton* pick = browseButton(this, "SpeedButton1");
-    CheckBox1 = checkBox(this, "CheckBox1", QStringLiteral("w &nieskończoność"));
-    SpinEdit1 = spinBox(this, "SpinEdit1", 0, 100000);
-    auto* Image2 = new QLabel(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(Glyphs::icon(QStringLiteral("sound")).pixmap(16));
-    Image2->setToolTip(QStringLiteral("działa tylko w IE"));
+    m_endless = checkBox(this, "CheckBox1", QStringLiteral("w &nieskończoność"));
+    m_loops = spinBox(this, "SpinEdit1", 0, 100000);
+    auto* ieOnlyIcon = new QLabel(this);
+    ieOnlyIcon->setObjectName(QStringLiteral("Image2"));
+    ieOnlyIcon->setPixmap(Glyphs::icon(QStringLiteral("sound")).pixmap(16));
+    ieOnlyIcon->setToolTip(QStringLiteral("działa tylko w IE"));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(this, QStringLiteral("&Plik:"), Edit1), 0, 0);
-    grid->addWidget(Edit1, 0, 1, 1, 2);
+    grid->addWidget(label(this, QStringLiteral("&Plik:"), m_file), 0, 0);
+    grid->addWidget(m_file, 0, 1, 1, 2);
     grid->addWidget(pick, 0, 3);
-    grid->addWidget(label(this, QStringLiteral("Powtarzaj:"), SpinEdit1), 1, 0);
-    grid->addWidget(SpinEdit1, 1, 1);
-    grid->addWidget(CheckBox1, 1, 2);
-    grid->addWidget(Image2, 1, 3);
+    grid->addWidget(label(this, QStringLiteral("Powtarzaj:"), m_loops), 1, 0);
+    grid->addWidget(m_loops, 1, 1);
+    grid->addWidget(m_endless, 1, 2);
+    grid->addWidget(ieOnlyIcon, 1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton2")));
     buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton3")));
@@ -55,19 +55,19 @@ SoundDialog::SoundDialog(EditorServices& services, QWidget* parent)
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    connectGuarded(CheckBox1, &QCheckBox::toggled, this, [this](bool endless) { SpinEdit1->setEnabled(!endless); });
+    connectGuarded(m_endless, &QCheckBox::toggled, this, [this](bool endless) { m_loops->setEnabled(!endless); });
     connectGuarded(pick, &QToolButton::clicked, this, [this](bool) {
         const QString file = browse(this->services(), this, QString(),
                                     QStringLiteral("Pliki dźwiękowe (*.mid;*.wav;*.au) (*.mid *.wav *.au)"));
         if (!file.isEmpty())
-            Edit1->setText(file);
+            m_file->setText(file);
     });
     setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
 }
 
 ScriptsMarkup::SoundFields SoundDialog::fields() const
 {
-    return {Edit1->text(), CheckBox1->isChecked(), SpinEdit1->value()};
+    return {m_file->text(), m_endless->isChecked(), m_loops->value()};
 }
 
 void SoundDialog::accept() { acceptText(ScriptsMarkup::bgsound(fields())); }
@@ -87,22 +87,22 @@ FlashDialog::FlashDialog(EditorServices& services, QWidget* parent)
                    parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    Edit1 = lineEdit(this, "Edit1");
+    m_file = lineEdit(this, "Edit1");
     QToolButton* pick = browseButton(this, "SpeedButton1");
-    ComboBox1 = choices(this, "ComboBox1",
+    m_quality = choices(this, "ComboBox1",
                         {QStringLiteral("high"), QStringLiteral("low"), QStringLiteral("auto low"),
                          QStringLiteral("auto high")});
-    CheckBox1 = checkBox(this, "CheckBox1", QStringLiteral("&Autoodtwarzanie"));
-    CheckBox2 = checkBox(this, "CheckBox2", QStringLiteral("&Pętla"));
+    m_autoplay = checkBox(this, "CheckBox1", QStringLiteral("&Autoodtwarzanie"));
+    m_loop = checkBox(this, "CheckBox2", QStringLiteral("&Pętla"));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(this, QStringLiteral("&Nazwa pliku:"), Edit1), 0, 0);
-    grid->addWidget(Edit1, 0, 1);
+    grid->addWidget(label(this, QStringLiteral("&Nazwa pliku:"), m_file), 0, 0);
+    grid->addWidget(m_file, 0, 1);
     grid->addWidget(pick, 0, 2);
-    grid->addWidget(label(this, QStringLiteral("&Jakość odtwarzania:"), ComboBox1), 1, 0);
-    grid->addWidget(ComboBox1, 1, 1, 1, 2);
-    grid->addWidget(CheckBox1, 2, 0, 1, 3);
-    grid->addWidget(CheckBox2, 3, 0, 1, 3);
+    grid->addWidget(label(this, QStringLiteral("&Jakość odtwarzania:"), m_quality), 1, 0);
+    grid->addWidget(m_quality, 1, 1, 1, 2);
+    grid->addWidget(m_autoplay, 2, 0, 1, 3);
+    grid->addWidget(m_loop, 3, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton2")));
     buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton3")));
@@ -113,14 +113,14 @@ FlashDialog::FlashDialog(EditorServices& services, QWidget* parent)
     connectGuarded(pick, &QToolButton::clicked, this, [this](bool) {
         const QString file = browse(this->services(), this, QStringLiteral("Wybierz plik:"), QStringLiteral("Filmy FLASH (*.swf) (*.swf)"));
         if (!file.isEmpty())
-            Edit1->setText(file);
+            m_file->setText(file);
     });
     setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
 }
 
 ScriptsMarkup::FlashFields FlashDialog::fields() const
 {
-    return {Edit1->text(), ComboBox1->currentText(), CheckBox1->isChecked(), CheckBox2->isChecked()};
+    return {m_file->text(), m_quality->currentText(), m_autoplay->isChecked(), m_loop->isChecked()};
 }
 
 void FlashDialog::accept()
@@ -141,31 +141,31 @@ RuleDialog::RuleDialog(EditorServices& services, QWidget* parent)
     : MarkupDialog(services, QStringLiteral("linia"), QStringLiteral("Pozioma linia:"), DialogKeys::Enter::Accept,
                    parent)
 {
-    ComboBox1 = choices(this, "ComboBox1", {QStringLiteral("CENTER"), QStringLiteral("LEFT"), QStringLiteral("RIGHT")});
-    SpinEdit1 = spinBox(this, "SpinEdit1", 0, 1000, 1);
-    SpinEdit2 = spinBox(this, "SpinEdit2", 0, 100000, 100);
-    RadioButton1 = new QRadioButton(QStringLiteral("pikseli"), this);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("procent"), this);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton2->setChecked(true);
-    CheckBox1 = checkBox(this, "CheckBox1", QStringLiteral("Cień &3D linii"));
-    Edit4 = lineEdit(this, "Edit4");
+    m_align = choices(this, "ComboBox1", {QStringLiteral("CENTER"), QStringLiteral("LEFT"), QStringLiteral("RIGHT")});
+    m_thickness = spinBox(this, "SpinEdit1", 0, 1000, 1);
+    m_length = spinBox(this, "SpinEdit2", 0, 100000, 100);
+    m_pixels = new QRadioButton(QStringLiteral("pikseli"), this);
+    m_pixels->setObjectName(QStringLiteral("RadioButton1"));
+    m_percent = new QRadioButton(QStringLiteral("procent"), this);
+    m_percent->setObjectName(QStringLiteral("RadioButton2"));
+    m_percent->setChecked(true);
+    m_shaded = checkBox(this, "CheckBox1", QStringLiteral("Cień &3D linii"));
+    m_style = lineEdit(this, "Edit4");
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(this, QStringLiteral("&Wyrównanie:"), ComboBox1), 0, 0);
-    grid->addWidget(ComboBox1, 0, 1, 1, 3);
-    grid->addWidget(label(this, QStringLiteral("&Grubość linii"), SpinEdit1), 1, 0);
-    grid->addWidget(SpinEdit1, 1, 1);
+    grid->addWidget(label(this, QStringLiteral("&Wyrównanie:"), m_align), 0, 0);
+    grid->addWidget(m_align, 0, 1, 1, 3);
+    grid->addWidget(label(this, QStringLiteral("&Grubość linii"), m_thickness), 1, 0);
+    grid->addWidget(m_thickness, 1, 1);
     grid->addWidget(label(this, QStringLiteral("punktów")), 1, 2);
-    grid->addWidget(label(this, QStringLiteral("&Dlugość linii"), SpinEdit2), 2, 0);
-    grid->addWidget(SpinEdit2, 2, 1);
-    grid->addWidget(RadioButton1, 2, 2);
-    grid->addWidget(RadioButton2, 2, 3);
-    grid->addWidget(CheckBox1, 3, 0, 1, 4);
-    grid->addWidget(label(this, QStringLiteral("&Styl:"), Edit4), 4, 0);
-    grid->addWidget(Edit4, 4, 1, 1, 2);
-    grid->addWidget(makeStyleButton(QStringLiteral("SpeedButton5"), Edit4), 4, 3);
+    grid->addWidget(label(this, QStringLiteral("&Dlugość linii"), m_length), 2, 0);
+    grid->addWidget(m_length, 2, 1);
+    grid->addWidget(m_pixels, 2, 2);
+    grid->addWidget(m_percent, 2, 3);
+    grid->addWidget(m_shaded, 3, 0, 1, 4);
+    grid->addWidget(label(this, QStringLiteral("&Styl:"), m_style), 4, 0);
+    grid->addWidget(m_style, 4, 1, 1, 2);
+    grid->addWidget(makeStyleButton(QStringLiteral("SpeedButton5"), m_style), 4, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton1")));
     buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton2")));
@@ -183,12 +183,12 @@ RuleDialog::RuleDialog(EditorServices& services, QWidget* parent)
 ScriptsMarkup::RuleFields RuleDialog::fields() const
 {
     ScriptsMarkup::RuleFields f;
-    f.align = ComboBox1->currentText();
-    f.size = SpinEdit1->value();
-    f.width = SpinEdit2->value();
-    f.percent = RadioButton2->isChecked();
-    f.shaded = CheckBox1->isChecked();
-    f.style = Edit4->text();
+    f.align = m_align->currentText();
+    f.size = m_thickness->value();
+    f.width = m_length->value();
+    f.percent = m_percent->isChecked();
+    f.shaded = m_shaded->isChecked();
+    f.style = m_style->text();
     f.extra = ExtraAttributes::get(ExtraAttributes::Dialog::Tlinia);
     return f;
 }

@@ -23,9 +23,9 @@ public:
     void accept() override;
 
 private:
-    QLineEdit* Edit1;
-    QCheckBox* CheckBox1;
-    QSpinBox* SpinEdit1;
+    QLineEdit* m_file; // Edit1
+    QCheckBox* m_endless; // CheckBox1
+    QSpinBox* m_loops; // SpinEdit1
 };
 
 // Tflashins ("Wstaw FLASH:"): an OBJECT and EMBED block, inserted on OK.
@@ -41,10 +41,10 @@ public:
     void accept() override;
 
 private:
-    QLineEdit* Edit1;
-    QComboBox* ComboBox1;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
+    QLineEdit* m_file; // Edit1
+    QComboBox* m_quality; // ComboBox1
+    QCheckBox* m_autoplay; // CheckBox1
+    QCheckBox* m_loop; // CheckBox2
 };
 
 // Tlinia ("Pozioma linia:"): an HR tag, inserted on OK.
@@ -60,11 +60,11 @@ public:
     void accept() override;
 
 private:
-    QComboBox* ComboBox1;
-    QSpinBox* SpinEdit1;
-    QSpinBox* SpinEdit2;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QCheckBox* CheckBox1;
-    QLineEdit* Edit4;
+    QComboBox* m_align; // ComboBox1
+    QSpinBox* m_thickness; // SpinEdit1
+    QSpinBox* m_length; // SpinEdit2
+    QRadioButton* m_pixels; // RadioButton1
+    QRadioButton* m_percent; // RadioButton2
+    QCheckBox* m_shaded; // CheckBox1
+    QLineEdit* m_style; // Edit4
 };

@@ -30,31 +30,31 @@ ScriptDialog::ScriptDialog(EditorServices& services, QWidget* parent)
                    parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    ComboBox1 = suggestions(this, "ComboBox1",
-                            {QStringLiteral("JavaScript"), QStringLiteral("JavaScript1.1"), QStringLiteral("JavaScript1.2"),
-                             QStringLiteral("JavaScript1.5"), QStringLiteral("JScript"), QStringLiteral("LiveScript"),
-                             QStringLiteral("VBScript"), QStringLiteral("PHP")},
-                            QStringLiteral("JavaScript"));
-    ComboBox2 = suggestions(this, "ComboBox2",
-                            {QStringLiteral("text/javascript"), QStringLiteral("text/tcl"), QStringLiteral("text/vbscript")},
-                            QStringLiteral("text/javascript"));
-    Edit1 = lineEdit(this, "Edit1");
+    m_language = suggestions(this, "ComboBox1",
+                             {QStringLiteral("JavaScript"), QStringLiteral("JavaScript1.1"), QStringLiteral("JavaScript1.2"),
+                              QStringLiteral("JavaScript1.5"), QStringLiteral("JScript"), QStringLiteral("LiveScript"),
+                              QStringLiteral("VBScript"), QStringLiteral("PHP")},
+                             QStringLiteral("JavaScript"));
+    m_type = suggestions(this, "ComboBox2",
+                         {QStringLiteral("text/javascript"), QStringLiteral("text/tcl"), QStringLiteral("text/vbscript")},
+                         QStringLiteral("text/javascript"));
+    m_source = lineEdit(this, "Edit1");
     QToolButton* pick = browseButton(this, "SpeedButton1");
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    m_comment = new QPlainTextEdit(this);
+    m_comment->setObjectName(QStringLiteral("Memo1"));
     if (DocumentEditor* editor = services.CurrentEditor())
-        Memo1->setPlainText(editor->selectedText());
+        m_comment->setPlainText(editor->selectedText());
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(this, QStringLiteral("&Język:"), ComboBox1), 0, 0);
-    grid->addWidget(ComboBox1, 0, 1, 1, 2);
-    grid->addWidget(label(this, QStringLiteral("&Typ:"), ComboBox2), 1, 0);
-    grid->addWidget(ComboBox2, 1, 1, 1, 2);
-    grid->addWidget(label(this, QStringLiteral("&Lokalizacja:"), Edit1), 2, 0);
-    grid->addWidget(Edit1, 2, 1);
+    grid->addWidget(label(this, QStringLiteral("&Język:"), m_language), 0, 0);
+    grid->addWidget(m_language, 0, 1, 1, 2);
+    grid->addWidget(label(this, QStringLiteral("&Typ:"), m_type), 1, 0);
+    grid->addWidget(m_type, 1, 1, 1, 2);
+    grid->addWidget(label(this, QStringLiteral("&Lokalizacja:"), m_source), 2, 0);
+    grid->addWidget(m_source, 2, 1);
     grid->addWidget(pick, 2, 2);
-    grid->addWidget(label(this, QStringLiteral("O&pis skryptu (wstawiony jako komentarz):"), Memo1), 3, 0, 1, 3);
-    grid->addWidget(Memo1, 4, 0, 1, 3);
+    grid->addWidget(label(this, QStringLiteral("O&pis skryptu (wstawiony jako komentarz):"), m_comment), 3, 0, 1, 3);
+    grid->addWidget(m_comment, 4, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton2")));
     buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton3")));
@@ -69,7 +69,7 @@ ScriptDialog::ScriptDialog(EditorServices& services, QWidget* parent)
                                     QStringLiteral("Pliki skryptów (*.vbs;*.js;*.bas;*.php;*.php3) (*.vbs *.js *.bas *.php "
                                                    "*.php3);;Wszystkie pliki (*.*) (*)"));
         if (!file.isEmpty())
-            Edit1->setText(file);
+            m_source->setText(file);
     });
     setFixedSize(sizeHint().expandedTo(QSize(380, 320)));
 }
@@ -77,11 +77,11 @@ ScriptDialog::ScriptDialog(EditorServices& services, QWidget* parent)
 ScriptsMarkup::ScriptFields ScriptDialog::fields() const
 {
     ScriptsMarkup::ScriptFields f;
-    f.language = ComboBox1->currentText();
-    f.type = ComboBox2->currentText();
-    f.source = Edit1->text();
+    f.language = m_language->currentText();
+    f.type = m_type->currentText();
+    f.source = m_source->text();
     f.extra = ExtraAttributes::get(ExtraAttributes::Dialog::Tscript);
-    f.comment = Memo1->toPlainText();
+    f.comment = m_comment->toPlainText();
     return f;
 }
 
@@ -102,12 +102,12 @@ WindowOpenDialog::WindowOpenDialog(EditorServices& services, QWidget* parent)
                    parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    ComboBox1 = suggestions(this, "ComboBox1",
+    m_address = suggestions(this, "ComboBox1",
                             {QStringLiteral("http://"), QStringLiteral("ftp://"), QStringLiteral("mailto:"),
                              QStringLiteral("news:"), QStringLiteral("telnet://")},
                             QStringLiteral("Wpisz ..."));
     QToolButton* pick = browseButton(this, "SpeedButton1");
-    Edit1 = lineEdit(this, "Edit1");
+    m_windowName = lineEdit(this, "Edit1");
     auto* group = new QGroupBox(QStringLiteral(" Atrybuty okna: "), this);
     static const char* const names[ScriptsMarkup::kFeatures] = {"menu", "pasekn", "paskis", "rozm",
                                                                 "status", "lokali", "kat", "history"};
@@ -119,21 +119,21 @@ WindowOpenDialog::WindowOpenDialog(EditorServices& services, QWidget* parent)
         m_features[i] = checkBox(group, names[i], QString::fromUtf8(captions[i]));
         features->addWidget(m_features[i], i / 2, i % 2);
     }
-    SpinEdit1 = spinBox(this, "SpinEdit1", 0, 10000, 0, 5);
-    SpinEdit2 = spinBox(this, "SpinEdit2", 0, 10000, 0, 5);
+    m_width = spinBox(this, "SpinEdit1", 0, 10000, 0, 5);
+    m_height = spinBox(this, "SpinEdit2", 0, 10000, 0, 5);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(this, QStringLiteral("&Adres URL zawartości okna:"), ComboBox1), 0, 0, 1, 2);
-    grid->addWidget(ComboBox1, 1, 0);
+    grid->addWidget(label(this, QStringLiteral("&Adres URL zawartości okna:"), m_address), 0, 0, 1, 2);
+    grid->addWidget(m_address, 1, 0);
     grid->addWidget(pick, 1, 1);
-    grid->addWidget(label(this, QStringLiteral("&Tytuł okienka:"), Edit1), 2, 0, 1, 2);
-    grid->addWidget(Edit1, 3, 0, 1, 2);
+    grid->addWidget(label(this, QStringLiteral("&Tytuł okienka:"), m_windowName), 2, 0, 1, 2);
+    grid->addWidget(m_windowName, 3, 0, 1, 2);
     grid->addWidget(group, 4, 0, 1, 2);
     auto* sizes = new QHBoxLayout;
-    sizes->addWidget(label(this, QStringLiteral("&Szerokość okienka:"), SpinEdit1));
-    sizes->addWidget(SpinEdit1);
-    sizes->addWidget(label(this, QStringLiteral("&Wysokość okienka:"), SpinEdit2));
-    sizes->addWidget(SpinEdit2);
+    sizes->addWidget(label(this, QStringLiteral("&Szerokość okienka:"), m_width));
+    sizes->addWidget(m_width);
+    sizes->addWidget(label(this, QStringLiteral("&Wysokość okienka:"), m_height));
+    sizes->addWidget(m_height);
     grid->addLayout(sizes, 5, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton2")));
@@ -148,7 +148,7 @@ WindowOpenDialog::WindowOpenDialog(EditorServices& services, QWidget* parent)
                                     QStringLiteral("Pliki internetowe (*.htm;*.html) (*.htm *.html);;Pliki HTML (*.html) "
                                                    "(*.html);;Wszystkie pliki (*.*) (*)"));
         if (!file.isEmpty())
-            ComboBox1->setEditText(file);
+            m_address->setEditText(file);
     });
     setFixedSize(sizeHint());
 }
@@ -156,12 +156,12 @@ WindowOpenDialog::WindowOpenDialog(EditorServices& services, QWidget* parent)
 ScriptsMarkup::WindowOpenFields WindowOpenDialog::fields() const
 {
     ScriptsMarkup::WindowOpenFields f;
-    f.address = ComboBox1->currentText();
-    f.name = Edit1->text();
+    f.address = m_address->currentText();
+    f.name = m_windowName->text();
     for (int i = 0; i < ScriptsMarkup::kFeatures; ++i)
         f.features[i] = m_features[i]->isChecked();
-    f.width = SpinEdit1->value();
-    f.height = SpinEdit2->value();
+    f.width = m_width->value();
+    f.height = m_height->value();
     return f;
 }
 
@@ -184,24 +184,24 @@ DialogCallDialog::DialogCallDialog(EditorServices& services, QWidget* parent)
                    DialogKeys::Enter::Accept, parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    RadioButton1 = new QRadioButton(QStringLiteral("&Komunikat"), this);
-    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("&Informacja"), this);
-    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton3 = new QRadioButton(QStringLiteral("&Prompt"), this);
-    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-    Edit1 = lineEdit(this, "Edit1");
-    Edit2 = lineEdit(this, "Edit2");
+    m_confirm = new QRadioButton(QStringLiteral("&Komunikat"), this);
+    m_confirm->setObjectName(QStringLiteral("RadioButton1"));
+    m_alert = new QRadioButton(QStringLiteral("&Informacja"), this);
+    m_alert->setObjectName(QStringLiteral("RadioButton2"));
+    m_prompt = new QRadioButton(QStringLiteral("&Prompt"), this);
+    m_prompt->setObjectName(QStringLiteral("RadioButton3"));
+    m_message = lineEdit(this, "Edit1");
+    m_defaultValue = lineEdit(this, "Edit2");
 
     auto* grid = new QGridLayout;
     auto* kinds = new QHBoxLayout;
-    for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3})
+    for (QRadioButton* r : {m_confirm, m_alert, m_prompt})
         kinds->addWidget(r);
     grid->addLayout(kinds, 0, 0, 1, 2);
-    grid->addWidget(label(this, QStringLiteral("In&formacja:"), Edit1), 1, 0);
-    grid->addWidget(Edit1, 1, 1);
-    grid->addWidget(label(this, QStringLiteral("&Domyślna wartość:"), Edit2), 2, 0);
-    grid->addWidget(Edit2, 2, 1);
+    grid->addWidget(label(this, QStringLiteral("In&formacja:"), m_message), 1, 0);
+    grid->addWidget(m_message, 1, 1);
+    grid->addWidget(label(this, QStringLiteral("&Domyślna wartość:"), m_defaultValue), 2, 0);
+    grid->addWidget(m_defaultValue, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton1")));
     buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton2")));
@@ -211,28 +211,28 @@ DialogCallDialog::DialogCallDialog(EditorServices& services, QWidget* parent)
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    connectGuarded(RadioButton3, &QRadioButton::toggled, Edit2, [w = Edit2](bool v) { w->setEnabled(v); });
-    RadioButton1->setChecked(true);
-    Edit2->setEnabled(false);
+    connectGuarded(m_prompt, &QRadioButton::toggled, m_defaultValue, [w = m_defaultValue](bool v) { w->setEnabled(v); });
+    m_confirm->setChecked(true);
+    m_defaultValue->setEnabled(false);
     setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
 }
 
 void DialogCallDialog::showEvent(QShowEvent* event)
 {
     MarkupDialog::showEvent(event);
-    RadioButton1->setChecked(true);
-    Edit1->clear();
-    Edit2->clear();
-    Edit2->setEnabled(false);
+    m_confirm->setChecked(true);
+    m_message->clear();
+    m_defaultValue->clear();
+    m_defaultValue->setEnabled(false);
 }
 
 QString DialogCallDialog::text() const
 {
     using ScriptsMarkup::DialogKind;
-    const DialogKind kind = RadioButton3->isChecked() ? DialogKind::Prompt
-        : RadioButton2->isChecked()                   ? DialogKind::Alert
-                                                      : DialogKind::Confirm;
-    return ScriptsMarkup::dialogCall(kind, Edit1->text(), Edit2->text());
+    const DialogKind kind = m_prompt->isChecked() ? DialogKind::Prompt
+        : m_alert->isChecked()                    ? DialogKind::Alert
+                                                  : DialogKind::Confirm;
+    return ScriptsMarkup::dialogCall(kind, m_message->text(), m_defaultValue->text());
 }
 
 void DialogCallDialog::accept()

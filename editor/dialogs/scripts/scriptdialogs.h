@@ -25,10 +25,10 @@ public:
     void accept() override;
 
 private:
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QLineEdit* Edit1;
-    QPlainTextEdit* Memo1;
+    QComboBox* m_language; // ComboBox1
+    QComboBox* m_type; // ComboBox2
+    QLineEdit* m_source; // Edit1
+    QPlainTextEdit* m_comment; // Memo1
 };
 
 // Topenfr ("Otwórz nowe okno:"): a window.open call, inserted on OK.
@@ -44,11 +44,11 @@ public:
     void accept() override;
 
 private:
-    QComboBox* ComboBox1;
-    QLineEdit* Edit1;
+    QComboBox* m_address; // ComboBox1
+    QLineEdit* m_windowName; // Edit1
     QCheckBox* m_features[ScriptsMarkup::kFeatures];
-    QSpinBox* SpinEdit1;
-    QSpinBox* SpinEdit2;
+    QSpinBox* m_width; // SpinEdit1
+    QSpinBox* m_height; // SpinEdit2
 };
 
 // Tjsdialog ("Wstaw okienko dialogowe:"): a confirm, alert or prompt call
@@ -68,9 +68,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QRadioButton* RadioButton3;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
+    QRadioButton* m_confirm; // RadioButton1
+    QRadioButton* m_alert; // RadioButton2
+    QRadioButton* m_prompt; // RadioButton3
+    QLineEdit* m_message; // Edit1
+    QLineEdit* m_defaultValue; // Edit2
 };
