@@ -1,6 +1,12 @@
 // FTP throughput of FtpSession against curl's command-line client, both as
 // whole runs of a program against the same pyftpdlib server on loopback.
 //
+// Both sides open their data connections in active mode (PORT): curl 7.88's
+// passive mode, when the server's 227/229 reply is already there as it looks,
+// waits out a one-second poll before it connects, on a tenth or so of the
+// files against this server, so a comparison in passive mode measures those
+// waits and not the client.
+//
 //   bench_ftp [--mb N] [--files N] [--file PATH]
 //
 // Started again by itself with --client to do our side of each run, so
@@ -42,7 +48,7 @@ int runClient(const QStringList& args)
     const QString remote = args[5];
     const int count = args.value(6).toInt();
     FtpSession session;
-    session.setPassive(true);
+    session.setPassive(false);
     try {
         session.connectToHost(QStringLiteral("127.0.0.1"), port);
         session.login(user, qEnvironmentVariable("FTP_BENCH_PASSWORD"));
@@ -110,6 +116,9 @@ std::optional<double> timedOnce(const QString& program, const QStringList& args,
 }
 
 constexpr int kRuns = 5;
+// Each small file is a data connection, and in active mode a closed one holds
+// a local port for a minute: fewer runs, so the ports last.
+constexpr int kManyRuns = 3;
 
 struct Pair {
     double ours = 0;
@@ -119,10 +128,10 @@ struct Pair {
 // The best of a few runs of each side, taken in turns, so a stall on a
 // shared machine neither decides nor falls on one side only.
 std::optional<Pair> compare(const std::function<std::optional<double>()>& ours,
-                            const std::function<std::optional<double>()>& peer)
+                            const std::function<std::optional<double>()>& peer, int runs = kRuns)
 {
     Pair best {1e300, 1e300};
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const auto a = ours();
         const auto b = peer();
         if (!a || !b)
@@ -156,7 +165,7 @@ bool sameSize(const QString& a, const QString& b)
 
 void report(const char* what, const char* unit, double ours, double curl)
 {
-    std::printf("BENCH %s: ours %.1f %s; curl %.1f %s; ratio %.3f\n", what, ours, unit, curl, unit,
+    std::printf("BENCH %s (active mode): ours %.1f %s; curl %.1f %s; ratio %.3f\n", what, ours, unit, curl, unit,
                 curl > 0 ? ours / curl : 0.0);
     std::fflush(stdout);
 }
@@ -223,7 +232,10 @@ int main(int argc, char** argv)
     };
     auto theirs = [&](const QStringList& a) {
         return [&, a] {
-            return timedOnce(curl, QStringList {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--netrc-file"), netrc} + a,
+            return timedOnce(curl,
+                             QStringList {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--netrc-file"), netrc,
+                                          QStringLiteral("--ftp-port"), QStringLiteral("127.0.0.1")}
+                                 + a,
                              env);
         };
     };
@@ -284,7 +296,7 @@ int main(int argc, char** argv)
     }
     const auto manyUp = compare(ours({QStringLiteral("putmany"), QString::number(port), user, small, QStringLiteral("ours"),
                                       QString::number(files)}),
-                                theirs({QStringLiteral("-K"), upConfig}));
+                                theirs({QStringLiteral("-K"), upConfig}), kManyRuns);
     const int upOk = int(QDir(root + QStringLiteral("/ours")).entryList(QDir::Files).size());
     const int upCurlOk = int(QDir(root + QStringLiteral("/curl")).entryList(QDir::Files).size());
     if (manyUp && upOk == files && upCurlOk == files)
@@ -294,7 +306,7 @@ int main(int argc, char** argv)
     QDir().mkpath(local + QStringLiteral("/ours-down"));
     const auto manyDown = compare(ours({QStringLiteral("getmany"), QString::number(port), user,
                                         local + QStringLiteral("/ours-down"), QStringLiteral("ours"), QString::number(files)}),
-                                  theirs({QStringLiteral("-K"), downConfig}));
+                                  theirs({QStringLiteral("-K"), downConfig}), kManyRuns);
     const int downOk = int(QDir(local + QStringLiteral("/ours-down")).entryList(QDir::Files).size());
     const int downCurlOk = int(QDir(local + QStringLiteral("/curl-down")).entryList(QDir::Files).size());
     if (manyDown && downOk == files && downCurlOk == files)

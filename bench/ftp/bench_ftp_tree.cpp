@@ -2,8 +2,8 @@
 // file at a time each: a tree of 2,000 files of 1-64 KiB in 50 folders (a
 // fixed seed) uploaded into an empty remote folder and downloaded into an
 // empty local one, against the same pyftpdlib server on loopback. Each side
-// is a whole program run (start-up, login, the walk); the medians of three
-// fresh rounds are compared.
+// is a whole program run (start-up, login, the walk; ours with its window
+// shown); the medians of three fresh rounds are compared.
 //
 //   bench_ftp_tree [--files N] [--folders N]
 #include "bench/common/loopback.h"
@@ -47,6 +47,8 @@ int runWalk(int argc, char** argv)
     settings.registryPath = home.path() + QStringLiteral("/registry.ini");
     settings.keyPath = home.path() + QStringLiteral("/secret.key");
     SitepushWindow window(settings);
+    // On screen, as a user has it: the log and the progress window are drawn.
+    window.show();
     FtpSession& session = window.session();
     session.setPassive(true);
     try {

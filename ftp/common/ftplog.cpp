@@ -55,9 +55,15 @@ QList<Run> parse(const QString& markup)
         current.text.clear();
         current.lineBreak = false;
     };
-    for (qsizetype i = 0; i < markup.size();) {
-        auto at = [&](const char* tag) { return markup.mid(i).startsWith(QLatin1String(tag), Qt::CaseInsensitive); };
-        if (at("<b>")) {
+    // Every log line is parsed: look at tags only where one may start, and
+    // through a view, not a copy of the rest of the line.
+    const QStringView text(markup);
+    for (qsizetype i = 0; i < text.size();) {
+        auto at = [&](const char* tag) { return text.sliced(i).startsWith(QLatin1String(tag), Qt::CaseInsensitive); };
+        if (text[i] != u'<' && text[i] != u'&') {
+            current.text += text[i];
+            ++i;
+        } else if (at("<b>")) {
             flush();
             current.bold = true;
             i += 3;
@@ -80,7 +86,7 @@ QList<Run> parse(const QString& markup)
             current.text += u'&';
             i += 5;
         } else {
-            current.text += markup.at(i);
+            current.text += text[i];
             ++i;
         }
     }
@@ -104,10 +110,12 @@ QString toHtml(const QString& markup)
     return html;
 }
 
-QString plainText(const QString& markup)
+QString plainText(const QString& markup) { return plainText(parse(markup)); }
+
+QString plainText(const QList<Run>& runs)
 {
     QString out;
-    for (const Run& r : parse(markup)) {
+    for (const Run& r : runs) {
         if (r.lineBreak)
             out += u'\n';
         out += r.text;

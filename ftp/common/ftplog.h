@@ -33,5 +33,6 @@ QList<Run> parse(const QString& markup);
 QString toHtml(const QString& markup);
 // The text alone, without the tags.
 QString plainText(const QString& markup);
+QString plainText(const QList<Run>& runs);
 
 } // namespace LogMarkup

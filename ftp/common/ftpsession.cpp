@@ -879,7 +879,7 @@ void FtpSession::readData()
     m_activity.restart();
     if (t->mode == FtpWorkMode::Read) {
         while (m_data->bytesAvailable() > 0) {
-            const QByteArray chunk = m_data->read(qMax<qint64>(m_data->bytesAvailable(), kChunk));
+            const QByteArray chunk = m_data->read(qMin<qint64>(m_data->bytesAvailable(), kChunk));
             if (chunk.isEmpty())
                 break;
             if (t->collected) {
@@ -926,7 +926,9 @@ void FtpSession::feedData(Transfer& t, bool flushNow)
         return;
     m_activity.restart();
     while (m_data->bytesToWrite() < kWriteAhead) {
-        const QByteArray chunk = t.device->read(kChunk);
+        // A file is read in what is left of it, so a small one takes one read.
+        const qint64 want = t.device->isSequential() ? kChunk : qMin(kChunk, t.device->size() - t.device->pos());
+        const QByteArray chunk = want > 0 ? t.device->read(want) : QByteArray();
         if (chunk.isEmpty()) {
             if (!t.device->isSequential() && !t.device->atEnd()) {
                 t.localError = t.device->errorString();

@@ -5,41 +5,63 @@
 #include <QApplication>
 #include <QPainter>
 
+#include <utility>
+
 MarkupLogView::MarkupLogView(QWidget* parent)
     : QListWidget(parent)
 {
     setItemDelegate(new MarkupDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(false);
-    m_follow.setSingleShot(true);
-    m_follow.setInterval(50);
-    connect(&m_follow, &QTimer::timeout, this, [this] {
-        if (count() == 0)
-            return;
-        setCurrentRow(count() - 1);
-        scrollToItem(item(count() - 1));
-    });
+    m_flush.setSingleShot(true);
+    m_flush.setInterval(kBatchMs);
+    connect(&m_flush, &QTimer::timeout, this, &MarkupLogView::flush);
 }
 
 void MarkupLogView::addLine(const QString& markup)
 {
-    auto* item = new QListWidgetItem(LogMarkup::plainText(markup));
-    item->setData(MarkupRole, markup);
-    item->setData(SizeRole, MarkupDelegate::measure(font(), markup));
-    addItem(item);
-    // Selecting lays the whole list out again: once for a burst of lines.
-    if (!m_follow.isActive())
-        m_follow.start();
+    m_pending << markup;
+    if (!m_flush.isActive())
+        m_flush.start();
+}
+
+void MarkupLogView::flush()
+{
+    m_flush.stop();
+    if (m_pending.isEmpty())
+        return;
+    const QStringList pending = std::exchange(m_pending, {});
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics plain(font()), strong(bold);
+    for (const QString& markup : pending) {
+        const QList<LogMarkup::Run> runs = LogMarkup::parse(markup);
+        auto* item = new QListWidgetItem(LogMarkup::plainText(runs));
+        item->setData(MarkupRole, markup);
+        item->setData(SizeRole, MarkupDelegate::measure(plain, strong, runs));
+        addItem(item);
+    }
+    setCurrentRow(count() - 1);
+    scrollToItem(item(count() - 1));
+}
+
+void MarkupLogView::clear()
+{
+    m_flush.stop();
+    m_pending.clear();
+    QListWidget::clear();
 }
 
 QString MarkupLogView::markup(int row) const
 {
+    const_cast<MarkupLogView*>(this)->flush();
     const QListWidgetItem* i = item(row);
     return i ? i->data(MarkupRole).toString() : QString();
 }
 
 QStringList MarkupLogView::lines() const
 {
+    const_cast<MarkupLogView*>(this)->flush();
     QStringList out;
     for (int r = 0; r < count(); ++r)
         out << markup(r);
@@ -90,12 +112,16 @@ QSize MarkupDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
 
 QSize MarkupDelegate::measure(const QFont& font, const QString& markup)
 {
-    int lines = 1;
-    int width = 0, widest = 0;
     QFont bold = font;
     bold.setBold(true);
-    const QFontMetrics plain(font), strong(bold);
-    for (const LogMarkup::Run& run : LogMarkup::parse(markup)) {
+    return measure(QFontMetrics(font), QFontMetrics(bold), LogMarkup::parse(markup));
+}
+
+QSize MarkupDelegate::measure(const QFontMetrics& plain, const QFontMetrics& strong, const QList<LogMarkup::Run>& runs)
+{
+    int lines = 1;
+    int width = 0, widest = 0;
+    for (const LogMarkup::Run& run : runs) {
         if (run.lineBreak) {
             ++lines;
             width = 0;

@@ -3,6 +3,7 @@
 #include "ftp/common/ftplog.h"
 #include "platform/ui/errorbox.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -44,6 +45,10 @@ ProgressDialog::ProgressDialog()
     fileBar->setValue(0);
     cancelButton = new QPushButton(QStringLiteral("&Anuluj"), this);
     cancelButton->setObjectName(QStringLiteral("Button1"));
+    // The style moves stripes over a running bar, repainting it dozens of
+    // times a second; they move with our refreshes instead.
+    overallBar->installEventFilter(this);
+    fileBar->installEventFilter(this);
     m_refresh.setSingleShot(true);
     connect(&m_refresh, &QTimer::timeout, this, &ProgressDialog::refresh);
     connectGuarded(cancelButton, &QPushButton::clicked, this, [this](bool) { requestCancel(); });
@@ -123,6 +128,13 @@ void ProgressDialog::refresh()
     if (overallBar->maximum() != m_overallMaximum)
         overallBar->setRange(0, m_overallMaximum);
     overallBar->setValue(m_overallValue);
+}
+
+bool ProgressDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::StyleAnimationUpdate && (watched == overallBar || watched == fileBar))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void ProgressDialog::requestCancel() { emit cancelRequested(); }

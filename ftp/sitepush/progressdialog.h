@@ -39,11 +39,12 @@ public slots:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // While shown, the controls follow the values at most every kRefreshMs:
     // a walk of many small files would otherwise spend its time painting.
-    static constexpr int kRefreshMs = 50;
+    static constexpr int kRefreshMs = 100;
     void changed();
     void refresh();
 

@@ -273,6 +273,9 @@ int SiteTransfers::uploadFolder(const QString& localFolder, const QString& remot
                 ++m_failures;
             continue;
         }
+        // A folder comes after its content: entered then, it is there.
+        if (item.isFolder && folders.entered(remoteDir))
+            continue;
         if (!folders.enter(remoteDir)) {
             refused.insert(remoteDir);
             fail(QStringLiteral("Nie można wejść do folderu <b>") + esc(remoteDir) + QStringLiteral("</b>: ")
@@ -282,9 +285,11 @@ int SiteTransfers::uploadFolder(const QString& localFolder, const QString& remot
         if (item.isFolder)
             continue;
         if (!remoteNames.contains(remoteDir)) {
+            // A folder this walk made is empty: no listing to ask for.
             QSet<QString> names;
-            for (const ListingEntry& e : listEntries())
-                names.insert(e.name.toLower());
+            if (!folders.made(remoteDir))
+                for (const ListingEntry& e : listEntries())
+                    names.insert(e.name.toLower());
             remoteNames.insert(remoteDir, names);
         }
         QSet<QString>& names = remoteNames[remoteDir];

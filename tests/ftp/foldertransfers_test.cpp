@@ -227,6 +227,39 @@ TEST_F(FolderTransfers, cancelStopsTheWalkAndTheNextOneStartsAfresh)
 
 namespace {
 
+TEST_F(FolderTransfers, aTreeGoingIntoANewFolderIsMadeWithoutListingsAndTheLogKeepsEveryLine)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    write(local + QStringLiteral("/www/a.txt"), "a");
+    write(local + QStringLiteral("/www/sub/b.txt"), "b");
+    write(local + QStringLiteral("/www/sub/deeper/c.txt"), "c");
+    write(local + QStringLiteral("/www/sub2/d.txt"), "d");
+    QDir().mkpath(local + QStringLiteral("/www/empty"));
+    connectReal(server);
+    SitepushWindow& w = *window;
+    QStringList sent;
+    QObject::connect(&w.session(), &FtpSession::protocolLine, [&](const QString& line) {
+        if (line.startsWith(QStringLiteral("Sent: ")))
+            sent << line.mid(6).section(u' ', 0, 0).remove(QStringLiteral("<EOL>"));
+    });
+    EXPECT_EQ(w.transfers().uploadFolder(local + QStringLiteral("/www"), QStringLiteral("/")), 0)
+        << logLines().join(u'\n').toStdString();
+    EXPECT_EQ(tree(server.root() + QStringLiteral("/www")), tree(local + QStringLiteral("/www")));
+    // Folders made by the walk hold nothing to ask about: the one listing is the refresh afterwards.
+    EXPECT_EQ(sent.count(QStringLiteral("LIST")), 1) << sent.join(u' ').toStdString();
+    EXPECT_EQ(sent.count(QStringLiteral("MKD")), 5);
+    EXPECT_EQ(sent.count(QStringLiteral("STOR")), 4);
+
+    // Every file has its line, in order, and the log follows the newest one.
+    const QStringList lines = logLines();
+    EXPECT_EQ(lines.filter(QStringLiteral("Wgrywanie pliku <b>")),
+              QStringList({"Wgrywanie pliku <b>a.txt", "Wgrywanie pliku <b>b.txt", "Wgrywanie pliku <b>c.txt",
+                           "Wgrywanie pliku <b>d.txt"}));
+    EXPECT_EQ(w.logView()->count(), lines.size());
+    EXPECT_EQ(w.logView()->currentRow(), lines.size() - 1);
+}
+
 TEST_F(FolderTransfers, aNewFolderAndAnUploadedFileShowInTheList)
 {
     PyFtpServer server;
