@@ -407,7 +407,12 @@ TextPos DocumentEditor::advanced(TextPos start, QStringView inserted)
     return TextPos {start.line + int(text.count(u'\n')), int(text.size() - lastBreak)};
 }
 
-QString DocumentEditor::text() const { return m_sci->text(); }
+QString DocumentEditor::text() const
+{
+    // With its length: QScintilla's own text() ends at a NUL.
+    const QByteArrayView bytes = utf8View();
+    return QString::fromUtf8(bytes.data(), bytes.size());
+}
 
 QByteArrayView DocumentEditor::utf8View() const
 {
