@@ -567,9 +567,13 @@ bool DocumentEditor::hasSelection() const { return m_sci->hasSelectedText(); }
 
 QString DocumentEditor::selectedText() const
 {
+    // A stream selection straight from its bytes: QScintilla's copy ends at a NUL.
+    if (!d->rectangular())
+        return normaliseLineEnds(d->range(d->send(QsciScintillaBase::SCI_GETSELECTIONSTART),
+                                          d->send(QsciScintillaBase::SCI_GETSELECTIONEND)));
     QString text = normaliseLineEnds(m_sci->selectedText());
     // A block comes back with a line end after each of its lines.
-    if (d->rectangular() && text.endsWith(u'\n'))
+    if (text.endsWith(u'\n'))
         text.chop(1);
     return text;
 }

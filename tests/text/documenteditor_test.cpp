@@ -62,6 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CaretCase {"lineZeroIsClamped", {0, 1}, {1, 1}, "zażółć"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DocumentEditor, ANulByteEndsNeitherTheTextNorTheSelection)
+{
+    DocumentEditor e;
+    const QString text = QStringLiteral("<p>przed") + QChar(0) + QStringLiteral("po</p>\nżółw");
+    e.loadText(text);
+    EXPECT_EQ(e.text(), text);
+    e.setSelection(TextPos {1, 4}, TextPos {2, 3});
+    // A command that wraps the selection puts back what it read.
+    EXPECT_EQ(e.selectedText(), QStringLiteral("przed") + QChar(0) + QStringLiteral("po</p>\nżó"));
+}
+
 TEST(DocumentEditor, SelectionAndOffsetsCountCharactersNotBytes)
 {
     DocumentEditor e;
