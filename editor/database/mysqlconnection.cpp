@@ -128,6 +128,11 @@ StatementResult MySqlConnection::run(const QString& statement)
         r.table.records << std::move(record);
     }
     mysql_free_result(result);
+    // A procedure's call sends more results after its first; left unread,
+    // they refuse every later statement of the connection.
+    while (mysql_more_results(m_handle) && mysql_next_result(m_handle) == 0)
+        if (MYSQL_RES* further = mysql_store_result(m_handle))
+            mysql_free_result(further);
     return r;
 }
 

@@ -132,6 +132,22 @@ TEST_F(Server, FailuresCarryTheServersTextAndStopTheRun)
     EXPECT_EQ(insert.affectedRows, 1u);
 }
 
+TEST_F(Server, AProcedureThatReturnsRowsLeavesTheConnectionUsable)
+{
+    adminRun("CREATE TABLE t (a INT)");
+    adminRun("INSERT INTO t VALUES (1),(2)");
+    adminRun("CREATE PROCEDURE two() BEGIN SELECT a FROM t ORDER BY a; SELECT COUNT(*) FROM t; END");
+    const RunOutcome called = run("CALL two()");
+    ASSERT_FALSE(called.failed()) << called.error.toStdString();
+    ASSERT_TRUE(called.table);
+    EXPECT_EQ(called.table->records, (QList<QStringList> {{"1"}, {"2"}}));
+    // The server's further results of the call must not block what follows.
+    const RunOutcome next = run("SELECT COUNT(*) FROM t");
+    ASSERT_FALSE(next.failed()) << next.error.toStdString();
+    ASSERT_TRUE(next.table);
+    EXPECT_EQ(next.table->records.value(0).value(0), "2");
+}
+
 TEST_F(Server, TheGeneratedCreateTableRuns)
 {
     using C = QueryTexts::TableColumn;
