@@ -96,7 +96,14 @@ StatementResult MySqlConnection::run(const QString& statement)
         r.error = QStringLiteral("Brak aktywnego połączenia z bazą danych");
         return r;
     }
-    const QByteArray bytes = encode(statement);
+    bool lossless = true;
+    const QByteArray bytes = Codec::encodeIso88592(statement, &lossless);
+    // Sent anyway, such a character would reach the server as "?" and be stored so.
+    if (!lossless) {
+        r.error = QStringLiteral("Polecenie zawiera znaki, których nie można przesłać w kodowaniu połączenia "
+                                 "(ISO-8859-2); nie zostało wysłane.");
+        return r;
+    }
     if (mysql_real_query(m_handle, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0) {
         r.error = errorOf(m_handle);
         return r;

@@ -148,6 +148,19 @@ TEST_F(Server, AProcedureThatReturnsRowsLeavesTheConnectionUsable)
     EXPECT_EQ(next.table->records.value(0).value(0), "2");
 }
 
+TEST_F(Server, AValueTheConnectionCannotCarryIsRefusedNotStoredAsQuestionMarks)
+{
+    adminRun("CREATE TABLE t (s VARCHAR(20)) CHARACTER SET utf8mb4");
+    const RunOutcome refused = run("INSERT INTO t VALUES ('5 → 6')");
+    EXPECT_TRUE(refused.failed());
+    EXPECT_TRUE(refused.error.contains("ISO-8859-2")) << refused.error.toStdString();
+    const RunOutcome polish = run("INSERT INTO t VALUES ('zażółć')");
+    EXPECT_FALSE(polish.failed()) << polish.error.toStdString();
+    const RunOutcome rows = run("SELECT s FROM t");
+    ASSERT_TRUE(rows.table);
+    EXPECT_EQ(rows.table->records, (QList<QStringList> {{"zażółć"}}));
+}
+
 TEST_F(Server, TheGeneratedCreateTableRuns)
 {
     using C = QueryTexts::TableColumn;
