@@ -29,21 +29,27 @@ void DockHost::dock(QWidget* window, const QString& caption, int height)
         return;
     if (m_pages) {
         m_pages->addTab(window, caption.isEmpty() ? window->windowTitle() : caption);
-    } else if (m_panel) {
+        // A page behind the current one stays hidden until its tab is chosen,
+        // or it would be drawn over the current page.
+        window->setVisible(m_pages->currentWidget() == window);
+        return;
+    }
+    if (m_panel) {
         m_panel->setFixedHeight(height);
         m_panel->layout()->addWidget(window);
     }
     window->show();
 }
 
-void DockHost::undock(QWidget* window)
+void DockHost::undock(QWidget* window, Qt::WindowFlags flags, bool show)
 {
     if (!window || !holds(window))
         return;
     if (m_pages)
         m_pages->removeTab(m_pages->indexOf(window));
-    window->setParent(nullptr, Qt::Window);
-    window->show();
+    window->setParent(nullptr, flags | Qt::Window);
+    if (show)
+        window->show();
 }
 
 bool DockHost::holds(const QWidget* window) const

@@ -18,8 +18,8 @@ public:
 
     // height: what a panel host gives the window (ignored for pages).
     void dock(QWidget* window, const QString& caption = {}, int height = 0);
-    // The window floats again and is shown.
-    void undock(QWidget* window);
+    // The window floats again, with these window flags, and is shown when asked.
+    void undock(QWidget* window, Qt::WindowFlags flags = Qt::Window, bool show = true);
     bool holds(const QWidget* window) const;
     // A panel host's height: 0 while it holds nothing.
     int extent() const;

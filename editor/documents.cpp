@@ -410,11 +410,19 @@ void Documents::SaveAsTemplate()
                                                   "nazwą \".\" ani \"..\"."));
         return;
     }
+    // An existing file is found without regard to case, so "standard kestrune"
+    // names the default template and replaces it, not a second one beside it.
     const QString path = DataPaths::under(QStringLiteral("\\dane\\szablony\\") + *name + QStringLiteral(".mtp"));
+    const QFileInfo existing(path);
+    if (existing.exists()
+        && !Prompt::instance().yesNo(m_host.dialogParent(), caption,
+                                     QStringLiteral("Szablon \"") + existing.completeBaseName()
+                                         + QStringLiteral("\" już istnieje.\rCzy chcesz go zastąpić?")))
+        return;
     if (!SaveEditorTextTo(path))
         return;
     t->setHint(path);
-    setCaption(t, *name + QStringLiteral(".mtp"));
+    setCaption(t, existing.fileName());
 }
 
 void Documents::SaveAll()

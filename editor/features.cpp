@@ -1,6 +1,7 @@
 #include "editor/features.h"
 
 #include "editor/database/databasebridge.h"
+#include "editor/diagram/diagrambridge.h"
 #include "editor/dialogs/dialogsbridge.h"
 #include "editor/dialogs/elements/elementsbridge.h"
 #include "editor/dialogs/forms/formsbridge.h"
@@ -40,6 +41,7 @@ void InstallFeatures(EntryPoints& entryPoints)
     InstallPreview(entryPoints);
     InstallSidePrograms(entryPoints);
     InstallLinkChecker(entryPoints);
+    InstallDiagram(entryPoints);
     InstallPickers(entryPoints);
     InstallTypingAids(entryPoints);
     InstallTagEditor(entryPoints);

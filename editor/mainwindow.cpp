@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QGuiApplication>
@@ -39,6 +40,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -50,6 +52,41 @@ namespace {
 const QString kGreeting = QStringLiteral("Witaj w edytorze Kestrune 4.1. Życzymy Tobie wszystkiego najlepszego!");
 const QString kErrorCaption = QStringLiteral("Nabroiło się:");
 const int kLayoutVersion = 1;
+
+// The stored "layout": Qt's state of the toolbars, and whether the help
+// window is docked, behind a mark of our own. A value without the mark is
+// Qt's state alone, as stored before the help window could dock.
+const quint32 kLayoutMark = 0x4B4C4159; // "KLAY"
+
+struct StoredLayout {
+    QByteArray windowState;
+    bool helpDocked = false;
+};
+
+QByteArray encodeLayout(const StoredLayout& layout)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << kLayoutMark << qint32(1) << layout.windowState << layout.helpDocked;
+    return bytes;
+}
+
+StoredLayout decodeLayout(const QByteArray& bytes)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 mark = 0;
+    qint32 format = 0;
+    in >> mark >> format;
+    if (mark != kLayoutMark || format != 1)
+        return {bytes, false};
+    StoredLayout layout;
+    in >> layout.windowState >> layout.helpDocked;
+    if (in.status() != QDataStream::Ok)
+        return {};
+    return layout;
+}
 
 // How they first share the top dock, row by row, in a window of the
 // designed width.
@@ -223,6 +260,34 @@ void MainWindow::buildWindow()
     buildCommands();
 }
 
+void MainWindow::showFolder(const QString& path)
+{
+    auto* folders = static_cast<QFileSystemModel*>(folderTree->model());
+    const QModelIndex index = folders->index(path);
+    if (!index.isValid())
+        return;
+    // The tree's current folder names the list's folder and the box's text.
+    folderTree->setCurrentIndex(index);
+    folderTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void MainWindow::nameFolder(const QString& path)
+{
+    // Drives and the home folder stay in the box; any other folder has one
+    // entry of its own, replaced as the folder changes.
+    constexpr int kChosenRole = Qt::UserRole + 1;
+    const int chosen = folderBox->findData(true, kChosenRole);
+    if (chosen >= 0 && folderBox->itemData(chosen).toString() != path)
+        folderBox->removeItem(chosen);
+    int index = folderBox->findData(path);
+    if (index < 0) {
+        folderBox->addItem(QDir::toNativeSeparators(path), path);
+        index = folderBox->count() - 1;
+        folderBox->setItemData(index, true, kChosenRole);
+    }
+    folderBox->setCurrentIndex(index);
+}
+
 QWidget* MainWindow::makePage(QTabWidget* tabs, const QString& name, const QString& caption)
 {
     auto* page = new QWidget(tabs);
@@ -276,23 +341,29 @@ void MainWindow::buildLeftPanel()
     dirSplitter->addWidget(folderTree);
     dirSplitter->addWidget(fileList);
 
-    const auto showFolder = [this, folders, files](const QString& path) {
-        folderTree->setCurrentIndex(folders->index(path));
-        folderTree->scrollTo(folders->index(path));
-        fileList->setRootIndex(files->setRootPath(path));
-    };
     for (const QFileInfo& drive : QDir::drives())
         folderBox->addItem(QDir::toNativeSeparators(drive.absoluteFilePath()), drive.absoluteFilePath());
     folderBox->addItem(QDir::toNativeSeparators(QDir::homePath()), QDir::homePath());
-    connect(folderBox, &QComboBox::activated, this, [this, showFolder](int index) {
+    connect(folderBox, &QComboBox::activated, this, [this](int index) {
         runGuarded([&] { showFolder(folderBox->itemData(index).toString()); });
     });
     connect(folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, folders, files](const QModelIndex& current) {
-                runGuarded([&] { fileList->setRootIndex(files->setRootPath(folders->filePath(current))); });
+                runGuarded([&] {
+                    const QString path = folders->filePath(current);
+                    fileList->setRootIndex(files->setRootPath(path));
+                    nameFolder(path);
+                });
             });
+    // The tree fills in the background: once the folders above the current
+    // one are read, it is brought into view again.
+    connect(folders, &QFileSystemModel::directoryLoaded, this, [this, folders](const QString& loaded) {
+        const QString current = folders->filePath(folderTree->currentIndex());
+        const QString below = loaded.endsWith(u'/') ? loaded : loaded + u'/';
+        if (!current.isEmpty() && (current == loaded || current.startsWith(below)))
+            folderTree->scrollTo(folderTree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     connectGuarded(fileList, &QListView::doubleClicked, this, [this](const QModelIndex&) { openFromFilePanel(); });
-    folderBox->setCurrentIndex(folderBox->count() - 1);
     showFolder(QDir::homePath());
 
     // "Edytor tagów HTML": the tag box and its two options; the tag editor
@@ -561,9 +632,26 @@ void MainWindow::firstShown()
     restoreLayout();
     if (m_splash)
         m_splash->raise();
-    // The command line: the first argument is a document to open.
-    if (m_options.arguments.size() > 1 && !m_options.arguments.at(1).isEmpty())
-        m_documents->OpenDocument(m_options.arguments.at(1));
+    // Laid out now: the file panel's folder can be brought into view.
+    folderTree->scrollTo(folderTree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    // The command line: the first argument is a document to open. It waits
+    // until the window is on screen, so a question about the file has the
+    // window under it rather than an empty screen.
+    if (m_options.arguments.size() > 1 && !m_options.arguments.at(1).isEmpty()) {
+        QWindow* window = windowHandle();
+        if (window && !window->isExposed())
+            window->installEventFilter(this);
+        else
+            openCommandLineFile();
+    }
+}
+
+void MainWindow::openCommandLineFile()
+{
+    // After the event that showed the window has been handled in full.
+    QMetaObject::invokeMethod(
+        this, [this] { runGuarded([this] { m_documents->OpenDocument(m_options.arguments.at(1)); }); },
+        Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- shutdown
@@ -618,7 +706,8 @@ void MainWindow::writeSettings()
 
 void MainWindow::saveLayout()
 {
-    m_store->writeString(QStringLiteral("layout"), QString::fromLatin1(saveState(kLayoutVersion).toBase64()));
+    const QByteArray layout = encodeLayout({saveState(kLayoutVersion), helpDocked()});
+    m_store->writeString(QStringLiteral("layout"), QString::fromLatin1(layout.toBase64()));
     m_store->writeString(QStringLiteral("geometry"), QString::fromLatin1(saveGeometry().toBase64()));
     saveStoredProps();
 }
@@ -638,8 +727,12 @@ void MainWindow::restoreLayout()
         resize(std::max(width(), statusBar()->sizeHint().width()), height() + std::max(0, lacking));
     }
     const QString state = m_store->readString(QStringLiteral("layout"));
-    if (!state.isEmpty())
-        restoreState(QByteArray::fromBase64(state.toLatin1()), kLayoutVersion);
+    if (!state.isEmpty()) {
+        const StoredLayout layout = decodeLayout(QByteArray::fromBase64(state.toLatin1()));
+        restoreState(layout.windowState, kLayoutVersion);
+        if (layout.helpDocked)
+            dockHelp(false);
+    }
     restoreStoredProps();
     updateTicks();
 }
@@ -692,6 +785,13 @@ void MainWindow::restoreStoredProps()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (QWindow* window = windowHandle(); window && watched == window && event->type() == QEvent::Expose) {
+        if (window->isExposed()) {
+            window->removeEventFilter(this);
+            openCommandLineFile();
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched == leftPages && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         updateTicks();
     return QMainWindow::eventFilter(watched, event);
@@ -709,6 +809,34 @@ void MainWindow::dockProjects()
 }
 
 void MainWindow::undockProjects() { m_leftDock->undock(m_projects->widget()); }
+
+bool MainWindow::helpDocked() const { return m_help && m_leftDock->holds(m_help->widget()); }
+
+void MainWindow::dockHelp(bool toFront)
+{
+    QWidget* w = m_help->widget();
+    if (!w)
+        return;
+    const int keep = leftPages->currentIndex();
+    m_leftDock->dock(w, QStringLiteral("Pomoc"));
+    if (toFront) {
+        leftPages->show();
+        leftPages->setCurrentWidget(w);
+    } else {
+        leftPages->setCurrentIndex(keep);
+    }
+}
+
+void MainWindow::undockHelp(bool show)
+{
+    QWidget* w = m_help->widget();
+    if (!helpDocked())
+        return;
+    // Floating, it stays above the other windows as before.
+    m_leftDock->undock(w, Qt::Tool | Qt::WindowStaysOnTopHint, show);
+    if (show)
+        w->raise();
+}
 
 void MainWindow::createLinkChecker(bool docked)
 {

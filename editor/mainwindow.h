@@ -133,10 +133,15 @@ public:
     // the commands that work on the current document).
     bool documentOnEditPage() const;
 
-    // Docking of the projects window and the link checker.
+    // Docking of the projects window, the help window and the link checker.
     bool projectsDocked() const;
     void dockProjects();
     void undockProjects();
+    // The help window as a page of the left panel; toFront makes it the
+    // current page. Undocked, it floats above the other windows again.
+    bool helpDocked() const;
+    void dockHelp(bool toFront);
+    void undockHelp(bool show);
     void createLinkChecker(bool docked);
     int linkCheckerHeight() const;
     DockHost& leftDock() { return *m_leftDock; }
@@ -166,6 +171,7 @@ private:
     void buildCommands();
     void startUp();
     void firstShown();
+    void openCommandLineFile();
     bool mayClose();
     void writeSettings();
     void saveLayout();
@@ -181,7 +187,11 @@ private:
     void setDocumentControls(bool on);
     std::unique_ptr<EditorServices> makeServices();
     void pageChanged(int index);
+    void diagramEntered();
     void openFromFilePanel();
+    // The file panel: the tree, the list and the folder box on one folder.
+    void showFolder(const QString& path);
+    void nameFolder(const QString& path);
     void insertColour();
     void checkLinks();
     void flipInsertionOption(bool& option, const char* item);

@@ -3,14 +3,17 @@
 // its documents.
 #include "editor/commandtable.h"
 #include "editor/documents.h"
+#include "editor/insertion.h"
 #include "editor/mainwindow.h"
 #include "editor/mainwindowtoolbars.h"
 #include "editor/recentfiles.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/errorbox.h"
+#include "platform/ui/prompt.h"
 
 #include <QAction>
 #include <QFileSystemModel>
+#include <QLayout>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -138,14 +141,50 @@ void MainWindow::showError(const QString& message) { ErrorBox::show(message); }
 void MainWindow::pageChanged(int index)
 {
     QWidget* page = mainPages->widget(index);
-    // What a page's entry handler throws is dropped. The code page, the
-    // preview and the page diagram get theirs with their windows.
+    // What a page's entry handler throws is dropped. The code page and the
+    // preview get theirs with their windows.
     try {
         if (page == sqlResultsPage)
             m_mysql->resultsPageShown();
+        else if (page == diagramPage)
+            diagramEntered();
     } catch (...) {
     }
     m_actions->scheduleUpdate();
+}
+
+// The page diagram draws the current document as last saved, so an untitled
+// one is saved first; the diagram itself is made on the first entry.
+void MainWindow::diagramEntered()
+{
+    if (documentTabs->count() == 0)
+        return;
+    if (m_documents->currentHint().startsWith(Insertion::Untitled)) {
+        const bool save = Prompt::instance().yesNo(
+            this, QStringLiteral("Pytanie:"),
+            QStringLiteral("Dokument, który chcesz obejrzeć musi zostać przedtem zapisany. Czy chcesz teraz "
+                           "zapisać plik?"));
+        if (!save) {
+            mainPages->setCurrentWidget(codePage);
+            return;
+        }
+        // A cancelled save still shows the page: the diagram then says the
+        // untitled document is no file.
+        m_documents->SaveDocumentAs();
+    }
+    if (!m_diagram) {
+        const auto& make = m_options.entryPoints.diagram;
+        if (!make)
+            return;
+        m_diagram = make(*this);
+        if (!m_diagram)
+            return;
+        if (QWidget* w = m_diagram->widget())
+            diagramPage->layout()->addWidget(w);
+    }
+    if (QWidget* w = m_diagram->widget())
+        w->show();
+    m_diagram->showDocument(m_documents->currentHint());
 }
 
 // ---------------------------------------------------------------- the window's commands

@@ -218,6 +218,12 @@ public:
         m_w.m_documents->SelectCurrentEditor();
     }
     QString documentCaption() override { return m_w.m_documents->currentCaption(); }
+    void showMainPage(const QString& name) override
+    {
+        for (int i = 0; i < m_w.mainPages->count(); ++i)
+            if (m_w.mainPages->widget(i)->objectName() == name)
+                m_w.mainPages->setCurrentIndex(i);
+    }
 
     void newDocumentFrom(const QString& templatePath) override { m_w.m_documents->NewDocument(templatePath); }
     void fillTemplateFields() override { m_w.m_documents->FillTemplateFields(); }

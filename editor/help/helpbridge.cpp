@@ -4,6 +4,7 @@
 #include "editor/help/helpentry.h"
 #include "editor/help/helpmenu.h"
 #include "editor/mainwindow.h"
+#include "platform/ui/errorbox.h"
 
 #include <QAction>
 #include <QPointer>
@@ -16,7 +17,18 @@ void InstallHelpWindow(EntryPoints& entryPoints, const HelpAddresses& addresses)
     entryPoints.help = [made](MainWindow& main) -> std::unique_ptr<HelpWindow> {
         EditorServices& services = main.services();
         auto entry = std::make_unique<HelpWindowEntry>([&services](const QString& text) { services.InsertText(text); });
-        *made = &entry->help();
+        HelpBrowser* help = &entry->help();
+        *made = help;
+        QObject::connect(help, &HelpBrowser::dockRequested, help, [&main] {
+            runGuarded([&main] {
+                if (main.helpDocked())
+                    main.undockHelp(true);
+                else
+                    main.dockHelp(true);
+            });
+        });
+        QObject::connect(help, &HelpBrowser::closedWhileDocked, help,
+                         [&main] { runGuarded([&main] { main.undockHelp(false); }); });
         return entry;
     };
     entryPoints.commands.push_back([made, addresses](CommandTable& table, EditorServices& services) {

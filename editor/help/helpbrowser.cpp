@@ -1,6 +1,7 @@
 #include "editor/help/helpbrowser.h"
 
 #include "editor/help/helplinks.h"
+#include "editor/services/glyphs.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/errorbox.h"
@@ -10,7 +11,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -69,10 +72,16 @@ HelpBrowser::HelpBrowser(QWidget* parent)
     m_contentsButton->setFont(bold);
     m_closeButton = new QPushButton(QStringLiteral("&Zamknij"), m_buttonPanel);
     m_closeButton->setObjectName(QStringLiteral("Button2"));
+    m_dockButton = new QToolButton(m_buttonPanel);
+    m_dockButton->setObjectName(QStringLiteral("dockButton"));
+    m_dockButton->setIcon(Glyphs::icon(QStringLiteral("dock")));
+    m_dockButton->setAutoRaise(true);
+    m_dockButton->setToolTip(QStringLiteral("Zadokuj na palecie zasobów"));
     auto* buttons = new QHBoxLayout(m_buttonPanel);
     buttons->setContentsMargins(4, 4, 4, 4);
     buttons->addWidget(m_contentsButton);
     buttons->addStretch(1);
+    buttons->addWidget(m_dockButton);
     buttons->addWidget(m_closeButton);
 
     auto* layout = new QVBoxLayout(this);
@@ -82,6 +91,7 @@ HelpBrowser::HelpBrowser(QWidget* parent)
 
     connectGuarded(m_contentsButton, &QPushButton::clicked, this, [this](bool) { showContents(); });
     connectGuarded(m_closeButton, &QPushButton::clicked, this, [this](bool) { closeWindow(); });
+    connectGuarded(m_dockButton, &QToolButton::clicked, this, [this](bool) { emit dockRequested(); });
 }
 
 HelpBrowser::~HelpBrowser()
@@ -129,8 +139,7 @@ QWebEngineView* HelpBrowser::browser()
 
 void HelpBrowser::load(const QString& page)
 {
-    show();
-    raise();
+    present();
     DisplayHTML(HelpLinks::resolvePage(page));
 }
 
@@ -142,9 +151,23 @@ void HelpBrowser::DisplayHTML(const QString& pathOrUrl)
 void HelpBrowser::showTool(const QString& path)
 {
     m_buttonPanel->setVisible(false);
+    present();
+    DisplayHTML(path);
+}
+
+void HelpBrowser::present()
+{
+    if (docked()) {
+        for (QWidget* p = parentWidget(); p; p = p->parentWidget()) {
+            if (auto* pages = qobject_cast<QTabWidget*>(p); pages && pages->indexOf(this) >= 0) {
+                pages->show();
+                pages->setCurrentWidget(this);
+                return;
+            }
+        }
+    }
     show();
     raise();
-    DisplayHTML(path);
 }
 
 void HelpBrowser::navigate(const QUrl& url)
@@ -199,4 +222,14 @@ void HelpBrowser::closeEvent(QCloseEvent* event)
 {
     m_buttonPanel->setVisible(true);
     event->accept();
+    if (docked())
+        emit closedWhileDocked();
+}
+
+bool HelpBrowser::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        m_dockButton->setToolTip(docked() ? QStringLiteral("Odłącz od palety zasobów")
+                                          : QStringLiteral("Zadokuj na palecie zasobów"));
+    return QWidget::event(event);
 }

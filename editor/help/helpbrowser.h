@@ -6,6 +6,7 @@
 #include <functional>
 
 class QPushButton;
+class QToolButton;
 class QWebEngineProfile;
 class QWebEngineView;
 class HelpPage;
@@ -39,6 +40,8 @@ public:
     bool hasBrowser() const { return m_view != nullptr; }
     // The page asked for last (a file path or an address).
     QUrl shownUrl() const { return m_shown; }
+    // Docked: a page of the main window rather than a window of its own.
+    bool docked() const { return !isWindow(); }
 
 public slots:
     void showContents();
@@ -47,9 +50,14 @@ public slots:
 signals:
     // A load finished (tests wait on it).
     void pageLoaded(bool ok);
+    // The dock button: floating, the window asks to be docked; docked, to float.
+    void dockRequested();
+    // Closed while docked: its page goes and the window floats, hidden.
+    void closedWhileDocked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     friend class HelpPage;
@@ -57,6 +65,8 @@ private:
     // From the page: false cancels the navigation.
     bool acceptsNavigation(const QUrl& url, bool mainFrame);
     void navigate(const QUrl& url);
+    // Floating: shown and raised; docked: its page comes to the front.
+    void present();
 
     InsertFn m_insert;
     QWebEngineProfile* m_profile = nullptr;
@@ -65,6 +75,7 @@ private:
     QWidget* m_buttonPanel = nullptr;
     QPushButton* m_contentsButton = nullptr;
     QPushButton* m_closeButton = nullptr;
+    QToolButton* m_dockButton = nullptr;
     QUrl m_shown;
     QUrl m_loaded; // the page of the last finished load
 };

@@ -86,4 +86,7 @@ public:
     virtual void selectDocument(int) { }
     // The active tab's caption: the file name or "[bez_nazwy]".
     virtual QString documentCaption() { return {}; }
+    // Makes the main window's page of that name (tbs_edit, tbs_preview,
+    // tbs_diagram, tbs_results) the active one.
+    virtual void showMainPage(const QString&) { }
 };

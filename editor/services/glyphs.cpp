@@ -558,3 +558,64 @@ QIcon dialogButton(int index)
 }
 
 } // namespace Glyphs
+
+namespace Glyphs {
+
+QPixmap diagramPicture(int index)
+{
+    if (index < 0 || index > 4)
+        return {};
+    QPixmap pm(35, 45);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    // A grid of 17.5 x 22.5 units.
+    p.scale(2.0, 2.0);
+    switch (index) {
+    case 0:
+        page(p, 2, 1, 13.5, 20);
+        lines(p, 4.5, 7, 8.5, 5, 2.6);
+        p.setPen(pen(kBlue, 1.0));
+        p.drawLine(QPointF(4.5, 19), QPointF(10, 19));
+        break;
+    case 1: {
+        p.setPen(pen(kInk, 0.8));
+        p.setBrush(QColor(200, 225, 250));
+        p.drawRect(QRectF(1.5, 5, 14.5, 12.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kYellow);
+        p.drawEllipse(QRectF(10.5, 7, 3.5, 3.5));
+        p.setBrush(kGreen);
+        p.drawPolygon(QPolygonF({QPointF(2, 17), QPointF(7, 10), QPointF(10, 14), QPointF(12, 12), QPointF(15.5, 17)}));
+        break;
+    }
+    case 2:
+        page(p, 2, 1, 13.5, 20);
+        p.translate(1, 9);
+        badge(p, QStringLiteral("FTP"), kTeal);
+        break;
+    case 3:
+        p.setPen(pen(kInk, 0.8));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(1.5, 6, 14.5, 10.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(1.5, 6), QPointF(8.75, 12), QPointF(16, 6)}));
+        p.setPen(pen(kRed, 1.2));
+        p.drawLine(QPointF(3, 18.5), QPointF(14.5, 18.5));
+        break;
+    case 4:
+        page(p, 2, 1, 13.5, 20);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kPurple);
+        p.drawRect(QRectF(4, 3.5, 9.5, 4));
+        lines(p, 4, 10, 4, 4, 2.4);
+        lines(p, 9.5, 10, 4, 4, 2.4);
+        break;
+    default:
+        break;
+    }
+    return pm;
+}
+
+} // namespace Glyphs

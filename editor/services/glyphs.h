@@ -18,4 +18,9 @@ QStringList names();
 // 3 attributes, 4 help, 32 x 32; a null icon for any other index.
 QIcon dialogButton(int index);
 
+// The page diagram's pictures, 35 x 45: 0 a page or a local or web link,
+// 1 an image, 2 an FTP address, 3 a mail address, 4 a news address; a null
+// pixmap for any other index.
+QPixmap diagramPicture(int index);
+
 } // namespace Glyphs

@@ -78,7 +78,12 @@ DocumentInfoDialog::DocumentInfoDialog(EditorServices& services, QWidget* parent
     grid->addWidget(m_elements, 7, 0, 1, 5);
     auto* diagram = new QPushButton(QStringLiteral("&Diagram"), elements);
     diagram->setObjectName(QStringLiteral("Button2"));
-    connect(diagram, &QPushButton::clicked, this, &QDialog::accept);
+    // Closed first, so what the diagram asks does not stand over a dialog
+    // on its way out.
+    connect(diagram, &QPushButton::clicked, this, [this] {
+        accept();
+        m_services.showMainPage(QStringLiteral("tbs_diagram"));
+    });
     grid->addWidget(diagram, 8, 4);
     tabs->addTab(elements, Glyphs::icon(QStringLiteral("docinfo")), QStringLiteral("&Elementy:"));
 

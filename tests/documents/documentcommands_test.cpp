@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -207,7 +208,7 @@ TEST_F(Window, theCommandLinePageShowsItsLettersAndCtrlSWritesThemAsTheMarkerSay
     const QString path = file(QStringLiteral("strona.html"), page);
     auto w = make({}, {QStringLiteral("kestrune"), path});
     w->show();
-    ASSERT_EQ(w->documents().count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->documents().count() == 1; }, 10000));
     DocumentEditor* e = w->CurrentEditor;
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->line(1), QStringLiteral("<p>Zażółć gęślą jaźń ŚĄŹ</p>"));
@@ -232,6 +233,11 @@ TEST_F(Window, aMissingCommandLineFileWarnsAndLeavesNoTab)
     auto w = make({}, {QStringLiteral("kestrune"), dir + QStringLiteral("/nie ma.html")});
     Kit::prompt().expect(QStringLiteral("Brak pliku:"), QMessageBox::Ok);
     w->show();
+    // The question waits until the window is on screen, not over an empty one.
+    EXPECT_TRUE(Kit::prompt().records().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Kit::prompt().records().isEmpty(); }, 10000));
+    EXPECT_TRUE(w->windowHandle()->isExposed());
+    EXPECT_EQ(Kit::prompt().records().size(), 1);
     EXPECT_EQ(w->documents().count(), 0);
 }
 
@@ -347,6 +353,7 @@ TEST_F(Window, theKeysOfTheDocumentCommandsReachThemFromTheEditor)
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w.get()))
         GTEST_SKIP() << "no active window on this platform";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->documents().count() == 1; }, 10000));
     DocumentEditor* e = w->CurrentEditor;
     ASSERT_NE(e, nullptr);
     e->setFocus();

@@ -331,6 +331,43 @@ TEST_F(Documents_, saveAsTemplateWritesIntoTheTemplateFolderOnly)
     EXPECT_TRUE(editor()->isModified());
 }
 
+TEST_F(Documents_, saveAsTemplateAsksBeforeReplacingATemplateOfTheSameNameInAnyLetterCase)
+{
+    const QString folder = DataPaths::data(QStringLiteral("szablony"));
+    const QString standard = folder + QStringLiteral("/Standard Kestrune.mtp");
+    const QByteArray before = bytesOf(standard);
+    ASSERT_NE(before, QByteArray("<brak pliku>"));
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    const QString question = QStringLiteral("Szablon \"Standard Kestrune\" już istnieje.\rCzy chcesz go zastąpić?");
+
+    docs->NewDocument({});
+    type(editor(), QStringLiteral("<p>nowy</p>"));
+    for (const QString& typed : {QStringLiteral("Standard Kestrune"), QStringLiteral("standard KESTRUNE")}) {
+        Kit::prompt().clearRecords();
+        Kit::prompt().expect(kTemplate, typed);
+        Kit::prompt().expect(kTemplate, QMessageBox::No);
+        docs->SaveAsTemplate();
+        ASSERT_EQ(Kit::prompt().records().size(), 2) << typed.toStdString();
+        const auto& asked = Kit::prompt().records().at(1);
+        EXPECT_EQ(asked.text, question) << typed.toStdString();
+        EXPECT_EQ(asked.buttons, Prompt::Buttons(QMessageBox::Yes | QMessageBox::No));
+        // No: nothing written, the tab as it was.
+        EXPECT_EQ(bytesOf(standard), before);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), files);
+        EXPECT_TRUE(docs->currentTab()->isUntitled());
+        EXPECT_EQ(docs->currentCaption(), QStringLiteral("[bez_nazwy]"));
+    }
+
+    // Yes replaces the one template under its own name.
+    Kit::prompt().expect(kTemplate, QStringLiteral("standard kestrune"));
+    Kit::prompt().expect(kTemplate, QMessageBox::Yes, question);
+    docs->SaveAsTemplate();
+    EXPECT_EQ(bytesOf(standard), QByteArray("<p>nowy</p>\r\n"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), files);
+    EXPECT_EQ(docs->currentHint(), standard);
+    EXPECT_EQ(docs->currentCaption(), QStringLiteral("Standard Kestrune.mtp"));
+}
+
 TEST_F(Documents_, savingATemplateWithLinkedDocumentsOffersTheUpdate)
 {
     const QString tpl = DataPaths::data(QStringLiteral("szablony/Firmowy.mtp"));

@@ -15,8 +15,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -574,6 +576,52 @@ TEST_F(TheMainWindow, fileAndTagBoxesKeepTheirWidthsWhenTheSplitterMoves)
     quit(*w);
 }
 
+TEST_F(TheMainWindow, theFilePanelShowsTheFolderItsBoxNames)
+{
+    const QDir sub(Kit::tempDir());
+    ASSERT_TRUE(sub.mkpath(QStringLiteral("a/b")));
+    QFile(sub.filePath(QStringLiteral("a/strona.html"))).open(QIODevice::WriteOnly);
+    const QString a = sub.filePath(QStringLiteral("a"));
+    const QString b = sub.filePath(QStringLiteral("a/b"));
+
+    auto w = make();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto* folders = qobject_cast<QFileSystemModel*>(w->folderTree->model());
+    auto* files = qobject_cast<QFileSystemModel*>(w->fileList->model());
+    ASSERT_TRUE(folders && files);
+    const auto showing = [&](const QString& path) {
+        const QModelIndex current = w->folderTree->currentIndex();
+        return folders->filePath(current) == path && files->rootPath() == path
+            && w->folderBox->currentData().toString() == path
+            && w->folderBox->currentText() == QDir::toNativeSeparators(path)
+            && w->folderTree->viewport()->rect().intersects(w->folderTree->visualRect(current));
+    };
+    // At start: the home folder, in view in the tree and listed below it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showing(QDir::homePath()); }, 10000))
+        << folders->filePath(w->folderTree->currentIndex()).toStdString() << " / "
+        << w->folderBox->currentText().toStdString();
+
+    // A folder chosen in the tree is named by the box; the next one takes its place there.
+    const int items = w->folderBox->count();
+    w->folderTree->setCurrentIndex(folders->index(a));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showing(a); }, 10000));
+    EXPECT_EQ(w->folderBox->count(), items + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return files->rowCount(w->fileList->rootIndex()) == 1; }, 10000));
+    w->folderTree->setCurrentIndex(folders->index(b));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showing(b); }, 10000));
+    EXPECT_EQ(w->folderBox->count(), items + 1);
+
+    // A folder chosen in the box leads the tree and the list.
+    const int root = w->folderBox->findData(QDir::rootPath());
+    ASSERT_GE(root, 0);
+    w->folderBox->setCurrentIndex(root);
+    emit w->folderBox->activated(root);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showing(QDir::rootPath()); }, 10000));
+    EXPECT_EQ(w->folderBox->count(), items);
+    quit(*w);
+}
+
 TEST_F(TheMainWindow, recentFilesAreReadAtStartAndWrittenAtClosing)
 {
     {
@@ -602,13 +650,35 @@ TEST_F(TheMainWindow, recentFilesAreReadAtStartAndWrittenAtClosing)
 TEST_F(TheMainWindow, dialogServicesReachTheirWindowsOrTheStandIns)
 {
     {
+        // Without the features, each service answers as if nothing were there:
+        // no window comes up, nothing is asked and the document stays as it was.
         auto w = make();
+        w->documents().NewDocument({});
+        w->CurrentEditor->replaceSelection(QStringLiteral("<p>"));
+        w->CurrentEditor->setModified(false);
+        const QWidgetList before = QApplication::topLevelWidgets();
+        const auto nothingHappened = [&](const char* after) {
+            QWidgetList shown;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && !before.contains(top))
+                    shown << top;
+            EXPECT_TRUE(shown.isEmpty()) << after << ": " << shown.first()->objectName().toStdString();
+            EXPECT_TRUE(Kit::prompt().records().isEmpty()) << after;
+            EXPECT_EQ(w->documents().count(), 1) << after;
+            EXPECT_EQ(w->CurrentEditor->text(), QStringLiteral("<p>")) << after;
+            EXPECT_FALSE(w->CurrentEditor->isModified()) << after;
+        };
         EXPECT_EQ(w->services().EditTagAttributes(QStringLiteral("img")), QString());
+        nothingHappened("EditTagAttributes");
         EXPECT_EQ(w->services().EditStyle(QStringLiteral("color: red")), QStringLiteral("color: red"));
+        nothingHappened("EditStyle");
         w->services().ShowHelp(QStringLiteral("obrazy.html"));
+        nothingHappened("ShowHelp");
         // Not built: the row does nothing.
         action(*w, QStringLiteral("Konfiguracjaprogramu1"))->trigger();
+        nothingHappened("Konfiguracjaprogramu1");
         EXPECT_FALSE(w->services().runCommand(QStringLiteral("Konfiguracjaprogramu1Click")));
+        nothingHappened("runCommand");
     }
     QStringList pages;
     QStringList asked;
@@ -679,8 +749,9 @@ TEST_F(TheMainWindow, highlighterColoursStoredEarlierAreLoadedAtStart)
     const QColor colour(0x12, 0x34, 0x56);
     {
         Highlighters h;
-        if (h.php().attributes().isEmpty() || h.html().attributes().isEmpty())
-            GTEST_SKIP() << "the highlighters have no attributes yet";
+        // A highlighter without attributes is broken, not a case to skip.
+        ASSERT_FALSE(h.php().attributes().isEmpty());
+        ASSERT_FALSE(h.html().attributes().isEmpty());
         RegistryStore registry(QStringLiteral("kestrune"), Kit::registryPath());
         h.php().setForeground(0, colour);
         h.html().setForeground(0, colour);

@@ -55,7 +55,8 @@ def main():
     handler.permit_foreign_addresses = False
 
     server = FTPServer(("127.0.0.1", args.port), handler)
-    print("listening on %d" % args.port, flush=True)
+    # Port 0 binds a free port; the test reads which one from this line.
+    print("listening on %d" % server.socket.getsockname()[1], flush=True)
     parent = os.getppid()
     end = time.monotonic() + args.deadline
     while time.monotonic() < end and os.getppid() == parent:

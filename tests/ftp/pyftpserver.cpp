@@ -56,20 +56,17 @@ bool PyFtpServer::start()
     if (py.isEmpty() || !m_root.isValid())
         return false;
     const QString script = Kit::sourceDir() + QStringLiteral("/tests/ftp/ftpserver.py");
-    // A free port may be taken by another test between asking and binding.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        m_port = Kit::freeLoopbackPort();
-        QStringList args {script, QString::number(m_port), m_user, m_root.path(), QStringLiteral("--deadline"),
-                          QStringLiteral("240")};
-        if (m_throttle > 0)
-            args << QStringLiteral("--throttle") << QString::number(m_throttle);
-        if (m_endlessListings)
-            args << QStringLiteral("--endless-listing");
-        qputenv("FTP_TEST_PASSWORD", m_password.toUtf8());
-        m_process = std::make_unique<Kit::PeerProcess>(py, args);
-        qunsetenv("FTP_TEST_PASSWORD");
-        if (m_process->waitForPort(m_port, 15000))
-            return true;
-    }
-    return false;
+    // Port 0: the server binds a free one and names it.
+    QStringList args {script, QStringLiteral("0"), m_user, m_root.path(), QStringLiteral("--deadline"),
+                      QStringLiteral("240")};
+    if (m_throttle > 0)
+        args << QStringLiteral("--throttle") << QString::number(m_throttle);
+    if (m_endlessListings)
+        args << QStringLiteral("--endless-listing");
+    qputenv("FTP_TEST_PASSWORD", m_password.toUtf8());
+    m_process = std::make_unique<Kit::PeerProcess>(py, args);
+    qunsetenv("FTP_TEST_PASSWORD");
+    static const QRegularExpression announcement(QStringLiteral("listening on (\\d+)"));
+    m_port = m_process->waitForAnnouncedPort(announcement);
+    return m_port > 0;
 }

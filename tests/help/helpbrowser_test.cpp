@@ -110,12 +110,22 @@ protected:
 
     QVariant js(const QString& script) { return runJs(help->browser()->page(), script); }
 
-    // A DOM click, as offscreen pages have nothing to click on; then time
-    // for the navigation request and the deferred insert.
-    void click(const QString& id, int waitMs = 600)
+    // A DOM click (offscreen pages have nothing to click on) on a link that
+    // inserts: waits for its text to arrive.
+    void clickInsert(const QString& id)
+    {
+        const qsizetype before = inserted.size();
+        js(QStringLiteral("document.getElementById('%1').click()").arg(id));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inserted.size() > before; }, 30000))
+            << "nothing inserted by " << id.toStdString();
+    }
+    // A click on a link that must insert nothing. There is no event to wait
+    // for, so on a slow machine the check after it can only miss a fault,
+    // never report one that is not there.
+    void clickExpectingNothing(const QString& id, int settleMs = 600)
     {
         js(QStringLiteral("document.getElementById('%1').click()").arg(id));
-        QTest::qWait(waitMs);
+        QTest::qWait(settleMs);
     }
 
     QUrl url() { return help->browser()->page()->url(); }
@@ -137,25 +147,26 @@ TEST_F(TheHelpBrowser, InsertLinkOnOurPagePassesDecodedTextAndThePageStays)
     js("window.stays = 42");
     EXPECT_TRUE(before.toLocalFile().endsWith("/dane/pomoc/wstaw.html")) << before.toString().toStdString();
 
-    click("br");
+    clickInsert("br");
     EXPECT_EQ(inserted, QStringList({"<BR>|"}));
-    click("pl");
-    click("dwa");
+    clickInsert("pl");
+    clickInsert("dwa");
     EXPECT_EQ(inserted, QStringList({"<BR>|", "<B>żółw |ą</B>", "a!doc_ins:b"}));
     EXPECT_EQ(url(), before);
     EXPECT_EQ(js("window.stays").toInt(), 42) << "the page was not loaded again";
 
     // A jump inside the page keeps the links working.
-    click("frag");
+    clickExpectingNothing("frag");
     inserted.clear();
-    click("br");
+    clickInsert("br");
     EXPECT_EQ(inserted, QStringList({"<BR>|"}));
 
-    // A frame inside the page cannot insert.
+    // A frame inside the page cannot insert: the page's own link, clicked
+    // after it, is the only text that comes.
     inserted.clear();
     js("document.getElementById('f').contentDocument.getElementById('x').click()");
-    QTest::qWait(600);
-    EXPECT_TRUE(inserted.isEmpty());
+    clickInsert("br");
+    EXPECT_EQ(inserted, QStringList({"<BR>|"}));
 }
 
 TEST_F(TheHelpBrowser, PagesByNameAndTheFallback)
@@ -188,14 +199,14 @@ TEST_F(TheHelpBrowser, TheSameLinkOnALoopbackPageInsertsNothing)
     help->DisplayHTML(server.url("strona.html"));
     waitFor("Obca");
     EXPECT_EQ(help->browser()->page()->title(), "Obca");
-    click("br");
-    click("pl");
+    clickExpectingNothing("br");
+    clickExpectingNothing("pl");
     EXPECT_TRUE(inserted.isEmpty());
     EXPECT_EQ(url(), QUrl(server.url("strona.html")));
 
     // Our page reached from a link of the remote one is not opened for it.
-    click("plik", 1000);
-    click("br");
+    clickExpectingNothing("plik", 1000);
+    clickExpectingNothing("br");
     EXPECT_TRUE(inserted.isEmpty());
 }
 
@@ -205,11 +216,11 @@ TEST_F(TheHelpBrowser, ToolPagesShowAsHtmlWithTheButtonsHiddenUntilClosed)
     waitFor("Narzędzie");
     EXPECT_EQ(help->browser()->page()->title(), "Narzędzie");
     EXPECT_TRUE(panel()->isHidden());
-    click("l");
+    clickInsert("l");
     EXPECT_EQ(inserted, QStringList({"<P>|</P>"}));
 
     // A link to another tool page opens it as HTML too.
-    click("next", 0);
+    js("document.getElementById('next').click()");
     waitFor("Drugie");
     EXPECT_EQ(help->browser()->page()->title(), "Drugie");
 
@@ -238,9 +249,9 @@ TEST_F(TheHelpBrowser, RawQuestionMarksAndHashesOfAWindows1250PageKeepTheirPolis
          true);
     help->showTool(DataPaths::data("dodatkowe/php.ttml"));
     waitFor("PHP");
-    click("php");
-    click("kolor");
-    click("oba");
+    clickInsert("php");
+    clickInsert("kolor");
+    clickInsert("oba");
     EXPECT_EQ(inserted, QStringList({"<?php echo 'żółć i ŚĆ'; ?>|", "<FONT COLOR=#FF0000>gęś|</FONT>", "ą?ę#ś"}));
 }
 
@@ -287,10 +298,7 @@ protected:
         inserted.clear();
         for (int i = 0; i < expected.size(); ++i) {
             js(QStringLiteral("document.querySelectorAll('a.wstaw')[%1].click()").arg(i));
-            QElapsedTimer t;
-            t.start();
-            while (inserted.size() <= i && t.elapsed() < 5000)
-                QTest::qWait(10);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return inserted.size() > i; }, 30000)) << "link " << i;
         }
         EXPECT_EQ(inserted, expected);
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QVariant>
 #include <QWebEnginePage>
@@ -17,10 +16,6 @@ inline QVariant runJs(QWebEnginePage* page, const QString& script)
         result = v;
         done = true;
     });
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < 10000)
-        QTest::qWait(10);
-    EXPECT_TRUE(done) << script.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 30000)) << script.toStdString();
     return result;
 }

@@ -21,7 +21,8 @@ TEST(Actions, rulesAreEvaluatedOnAddOnDemandAndOnceAfterAScheduledChange)
     actions.scheduleUpdate();
     actions.scheduleUpdate();
     EXPECT_TRUE(save.isEnabled()); // not before the event loop turns
-    QTest::qWait(10);
-    EXPECT_FALSE(save.isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !save.isEnabled(); }, 10000));
+    // Later turns of the loop evaluate nothing more.
+    QCoreApplication::processEvents();
     EXPECT_EQ(evaluations, 1);
 }

@@ -35,10 +35,13 @@ TEST(Busy, letsOnlyTheCancelControlThroughWhileWorkRuns)
         QTest::keyClicks(edit, "abc");
         QTest::mouseClick(cancel, Qt::LeftButton);
         QTest::keyClick(edit, Qt::Key_Escape);
-        for (int i = 0; i < 20; ++i) {
-            Busy::pump();
-            QTest::qWait(2);
-        }
+        // Timers still run while the work pumps events.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                Busy::pump();
+                return timerTicks > 0;
+            },
+            10000));
         EXPECT_TRUE(busy.cancelKeyPressed());
         EXPECT_TRUE(Busy::active());
     }

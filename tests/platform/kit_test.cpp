@@ -9,10 +9,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QHostAddress>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <gtest/gtest-spi.h>
 
 TEST(Kit, runsOffscreenWithTheProgramsApplication)
 {
@@ -71,10 +77,41 @@ TEST(Kit, freeLoopbackPortAndPeerProcess)
     EXPECT_TRUE(peer.waitForPort(port));
 }
 
+TEST(Kit, aPeerOnPortZeroIsFoundByTheLineThatNamesItsPort)
+{
+    Kit::PeerProcess peer("/usr/bin/python3",
+                          {"-u", "-c", "import socket,time\ns=socket.socket()\ns.bind(('127.0.0.1',0))\ns.listen()\n"
+                                       "print('ready on', s.getsockname()[1])\ntime.sleep(30)"});
+    SUITE_REQUIRE_PEER(peer.running(), "/usr/bin/python3");
+    const int port = peer.waitForAnnouncedPort(QRegularExpression("ready on (\\d+)"));
+    ASSERT_GT(port, 0) << peer.output().toStdString();
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+    EXPECT_TRUE(probe.waitForConnected(30000));
+
+    // A peer that ends without naming a port gives 0 at once, not at the deadline.
+    Kit::PeerProcess silent("/usr/bin/python3", {"-c", "print('no port here')"});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(silent.waitForAnnouncedPort(QRegularExpression("ready on (\\d+)"), 60000), 0);
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_TRUE(silent.output().contains("no port here"));
+}
+
 TEST(Kit, mysqlPeerIsAnnouncedByTheTestCommand)
 {
     const Kit::MySqlPeer db = Kit::mysql();
     SUITE_REQUIRE_PEER(db.available(), "MariaDB (started by scripts/test)");
     if (!db.socket.isEmpty())
         EXPECT_TRUE(QFile::exists(db.socket));
+}
+
+TEST(Kit, waitMacrosFailTheTestWhenTheWaitRunsOutAndPassOnceTheValueComes)
+{
+    int value = 0;
+    EXPECT_NONFATAL_FAILURE(QTRY_COMPARE_WITH_TIMEOUT(value, 1, 50), "waited in vain");
+    EXPECT_NONFATAL_FAILURE(QTRY_VERIFY_WITH_TIMEOUT(value == 1, 50), "waited in vain");
+    QTimer::singleShot(0, [&] { value = 1; });
+    QTRY_COMPARE(value, 1);
+    QTRY_VERIFY(value == 1);
 }

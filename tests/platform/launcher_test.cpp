@@ -3,7 +3,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
+#include <QTest>
 
 TEST(Launcher, runWaitsForTheProcessAndReadsItsExitCode)
 {
@@ -52,13 +52,16 @@ TEST(Launcher, detachedStartRunsInItsWorkingFolder)
     Launcher::setRecorder({});
     const QString dir = Kit::tempDir();
     ASSERT_TRUE(Launcher::startDetached({"/bin/sh", {"-c", "pwd > out.txt"}, dir}));
-    for (int i = 0; i < 100 && !QFile::exists(dir + "/out.txt"); ++i)
-        QThread::msleep(20);
-    QFile f(dir + "/out.txt");
-    for (int i = 0; i < 50 && f.size() == 0; ++i)
-        QThread::msleep(20);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromLocal8Bit(f.readAll()).trimmed(), QDir(dir).canonicalPath());
+    // The shell writes its line when it gets to it: wait for the whole line.
+    QByteArray line;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile f(dir + "/out.txt");
+            line = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            return line.endsWith('\n');
+        },
+        30000));
+    EXPECT_EQ(QString::fromLocal8Bit(line).trimmed(), QDir(dir).canonicalPath());
 }
 
 TEST(Launcher, recorderSeesDetachedStartsInTests)

@@ -27,8 +27,8 @@ void printTheFileDialogsDate()
     model.setRootPath(Kit::tempDir());
     const QModelIndex file = model.index(path);
     const QModelIndex date = model.index(file.row(), 3, file.parent());
-    for (int i = 0; i < 500 && model.data(date).toString().isEmpty(); ++i)
-        QTest::qWait(10);
+    if (!QTest::qWaitFor([&] { return !model.data(date).toString().isEmpty(); }, 30000))
+        std::printf("no date in the model\n");
     std::printf("LOCALE=%s DATE=%s\n", qPrintable(QLocale::system().name()), qPrintable(model.data(date).toString()));
 }
 } // namespace

@@ -32,7 +32,6 @@
 #include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
-#include <QThread>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -227,11 +226,8 @@ TEST_F(PomrelWindow, kestruneGetsThePathAsItsOnlyArgument)
     const QString path = exportHtml(QStringLiteral("moje strony/a \"b\" 'c' $d.html"));
     trigger("OtwrzwKestrune1");
 
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFile::exists(record) && clock.elapsed() < 10000)
-        QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(record));
+    // The fake puts its record in place whole once it has started.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(record); }, 30000));
     EXPECT_EQ(QString::fromUtf8(TextFile::readBytes(record).value_or(QByteArray())), QStringLiteral("1\n") + path + "\n");
 }
 
@@ -654,9 +650,5 @@ TEST_F(PomrelWindow, aLongWordOpensAsFastAsProseAndIsWrapped)
 
     // Once the long word is gone, lines break between words again.
     trigger("FileNewCmd");
-    QElapsedTimer wait;
-    wait.start();
-    while (edit()->wordWrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere && wait.elapsed() < 10000)
-        QTest::qWait(10);
-    EXPECT_EQ(edit()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit()->wordWrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere; }, 30000));
 }

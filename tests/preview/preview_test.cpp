@@ -185,9 +185,9 @@ TEST_F(ThePreview, throughAWebServerAPhpPageRunsAndItsCopiesGoOnTheCodePage)
             FAIL() << "php (php-cli) is missing";
         GTEST_SKIP() << "php (php-cli) is missing";
     }
-    const int port = Kit::freeLoopbackPort();
-    Kit::PeerProcess server(php, {QStringLiteral("-S"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-t"), folder});
-    ASSERT_TRUE(server.waitForPort(port)) << server.output().toStdString();
+    Kit::PeerProcess server(php, {QStringLiteral("-S"), QStringLiteral("127.0.0.1:0"), QStringLiteral("-t"), folder});
+    const int port = server.waitForAnnouncedPort(QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)\\)")));
+    ASSERT_GT(port, 0) << server.output().toStdString();
     w->PreviewHost = QStringLiteral("http://127.0.0.1:%1/").arg(port);
     openPage(QStringLiteral("liczba.php"), "<html><head><title><?php echo 6*7; ?></title></head><body></body></html>");
     show(w->previewPage);

@@ -212,11 +212,10 @@ TEST(RemoteLinkCheck, againstPythonsHttpServerPresentFilesAreFoundAndOthersMissi
 {
     QTemporaryDir dir;
     ASSERT_TRUE(TextFile::writeBytes(dir.filePath(QStringLiteral("a.html")), "<html></html>"));
-    const int port = Kit::freeLoopbackPort();
     Kit::PeerProcess server(QStringLiteral("/usr/bin/python3"),
-                            {"-m", "http.server", QString::number(port), "--bind", "127.0.0.1", "--directory",
-                             dir.path()});
-    ASSERT_TRUE(server.waitForPort(port)) << server.output().toStdString();
+                            {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir.path()});
+    const int port = server.waitForAnnouncedPort(QRegularExpression(QStringLiteral("port (\\d+)")));
+    ASSERT_GT(port, 0) << server.output().toStdString();
     const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
     QList<LinkRow> rows = rowsOf({base + "a.html", base + "b.html", "//127.0.0.1:" + QString::number(port) + "/a.html"});
     RemoteLinkCheck check;

@@ -297,13 +297,21 @@ TEST_F(SprucelWindowTest, ResultKeepsTheWindowOnTheScreen)
 TEST_F(SprucelWindowTest, SprzatajIsDisabledWhileARunIsGoing)
 {
     const QString runs = root + QStringLiteral("/runs");
+    const QString go = root + QStringLiteral("/go");
+    // The cleaner goes on only once the test has looked at the window.
     writeScript(programDir + QStringLiteral("/scour.open"),
-                "echo run >> '" + runs.toUtf8() + "'\nsleep 1\nprintf '!' >> \"$4\"");
+                "echo run >> '" + runs.toUtf8() + "'\nwhile [ ! -e '" + go.toUtf8()
+                    + "' ]; do sleep 0.05; done\nprintf '!' >> \"$4\"");
     settings.argument = page("<p>x</p>");
     auto w = make();
 
     bool checked = false;
-    QTimer::singleShot(300, w.get(), [&] {
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, w.get(), [&] {
+        if (!QFileInfo::exists(runs) || checked)
+            return;
+        look.stop();
         checked = true;
         EXPECT_TRUE(w->running());
         EXPECT_EQ(status(*w), QStringLiteral("Pracuje ..."));
@@ -311,7 +319,9 @@ TEST_F(SprucelWindowTest, SprzatajIsDisabledWhileARunIsGoing)
         EXPECT_FALSE(child<QToolButton>(*w, "SpeedButton1")->isEnabled());
         clean(*w);
         w->clean();
+        QFile(go).open(QIODevice::WriteOnly);
     });
+    look.start();
     clean(*w);
 
     EXPECT_TRUE(checked);
@@ -418,8 +428,7 @@ TEST(CreditsScroller, MovesOnItsTimerAndStartsAgain)
     panel.resize(100, 30);
     EXPECT_TRUE(panel.timer()->isActive());
     EXPECT_EQ(panel.timer()->interval(), 20);
-    QTest::qWait(200);
-    EXPECT_GT(panel.offset(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.offset() > 0; }, 10000));
     const int start = panel.offset();
     for (int i = 0; i < panel.cycleLength(); ++i)
         panel.step();

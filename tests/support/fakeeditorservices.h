@@ -29,6 +29,7 @@ public:
     QStringList helpPages;
     QStringList commandsRun;
     QStringList openedDocuments;
+    QStringList mainPagesShown; // showMainPage
     int newDocuments = 0;
     int isoMarks = 0; // markEncodingIso
     int saves = 0;
@@ -125,6 +126,7 @@ public:
         }
     }
     QString documentCaption() override { return caption; }
+    void showMainPage(const QString& name) override { mainPagesShown << name; }
     Highlighters* highlighters() override { return highlighterSet; }
     // A store of its own in the test's temporary folder.
     SettingsStore& store() override;

@@ -6,6 +6,7 @@
 #include "platform/ui/shell.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Kit {
@@ -175,7 +177,25 @@ bool PeerProcess::waitForPort(int port, int timeoutMs)
 
 bool PeerProcess::running() const { return m_process->state() != QProcess::NotRunning; }
 
-QString PeerProcess::output() { return QString::fromLocal8Bit(m_process->readAll()); }
+int PeerProcess::waitForAnnouncedPort(const QRegularExpression& announcement, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        m_seen += m_process->readAll();
+        const QRegularExpressionMatch m = announcement.match(QString::fromLocal8Bit(m_seen));
+        if (m.hasMatch())
+            return m.captured(1).toInt();
+        if (m_process->state() == QProcess::NotRunning || deadline.hasExpired())
+            return 0;
+        m_process->waitForReadyRead(int(std::clamp<qint64>(deadline.remainingTime(), 1, 200)));
+    }
+}
+
+QString PeerProcess::output()
+{
+    m_seen += m_process->readAll();
+    return QString::fromLocal8Bit(m_seen);
+}
 
 // Called by the kit's main and its listener.
 void install()

@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -68,15 +70,42 @@ public:
     PeerProcess(const QString& program, const QStringList& arguments, const QString& workingDir = {});
     ~PeerProcess();
     // Waits until something listens on 127.0.0.1:port.
-    bool waitForPort(int port, int timeoutMs = 10000);
+    bool waitForPort(int port, int timeoutMs = 60000);
+    // For a peer started on port 0: waits for the line in which it names the
+    // port it bound (the first capture of `announcement`) and returns it, 0
+    // when it ends or stays silent. Nothing else can hold that port, unlike a
+    // free port chosen before the peer starts.
+    int waitForAnnouncedPort(const QRegularExpression& announcement, int timeoutMs = 60000);
     bool running() const;
     QString output();
 
 private:
     std::unique_ptr<QProcess> m_process;
+    QByteArray m_seen;
 };
 
 } // namespace Kit
+
+// Qt's QTRY_ macros report a failure to QtTest's own runner, which a
+// GoogleTest test never hears of: a wait that runs out would pass. These
+// wait the same way and fail the test. The default wait is longer than
+// Qt's, for a busy machine.
+#undef QTRY_VERIFY_WITH_TIMEOUT
+#undef QTRY_VERIFY
+#undef QTRY_COMPARE_WITH_TIMEOUT
+#undef QTRY_COMPARE
+#define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                               \
+    do {                                                                                                      \
+        EXPECT_TRUE(QTest::qWaitFor([&]() { return bool(expr); }, (timeout))) << "waited in vain for " #expr; \
+    } while (0)
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 10000)
+#define QTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                               \
+    do {                                                                                   \
+        if (!QTest::qWaitFor([&]() { return (actual) == (expected); }, (timeout))) {       \
+            EXPECT_EQ(actual, expected) << "waited in vain for " #actual " == " #expected; \
+        }                                                                                  \
+    } while (0)
+#define QTRY_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, 10000)
 
 // A test whose peer is missing fails under CI and is skipped otherwise.
 #define SUITE_REQUIRE_PEER(available, what)                    \

@@ -35,76 +35,75 @@ BodyDialog::BodyDialog(EditorServices& services, QWidget* parent)
     : MarkupDialog(services, QStringLiteral("body"), QStringLiteral("Edytor sekcji BODY:"), DialogKeys::Enter::Accept,
                    parent)
 {
-    const char* boxes[] = {"", "CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5",
-                           "CheckBox6", "CheckBox7", "CheckBox8", "CheckBox9", "CheckBox10"};
-    const QString captions[] = {{},
-                                QStringLiteral("&Podkład"),
-                                QStringLiteral("&Tło dokumentu:"),
-                                QStringLiteral("&Tekst"),
-                                QStringLiteral("&Odnośniki"),
-                                QStringLiteral("&Aktywne"),
-                                QStringLiteral("&Odwiedzone"),
-                                QStringLiteral("Lewy margines"),
-                                QStringLiteral("Szerokość marginesu:"),
-                                QStringLiteral("Górny"),
-                                QStringLiteral("Wysokość marginesu:")};
-    for (int i = 1; i <= 10; ++i)
-        CheckBox[i] = checkBox(this, boxes[i], captions[i]);
-    Edit1 = lineEdit(this, "Edit1");
-    SpeedButton3 = new QToolButton(this);
-    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
-    SpeedButton3->setIcon(Glyphs::icon(QStringLiteral("open")));
-    SpeedButton3->setText(QStringLiteral("..."));
+    // In the order the boxes are made (and tabbed through).
+    const struct {
+        const char* name;
+        QString caption;
+        QCheckBox** box;
+    } boxes[] = {
+        {"CheckBox1", QStringLiteral("&Podkład"), &m_backgroundBox},
+        {"CheckBox2", QStringLiteral("&Tło dokumentu:"), &m_colourBoxes[0]},
+        {"CheckBox3", QStringLiteral("&Tekst"), &m_colourBoxes[1]},
+        {"CheckBox4", QStringLiteral("&Odnośniki"), &m_colourBoxes[2]},
+        {"CheckBox5", QStringLiteral("&Aktywne"), &m_colourBoxes[3]},
+        {"CheckBox6", QStringLiteral("&Odwiedzone"), &m_colourBoxes[4]},
+        {"CheckBox7", QStringLiteral("Lewy margines"), &m_marginBoxes[0]},
+        {"CheckBox8", QStringLiteral("Szerokość marginesu:"), &m_marginBoxes[2]},
+        {"CheckBox9", QStringLiteral("Górny"), &m_marginBoxes[1]},
+        {"CheckBox10", QStringLiteral("Wysokość marginesu:"), &m_marginBoxes[3]},
+    };
+    for (const auto& b : boxes)
+        *b.box = checkBox(this, b.name, b.caption);
+    m_backgroundFile = lineEdit(this, "Edit1");
+    m_browseBackground = new QToolButton(this);
+    m_browseBackground->setObjectName(QStringLiteral("SpeedButton3"));
+    m_browseBackground->setIcon(Glyphs::icon(QStringLiteral("open")));
+    m_browseBackground->setText(QStringLiteral("..."));
     const BodyMarkup::Fields initial;
-    const QString colours[] = {{}, initial.bgcolor.text, initial.text.text, initial.link.text, initial.alink.text, initial.vlink.text};
-    const char* panels[] = {"", "Panel1", "Panel2", "Panel3", "Panel4", "Panel5"};
-    for (int i = 1; i <= 5; ++i) {
-        Panel[i] = new ColourSwatch(this, panels[i], Qt::black);
-        Panel[i]->setText(colours[i]);
+    const QString colours[kColours] = {initial.bgcolor.text, initial.text.text, initial.link.text, initial.alink.text,
+                                       initial.vlink.text};
+    const char* swatchNames[kColours] = {"Panel1", "Panel2", "Panel3", "Panel4", "Panel5"};
+    for (int i = 0; i < kColours; ++i) {
+        m_swatches[i] = new ColourSwatch(this, swatchNames[i], Qt::black);
+        m_swatches[i]->setText(colours[i]);
     }
-    Panel6 = new QFrame(this);
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    Panel6->setFrameShape(QFrame::Panel);
-    Panel6->setAutoFillBackground(true);
-    const char* labels[] = {"", "", "", "Label3", "Label4", "Label5", "Label6"};
-    const QString labelTexts[] = {{},
-                                  {},
-                                  {},
-                                  QStringLiteral("Kolor tekstu"),
-                                  QStringLiteral("Kolor odnośników"),
-                                  QStringLiteral("Kolor aktywnych odnośników"),
-                                  QStringLiteral("Kolor odwiedzonych odnośnikow")};
-    auto* preview = new QVBoxLayout(Panel6);
-    for (int i = 3; i <= 6; ++i) {
-        Label[i] = new QLabel(labelTexts[i], Panel6);
-        Label[i]->setObjectName(QString::fromLatin1(labels[i]));
-        preview->addWidget(Label[i]);
+    m_preview = new QFrame(this);
+    m_preview->setObjectName(QStringLiteral("Panel6"));
+    m_preview->setFrameShape(QFrame::Panel);
+    m_preview->setAutoFillBackground(true);
+    const char* sampleNames[kColours - 1] = {"Label3", "Label4", "Label5", "Label6"};
+    const QString sampleTexts[kColours - 1] = {QStringLiteral("Kolor tekstu"), QStringLiteral("Kolor odnośników"),
+                                               QStringLiteral("Kolor aktywnych odnośników"),
+                                               QStringLiteral("Kolor odwiedzonych odnośnikow")};
+    auto* preview = new QVBoxLayout(m_preview);
+    for (int i = 0; i < kColours - 1; ++i) {
+        m_samples[i] = new QLabel(sampleTexts[i], m_preview);
+        m_samples[i]->setObjectName(QString::fromLatin1(sampleNames[i]));
+        preview->addWidget(m_samples[i]);
     }
-    const char* spins[] = {"", "SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4"};
-    for (int i = 1; i <= 4; ++i)
-        SpinEdit[i] = spinBox(this, spins[i], kNoMinimum, kNoMaximum, 0);
-    Edit4 = lineEdit(this, "Edit4");
-    QToolButton* style = makeStyleButton(QStringLiteral("SpeedButton6"), Edit4);
+    const char* marginNames[kMargins] = {"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4"};
+    for (int i = 0; i < kMargins; ++i)
+        m_margins[i] = spinBox(this, marginNames[i], kNoMinimum, kNoMaximum, 0);
+    m_style = lineEdit(this, "Edit4");
+    QToolButton* style = makeStyleButton(QStringLiteral("SpeedButton6"), m_style);
 
     auto* grid = new QGridLayout;
     grid->addWidget(label(this, QStringLiteral("&Elementy:")), 0, 0);
-    grid->addWidget(CheckBox[1], 1, 0);
-    grid->addWidget(Edit1, 1, 1, 1, 2);
-    grid->addWidget(SpeedButton3, 1, 3);
-    for (int i = 1; i <= 5; ++i) {
-        grid->addWidget(CheckBox[i + 1], 1 + i, 0);
-        grid->addWidget(Panel[i], 1 + i, 1);
+    grid->addWidget(m_backgroundBox, 1, 0);
+    grid->addWidget(m_backgroundFile, 1, 1, 1, 2);
+    grid->addWidget(m_browseBackground, 1, 3);
+    for (int i = 0; i < kColours; ++i) {
+        grid->addWidget(m_colourBoxes[i], 2 + i, 0);
+        grid->addWidget(m_swatches[i], 2 + i, 1);
     }
     grid->addWidget(label(this, QStringLiteral("Podgląd:")), 2, 2);
-    grid->addWidget(Panel6, 3, 2, 4, 2);
-    // Spin k belongs to box: 1 -> 7, 2 -> 9, 3 -> 8, 4 -> 10.
-    const int spinBoxOf[] = {0, 7, 9, 8, 10};
-    for (int k = 1; k <= 4; ++k) {
-        grid->addWidget(CheckBox[spinBoxOf[k]], 6 + k, 0);
-        grid->addWidget(SpinEdit[k], 6 + k, 1);
+    grid->addWidget(m_preview, 3, 2, 4, 2);
+    for (int i = 0; i < kMargins; ++i) {
+        grid->addWidget(m_marginBoxes[i], 7 + i, 0);
+        grid->addWidget(m_margins[i], 7 + i, 1);
     }
-    grid->addWidget(label(this, QStringLiteral("&Styl:"), Edit4), 11, 0);
-    grid->addWidget(Edit4, 11, 1, 1, 2);
+    grid->addWidget(label(this, QStringLiteral("&Styl:"), m_style), 11, 0);
+    grid->addWidget(m_style, 11, 1, 1, 2);
     grid->addWidget(style, 11, 3);
 
     auto* attributes = makeAttributesButton(QStringLiteral("SpeedButton5"), ExtraAttributes::Dialog::Tbody,
@@ -121,58 +120,56 @@ BodyDialog::BodyDialog(EditorServices& services, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (int i = 1; i <= 10; ++i)
-        connect(CheckBox[i], &QCheckBox::toggled, this, [this] { follow(); });
-    for (int i = 1; i <= 5; ++i)
-        connect(Panel[i], &ColourSwatch::colourChanged, this, [this] { follow(); });
-    connectGuarded(SpeedButton3, &QToolButton::clicked, this, [this](bool) { pickBackground(); });
+    for (const auto& b : boxes)
+        connect(*b.box, &QCheckBox::toggled, this, [this] { follow(); });
+    for (ColourSwatch* swatch : m_swatches)
+        connect(swatch, &ColourSwatch::colourChanged, this, [this] { follow(); });
+    connectGuarded(m_browseBackground, &QToolButton::clicked, this, [this](bool) { pickBackground(); });
     follow();
 }
 
 void BodyDialog::follow()
 {
-    Edit1->setEnabled(CheckBox[1]->isChecked());
-    SpeedButton3->setEnabled(CheckBox[1]->isChecked());
-    for (int i = 1; i <= 5; ++i)
-        Panel[i]->setEnabled(CheckBox[i + 1]->isChecked());
-    const int spinBoxOf[] = {0, 7, 9, 8, 10};
-    for (int k = 1; k <= 4; ++k)
-        SpinEdit[k]->setEnabled(CheckBox[spinBoxOf[k]]->isChecked());
-    QPalette back = Panel6->palette();
-    back.setColor(QPalette::Window, Panel[1]->colour());
-    Panel6->setPalette(back);
-    for (int i = 3; i <= 6; ++i) {
-        QPalette p = Label[i]->palette();
-        p.setColor(QPalette::WindowText, Panel[i - 1]->colour());
-        Label[i]->setPalette(p);
+    m_backgroundFile->setEnabled(m_backgroundBox->isChecked());
+    m_browseBackground->setEnabled(m_backgroundBox->isChecked());
+    for (int i = 0; i < kColours; ++i)
+        m_swatches[i]->setEnabled(m_colourBoxes[i]->isChecked());
+    for (int i = 0; i < kMargins; ++i)
+        m_margins[i]->setEnabled(m_marginBoxes[i]->isChecked());
+    QPalette back = m_preview->palette();
+    back.setColor(QPalette::Window, m_swatches[0]->colour());
+    m_preview->setPalette(back);
+    for (int i = 0; i < kColours - 1; ++i) {
+        QPalette p = m_samples[i]->palette();
+        p.setColor(QPalette::WindowText, m_swatches[i + 1]->colour());
+        m_samples[i]->setPalette(p);
     }
 }
 
 void BodyDialog::pickBackground()
 {
-    if (!CheckBox[1]->isChecked())
+    if (!m_backgroundBox->isChecked())
         return;
     Prompt::FileQuestion q;
     q.folder = startFolder(services().projectPath());
     q.filter = kPictures;
     const std::optional<QString> file = Prompt::instance().openFile(this, q);
     if (file && !file->isEmpty())
-        Edit1->setText(services().ResourcePath(*file));
+        m_backgroundFile->setText(services().ResourcePath(*file));
 }
 
 BodyMarkup::Fields BodyDialog::fields() const
 {
     BodyMarkup::Fields f;
-    f.background = CheckBox[1]->isChecked();
-    f.backgroundFile = Edit1->text();
-    BodyMarkup::Colour* colours[] = {nullptr, &f.bgcolor, &f.text, &f.link, &f.alink, &f.vlink};
-    for (int i = 1; i <= 5; ++i)
-        *colours[i] = {CheckBox[i + 1]->isChecked(), Panel[i]->text()};
-    f.left = {CheckBox[7]->isChecked(), SpinEdit[1]->value()};
-    f.top = {CheckBox[9]->isChecked(), SpinEdit[2]->value()};
-    f.width = {CheckBox[8]->isChecked(), SpinEdit[3]->value()};
-    f.height = {CheckBox[10]->isChecked(), SpinEdit[4]->value()};
-    f.style = Edit4->text();
+    f.background = m_backgroundBox->isChecked();
+    f.backgroundFile = m_backgroundFile->text();
+    BodyMarkup::Colour* colours[kColours] = {&f.bgcolor, &f.text, &f.link, &f.alink, &f.vlink};
+    for (int i = 0; i < kColours; ++i)
+        *colours[i] = {m_colourBoxes[i]->isChecked(), m_swatches[i]->text()};
+    BodyMarkup::Margin* margins[kMargins] = {&f.left, &f.top, &f.width, &f.height};
+    for (int i = 0; i < kMargins; ++i)
+        *margins[i] = {m_marginBoxes[i]->isChecked(), m_margins[i]->value()};
+    f.style = m_style->text();
     f.kept = m_kept;
     f.extra = ExtraAttributes::get(ExtraAttributes::Dialog::Tbody);
     return f;
@@ -180,24 +177,23 @@ BodyMarkup::Fields BodyDialog::fields() const
 
 void BodyDialog::setFields(const BodyMarkup::Fields& f)
 {
-    CheckBox[1]->setChecked(f.background);
-    Edit1->setText(f.backgroundFile);
-    const BodyMarkup::Colour* colours[] = {nullptr, &f.bgcolor, &f.text, &f.link, &f.alink, &f.vlink};
-    for (int i = 1; i <= 5; ++i) {
-        CheckBox[i + 1]->setChecked(colours[i]->on);
-        Panel[i]->setText(colours[i]->text);
+    m_backgroundBox->setChecked(f.background);
+    m_backgroundFile->setText(f.backgroundFile);
+    const BodyMarkup::Colour* colours[kColours] = {&f.bgcolor, &f.text, &f.link, &f.alink, &f.vlink};
+    for (int i = 0; i < kColours; ++i) {
+        m_colourBoxes[i]->setChecked(colours[i]->on);
+        m_swatches[i]->setText(colours[i]->text);
     }
-    const BodyMarkup::Margin* margins[] = {nullptr, &f.left, &f.top, &f.width, &f.height};
-    const int spinBoxOf[] = {0, 7, 9, 8, 10};
-    for (int k = 1; k <= 4; ++k) {
-        CheckBox[spinBoxOf[k]]->setChecked(margins[k]->on);
-        SpinEdit[k]->setValue(margins[k]->value);
+    const BodyMarkup::Margin* margins[kMargins] = {&f.left, &f.top, &f.width, &f.height};
+    for (int i = 0; i < kMargins; ++i) {
+        m_marginBoxes[i]->setChecked(margins[i]->on);
+        m_margins[i]->setValue(margins[i]->value);
     }
-    Edit4->setText(f.style);
+    m_style->setText(f.style);
     m_kept = f.kept;
 }
 
-void BodyDialog::ReadBodyTag()
+void BodyDialog::readBodyTag()
 {
     DocumentEditor* editor = services().CurrentEditor();
     if (!editor)
@@ -214,7 +210,7 @@ void BodyDialog::showEvent(QShowEvent* event)
     MarkupDialog::showEvent(event);
     if (!m_read) {
         m_read = true;
-        ReadBodyTag();
+        readBodyTag();
     }
 }
 

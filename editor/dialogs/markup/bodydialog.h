@@ -26,7 +26,7 @@ public:
     BodyMarkup::Fields fields() const;
     void setFields(const BodyMarkup::Fields& fields);
     // Selects the document's BODY start tag and fills the fields from it.
-    void ReadBodyTag();
+    void readBodyTag();
 
 protected:
     QString markup() const override;
@@ -36,14 +36,22 @@ private:
     void pickBackground(); // SpeedButton3
     void follow(); // the boxes enable their controls, the preview its colours
 
-    QCheckBox* CheckBox[11] {};
-    QLineEdit* Edit1;
-    QToolButton* SpeedButton3;
-    ColourSwatch* Panel[6] {};
-    QFrame* Panel6;
-    QLabel* Label[7] {};
-    QSpinBox* SpinEdit[5] {};
-    QLineEdit* Edit4;
+    // In the order of the fields' colours: bgcolor, text, link, alink, vlink.
+    static constexpr int kColours = 5;
+    // In the order of the fields' margins: left, top, width, height.
+    static constexpr int kMargins = 4;
+
+    QCheckBox* m_backgroundBox;
+    QLineEdit* m_backgroundFile;
+    QToolButton* m_browseBackground;
+    QCheckBox* m_colourBoxes[kColours] {};
+    ColourSwatch* m_swatches[kColours] {};
+    QFrame* m_preview;
+    // The preview's text, link, alink and vlink samples.
+    QLabel* m_samples[kColours - 1] {};
+    QCheckBox* m_marginBoxes[kMargins] {};
+    QSpinBox* m_margins[kMargins] {};
+    QLineEdit* m_style;
     QStringList m_kept;
     bool m_read = false;
 };

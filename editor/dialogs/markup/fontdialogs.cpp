@@ -49,42 +49,42 @@ FontDialog::FontDialog(EditorServices& services, QWidget* parent)
     , m_selection(selectedText(services))
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    ComboBox1 = listCombo(this, "ComboBox1",
-                          {QStringLiteral("nie uwzględniaj"), QStringLiteral("zmniejsz o"), QStringLiteral("zwiększ o"),
-                           QStringLiteral("podany rozmiar")});
-    SpinEdit1 = spinBox(this, "SpinEdit1", kNoMinimum, kNoMaximum, 0);
-    CheckBox1 = checkBox(this, "CheckBox1", QStringLiteral("kolo&r"));
-    Panel1 = new ColourSwatch(this, "Panel1", faceColour(this));
-    Panel1->setEnabled(false);
-    FontComboBox1 = new QFontComboBox(this);
-    FontComboBox1->setObjectName(QStringLiteral("FontComboBox1"));
-    FontComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    m_sizeChoice = listCombo(this, "ComboBox1",
+                             {QStringLiteral("nie uwzględniaj"), QStringLiteral("zmniejsz o"), QStringLiteral("zwiększ o"),
+                              QStringLiteral("podany rozmiar")});
+    m_size = spinBox(this, "SpinEdit1", kNoMinimum, kNoMaximum, 0);
+    m_colourBox = checkBox(this, "CheckBox1", QStringLiteral("kolo&r"));
+    m_colour = new ColourSwatch(this, "Panel1", faceColour(this));
+    m_colour->setEnabled(false);
+    m_facePicker = new QFontComboBox(this);
+    m_facePicker->setObjectName(QStringLiteral("FontComboBox1"));
+    m_facePicker->setInsertPolicy(QComboBox::NoInsert);
+    m_faces = new QListWidget(this);
+    m_faces->setObjectName(QStringLiteral("ListBox1"));
     auto* add = listButton(this, "SpeedButton1", QStringLiteral("Dodaj do listy czcionek"), QStringLiteral("+"));
     auto* remove = listButton(this, "SpeedButton2", QStringLiteral("Usuń z listy"), QStringLiteral("-"));
     auto* clear = listButton(this, "SpeedButton3", QStringLiteral("Czyść listę"), QStringLiteral("x"));
     auto* up = listButton(this, "SpeedButton4", QStringLiteral("Przesuń w góre"), QStringLiteral("↑"));
     auto* down = listButton(this, "SpeedButton5", QStringLiteral("Przesuń w dół"), QStringLiteral("↓"));
-    Edit4 = lineEdit(this, "Edit4");
-    QToolButton* style = makeStyleButton(QStringLiteral("SpeedButton10"), Edit4);
+    m_style = lineEdit(this, "Edit4");
+    QToolButton* style = makeStyleButton(QStringLiteral("SpeedButton10"), m_style);
     style->setToolTip(QStringLiteral("Edytor arkusza stylów"));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(this, QStringLiteral("Rozmia&r :"), ComboBox1), 0, 0);
-    grid->addWidget(ComboBox1, 0, 1);
-    grid->addWidget(SpinEdit1, 0, 2);
-    grid->addWidget(CheckBox1, 1, 0);
-    grid->addWidget(Panel1, 1, 1);
-    grid->addWidget(label(this, QStringLiteral("&Krój:"), FontComboBox1), 2, 0);
-    grid->addWidget(FontComboBox1, 2, 1, 1, 2);
+    grid->addWidget(label(this, QStringLiteral("Rozmia&r :"), m_sizeChoice), 0, 0);
+    grid->addWidget(m_sizeChoice, 0, 1);
+    grid->addWidget(m_size, 0, 2);
+    grid->addWidget(m_colourBox, 1, 0);
+    grid->addWidget(m_colour, 1, 1);
+    grid->addWidget(label(this, QStringLiteral("&Krój:"), m_facePicker), 2, 0);
+    grid->addWidget(m_facePicker, 2, 1, 1, 2);
     auto* listButtons = new QVBoxLayout;
     for (QToolButton* b : {add, remove, clear, up, down})
         listButtons->addWidget(b);
-    grid->addWidget(ListBox1, 3, 1, 1, 2);
+    grid->addWidget(m_faces, 3, 1, 1, 2);
     grid->addLayout(listButtons, 3, 3);
-    grid->addWidget(label(this, QStringLiteral("&Styl:"), Edit4), 4, 0);
-    grid->addWidget(Edit4, 4, 1, 1, 2);
+    grid->addWidget(label(this, QStringLiteral("&Styl:"), m_style), 4, 0);
+    grid->addWidget(m_style, 4, 1, 1, 2);
     grid->addWidget(style, 4, 3);
 
     QPushButton* ok = makeOkButton(QStringLiteral("SpeedButton6"));
@@ -100,13 +100,13 @@ FontDialog::FontDialog(EditorServices& services, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(CheckBox1, &QCheckBox::toggled, Panel1, &QWidget::setEnabled);
+    connect(m_colourBox, &QCheckBox::toggled, m_colour, &QWidget::setEnabled);
     connect(add, &QToolButton::clicked, this, [this] {
-        if (!FontComboBox1->currentText().isEmpty())
-            ListBox1->addItem(FontComboBox1->currentText());
+        if (!m_facePicker->currentText().isEmpty())
+            m_faces->addItem(m_facePicker->currentText());
     });
-    connect(remove, &QToolButton::clicked, this, [this] { delete ListBox1->currentItem(); });
-    connect(clear, &QToolButton::clicked, ListBox1, &QListWidget::clear);
+    connect(remove, &QToolButton::clicked, this, [this] { delete m_faces->currentItem(); });
+    connect(clear, &QToolButton::clicked, m_faces, &QListWidget::clear);
     connect(up, &QToolButton::clicked, this, [this] { moveSelected(-1); });
     connect(down, &QToolButton::clicked, this, [this] { moveSelected(1); });
 }
@@ -114,25 +114,25 @@ FontDialog::FontDialog(EditorServices& services, QWidget* parent)
 void FontDialog::moveSelected(int by)
 {
     // Nothing selected, or already at that end: nothing moves.
-    const int row = ListBox1->currentRow();
+    const int row = m_faces->currentRow();
     const int to = row + by;
-    if (row < 0 || to < 0 || to >= ListBox1->count())
+    if (row < 0 || to < 0 || to >= m_faces->count())
         return;
-    QListWidgetItem* item = ListBox1->takeItem(row);
-    ListBox1->insertItem(to, item);
-    ListBox1->setCurrentRow(to);
+    QListWidgetItem* item = m_faces->takeItem(row);
+    m_faces->insertItem(to, item);
+    m_faces->setCurrentRow(to);
 }
 
 FontMarkup::FontFields FontDialog::fields() const
 {
     FontMarkup::FontFields f;
-    f.sizeChoice = ComboBox1->currentIndex();
-    f.size = SpinEdit1->value();
-    f.colour = CheckBox1->isChecked();
-    f.colourText = Panel1->text();
-    for (int i = 0; i < ListBox1->count(); ++i)
-        f.faces << ListBox1->item(i)->text();
-    f.style = Edit4->text();
+    f.sizeChoice = m_sizeChoice->currentIndex();
+    f.size = m_size->value();
+    f.colour = m_colourBox->isChecked();
+    f.colourText = m_colour->text();
+    for (int i = 0; i < m_faces->count(); ++i)
+        f.faces << m_faces->item(i)->text();
+    f.style = m_style->text();
     f.extra = ExtraAttributes::get(ExtraAttributes::Dialog::Tatrtext);
     f.selection = m_selection;
     return f;
@@ -140,13 +140,13 @@ FontMarkup::FontFields FontDialog::fields() const
 
 void FontDialog::setFields(const FontMarkup::FontFields& f)
 {
-    ComboBox1->setCurrentIndex(f.sizeChoice);
-    SpinEdit1->setValue(f.size);
-    CheckBox1->setChecked(f.colour);
-    Panel1->setText(f.colourText);
-    ListBox1->clear();
-    ListBox1->addItems(f.faces);
-    Edit4->setText(f.style);
+    m_sizeChoice->setCurrentIndex(f.sizeChoice);
+    m_size->setValue(f.size);
+    m_colourBox->setChecked(f.colour);
+    m_colour->setText(f.colourText);
+    m_faces->clear();
+    m_faces->addItems(f.faces);
+    m_style->setText(f.style);
     m_selection = f.selection;
 }
 
@@ -159,17 +159,17 @@ MarqueeDialog::MarqueeDialog(EditorServices& services, QWidget* parent)
                    DialogKeys::Enter::Accept, parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    Edit1 = lineEdit(this, "Edit1", selectedText(services));
-    ComboBox1 = listCombo(this, "ComboBox1", FontMarkup::alignments());
-    ComboBox2 = listCombo(this, "ComboBox2", FontMarkup::directions());
-    ComboBox3 = listCombo(this, "ComboBox3", FontMarkup::behaviors());
-    Panel1 = new ColourSwatch(this, "Panel1", faceColour(this));
-    SpinEdit5 = spinBox(this, "SpinEdit5", 1, 10000, 1);
-    SpinEdit4 = spinBox(this, "SpinEdit4", 1, 10000, 1, 100);
-    SpinEdit7 = spinBox(this, "SpinEdit7", 1, 10000, 1);
-    CheckBox1 = checkBox(this, "CheckBox1", QStringLiteral("&bez przerwy"));
-    Edit4 = lineEdit(this, "Edit4");
-    QToolButton* style = makeStyleButton(QStringLiteral("SpeedButton6"), Edit4);
+    m_content = lineEdit(this, "Edit1", selectedText(services));
+    m_align = listCombo(this, "ComboBox1", FontMarkup::alignments());
+    m_direction = listCombo(this, "ComboBox2", FontMarkup::directions());
+    m_behavior = listCombo(this, "ComboBox3", FontMarkup::behaviors());
+    m_background = new ColourSwatch(this, "Panel1", faceColour(this));
+    m_amount = spinBox(this, "SpinEdit5", 1, 10000, 1);
+    m_delay = spinBox(this, "SpinEdit4", 1, 10000, 1, 100);
+    m_loop = spinBox(this, "SpinEdit7", 1, 10000, 1);
+    m_infinite = checkBox(this, "CheckBox1", QStringLiteral("&bez przerwy"));
+    m_style = lineEdit(this, "Edit4");
+    QToolButton* style = makeStyleButton(QStringLiteral("SpeedButton6"), m_style);
     auto* note = new QLabel(QStringLiteral("Ten znacznik będzie działał tylko w Internet Explorer"), this);
     note->setObjectName(QStringLiteral("Label16"));
     QPalette maroon = note->palette();
@@ -177,25 +177,25 @@ MarqueeDialog::MarqueeDialog(EditorServices& services, QWidget* parent)
     note->setPalette(maroon);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(this, QStringLiteral("&Tekst do przesuwania (może być kod HTML):"), Edit1), 0, 0, 1, 4);
-    grid->addWidget(Edit1, 1, 0, 1, 4);
-    grid->addWidget(label(this, QStringLiteral("&Wyrównanie:"), ComboBox1), 2, 0);
-    grid->addWidget(ComboBox1, 2, 1);
-    grid->addWidget(label(this, QStringLiteral("&Kierunek:"), ComboBox2), 2, 2);
-    grid->addWidget(ComboBox2, 2, 3);
-    grid->addWidget(label(this, QStringLiteral("&Sposób przesuwania:"), ComboBox3), 3, 0);
-    grid->addWidget(ComboBox3, 3, 1);
-    grid->addWidget(label(this, QStringLiteral("Kolor tła:"), Panel1), 3, 2);
-    grid->addWidget(Panel1, 3, 3);
-    grid->addWidget(label(this, QStringLiteral("Sk&ok:"), SpinEdit5), 4, 0);
-    grid->addWidget(SpinEdit5, 4, 1);
-    grid->addWidget(label(this, QStringLiteral("Opó&źnienie:"), SpinEdit4), 4, 2);
-    grid->addWidget(SpinEdit4, 4, 3);
-    grid->addWidget(label(this, QStringLiteral("Po&wtarzaj:"), SpinEdit7), 5, 0);
-    grid->addWidget(SpinEdit7, 5, 1);
-    grid->addWidget(CheckBox1, 5, 2, 1, 2);
-    grid->addWidget(label(this, QStringLiteral("&Styl:"), Edit4), 6, 0);
-    grid->addWidget(Edit4, 6, 1, 1, 2);
+    grid->addWidget(label(this, QStringLiteral("&Tekst do przesuwania (może być kod HTML):"), m_content), 0, 0, 1, 4);
+    grid->addWidget(m_content, 1, 0, 1, 4);
+    grid->addWidget(label(this, QStringLiteral("&Wyrównanie:"), m_align), 2, 0);
+    grid->addWidget(m_align, 2, 1);
+    grid->addWidget(label(this, QStringLiteral("&Kierunek:"), m_direction), 2, 2);
+    grid->addWidget(m_direction, 2, 3);
+    grid->addWidget(label(this, QStringLiteral("&Sposób przesuwania:"), m_behavior), 3, 0);
+    grid->addWidget(m_behavior, 3, 1);
+    grid->addWidget(label(this, QStringLiteral("Kolor tła:"), m_background), 3, 2);
+    grid->addWidget(m_background, 3, 3);
+    grid->addWidget(label(this, QStringLiteral("Sk&ok:"), m_amount), 4, 0);
+    grid->addWidget(m_amount, 4, 1);
+    grid->addWidget(label(this, QStringLiteral("Opó&źnienie:"), m_delay), 4, 2);
+    grid->addWidget(m_delay, 4, 3);
+    grid->addWidget(label(this, QStringLiteral("Po&wtarzaj:"), m_loop), 5, 0);
+    grid->addWidget(m_loop, 5, 1);
+    grid->addWidget(m_infinite, 5, 2, 1, 2);
+    grid->addWidget(label(this, QStringLiteral("&Styl:"), m_style), 6, 0);
+    grid->addWidget(m_style, 6, 1, 1, 2);
     grid->addWidget(style, 6, 3);
     grid->addWidget(note, 7, 0, 1, 4);
 
@@ -210,39 +210,39 @@ MarqueeDialog::MarqueeDialog(EditorServices& services, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(CheckBox1, &QCheckBox::toggled, SpinEdit7, [this](bool on) { SpinEdit7->setEnabled(!on); });
-    Edit1->setFocus();
+    connect(m_infinite, &QCheckBox::toggled, m_loop, [this](bool on) { m_loop->setEnabled(!on); });
+    m_content->setFocus();
 }
 
 FontMarkup::MarqueeFields MarqueeDialog::fields() const
 {
     FontMarkup::MarqueeFields f;
-    f.align = ComboBox1->currentIndex();
-    f.direction = ComboBox2->currentIndex();
-    f.behavior = ComboBox3->currentIndex();
-    f.bgcolor = Panel1->text();
-    f.amount = SpinEdit5->value();
-    f.delay = SpinEdit4->value();
-    f.loop = SpinEdit7->value();
-    f.infinite = CheckBox1->isChecked();
-    f.style = Edit4->text();
+    f.align = m_align->currentIndex();
+    f.direction = m_direction->currentIndex();
+    f.behavior = m_behavior->currentIndex();
+    f.bgcolor = m_background->text();
+    f.amount = m_amount->value();
+    f.delay = m_delay->value();
+    f.loop = m_loop->value();
+    f.infinite = m_infinite->isChecked();
+    f.style = m_style->text();
     f.extra = ExtraAttributes::get(ExtraAttributes::Dialog::Tmarquee);
-    f.content = Edit1->text();
+    f.content = m_content->text();
     return f;
 }
 
 void MarqueeDialog::setFields(const FontMarkup::MarqueeFields& f)
 {
-    ComboBox1->setCurrentIndex(f.align);
-    ComboBox2->setCurrentIndex(f.direction);
-    ComboBox3->setCurrentIndex(f.behavior);
-    Panel1->setText(f.bgcolor);
-    SpinEdit5->setValue(f.amount);
-    SpinEdit4->setValue(f.delay);
-    SpinEdit7->setValue(f.loop);
-    CheckBox1->setChecked(f.infinite);
-    Edit4->setText(f.style);
-    Edit1->setText(f.content);
+    m_align->setCurrentIndex(f.align);
+    m_direction->setCurrentIndex(f.direction);
+    m_behavior->setCurrentIndex(f.behavior);
+    m_background->setText(f.bgcolor);
+    m_amount->setValue(f.amount);
+    m_delay->setValue(f.delay);
+    m_loop->setValue(f.loop);
+    m_infinite->setChecked(f.infinite);
+    m_style->setText(f.style);
+    m_content->setText(f.content);
 }
 
 QString MarqueeDialog::markup() const { return FontMarkup::buildMarquee(fields()); }

@@ -30,13 +30,13 @@ protected:
 private:
     void moveSelected(int by);
 
-    QComboBox* ComboBox1;
-    QSpinBox* SpinEdit1;
-    QCheckBox* CheckBox1;
-    ColourSwatch* Panel1;
-    QFontComboBox* FontComboBox1;
-    QListWidget* ListBox1;
-    QLineEdit* Edit4;
+    QComboBox* m_sizeChoice;
+    QSpinBox* m_size;
+    QCheckBox* m_colourBox;
+    ColourSwatch* m_colour;
+    QFontComboBox* m_facePicker;
+    QListWidget* m_faces;
+    QLineEdit* m_style;
     QString m_selection;
 };
 
@@ -59,14 +59,14 @@ protected:
     QString markup() const override;
 
 private:
-    QLineEdit* Edit1;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QComboBox* ComboBox3;
-    ColourSwatch* Panel1;
-    QSpinBox* SpinEdit5;
-    QSpinBox* SpinEdit4;
-    QSpinBox* SpinEdit7;
-    QCheckBox* CheckBox1;
-    QLineEdit* Edit4;
+    QLineEdit* m_content;
+    QComboBox* m_align;
+    QComboBox* m_direction;
+    QComboBox* m_behavior;
+    ColourSwatch* m_background;
+    QSpinBox* m_amount;
+    QSpinBox* m_delay;
+    QSpinBox* m_loop;
+    QCheckBox* m_infinite;
+    QLineEdit* m_style;
 };

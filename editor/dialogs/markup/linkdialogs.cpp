@@ -46,55 +46,55 @@ HyperlinkDialog::HyperlinkDialog(EditorServices& services, QWidget* parent)
                    parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setDocumentMode(true);
-    auto* page1 = new QWidget;
-    page1->setObjectName(QStringLiteral("TabSheet1"));
-    auto* page2 = new QWidget;
-    page2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(page1, Glyphs::icon(QStringLiteral("link")), QStringLiteral("&Odnośnik URL"));
-    PageControl1->addTab(page2, Glyphs::icon(QStringLiteral("comment")), QStringLiteral("Adresat listu &e-mail"));
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setDocumentMode(true);
+    auto* urlPage = new QWidget;
+    urlPage->setObjectName(QStringLiteral("TabSheet1"));
+    auto* emailPage = new QWidget;
+    emailPage->setObjectName(QStringLiteral("TabSheet2"));
+    m_pages->addTab(urlPage, Glyphs::icon(QStringLiteral("link")), QStringLiteral("&Odnośnik URL"));
+    m_pages->addTab(emailPage, Glyphs::icon(QStringLiteral("comment")), QStringLiteral("Adresat listu &e-mail"));
 
-    ComboBox1 = editableCombo(page1, "ComboBox1",
-                              {QStringLiteral("http://"), QStringLiteral("ftp://"), QStringLiteral("mailto:"),
-                               QStringLiteral("gopher://"), QStringLiteral("nntp://"), QStringLiteral("telnet://"),
-                               QStringLiteral("news:"), QStringLiteral("newsrc:")});
-    ComboBox1->setEditText(QString());
-    auto* pick = new QToolButton(page1);
-    pick->setObjectName(QStringLiteral("SpeedButton5"));
-    pick->setIcon(Glyphs::icon(QStringLiteral("open")));
-    pick->setText(QStringLiteral("..."));
-    ComboBox4 = listCombo(page1, "ComboBox4",
-                          {QStringLiteral("_blank"), QStringLiteral("_self"), QStringLiteral("_top"),
-                           QStringLiteral("_parent")});
-    auto* grid1 = new QGridLayout(page1);
-    grid1->addWidget(label(page1, QStringLiteral("Adres &URL:"), ComboBox1), 0, 0);
-    grid1->addWidget(ComboBox1, 0, 1);
-    grid1->addWidget(pick, 0, 2);
-    grid1->addWidget(label(page1, QStringLiteral("Okno do&celowe:"), ComboBox4), 1, 0);
-    grid1->addWidget(ComboBox4, 1, 1);
+    m_url = editableCombo(urlPage, "ComboBox1",
+                          {QStringLiteral("http://"), QStringLiteral("ftp://"), QStringLiteral("mailto:"),
+                           QStringLiteral("gopher://"), QStringLiteral("nntp://"), QStringLiteral("telnet://"),
+                           QStringLiteral("news:"), QStringLiteral("newsrc:")});
+    m_url->setEditText(QString());
+    auto* browse = new QToolButton(urlPage);
+    browse->setObjectName(QStringLiteral("SpeedButton5"));
+    browse->setIcon(Glyphs::icon(QStringLiteral("open")));
+    browse->setText(QStringLiteral("..."));
+    m_target = listCombo(urlPage, "ComboBox4",
+                         {QStringLiteral("_blank"), QStringLiteral("_self"), QStringLiteral("_top"),
+                          QStringLiteral("_parent")});
+    auto* urlGrid = new QGridLayout(urlPage);
+    urlGrid->addWidget(label(urlPage, QStringLiteral("Adres &URL:"), m_url), 0, 0);
+    urlGrid->addWidget(m_url, 0, 1);
+    urlGrid->addWidget(browse, 0, 2);
+    urlGrid->addWidget(label(urlPage, QStringLiteral("Okno do&celowe:"), m_target), 1, 0);
+    urlGrid->addWidget(m_target, 1, 1);
 
-    combobox3 = lineEdit(page2, "combobox3");
-    Edit6 = lineEdit(page2, "Edit6");
-    auto* grid2 = new QGridLayout(page2);
-    grid2->addWidget(label(page2, QStringLiteral("Adres &e-mail:"), combobox3), 0, 0);
-    grid2->addWidget(combobox3, 0, 1);
-    grid2->addWidget(label(page2, QStringLiteral("&Temat listu:"), Edit6), 1, 0);
-    grid2->addWidget(Edit6, 1, 1);
+    m_email = lineEdit(emailPage, "combobox3");
+    m_subject = lineEdit(emailPage, "Edit6");
+    auto* emailGrid = new QGridLayout(emailPage);
+    emailGrid->addWidget(label(emailPage, QStringLiteral("Adres &e-mail:"), m_email), 0, 0);
+    emailGrid->addWidget(m_email, 0, 1);
+    emailGrid->addWidget(label(emailPage, QStringLiteral("&Temat listu:"), m_subject), 1, 0);
+    emailGrid->addWidget(m_subject, 1, 1);
 
-    Edit2 = lineEdit(this, "Edit2");
-    edit7 = memo(this, "edit7", selectedText(services));
-    Edit4 = lineEdit(this, "Edit4");
-    QToolButton* style = makeStyleButton(QStringLiteral("SpeedButton6"), Edit4);
+    m_bookmark = lineEdit(this, "Edit2");
+    m_content = memo(this, "edit7", selectedText(services));
+    m_style = lineEdit(this, "Edit4");
+    QToolButton* style = makeStyleButton(QStringLiteral("SpeedButton6"), m_style);
 
     auto* fieldsGrid = new QGridLayout;
-    fieldsGrid->addWidget(label(this, QStringLiteral("&Nazwa odnośnika (dla utworzenia zakładki):"), Edit2), 0, 0, 1, 2);
-    fieldsGrid->addWidget(Edit2, 1, 0, 1, 2);
-    fieldsGrid->addWidget(label(this, QStringLiteral("&Opis odnośnika:"), edit7), 2, 0, 1, 2);
-    fieldsGrid->addWidget(edit7, 3, 0, 1, 2);
-    fieldsGrid->addWidget(label(this, QStringLiteral("&Styl:"), Edit4), 4, 0, 1, 2);
-    fieldsGrid->addWidget(Edit4, 5, 0);
+    fieldsGrid->addWidget(label(this, QStringLiteral("&Nazwa odnośnika (dla utworzenia zakładki):"), m_bookmark), 0, 0, 1, 2);
+    fieldsGrid->addWidget(m_bookmark, 1, 0, 1, 2);
+    fieldsGrid->addWidget(label(this, QStringLiteral("&Opis odnośnika:"), m_content), 2, 0, 1, 2);
+    fieldsGrid->addWidget(m_content, 3, 0, 1, 2);
+    fieldsGrid->addWidget(label(this, QStringLiteral("&Styl:"), m_style), 4, 0, 1, 2);
+    fieldsGrid->addWidget(m_style, 5, 0);
     fieldsGrid->addWidget(style, 5, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -105,13 +105,13 @@ HyperlinkDialog::HyperlinkDialog(EditorServices& services, QWidget* parent)
     buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Wstaw")));
     buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton2")));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl1);
+    layout->addWidget(m_pages);
     layout->addLayout(fieldsGrid);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connectGuarded(pick, &QToolButton::clicked, this, [this](bool) { pickFile(); });
-    ComboBox1->setFocus();
+    connectGuarded(browse, &QToolButton::clicked, this, [this](bool) { pickFile(); });
+    m_url->setFocus();
 }
 
 void HyperlinkDialog::pickFile()
@@ -122,32 +122,32 @@ void HyperlinkDialog::pickFile()
     q.filter = QStringLiteral("Wszystkie pliki (*.*) (*);;Dokumenty sieci WEB (*.htm;*.html) (*.htm *.html)");
     const std::optional<QString> file = Prompt::instance().openFile(this, q);
     if (file && !file->isEmpty())
-        ComboBox1->setEditText(services().ResourcePath(*file));
+        m_url->setEditText(services().ResourcePath(*file));
 }
 
 LinkMarkup::Fields HyperlinkDialog::fields() const
 {
     LinkMarkup::Fields f;
-    f.url = ComboBox1->currentText();
-    f.email = combobox3->text();
-    f.subject = Edit6->text();
-    f.name = Edit2->text();
-    f.target = ComboBox4->currentIndex() >= 0 ? ComboBox4->currentText() : QString();
-    f.style = Edit4->text();
+    f.url = m_url->currentText();
+    f.email = m_email->text();
+    f.subject = m_subject->text();
+    f.name = m_bookmark->text();
+    f.target = m_target->currentIndex() >= 0 ? m_target->currentText() : QString();
+    f.style = m_style->text();
     f.extra = ExtraAttributes::get(ExtraAttributes::Dialog::Todnies);
-    f.content = edit7->toPlainText();
+    f.content = m_content->toPlainText();
     return f;
 }
 
 void HyperlinkDialog::setFields(const LinkMarkup::Fields& f)
 {
-    ComboBox1->setEditText(f.url);
-    combobox3->setText(f.email);
-    Edit6->setText(f.subject);
-    Edit2->setText(f.name);
-    ComboBox4->setCurrentIndex(ComboBox4->findText(f.target));
-    Edit4->setText(f.style);
-    edit7->setPlainText(f.content);
+    m_url->setEditText(f.url);
+    m_email->setText(f.email);
+    m_subject->setText(f.subject);
+    m_bookmark->setText(f.name);
+    m_target->setCurrentIndex(m_target->findText(f.target));
+    m_style->setText(f.style);
+    m_content->setPlainText(f.content);
 }
 
 QString HyperlinkDialog::markup() const { return LinkMarkup::build(fields()); }
@@ -159,21 +159,21 @@ CommentDialog::CommentDialog(EditorServices& services, QWidget* parent)
                    DialogKeys::Enter::Ignore, parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    Memo1 = memo(this, "Memo1", selectedText(services));
+    m_comment = memo(this, "Memo1", selectedText(services));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(makeHelpButton(QStringLiteral("SpeedButton3"), QStringLiteral("komentarze.html")));
     buttons->addStretch();
     buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton1")));
     buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton2")));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Memo1);
+    layout->addWidget(m_comment);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    Memo1->setFocus();
+    m_comment->setFocus();
 }
 
-QString CommentDialog::text() const { return Memo1->toPlainText(); }
-void CommentDialog::setText(const QString& text) { Memo1->setPlainText(text); }
+QString CommentDialog::text() const { return m_comment->toPlainText(); }
+void CommentDialog::setText(const QString& text) { m_comment->setPlainText(text); }
 
 QString CommentDialog::markup() const { return LinkMarkup::comment(text()); }
 

@@ -29,14 +29,14 @@ protected:
 private:
     void pickFile(); // SpeedButton5
 
-    QTabWidget* PageControl1;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox4;
-    QLineEdit* combobox3;
-    QLineEdit* Edit6;
-    QLineEdit* Edit2;
-    QPlainTextEdit* edit7;
-    QLineEdit* Edit4;
+    QTabWidget* m_pages;
+    QComboBox* m_url;
+    QComboBox* m_target;
+    QLineEdit* m_email;
+    QLineEdit* m_subject;
+    QLineEdit* m_bookmark;
+    QPlainTextEdit* m_content;
+    QLineEdit* m_style;
 };
 
 // Tkomenytarz ("Edytor komentarza:"): an HTML comment around a text that
@@ -58,5 +58,5 @@ protected:
     QString markup() const override;
 
 private:
-    QPlainTextEdit* Memo1;
+    QPlainTextEdit* m_comment;
 };

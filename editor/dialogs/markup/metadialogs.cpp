@@ -32,40 +32,48 @@ MetaDialog::MetaDialog(EditorServices& services, QWidget* parent)
     pages->addTab(page, QStringLiteral("Ustawienia META"));
 
     const MetaMarkup::Fields initial;
-    const char* boxes[] = {"", "CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7"};
-    const QString captions[] = {{},
-                                QStringLiteral("&Kodowanie znaków"),
-                                QStringLiteral("&Odświeżaj strone co"),
-                                QStringLiteral("&Słowa kluczowe"),
-                                QStringLiteral("&Opis strony"),
-                                QStringLiteral("&Data ważności:"),
-                                QStringLiteral("&Nazwa generatora strony:"),
-                                QStringLiteral("&Autor strony")};
-    for (int i = 1; i <= 7; ++i)
-        CheckBox[i] = checkBox(page, boxes[i], captions[i]);
-    kodowaniebox = editableCombo(page, "kodowaniebox", MetaMarkup::charsets());
-    kodowaniebox->setEditText(initial.charset);
-    SpinEdit1 = spinBox(page, "SpinEdit1", kNoMinimum, kNoMaximum, initial.seconds);
-    adresedit = lineEdit(page, "adresedit", initial.url);
-    adresedit->setToolTip(QStringLiteral("URL na jaki przegladarka przeniesie"));
-    descriptionedit = lineEdit(page, "descriptionedit", initial.description);
-    keywordsedit = lineEdit(page, "keywordsedit", initial.keywords);
-    expireedit = lineEdit(page, "expireedit", initial.expires);
-    generatoredit = lineEdit(page, "generatoredit", initial.generator);
-    authoredit = lineEdit(page, "authoredit", initial.author);
+    // In the order the boxes are made (and tabbed through).
+    const struct {
+        const char* name;
+        QString caption;
+        QCheckBox** box;
+    } boxes[] = {
+        {"CheckBox1", QStringLiteral("&Kodowanie znaków"), &m_charsetBox},
+        {"CheckBox2", QStringLiteral("&Odświeżaj strone co"), &m_refreshBox},
+        {"CheckBox3", QStringLiteral("&Słowa kluczowe"), &m_keywordsBox},
+        {"CheckBox4", QStringLiteral("&Opis strony"), &m_descriptionBox},
+        {"CheckBox5", QStringLiteral("&Data ważności:"), &m_expiresBox},
+        {"CheckBox6", QStringLiteral("&Nazwa generatora strony:"), &m_generatorBox},
+        {"CheckBox7", QStringLiteral("&Autor strony"), &m_authorBox},
+    };
+    for (const auto& b : boxes)
+        *b.box = checkBox(page, b.name, b.caption);
+    m_charset = editableCombo(page, "kodowaniebox", MetaMarkup::charsets());
+    m_charset->setEditText(initial.charset);
+    m_refreshSeconds = spinBox(page, "SpinEdit1", kNoMinimum, kNoMaximum, initial.seconds);
+    m_refreshUrl = lineEdit(page, "adresedit", initial.url);
+    m_refreshUrl->setToolTip(QStringLiteral("URL na jaki przegladarka przeniesie"));
+    m_description = lineEdit(page, "descriptionedit", initial.description);
+    m_keywords = lineEdit(page, "keywordsedit", initial.keywords);
+    m_expires = lineEdit(page, "expireedit", initial.expires);
+    m_generator = lineEdit(page, "generatoredit", initial.generator);
+    m_author = lineEdit(page, "authoredit", initial.author);
 
     auto* grid = new QGridLayout(page);
-    grid->addWidget(CheckBox[1], 0, 0);
-    grid->addWidget(kodowaniebox, 0, 1, 1, 3);
-    grid->addWidget(CheckBox[2], 1, 0);
-    grid->addWidget(SpinEdit1, 1, 1);
-    grid->addWidget(label(page, QStringLiteral("sekund i &przejdź na:"), adresedit), 1, 2);
-    grid->addWidget(adresedit, 1, 3);
-    const std::pair<int, QLineEdit*> rows[] = {
-        {4, descriptionedit}, {3, keywordsedit}, {5, expireedit}, {6, generatoredit}, {7, authoredit}};
+    grid->addWidget(m_charsetBox, 0, 0);
+    grid->addWidget(m_charset, 0, 1, 1, 3);
+    grid->addWidget(m_refreshBox, 1, 0);
+    grid->addWidget(m_refreshSeconds, 1, 1);
+    grid->addWidget(label(page, QStringLiteral("sekund i &przejdź na:"), m_refreshUrl), 1, 2);
+    grid->addWidget(m_refreshUrl, 1, 3);
+    const std::pair<QCheckBox*, QLineEdit*> rows[] = {{m_descriptionBox, m_description},
+                                                      {m_keywordsBox, m_keywords},
+                                                      {m_expiresBox, m_expires},
+                                                      {m_generatorBox, m_generator},
+                                                      {m_authorBox, m_author}};
     int row = 2;
     for (const auto& [box, edit] : rows) {
-        grid->addWidget(CheckBox[box], row, 0);
+        grid->addWidget(box, row, 0);
         grid->addWidget(edit, row++, 1, 1, 3);
     }
 
@@ -78,57 +86,57 @@ MetaDialog::MetaDialog(EditorServices& services, QWidget* parent)
     layout->addWidget(pages);
     layout->addLayout(buttons);
 
-    connect(kodowaniebox, &QComboBox::activated, this, [this](int index) { m_chosen = index; });
-    connect(kodowaniebox, &QComboBox::editTextChanged, this, [this] { CheckBox[1]->setChecked(true); });
+    connect(m_charset, &QComboBox::activated, this, [this](int index) { m_chosenCharset = index; });
+    connect(m_charset, &QComboBox::editTextChanged, this, [this] { m_charsetBox->setChecked(true); });
 }
 
 MetaMarkup::Fields MetaDialog::fields() const
 {
     MetaMarkup::Fields f;
-    f.charsetOn = CheckBox[1]->isChecked();
-    f.charset = kodowaniebox->currentText();
-    f.refreshOn = CheckBox[2]->isChecked();
-    f.seconds = SpinEdit1->value();
-    f.url = adresedit->text();
-    f.descriptionOn = CheckBox[4]->isChecked();
-    f.description = descriptionedit->text();
-    f.keywordsOn = CheckBox[3]->isChecked();
-    f.keywords = keywordsedit->text();
-    f.expiresOn = CheckBox[5]->isChecked();
-    f.expires = expireedit->text();
-    f.generatorOn = CheckBox[6]->isChecked();
-    f.generator = generatoredit->text();
-    f.authorOn = CheckBox[7]->isChecked();
-    f.author = authoredit->text();
+    f.charsetOn = m_charsetBox->isChecked();
+    f.charset = m_charset->currentText();
+    f.refreshOn = m_refreshBox->isChecked();
+    f.seconds = m_refreshSeconds->value();
+    f.url = m_refreshUrl->text();
+    f.descriptionOn = m_descriptionBox->isChecked();
+    f.description = m_description->text();
+    f.keywordsOn = m_keywordsBox->isChecked();
+    f.keywords = m_keywords->text();
+    f.expiresOn = m_expiresBox->isChecked();
+    f.expires = m_expires->text();
+    f.generatorOn = m_generatorBox->isChecked();
+    f.generator = m_generator->text();
+    f.authorOn = m_authorBox->isChecked();
+    f.author = m_author->text();
     return f;
 }
 
 void MetaDialog::setFields(const MetaMarkup::Fields& f)
 {
     // The text first: changing it ticks its box.
-    kodowaniebox->setEditText(f.charset);
-    CheckBox[1]->setChecked(f.charsetOn);
-    CheckBox[2]->setChecked(f.refreshOn);
-    SpinEdit1->setValue(f.seconds);
-    adresedit->setText(f.url);
-    CheckBox[4]->setChecked(f.descriptionOn);
-    descriptionedit->setText(f.description);
-    CheckBox[3]->setChecked(f.keywordsOn);
-    keywordsedit->setText(f.keywords);
-    CheckBox[5]->setChecked(f.expiresOn);
-    expireedit->setText(f.expires);
-    CheckBox[6]->setChecked(f.generatorOn);
-    generatoredit->setText(f.generator);
-    CheckBox[7]->setChecked(f.authorOn);
-    authoredit->setText(f.author);
+    m_charset->setEditText(f.charset);
+    m_charsetBox->setChecked(f.charsetOn);
+    m_refreshBox->setChecked(f.refreshOn);
+    m_refreshSeconds->setValue(f.seconds);
+    m_refreshUrl->setText(f.url);
+    m_descriptionBox->setChecked(f.descriptionOn);
+    m_description->setText(f.description);
+    m_keywordsBox->setChecked(f.keywordsOn);
+    m_keywords->setText(f.keywords);
+    m_expiresBox->setChecked(f.expiresOn);
+    m_expires->setText(f.expires);
+    m_generatorBox->setChecked(f.generatorOn);
+    m_generator->setText(f.generator);
+    m_authorBox->setChecked(f.authorOn);
+    m_author->setText(f.author);
 }
 
 bool MetaDialog::isoChosen() const
 {
-    return m_chosen >= 0 && kodowaniebox->itemText(m_chosen).contains(QStringLiteral("iso"), Qt::CaseInsensitive);
+    return m_chosenCharset >= 0 && m_charset->itemText(m_chosenCharset).contains(QStringLiteral("iso"), Qt::CaseInsensitive);
 }
 
-void MetaDialog::findmeta()
+void MetaDialog::readMetaTags()
 {
     DocumentEditor* editor = services().CurrentEditor();
     if (!editor)
@@ -146,7 +154,7 @@ void MetaDialog::showEvent(QShowEvent* event)
     MarkupDialog::showEvent(event);
     if (!m_read) {
         m_read = true;
-        findmeta();
+        readMetaTags();
     }
 }
 
@@ -165,22 +173,22 @@ SetupDialog::SetupDialog(EditorServices& services, QWidget* parent)
                    DialogKeys::Enter::Accept, parent)
 {
     setWindowFlag(Qt::Tool);
-    ComboBox1 = editableCombo(this, "ComboBox1", MetaMarkup::doctypes());
-    ComboBox1->setCurrentIndex(0);
-    Edit1 = lineEdit(this, "Edit1");
-    Edit2 = lineEdit(this, "Edit2");
-    CheckBox1 = checkBox(this, "CheckBox1", QStringLiteral("Dodaj sekcję <&META>"));
-    CheckBox2 = checkBox(this, "CheckBox2", QStringLiteral("Dodaj sekcję <&BODY>"));
+    m_doctype = editableCombo(this, "ComboBox1", MetaMarkup::doctypes());
+    m_doctype->setCurrentIndex(0);
+    m_title = lineEdit(this, "Edit1");
+    m_baseUrl = lineEdit(this, "Edit2");
+    m_addMeta = checkBox(this, "CheckBox1", QStringLiteral("Dodaj sekcję <&META>"));
+    m_addBody = checkBox(this, "CheckBox2", QStringLiteral("Dodaj sekcję <&BODY>"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label(this, QStringLiteral("&Definicja typu dokumentu wg. specyfikacji W3C:"), ComboBox1));
-    layout->addWidget(ComboBox1);
-    layout->addWidget(label(this, QStringLiteral("&Tutuł dokumentu:"), Edit1));
-    layout->addWidget(Edit1);
-    layout->addWidget(label(this, QStringLiteral("&Adres dokumentu bazowego:"), Edit2));
-    layout->addWidget(Edit2);
-    layout->addWidget(CheckBox1);
-    layout->addWidget(CheckBox2);
+    layout->addWidget(label(this, QStringLiteral("&Definicja typu dokumentu wg. specyfikacji W3C:"), m_doctype));
+    layout->addWidget(m_doctype);
+    layout->addWidget(label(this, QStringLiteral("&Tutuł dokumentu:"), m_title));
+    layout->addWidget(m_title);
+    layout->addWidget(label(this, QStringLiteral("&Adres dokumentu bazowego:"), m_baseUrl));
+    layout->addWidget(m_baseUrl);
+    layout->addWidget(m_addMeta);
+    layout->addWidget(m_addBody);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(makeHelpButton(QStringLiteral("SpeedButton4"), QStringLiteral("szybki_start.html")));
     buttons->addStretch();
@@ -188,7 +196,7 @@ SetupDialog::SetupDialog(EditorServices& services, QWidget* parent)
     buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton2")));
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    Edit1->setFocus();
+    m_title->setFocus();
 }
 
 void SetupDialog::accept()
@@ -206,16 +214,16 @@ void SetupDialog::generate()
     // written as it stands.
     const auto insert = [&s](const QString& piece) { s.InsertText(piece + MarkupText::Caret); };
     s.newDocument();
-    insert(ComboBox1->currentText() + cr + QStringLiteral("<HTML>") + cr + QStringLiteral("<HEAD>"));
-    if (CheckBox1->isChecked()) {
+    insert(m_doctype->currentText() + cr + QStringLiteral("<HTML>") + cr + QStringLiteral("<HEAD>"));
+    if (m_addMeta->isChecked()) {
         MetaDialog meta(s);
         insert(cr + MarkupText::withoutCaret(meta.getMarkup()));
     }
-    if (!Edit2->text().isEmpty())
-        insert(cr + QStringLiteral("<BASE HREF=\"") + Edit2->text() + QStringLiteral("\">"));
-    insert(cr + QStringLiteral("<TITLE>") + Edit1->text() + QStringLiteral("</TITLE>") + cr + QStringLiteral("</HEAD>")
+    if (!m_baseUrl->text().isEmpty())
+        insert(cr + QStringLiteral("<BASE HREF=\"") + m_baseUrl->text() + QStringLiteral("\">"));
+    insert(cr + QStringLiteral("<TITLE>") + m_title->text() + QStringLiteral("</TITLE>") + cr + QStringLiteral("</HEAD>")
            + cr + cr);
-    if (CheckBox2->isChecked()) {
+    if (m_addBody->isChecked()) {
         BodyDialog body(s);
         Delivery::insert(s, body.getMarkup());
     } else {

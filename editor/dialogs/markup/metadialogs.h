@@ -25,26 +25,34 @@ public:
 
     MetaMarkup::Fields fields() const;
     void setFields(const MetaMarkup::Fields& fields);
-    // An item holding "iso" was last chosen from kodowaniebox's list.
+    // An item holding "iso" was last chosen from the character set list.
     bool isoChosen() const;
-    void findmeta();
+    // Selects the stretch of the document's META tags and fills the fields
+    // from them.
+    void readMetaTags();
 
 protected:
     QString markup() const override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    QCheckBox* CheckBox[8] {};
-    QComboBox* kodowaniebox;
-    QSpinBox* SpinEdit1;
-    QLineEdit* adresedit;
-    QLineEdit* descriptionedit;
-    QLineEdit* keywordsedit;
-    QLineEdit* expireedit;
-    QLineEdit* generatoredit;
-    QLineEdit* authoredit;
+    QCheckBox* m_charsetBox;
+    QCheckBox* m_refreshBox;
+    QCheckBox* m_keywordsBox;
+    QCheckBox* m_descriptionBox;
+    QCheckBox* m_expiresBox;
+    QCheckBox* m_generatorBox;
+    QCheckBox* m_authorBox;
+    QComboBox* m_charset;
+    QSpinBox* m_refreshSeconds;
+    QLineEdit* m_refreshUrl;
+    QLineEdit* m_description;
+    QLineEdit* m_keywords;
+    QLineEdit* m_expires;
+    QLineEdit* m_generator;
+    QLineEdit* m_author;
     QStringList m_kept;
-    int m_chosen = -1;
+    int m_chosenCharset = -1;
     bool m_read = false;
 };
 
@@ -64,9 +72,9 @@ public:
 private:
     void generate();
 
-    QComboBox* ComboBox1;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
+    QComboBox* m_doctype;
+    QLineEdit* m_title;
+    QLineEdit* m_baseUrl;
+    QCheckBox* m_addMeta;
+    QCheckBox* m_addBody;
 };
