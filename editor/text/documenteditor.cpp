@@ -598,7 +598,16 @@ void DocumentEditor::replaceSelection(const QString& text)
     const QByteArray bytes = normaliseLineEnds(text).toUtf8();
     d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
     d->streamSelection();
-    m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, bytes.constData());
+    if (bytes.contains('\0')) {
+        // The selection's own call reads up to a NUL; the target's takes a length.
+        const long start = d->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
+        d->send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start),
+                d->send(QsciScintillaBase::SCI_GETSELECTIONEND));
+        m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, bytes.size(), bytes.constData());
+        d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start + bytes.size()));
+    } else {
+        m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, bytes.constData());
+    }
     d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
     checkCaret();
 }

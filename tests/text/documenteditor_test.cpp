@@ -70,7 +70,14 @@ TEST(DocumentEditor, ANulByteEndsNeitherTheTextNorTheSelection)
     EXPECT_EQ(e.text(), text);
     e.setSelection(TextPos {1, 4}, TextPos {2, 3});
     // A command that wraps the selection puts back what it read.
-    EXPECT_EQ(e.selectedText(), QStringLiteral("przed") + QChar(0) + QStringLiteral("po</p>\nżó"));
+    const QString selected = e.selectedText();
+    EXPECT_EQ(selected, QStringLiteral("przed") + QChar(0) + QStringLiteral("po</p>\nżó"));
+    e.replaceSelection(QStringLiteral("<b>") + selected + QStringLiteral("</b>"));
+    EXPECT_EQ(e.text(), QStringLiteral("<p><b>przed") + QChar(0) + QStringLiteral("po</p>\nżó</b>łw"));
+    EXPECT_EQ(e.caret(), (TextPos {2, 7}));
+    EXPECT_FALSE(e.hasSelection());
+    e.undo();
+    EXPECT_EQ(e.text(), text);
 }
 
 TEST(DocumentEditor, SelectionAndOffsetsCountCharactersNotBytes)
