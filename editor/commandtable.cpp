@@ -202,6 +202,7 @@ const Command kRows[] = {
     {.name = "Oknodialogowe1", .menu = "&Generatory/&Skrypty", .caption = "&Okno dialogowe", .glyph = "dialogs", .handler = "ToolbarButton9748Click", .document = true},
 
     // &Narzędzia
+    {.name = "Projekty1", .menu = "&Narzędzia", .caption = "&Projekty", .glyph = "projects", .handler = "ToolbarButton9727Click"},
     {.name = "Szablony1", .menu = "&Narzędzia", .caption = "&Szablony"},
     {.name = "schematszablonuaktualizujcegosi1", .menu = "&Narzędzia/&Szablony", .caption = "schemat szablonu aktualizującego się", .handler = "schematszablonuaktualizujcegosi1Click", .document = true},
     {.name = "zapytaniedowebmastera1", .menu = "&Narzędzia/&Szablony", .caption = "zapytanie do webmastera", .handler = "zapytaniedowebmastera1Click", .document = true},
@@ -219,6 +220,12 @@ const Command kRows[] = {
     {.name = "ZestawramekFRAMESET1", .menu = "&Generatory/Tabele i ramki", .caption = "&Zestaw ramek FRAMESET", .glyph = "frameset", .handler = "ToolbarButton9739Click", .document = true},
     {.name = "Ramka2", .menu = "&Generatory/Tabele i ramki", .caption = "&Ramka", .glyph = "frame", .handler = "ToolbarButton9740Click", .document = true},
     {.name = "Pywajcaramka2", .menu = "&Generatory/Tabele i ramki", .caption = "&Pływająca ramka", .glyph = "iframe", .handler = "ToolbarButton9741Click", .document = true},
+
+    // &Serwisy (the sites' radio items go under "&Otwórz")
+    {.name = "NowyserwisWEB1", .menu = "&Serwisy", .caption = "&Nowy serwis WEB", .handler = "NowyserwisWEB1Click"},
+    {.name = "Plikiserwisu1", .menu = "&Serwisy", .caption = "&Pliki serwisu", .handler = "Plikiserwisu1Click"},
+    {.name = "Otwrz2", .menu = "&Serwisy", .caption = "&Otwórz"},
+    {.name = "Zamknij1", .menu = "&Serwisy", .caption = "&Zamknij", .handler = "Zamknij1Click"},
 
     // Pomo&c (the hosting item takes its caption from the help addresses)
     {.name = "Pomoc2", .menu = "Pomo&c", .caption = "Pom&oc", .shortcut = "F1", .handler = "Pomoc2Click"},

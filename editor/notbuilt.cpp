@@ -1,12 +1,12 @@
 #include "editor/notbuilt.h"
 
+#include <array>
+
 namespace {
 
-const NotBuiltCommand kNotBuilt[] = {
-    // tlb_tools
-    {"ToolbarButton9727Click", "site projects"},
-    // tlb_tabele
-};
+// Every row's command is built; a row added before its handler stands here
+// with the feature it waits for.
+constexpr std::array<NotBuiltCommand, 0> kNotBuilt {};
 
 } // namespace
 

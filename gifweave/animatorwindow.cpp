@@ -465,11 +465,11 @@ void AnimatorWindow::command(const std::function<void()>& fn)
 
 std::function<void()>& AnimatorWindow::beep() { return PalettePicker::beep(); }
 
-int AnimatorWindow::selectedFrame() const { return m_animation->CurrentIndex; }
+int AnimatorWindow::selectedFrame() const { return m_animation->CurrentIndex(); }
 
 GifFrame* AnimatorWindow::currentFrame() const
 {
-    const int i = m_animation->CurrentIndex;
+    const int i = m_animation->CurrentIndex();
     return i >= 0 && i < m_animation->FrameCount() ? m_animation->FrameAt(i) : nullptr;
 }
 
@@ -720,14 +720,14 @@ void AnimatorWindow::deleteFrame()
 {
     if (m_working || !currentFrame())
         return;
-    m_animation->RemoveFrame(m_animation->CurrentIndex);
+    m_animation->RemoveFrame(m_animation->CurrentIndex());
     m_modified = true;
     updateButtons();
 }
 
 void AnimatorWindow::moveUp()
 {
-    const int i = m_animation->CurrentIndex;
+    const int i = m_animation->CurrentIndex();
     if (m_working || i <= 0 || i >= m_animation->FrameCount())
         return;
     m_animation->MoveFrame(i, i - 1);
@@ -737,7 +737,7 @@ void AnimatorWindow::moveUp()
 
 void AnimatorWindow::moveDown()
 {
-    const int i = m_animation->CurrentIndex;
+    const int i = m_animation->CurrentIndex();
     if (m_working || i < 0 || i >= m_animation->FrameCount() - 1)
         return;
     m_animation->MoveFrame(i, i + 1);
@@ -814,8 +814,8 @@ void AnimatorWindow::pickTransColor()
         beep()();
         return;
     }
-    const QRgb color = PalettePicker::pick(m_animation->Palette(), frame->TransColor, this);
-    if (color != frame->TransColor) {
+    const QRgb color = PalettePicker::pick(m_animation->Palette(), frame->TransColor(), this);
+    if (color != frame->TransColor()) {
         frame->SetTransColor(color);
         m_modified = true;
     }
@@ -824,7 +824,7 @@ void AnimatorWindow::pickTransColor()
 void AnimatorWindow::showFrame(int index, bool forced)
 {
     const int count = m_animation->FrameCount();
-    if (forced || index != m_animation->CurrentIndex) {
+    if (forced || index != m_animation->CurrentIndex()) {
         const int c = std::min(count - 1, std::max(index, -1));
         if (count > 0)
             m_firstThumb = ThumbnailLayout::firstShown(m_firstThumb, c, count);
@@ -861,7 +861,7 @@ void AnimatorWindow::animationChanged()
     if (!scrolls && m_imageScroll->hasFocus())
         m_pages->setFocus();
     m_imageScroll->setEnabled(scrolls);
-    showFrame(std::max(0, m_animation->CurrentIndex), true);
+    showFrame(std::max(0, m_animation->CurrentIndex()), true);
     updateTabs();
     if (m_busy)
         return;
@@ -884,7 +884,7 @@ void AnimatorWindow::updateTabs()
 void AnimatorWindow::updateButtons()
 {
     const bool frame = currentFrame() != nullptr && !m_animation->IsEmpty();
-    const int i = m_animation->CurrentIndex;
+    const int i = m_animation->CurrentIndex();
     m_saveBtn->setEnabled(frame && !m_fileName.isEmpty());
     for (QAction* a : {m_saveAsBtn, m_cutBtn, m_copyBtn, m_deleteBtn, m_previewBtn})
         a->setEnabled(frame);
@@ -915,15 +915,15 @@ void AnimatorWindow::updateControls()
     m_screenH->setText(QString::number(empty ? 0 : m_animation->ScreenH()));
     m_imageCount->setText(QString::number(m_animation->FrameCount()));
     showColor(m_backColor, m_animation->BackColor());
-    m_loopBox->setChecked(m_animation->LoopEnabled);
-    m_repeatForever->setChecked(m_animation->RepeatValue == 0);
-    m_repeatCount->setValue(m_animation->RepeatValue);
+    m_loopBox->setChecked(m_animation->LoopEnabled());
+    m_repeatForever->setChecked(m_animation->RepeatValue() == 0);
+    m_repeatCount->setValue(m_animation->RepeatValue());
     const QString comment = linesToText(m_animation->CommentLines());
     if (m_trailingComment->toPlainText() != comment)
         m_trailingComment->setPlainText(comment);
-    m_gifVersion->setText(m_animation->VersionIndex == 1       ? QStringLiteral("87a")
-                              : m_animation->VersionIndex == 2 ? QStringLiteral("89a")
-                                                               : QString());
+    m_gifVersion->setText(m_animation->VersionIndex() == 1       ? QStringLiteral("87a")
+                              : m_animation->VersionIndex() == 2 ? QStringLiteral("89a")
+                                                                 : QString());
     GifFrame* frame = currentFrame();
     if (!frame) {
         m_frameComment->clear();
@@ -937,15 +937,15 @@ void AnimatorWindow::updateControls()
         m_frameComment->setPlainText(frameComment);
     m_frameW->setText(QString::number(frame->FrameWidth()));
     m_frameH->setText(QString::number(frame->FrameHeight()));
-    m_imageLeft->setValue(frame->Origin.x());
-    m_imageTop->setValue(frame->Origin.y());
+    m_imageLeft->setValue(frame->Origin().x());
+    m_imageTop->setValue(frame->Origin().y());
     m_delayTime->setValue(int(frame->DelayMs() / 10));
-    m_disposal->setCurrentIndex(frame->Disposal > 3 ? 0 : frame->Disposal);
-    const bool transparent = frame->TransColor != clNone;
+    m_disposal->setCurrentIndex(frame->Disposal() > 3 ? 0 : frame->Disposal());
+    const bool transparent = frame->TransColor() != clNone;
     m_transBox->setChecked(transparent);
     m_transColor->setEnabled(transparent);
     m_transColorLabel->setEnabled(transparent);
-    showColor(m_transColor, frame->TransColor);
+    showColor(m_transColor, frame->TransColor());
 }
 
 void AnimatorWindow::loopChanged(QObject* sender)
@@ -1174,11 +1174,11 @@ QRect ThumbnailCell::frameRect() const
         return {};
     GifFrame& frame = *image.FrameAt(index);
     // While a file opens, frames not decoded yet are left for later.
-    if (m_window.m_working && frame.BitmapCache.isNull())
+    if (m_window.m_working && !frame.HasBitmap())
         return {};
     const QSize size(frame.FrameWidth(), frame.FrameHeight());
     if (m_window.m_thumbnailsBox->isChecked())
-        return ThumbnailLayout::drawRect(this->size(), QSize(image.ScreenW(), image.ScreenH()), frame.Origin, size);
+        return ThumbnailLayout::drawRect(this->size(), QSize(image.ScreenW(), image.ScreenH()), frame.Origin(), size);
     return ThumbnailLayout::drawRect(this->size(), size, QPoint(0, 0), size);
 }
 
@@ -1189,7 +1189,7 @@ void ThumbnailCell::paintEvent(QPaintEvent*)
     const int index = m_window.m_firstThumb + m_tag;
     if (m_window.m_firstThumb < 0 || index >= image.FrameCount())
         return;
-    if (index == image.CurrentIndex) {
+    if (index == image.CurrentIndex()) {
         QPen pen(palette().color(QPalette::Highlight), 3);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);

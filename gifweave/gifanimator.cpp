@@ -74,7 +74,7 @@ int GifAnimator::frameDelayMs() const
 {
     if (frameCount() == 0)
         return 100;
-    const int hundredths = m_picture->FrameAt(m_index)->Delay;
+    const int hundredths = m_picture->FrameAt(m_index)->Delay();
     return hundredths < 2 ? 100 : hundredths * 10;
 }
 

@@ -100,7 +100,7 @@ PreviewWindow::PreviewWindow(const GifImage& animation, QWidget* parent)
     connect(m_image, &GifAnimator::stopped, this, &PreviewWindow::updateButtons);
 
     m_image->setPicture(animation);
-    m_image->setLoop(animation.LoopEnabled);
+    m_image->setLoop(animation.LoopEnabled());
     if (m_image->frameCount() > 0)
         m_image->picture().SelectFrame(0);
     imageChanged();

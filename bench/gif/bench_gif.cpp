@@ -2,16 +2,23 @@
 //
 //     bench_gif [benchmark flags] [FILE ...]
 //
-// GIF files are read by ours and by giflib (AGREE / DIFFER / REFUSED line
-// each) and then decoded and encoded in-process by both: MPixel/s and the
-// image-data bytes for the same index rasters. Decoding is timed in rounds
-// that alternate the two sides, and the median of the rounds is reported. Other pictures are reduced
-// to 256 colours by our six methods and by ImageMagick's -colors 256, each
-// as a whole command (start-up included), with PSNR against the source.
-// Without files, inputs are made into a temporary folder: by ImageMagick
-// (noise, 1 x N and N x 1, every code size, 4000 x 4000, many tiny frames)
-// and the same pictures again by gifsicle and by our encoder.
+// GIF files are read by ours and by giflib: the model against giflib's
+// reading (AGREE / DIFFER / REFUSED line each), and both decoders' product,
+// every frame's indices and palette, checked equal. Decoding is timed in
+// rounds that alternate the two sides, each decoding every frame one at a
+// time into one buffer, and the median of the rounds is reported; then as
+// whole processes (gifweave-bench decode against giflib-decode), with their
+// peak memory. Encoding is timed in-process against giflib's EGifSpew, and
+// decoding with encoding again as a whole command against gifsicle and
+// ImageMagick. Other pictures are reduced to 256 colours by our six methods
+// and by ImageMagick's -colors 256, each as a whole command (start-up
+// included), with PSNR against the source. Without files, inputs are made
+// into a temporary folder by several encoders (ImageMagick, GraphicsMagick,
+// netpbm, Python's PIL, gifsicle and ours) in extreme shapes: noise in 256
+// colours, 1 x N and N x 1, many tiny frames, every code size from 2 to 8,
+// interlaced, and 4000 x 4000.
 
+#include "bench/gif/framedecoder.h"
 #include "gifweave/gif/giferror.h"
 #include "gifweave/gif/gifimage.h"
 #include "gifweave/gif/giflzw.h"
@@ -64,33 +71,6 @@ public:
     }
 };
 
-struct MemoryIn {
-    const GifByteType* p;
-    size_t left;
-};
-
-int readMemory(GifFileType* gif, GifByteType* buf, int len)
-{
-    auto* in = static_cast<MemoryIn*>(gif->UserData);
-    const size_t n = std::min(size_t(len), in->left);
-    std::memcpy(buf, in->p, n);
-    in->p += n;
-    in->left -= n;
-    return int(n);
-}
-
-bool giflibDecode(const QByteArray& bytes)
-{
-    MemoryIn in {reinterpret_cast<const GifByteType*>(bytes.constData()), size_t(bytes.size())};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&in, readMemory, &error);
-    if (!gif)
-        return false;
-    const bool ok = DGifSlurp(gif) == GIF_OK;
-    DGifCloseFile(gif, &error);
-    return ok;
-}
-
 qint64 imageDataBytes(const QByteArray& gif)
 {
     GifOptions options;
@@ -98,7 +78,7 @@ qint64 imageDataBytes(const QByteArray& gif)
     ReadGIFStream(image, gif, false);
     qint64 total = 0;
     for (int i = 0; i < image.FrameCount(); ++i)
-        total += image.FrameAt(i)->SharedItem->LzwData.size();
+        total += image.FrameAt(i)->Data().LzwData.size();
     return total;
 }
 
@@ -126,11 +106,22 @@ bool checkAgreement(GifInput& input)
                     theirs.error.isEmpty() ? "read" : qPrintable(theirs.error));
         return false;
     }
-    const QString difference = compareGifs(theirs, ours, false);
+    QString difference = compareGifs(theirs, ours, false);
+    // The timed decoders' product, compared frame by frame.
+    ProductHash oursHash, theirsHash;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(input.bytes.constData());
+    const std::string oursFailure = decodeOurs(bytes, size_t(input.bytes.size()), [&](const DecodedFrame& f) { oursHash.add(f); });
+    const std::string theirsFailure = decodeGiflib(bytes, size_t(input.bytes.size()), [&](const DecodedFrame& f) { theirsHash.add(f); });
+    if (difference.isEmpty() && (oursFailure != theirsFailure || oursHash.value() != theirsHash.value()))
+        difference = QStringLiteral("decoded indices or palettes (ours: %1; giflib: %2)")
+                         .arg(oursFailure.empty() ? "decoded" : oursFailure.c_str(),
+                              theirsFailure.empty() ? "decoded" : theirsFailure.c_str());
     if (difference.isEmpty())
-        std::printf("AGREE %s\n", input.name.c_str());
+        std::printf("AGREE %s: %d frames, every frame's indices and palette equal\n", input.name.c_str(), oursHash.frames());
     else
         std::printf("DIFFER %s: %s\n", input.name.c_str(), qPrintable(difference));
+    if (!oursFailure.empty() || !theirsFailure.empty())
+        return false;
     if (!theirs.error.isEmpty())
         return false;
     input.bits = 1;
@@ -167,15 +158,13 @@ void registerCodecBenchmarks(const std::vector<GifInput>& inputs)
     }
 }
 
-// Both sides decode to the same product: every frame's indices and its
-// colour table, all frames kept.
-void decodeOurs(const QByteArray& bytes)
+// Both sides decode every frame to its indices and palette, one frame at a time.
+void decodeWith(std::string (*decoder)(const uint8_t*, size_t, const FrameSink&), const QByteArray& bytes)
 {
-    GifOptions options;
-    GifImage image(options);
-    ReadGIFStream(image, bytes, false);
-    image.DecodeEveryFrame();
-    benchmark::DoNotOptimize(image.FrameCount());
+    unsigned sum = 0;
+    decoder(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()),
+            [&](const DecodedFrame& frame) { sum += frame.width ? frame.indices[0] : 0; });
+    benchmark::DoNotOptimize(sum);
 }
 
 double median(std::vector<double> values)
@@ -227,8 +216,9 @@ void reportCodec(const std::vector<GifInput>& inputs)
             const double s = secondsPerIteration[key + in.name];
             return s > 0 ? mp / s : 0;
         };
-        const Interleaved d = interleaved([&] { decodeOurs(in.bytes); }, [&] { benchmark::DoNotOptimize(giflibDecode(in.bytes)); });
-        std::printf("BENCH decode %s (median of 11 alternating rounds): ours %.3f MPixel/s; giflib %.3f MPixel/s; ratio %.3f\n",
+        const Interleaved d = interleaved([&] { decodeWith(decodeOurs, in.bytes); }, [&] { decodeWith(decodeGiflib, in.bytes); });
+        std::printf("BENCH decode %s (every frame's indices and palette, one frame held; median of 11 alternating "
+                    "rounds): ours %.3f MPixel/s; giflib %.3f MPixel/s; ratio %.3f\n",
                     in.name.c_str(), mp / d.ours, mp / d.theirs, d.ratio);
         line("encode " + in.name, rate("encode/ours/"), "giflib", rate("encode/giflib/"), "MPixel/s", true);
         qint64 ours = 0;
@@ -242,10 +232,16 @@ void reportCodec(const std::vector<GifInput>& inputs)
     }
 }
 
-// Median wall time of a whole command, in milliseconds; -1 when it failed.
-double timeCommand(const QString& program, const QStringList& arguments, int runs = 5)
+struct CommandRun {
+    double ms = -1; // median wall time; -1 when it failed
+    QByteArray output; // what the last run printed
+};
+
+// Median wall time of a whole command, in milliseconds.
+CommandRun timeCommand(const QString& program, const QStringList& arguments, int runs = 5)
 {
     std::vector<double> times;
+    CommandRun result;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;
         clock.start();
@@ -253,12 +249,41 @@ double timeCommand(const QString& program, const QStringList& arguments, int run
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         if (!r.ok()) {
             std::fprintf(stderr, "%s failed: %s %s\n", qPrintable(program), qPrintable(r.error), r.standardError.constData());
-            return -1;
+            return {};
         }
         times.push_back(ms);
+        result.output = r.standardOutput;
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    result.ms = times[times.size() / 2];
+    return result;
+}
+
+// Two commands timed in turn, so that a busy machine slows both alike.
+std::pair<CommandRun, CommandRun> timeCommandPair(const QString& a, const QStringList& aArgs, const QString& b,
+                                                  const QStringList& bArgs, int rounds = 7)
+{
+    std::vector<double> ta, tb;
+    CommandRun ra, rb;
+    for (int i = 0; i < rounds; ++i) {
+        CommandRun x, y;
+        if (i % 2 == 0) {
+            x = timeCommand(a, aArgs, 1);
+            y = timeCommand(b, bArgs, 1);
+        } else {
+            y = timeCommand(b, bArgs, 1);
+            x = timeCommand(a, aArgs, 1);
+        }
+        if (x.ms < 0 || y.ms < 0)
+            return {};
+        ta.push_back(x.ms);
+        tb.push_back(y.ms);
+        ra.output = x.output;
+        rb.output = y.output;
+    }
+    ra.ms = median(ta);
+    rb.ms = median(tb);
+    return {ra, rb};
 }
 
 double psnr(const QImage& source, const QString& gifPath)
@@ -295,17 +320,19 @@ QString magick()
 void wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gifs, const QString& scratch)
 {
     const QString ours = QCoreApplication::applicationDirPath() + "/gifweave-bench";
+    const QString reduce = QCoreApplication::applicationDirPath() + "/gifweave-reduce";
+    const QString giflib = QCoreApplication::applicationDirPath() + "/giflib-decode";
     static const char* const methods[] = {"frequency", "median cut", "truncate 7x8x4", "truncate 6x6x6", "tripel", "gray"};
     for (const QString& picture : pictures) {
         const std::string name = QFileInfo(picture).fileName().toStdString();
         const QImage source(picture);
         const QString theirsOut = scratch + "/magick.gif";
-        const double theirsMs = timeCommand(magick(), {picture, "-colors", "256", theirsOut});
+        const double theirsMs = timeCommand(magick(), {picture, "-colors", "256", theirsOut}).ms;
         const double theirsPsnr = psnr(source, theirsOut);
         const qint64 theirsSize = QFileInfo(theirsOut).size();
         for (int m = 0; m < 6; ++m) {
             const QString oursOut = scratch + QStringLiteral("/ours-%1.gif").arg(m);
-            const double oursMs = timeCommand(ours, {"reduce", picture, oursOut, QString::number(m)});
+            const double oursMs = timeCommand(reduce, {picture, oursOut, QString::number(m)}).ms;
             const std::string what = name + " " + methods[m];
             line("reduce + encode " + what, oursMs, "ImageMagick -colors 256", theirsMs, "ms", false);
             line("PSNR " + what, psnr(source, oursOut), "ImageMagick -colors 256", theirsPsnr, "dB", true);
@@ -313,66 +340,134 @@ void wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gif
         }
     }
     for (const GifInput& gif : gifs) {
-        const double oursMs = timeCommand(ours, {"recode", gif.path, scratch + "/recode-ours.gif"});
-        const double sicleMs = timeCommand("gifsicle", {"-O0", gif.path, "-o", scratch + "/recode-gifsicle.gif"});
-        const double magickMs = timeCommand(magick(), {gif.path, scratch + "/recode-magick.gif"});
-        // Whole commands: start-up, reading the file, decoding every frame,
-        // encoding every frame again and writing the file. gifsicle may copy
-        // compressed data it does not change.
-        line("whole command (start, read, decode, re-encode, write) " + gif.name, oursMs, "gifsicle -O0", sicleMs, "ms", false);
-        line("whole command (start, read, decode, re-encode, write) " + gif.name, oursMs, "ImageMagick", magickMs, "ms", false);
+        // Whole processes decoding every frame one at a time, each from the
+        // file read whole: start-up, reading, decoding, and the peak memory.
+        const auto [oursDecode, giflibDecode] = timeCommandPair(ours, {"decode", gif.path}, giflib, {gif.path});
+        if (oursDecode.ms >= 0 && giflibDecode.ms >= 0) {
+            const auto product = [](const QByteArray& out) { return out.left(out.indexOf(" peak-kb")); };
+            const auto peak = [](const QByteArray& out) { return out.mid(out.indexOf("peak-kb ") + 8).trimmed().toDouble() / 1024; };
+            if (product(oursDecode.output) != product(giflibDecode.output))
+                std::printf("DIFFER %s: whole-process products %s vs %s\n", gif.name.c_str(),
+                            product(oursDecode.output).constData(), product(giflibDecode.output).constData());
+            line("whole-process decode (start, read, decode every frame) " + gif.name, oursDecode.ms, "giflib-decode",
+                 giflibDecode.ms, "ms", false);
+            line("whole-process decode peak memory " + gif.name, peak(oursDecode.output), "giflib-decode",
+                 peak(giflibDecode.output), "MiB", false);
+        }
+        // Both sides decode every frame and encode it again: gifsicle -O0
+        // does so even for data it does not change.
+        const QString what = "whole command (start, read, decode every frame, encode it again, write) " + QString::fromStdString(gif.name);
+        const auto [oursRecode, sicle] = timeCommandPair(ours, {"recode", gif.path, scratch + "/recode-ours.gif"}, "gifsicle",
+                                                         {"-O0", gif.path, "-o", scratch + "/recode-gifsicle.gif"});
+        const double magickMs = timeCommand(magick(), {gif.path, scratch + "/recode-magick.gif"}).ms;
+        // A command that failed (ImageMagick runs out of memory on some
+        // shapes) has no figure.
+        if (oursRecode.ms >= 0 && sicle.ms >= 0)
+            line(what.toStdString(), oursRecode.ms, "gifsicle -O0", sicle.ms, "ms", false);
+        if (oursRecode.ms >= 0 && magickMs >= 0)
+            line(what.toStdString(), oursRecode.ms, "ImageMagick", magickMs, "ms", false);
     }
 }
 
-// Inputs made with ImageMagick when no files are given.
+// Made by Python's PIL (Debian's python3-pil): noise in 256 colours, also
+// one pixel wide and high and 4000 x 4000, and an animation of many tiny
+// frames. PIL interlaces what it writes.
+const char* const PilScript = R"(
+import random, sys
+from PIL import Image
+out = sys.argv[1]
+random.seed(11)
+def noise(w, h):
+    img = Image.frombytes('P', (w, h), bytes(random.getrandbits(8) for _ in range(w * h)))
+    img.putpalette([random.getrandbits(8) for _ in range(768)])
+    return img
+noise(300, 300).save(out + '/pil-noise-300.gif')
+noise(1, 20000).save(out + '/pil-noise-1x20000.gif')
+noise(20000, 1).save(out + '/pil-noise-20000x1.gif')
+big = Image.frombytes('P', (4000, 4000), random.randbytes(16000000))
+big.putpalette([random.getrandbits(8) for _ in range(768)])
+big.save(out + '/pil-noise-4000x4000.gif')
+frames = [noise(3, 3) for _ in range(400)]
+frames[0].save(out + '/pil-tiny-400x3x3.gif', save_all=True, append_images=frames[1:], duration=20, loop=0)
+)";
+
+// Inputs made when no files are given, by every encoder at hand; a tool
+// that is missing or fails leaves its files out.
 QStringList makeInputs(const QString& dir)
 {
     struct Recipe {
+        QString program;
         const char* file;
         QStringList args;
     };
+    const QString gm = QStringLiteral("gm");
     const Recipe recipes[] = {
-        {"plasma-800x600.png", {"-seed", "7", "-size", "800x600", "plasma:fractal"}},
-        {"rose-700x460.png", {"rose:", "-resize", "700x460"}},
-        {"logo-640x480.png", {"logo:", "-resize", "640x480"}},
-        {"photo-256.gif", {"-seed", "7", "-size", "800x600", "plasma:fractal", "-colors", "256"}},
-        {"noise-512.gif", {"-seed", "3", "-size", "512x512", "xc:", "+noise", "Random", "-colors", "256"}},
-        {"logo-16.gif", {"logo:", "-colors", "16"}},
-        {"noise-300.gif", {"-seed", "1", "-size", "300x300", "xc:", "+noise", "Random", "-colors", "256"}},
-        {"noise-1x16000.gif", {"-seed", "2", "-size", "1x16000", "xc:", "+noise", "Random", "-colors", "256"}},
-        {"noise-16000x1.gif", {"-seed", "2", "-size", "16000x1", "xc:", "+noise", "Random", "-colors", "256"}},
-        {"plasma-2x8000-4.gif", {"-seed", "9", "-size", "2x8000", "plasma:fractal", "-colors", "4"}},
-        {"plasma-400x300-2.gif", {"-seed", "4", "-size", "400x300", "plasma:fractal", "-colors", "2"}},
-        {"plasma-400x300-8.gif", {"-seed", "4", "-size", "400x300", "plasma:fractal", "-colors", "8"}},
-        {"plasma-400x300-32.gif", {"-seed", "4", "-size", "400x300", "plasma:fractal", "-colors", "32"}},
-        {"plasma-400x300-64.gif", {"-seed", "4", "-size", "400x300", "plasma:fractal", "-colors", "64"}},
-        {"plasma-4000x4000.gif", {"-seed", "3", "-size", "4000x4000", "plasma:fractal", "-colors", "256"}},
-        {"anim-8x320x240.gif",
-         {"-seed", "5", "-delay", "10", "-size", "320x240", "plasma:", "plasma:", "plasma:", "plasma:", "plasma:", "plasma:",
-          "plasma:", "plasma:", "-colors", "128"}},
+        // ImageMagick.
+        {magick(), "plasma-800x600.png", {"-seed", "7", "-size", "800x600", "plasma:fractal"}},
+        {magick(), "rose-700x460.png", {"rose:", "-resize", "700x460"}},
+        {magick(), "logo-640x480.png", {"logo:", "-resize", "640x480"}},
+        {magick(), "photo-256.gif", {"-seed", "7", "-size", "800x600", "plasma:fractal", "-colors", "256"}},
+        {magick(), "noise-512.gif", {"-seed", "3", "-size", "512x512", "xc:", "+noise", "Random", "-colors", "256"}},
+        {magick(), "logo-16.gif", {"logo:", "-colors", "16"}},
+        {magick(), "noise-300.gif", {"-seed", "1", "-size", "300x300", "xc:", "+noise", "Random", "-colors", "256"}},
+        {magick(), "noise-1x16000.gif", {"-seed", "2", "-size", "1x16000", "xc:", "+noise", "Random", "-colors", "256"}},
+        {magick(), "noise-16000x1.gif", {"-seed", "2", "-size", "16000x1", "xc:", "+noise", "Random", "-colors", "256"}},
+        {magick(), "plasma-2x8000-4.gif", {"-seed", "9", "-size", "2x8000", "plasma:fractal", "-colors", "4"}},
+        {magick(), "noise-400x300-interlaced.gif", {"-seed", "6", "-size", "400x300", "xc:", "+noise", "Random", "-colors", "256", "-interlace", "GIF"}},
+        {magick(), "plasma-4000x4000.gif", {"-seed", "3", "-size", "4000x4000", "plasma:fractal", "-colors", "256"}},
+        {magick(), "anim-8x320x240.gif", {"-seed", "5", "-delay", "10", "-size", "320x240", "plasma:", "plasma:", "plasma:", "plasma:", "plasma:", "plasma:", "plasma:", "plasma:", "-colors", "128"}},
+        // GraphicsMagick.
+        {gm, "gm-noise-300.gif", {"convert", "-size", "300x300", "xc:white", "+noise", "Random", "-colors", "256"}},
+        {gm, "gm-plasma-640x480.gif", {"convert", "-size", "640x480", "plasma:fractal", "-colors", "256"}},
     };
     QStringList files;
     for (const Recipe& r : recipes) {
         const QString path = dir + "/" + r.file;
         // True-colour PNGs: a palette PNG would be inserted with its own palette.
         const QString target = path.endsWith(".png") ? "PNG24:" + path : path;
-        if (timeCommand(magick(), QStringList(r.args) << target, 1) >= 0)
+        if (timeCommand(r.program, QStringList(r.args) << target, 1).ms >= 0)
+            files.append(path);
+    }
+    // Every minimum code size from 2 to 8: 2 to 256 colours.
+    for (int colours : {2, 4, 8, 16, 32, 64, 128, 256}) {
+        const QString path = dir + QStringLiteral("/plasma-400x300-%1.gif").arg(colours);
+        if (timeCommand(magick(), {"-seed", "4", "-size", "400x300", "plasma:fractal", "-colors", QString::number(colours), path}, 1).ms >= 0)
             files.append(path);
     }
     // Many tiny frames.
     QStringList tiny {"-delay", "1", "-size", "4x4"};
     for (int i = 0; i < 300; ++i)
         tiny << QStringLiteral("xc:rgb(%1,%2,9)").arg(i % 256).arg(i * 3 % 256);
-    if (timeCommand(magick(), tiny << dir + "/tiny-300x4x4.gif", 1) >= 0)
+    if (timeCommand(magick(), tiny << dir + "/tiny-300x4x4.gif", 1).ms >= 0)
         files.append(dir + "/tiny-300x4x4.gif");
-    // The same pictures by other encoders: gifsicle's and ours.
+    // netpbm's pamtogif, from netpbm's own pictures: gray noise and a
+    // quantised pattern.
+    const auto netpbm = [&](const QString& file, const QString& pipeline) {
+        const QString path = dir + "/" + file;
+        if (timeCommand("/bin/sh", {"-c", pipeline + " | pamtogif > '" + path + "'"}, 1).ms >= 0 && QFileInfo(path).size() > 0)
+            files.append(path);
+    };
+    netpbm("netpbm-noise-300.gif", "pgmnoise -randomseed=5 300 300");
+    netpbm("netpbm-camo-640x480.gif", "ppmpat -randomseed=5 -camo 640 480 | pnmquant 256");
+    // PIL.
+    const QString pil = dir + "/make-pil.py";
+    {
+        QFile script(pil);
+        if (script.open(QIODevice::WriteOnly))
+            script.write(PilScript);
+    }
+    if (timeCommand("/usr/bin/python3", {pil, dir}, 1).ms >= 0)
+        for (const char* name : {"pil-noise-300.gif", "pil-noise-1x20000.gif", "pil-noise-20000x1.gif", "pil-noise-4000x4000.gif",
+                                 "pil-tiny-400x3x3.gif"})
+            files.append(dir + "/" + name);
+    // The same pictures again by gifsicle's encoder and by ours.
     const QString ours = QCoreApplication::applicationDirPath() + "/gifweave-bench";
-    for (const char* name : {"noise-300.gif", "photo-256.gif"}) {
+    for (const char* name : {"noise-300.gif", "photo-256.gif", "plasma-4000x4000.gif", "tiny-300x4x4.gif"}) {
         const QString from = dir + "/" + name;
         const QString base = from.left(from.size() - 4);
-        if (timeCommand("gifsicle", {"-O2", from, "-o", base + "-gifsicle.gif"}, 1) >= 0)
+        if (timeCommand("gifsicle", {"-O2", from, "-o", base + "-gifsicle.gif"}, 1).ms >= 0)
             files.append(base + "-gifsicle.gif");
-        if (timeCommand(ours, {"recode", from, base + "-ours.gif"}, 1) >= 0)
+        if (timeCommand(ours, {"recode", from, base + "-ours.gif"}, 1).ms >= 0)
             files.append(base + "-ours.gif");
     }
     return files;

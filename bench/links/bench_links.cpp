@@ -1,8 +1,10 @@
 // The link checker's remote check against curl's command-line client, both
 // asking the same 500 paths (400 files of 4 KiB present, 100 missing) of
 // python3 -m http.server on loopback. Ours runs in this process's event
-// loop; a 20 ms timer measures the longest gap between its ticks, which is
-// how long the window would stop answering.
+// loop, a few requests under way at once as in the window; a 20 ms timer
+// measures the longest gap between its ticks, which is how long the window
+// would stop answering. The two take turns for a few rounds, so a machine
+// whose load changes meanwhile weighs on both; the medians are printed.
 //
 //   bench_links
 #include "bench/common/loopback.h"
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
@@ -20,6 +23,66 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Round {
+    double ms = 0;
+    qint64 found = 0;
+    qint64 longestGap = 0;
+};
+
+Round runOurs(const QStringList& urls)
+{
+    QList<LinkRow> rows;
+    for (const QString& u : urls)
+        rows.append({u, {}, LinkRow::None});
+    RemoteLinkCheck check;
+    Round round;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { round.longestGap = std::max(round.longestGap, sinceTick.restart()); });
+    QEventLoop loop;
+    QObject::connect(&check, &RemoteLinkCheck::finished, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    sinceTick.start();
+    ticker.start(20);
+    check.start(&rows);
+    loop.exec();
+    round.ms = double(clock.elapsed());
+    round.found = std::count_if(rows.begin(), rows.end(), [](const LinkRow& r) { return r.picture == LinkRow::Found; });
+    return round;
+}
+
+// One curl process given the same URLs in turn.
+std::optional<Round> runCurl(const QStringList& urls)
+{
+    QStringList args {"-s", "-w", "%{http_code}\\n"};
+    for (const QString& u : urls)
+        args << "-o"
+             << "/dev/null" << u;
+    QProcess curl;
+    QElapsedTimer clock;
+    clock.start();
+    curl.start(QStringLiteral("curl"), args);
+    if (!curl.waitForStarted() || !curl.waitForFinished(600000))
+        return std::nullopt;
+    Round round;
+    round.ms = double(clock.elapsed());
+    round.found = QString::fromLatin1(curl.readAllStandardOutput()).count(QStringLiteral("200"));
+    return round;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,10 +94,12 @@ int main(int argc, char** argv)
         if (!f.open(QIODevice::WriteOnly) || f.write(body) != body.size())
             return 1;
     }
-    const int port = BenchLoopback::freePort();
     QProcess server;
-    server.start(QStringLiteral("/usr/bin/python3"), {"-m", "http.server", QString::number(port), "--bind", "127.0.0.1", "--directory", dir.path()});
-    if (!server.waitForStarted() || !BenchLoopback::waitForPort(port)) {
+    const int port = BenchLoopback::startOnAnnouncedPort(
+        server, QStringLiteral("/usr/bin/python3"),
+        {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir.path()},
+        QRegularExpression(QStringLiteral("port (\\d+)")));
+    if (port == 0) {
         std::fprintf(stderr, "python3 -m http.server did not start\n");
         return 1;
     }
@@ -42,51 +107,35 @@ int main(int argc, char** argv)
     for (int i = 0; i < 500; ++i)
         urls << QStringLiteral("http://127.0.0.1:%1/f%2.html").arg(port).arg(i);
 
-    // Ours.
-    QList<LinkRow> rows;
-    for (const QString& u : urls)
-        rows.append({u, {}, LinkRow::None});
-    RemoteLinkCheck check;
+    constexpr int kRounds = 5;
+    std::vector<double> oursRates;
+    std::vector<double> curlRates;
     qint64 longestGap = 0;
-    QElapsedTimer sinceTick;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTick.restart());
-    });
-    QElapsedTimer ours;
-    QObject::connect(&check, &RemoteLinkCheck::finished, &app, &QCoreApplication::quit);
-    ours.start();
-    sinceTick.start();
-    ticker.start(20);
-    check.start(&rows);
-    app.exec();
-    const double oursMs = double(ours.elapsed());
-    ticker.stop();
-    const auto found = std::count_if(rows.begin(), rows.end(), [](const LinkRow& r) { return r.picture == LinkRow::Found; });
-
-    // curl, one process given the same URLs in turn.
-    QStringList args {"-s", "-w", "%{http_code}\\n"};
-    for (const QString& u : urls)
-        args << "-o"
-             << "/dev/null" << u;
-    QProcess curl;
-    QElapsedTimer theirs;
-    theirs.start();
-    curl.start(QStringLiteral("curl"), args);
-    if (!curl.waitForStarted() || !curl.waitForFinished(600000)) {
-        std::fprintf(stderr, "curl did not run\n");
-        return 1;
+    qint64 found = 0;
+    qint64 curlFound = 0;
+    for (int i = 0; i < kRounds; ++i) {
+        const Round ours = runOurs(urls);
+        const std::optional<Round> theirs = runCurl(urls);
+        if (!theirs) {
+            std::fprintf(stderr, "curl did not run\n");
+            return 1;
+        }
+        oursRates.push_back(urls.size() / (ours.ms / 1000));
+        curlRates.push_back(urls.size() / (theirs->ms / 1000));
+        longestGap = std::max(longestGap, ours.longestGap);
+        found = ours.found;
+        curlFound = theirs->found;
     }
-    const double curlMs = double(theirs.elapsed());
-    const auto curlFound = QString::fromLatin1(curl.readAllStandardOutput()).count(QStringLiteral("200"));
     server.kill();
     server.waitForFinished();
 
-    const double oursRate = urls.size() / (oursMs / 1000);
-    const double curlRate = urls.size() / (curlMs / 1000);
-    std::printf("links: ours %.0f links/s (%lld found), curl %.0f links/s (%lld found), ratio %.2f (goal >= 1)\n",
-                oursRate, static_cast<long long>(found), curlRate, static_cast<long long>(curlFound),
+    const double oursRate = median(oursRates);
+    const double curlRate = median(curlRates);
+    std::printf("BENCH links remote check: ours %.0f links/s; curl %.0f links/s; ratio %.2f\n", oursRate, curlRate,
                 oursRate / curlRate);
-    std::printf("links: longest gap between 20 ms ticks %lld ms (goal <= 100)\n", static_cast<long long>(longestGap));
+    std::printf("links: medians of %d rounds; %lld found by ours, %lld by curl; longest gap between 20 ms ticks %lld ms "
+                "(goal <= 100)\n",
+                kRounds, static_cast<long long>(found), static_cast<long long>(curlFound),
+                static_cast<long long>(longestGap));
     return 0;
 }

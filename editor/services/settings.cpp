@@ -6,6 +6,7 @@
 const QString SettingsStore::KeyPath = QStringLiteral("dane\\konfiguracja\\kestrune.ini\\konfiguracja programu");
 const QString SettingsStore::ErrorAddressKey = QStringLiteral("adres-bledow");
 const QString SettingsStore::DefaultErrorAddress = QStringLiteral("bledy@kestrune.example");
+const QString SettingsStore::LinkTimeoutKey = QStringLiteral("weryfikacja-czas-ms");
 
 namespace {
 

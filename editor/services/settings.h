@@ -36,6 +36,10 @@ public:
     // Where the error box sends people; a setting so it can be changed.
     static const QString ErrorAddressKey;
     static const QString DefaultErrorAddress;
+    // How long the link checker waits for one HTTP answer, in milliseconds;
+    // read when a check starts.
+    static const QString LinkTimeoutKey;
+    static constexpr int DefaultLinkTimeoutMs = 15000;
 
     explicit SettingsStore(RegistryStore& registry);
 

@@ -1,17 +1,18 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QNetworkReply>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
 
+class PlainHttpProbe;
 class QNetworkAccessManager;
 
 class QSslConfiguration;
-class QTimer;
+class QUrl;
 
 // One row of the link checker: a link value of the document, the verdict
 // text and its picture.
@@ -42,14 +43,23 @@ QList<LinkRow> listLinks(const QString& html);
 // change of the process's folder). A "\" counts as "/".
 void checkLocal(LinkRow& row, const QString& folder);
 
-// Checks rows with "//" over HTTP (and https, with the certificate
-// checked), one after the other, without blocking: a request that takes
-// longer than the time-out, a refused or closed connection, an error
-// status or a scheme other than http(s) is missing. Up to five redirects
-// are followed. Once the status is known the rest of the body is dropped.
+// Checks rows with "//" over HTTP (plain http on this thread's event loop,
+// https through the network manager with the certificate checked) without
+// blocking: a request that takes longer than the time-out, a refused or
+// closed connection, an error status or a scheme other than http(s) is
+// missing. Up to five redirects are followed. Once the status is known the
+// rest of the body is dropped. Rows are started in their order, the next
+// one while a request waits on the network; each verdict goes to its own
+// row.
 class RemoteLinkCheck : public QObject {
     Q_OBJECT
 public:
+    // Requests under way at once at most: two halve the wait on slow
+    // servers, while more slow down the many small servers that answer one
+    // request at a time anyway.
+    static constexpr int Overlap = 2;
+    static constexpr int MaxRedirects = 5;
+
     explicit RemoteLinkCheck(QObject* parent = nullptr);
     ~RemoteLinkCheck() override;
 
@@ -61,8 +71,8 @@ public:
     bool start(QList<LinkRow>* rows);
     bool running() const { return m_rows != nullptr; }
     // A request under way (the window refuses to close then).
-    bool busy() const { return m_reply != nullptr; }
-    // Ends the run before the next row.
+    bool busy() const { return underWay() > 0; }
+    // No further row starts; the run ends when the requests under way have.
     void stop() { m_stopRequested = true; }
 
 signals:
@@ -70,15 +80,22 @@ signals:
     void finished();
 
 private:
-    void nextRow();
-    void settle(bool found);
+    // Starts the next rows while fewer than Overlap requests are under way,
+    // and ends the run when none is and no row is left to start.
+    void startRows();
+    // http on this thread, https through the network manager; the deadline
+    // holds for the row's whole chain of redirects.
+    void ask(int index, const QUrl& url, int redirects, QDeadlineTimer deadline);
+    qsizetype underWay() const { return m_replies.size() + m_probes.size(); }
+    void end(QNetworkReply* reply, int index, bool found);
+    void settle(int index, bool found);
 
     QNetworkAccessManager* m_network;
     QList<LinkRow>* m_rows = nullptr;
-    int m_index = 0;
+    int m_next = 0;
     int m_timeoutMs = 15000;
     bool m_stopRequested = false;
-    QPointer<QNetworkReply> m_reply;
-    QTimer* m_timer;
+    QList<QNetworkReply*> m_replies;
+    QList<PlainHttpProbe*> m_probes;
     std::unique_ptr<QSslConfiguration> m_ssl;
 };

@@ -2,6 +2,7 @@
 
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
+#include "editor/services/settings.h"
 #include "editor/text/documenteditor.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/prompt.h"
@@ -25,6 +26,9 @@ LinkCheckerWindow::LinkCheckerWindow(EditorServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_services(services)
     , m_list(new QTreeWidget(this))
+    // Drawn once: a run sets a picture per verdict.
+    , m_foundIcon(Glyphs::icon(QStringLiteral("ok")))
+    , m_missingIcon(Glyphs::icon(QStringLiteral("cancel")))
 {
     setObjectName(QStringLiteral("verify"));
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -118,6 +122,9 @@ void LinkCheckerWindow::checkRemotely()
     if (!Prompt::instance().yesNo(this, QStringLiteral("Pytanie:"),
                                   QStringLiteral("Czy masz teraz połączenie z Internetem?")))
         return;
+    // A nonsensical stored value would mean no wait at all, or none ever ending.
+    const int timeout = m_services.store().readInteger(SettingsStore::LinkTimeoutKey, SettingsStore::DefaultLinkTimeoutMs);
+    m_remote.setTimeoutMs(timeout > 0 ? timeout : SettingsStore::DefaultLinkTimeoutMs);
     setRunning(true);
     m_remote.start(&m_rows);
 }
@@ -145,8 +152,8 @@ void LinkCheckerWindow::showRow(int index)
         return;
     const LinkRow& row = m_rows[index];
     item->setText(1, row.result);
-    item->setIcon(0, row.picture == LinkRow::Found ? Glyphs::icon(QStringLiteral("ok")) : row.picture == LinkRow::Missing ? Glyphs::icon(QStringLiteral("cancel"))
-                                                                                                                          : QIcon());
+    item->setIcon(0, row.picture == LinkRow::Found ? m_foundIcon : row.picture == LinkRow::Missing ? m_missingIcon
+                                                                                                   : QIcon());
 }
 
 void LinkCheckerWindow::selectInDocument()

@@ -2,6 +2,7 @@
 
 #include "editor/site/linkcheck.h"
 
+#include <QIcon>
 #include <QWidget>
 
 #include <functional>
@@ -47,5 +48,7 @@ private:
     QList<LinkRow> m_rows;
     RemoteLinkCheck m_remote;
     QTreeWidget* m_list;
+    QIcon m_foundIcon;
+    QIcon m_missingIcon;
     QList<QToolButton*> m_actions;
 };

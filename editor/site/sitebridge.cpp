@@ -21,8 +21,15 @@
 
 namespace {
 
+// The projects commands: ToolbarButton9727 and "&Projekty" show the window,
+// "&Nowy serwis WEB" adds a site, "&Pliki serwisu" shows the window and
+// "&Zamknij" leaves no site current.
+const char* const kCommandKeys[] = {"ToolbarButton9727Click", "NowyserwisWEB1Click", "Plikiserwisu1Click",
+                                    "Zamknij1Click"};
+
 // Tfrm_projects behind the main window's interface, with its radio items
-// under "&Serwisy › &Otwórz".
+// under "&Serwisy › &Otwórz" and the commands that show it, add a site and
+// close the current one.
 class ProjectsEntry : public ProjectsWindow {
 public:
     explicit ProjectsEntry(MainWindow& main)
@@ -35,8 +42,25 @@ public:
         QObject::connect(m_window, &ProjectManagerWindow::documentInfoRequested, m_window,
                          [&main](const QString& path) { DocumentInfoDialog::showFile(main.services(), path); });
         makeMenuItems();
+        const struct {
+            const char* key;
+            void (ProjectsEntry::*run)();
+        } commands[] = {
+            {kCommandKeys[0], &ProjectsEntry::bringForward},
+            {kCommandKeys[1], &ProjectsEntry::addProject},
+            {kCommandKeys[2], &ProjectsEntry::bringForward},
+            {kCommandKeys[3], &ProjectsEntry::clearProject},
+        };
+        for (const auto& c : commands)
+            m_main.commands().setHandler(QString::fromLatin1(c.key), [this, run = c.run] { (this->*run)(); });
     }
-    ~ProjectsEntry() override { delete m_window.data(); }
+    ~ProjectsEntry() override
+    {
+        // The command table outlives this entry by a little while the main window goes.
+        for (const char* key : kCommandKeys)
+            m_main.commands().setHandler(QString::fromLatin1(key), [] {});
+        delete m_window.data();
+    }
 
     QWidget* widget() override { return m_window; }
     QString ProjectPath() const override { return m_window ? m_window->ProjectPath() : QString(); }
@@ -51,8 +75,10 @@ public:
     }
     void clearProject() override
     {
-        if (m_window)
-            m_window->clearProject();
+        if (!m_window)
+            return;
+        m_window->clearProject();
+        tick({});
     }
     void addProject() override
     {
@@ -64,8 +90,6 @@ private:
     void makeMenuItems()
     {
         QMenu* menu = m_main.commands().menu(QStringLiteral("&Serwisy/&Otwórz"));
-        if (menu->menuAction()->objectName().isEmpty())
-            menu->menuAction()->setObjectName(QStringLiteral("Otwrz2"));
         m_group = new QActionGroup(menu);
         m_group->setExclusive(true);
         // Sites added later get no item; deleted ones keep theirs until the next start.
@@ -85,13 +109,22 @@ private:
     {
         if (!m_window || !m_window->selectProject(name))
             return;
+        bringForward();
+        tick(name);
+    }
+
+    // Docked, its page of the left panel becomes the active one; floating, the window is shown.
+    void bringForward()
+    {
+        if (!m_window)
+            return;
         if (m_main.projectsDocked()) {
             m_main.leftPages->setCurrentWidget(m_window);
         } else {
             m_window->show();
             m_window->raise();
+            m_window->activateWindow();
         }
-        tick(name);
     }
 
     void tick(const QString& name)

@@ -36,7 +36,7 @@ namespace {
 // The frame's rectangle on the canvas, clipped to it.
 QRect placed(GifFrame& frame, const QImage& canvas)
 {
-    return QRect(frame.Origin, frame.DecodedBitmap().size()).intersected(canvas.rect());
+    return QRect(frame.Origin(), frame.DecodedBitmap().size()).intersected(canvas.rect());
 }
 
 } // namespace
@@ -45,18 +45,18 @@ void GifComposer::drawNext()
 {
     if (m_drawn >= 0) {
         GifFrame& last = *m_image.FrameAt(m_drawn);
-        if (last.Disposal == 2) {
+        if (last.Disposal() == 2) {
             const QRect r = placed(last, m_canvas);
             for (int y = r.top(); y <= r.bottom(); ++y)
                 std::fill_n(reinterpret_cast<QRgb*>(m_canvas.scanLine(y)) + r.left(), r.width(), QRgb(0));
-        } else if (last.Disposal == 3 && !m_beforeLast.isNull()) {
+        } else if (last.Disposal() == 3 && !m_beforeLast.isNull()) {
             m_canvas = m_beforeLast;
         }
     }
     ++m_drawn;
     GifFrame& frame = *m_image.FrameAt(m_drawn);
     const QImage& bitmap = frame.DecodedBitmap();
-    if (frame.Disposal == 3)
+    if (frame.Disposal() == 3)
         m_beforeLast = m_canvas.copy();
     if (bitmap.isNull())
         return;
@@ -65,7 +65,7 @@ void GifComposer::drawNext()
     if (bitmap.format() == QImage::Format_Indexed8) {
         const QList<QRgb> table = bitmap.colorTable();
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            const uchar* src = bitmap.constScanLine(y - frame.Origin.y()) + (r.left() - frame.Origin.x());
+            const uchar* src = bitmap.constScanLine(y - frame.Origin().y()) + (r.left() - frame.Origin().x());
             QRgb* dst = reinterpret_cast<QRgb*>(m_canvas.scanLine(y)) + r.left();
             for (int x = 0; x < r.width(); ++x)
                 if (src[x] != key && src[x] < table.size())
@@ -75,12 +75,12 @@ void GifComposer::drawNext()
     }
     // A picture not encoded yet: transparency is its colour key.
     const QImage rgb = bitmap.convertToFormat(QImage::Format_RGB32);
-    const bool keyed = frame.TransColor != clNone;
+    const bool keyed = frame.TransColor() != clNone;
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y - frame.Origin.y())) + (r.left() - frame.Origin.x());
+        const QRgb* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y - frame.Origin().y())) + (r.left() - frame.Origin().x());
         QRgb* dst = reinterpret_cast<QRgb*>(m_canvas.scanLine(y)) + r.left();
         for (int x = 0; x < r.width(); ++x)
-            if (!keyed || !SameRgb(src[x], frame.TransColor))
+            if (!keyed || !SameRgb(src[x], frame.TransColor()))
                 dst[x] = src[x] | 0xFF000000;
     }
 }

@@ -10,94 +10,59 @@
 #include <cstdlib>
 #include <cstring>
 
-uint8_t GifExtension::Label(GifExtensionKind kind)
-{
-    switch (kind) {
-    case ExtGraphicControl: return 0xF9;
-    case ExtPlainText: return 0x01;
-    case ExtApplication: return 0xFF;
-    case ExtComment: return 0xFE;
-    }
-    return 0;
-}
-
-int GifExtension::FixedSize(GifExtensionKind kind)
-{
-    switch (kind) {
-    case ExtGraphicControl: return 6;
-    case ExtPlainText: return 13;
-    case ExtApplication: return 12;
-    case ExtComment: return 0;
-    }
-    return 0;
-}
-
-bool GifExtension::IsLoopBlock(int& repeat) const
-{
-    if (Kind != ExtApplication || FixedBlock[0] != 11)
-        return false;
-    const char* id = reinterpret_cast<const char*>(FixedBlock.data() + 1);
-    if (std::memcmp(id, "NETSCAPE2.0", 11) != 0 && std::memcmp(id, "ANIMEXTS1.0", 11) != 0)
-        return false;
-    if (Lines.isEmpty() || Lines.first().size() < 3 || uint8_t(Lines.first()[0]) != 1)
-        return false;
-    repeat = uint8_t(Lines.first()[1]) | (uint8_t(Lines.first()[2]) << 8);
-    return true;
-}
-
 GifFrame::GifFrame(GifImage* owner)
-    : OwnerImage(owner)
+    : m_owner(owner)
 {
     ResetItem();
 }
 
 void GifFrame::ResetItem()
 {
-    SharedItem = std::make_shared<GifFrameData>();
-    TransColor = clNone;
-    TransIndex = -1;
-    Origin = QPoint(0, 0);
-    IsInterlaced = false;
-    IsDamaged = false;
-    IsGray = false;
-    HasLocalTable = false;
-    Delay = 0;
-    Disposal = 0;
+    m_data = std::make_shared<GifFrameData>();
+    m_transColor = clNone;
+    m_transIndex = -1;
+    m_origin = QPoint(0, 0);
+    m_interlaced = false;
+    m_damaged = false;
+    m_gray = false;
+    m_hasLocalTable = false;
+    m_delay = 0;
+    m_disposal = 0;
 }
 
 GifProgress GifFrame::progress() const
 {
-    if (!OwnerImage || !OwnerImage->OnProgress)
+    if (!m_owner || !m_owner->OnProgress)
         return {};
-    GifImage* owner = OwnerImage;
+    GifImage* owner = m_owner;
     return [owner](int stage, int percent, const QString& message) { owner->ReportProgress(stage, percent, message); };
 }
 
 void GifFrame::AssignNothing()
 {
     ResetItem();
-    BitmapCache = QImage();
-    OwnerImage->RecalcScreen();
+    m_bitmap = QImage();
+    m_owner->RecalcScreen();
 }
 
 void GifFrame::Assign(const GifFrame& source)
 {
     if (&source == this)
         return;
-    SharedItem = source.SharedItem;
-    HasLocalTable = source.OwnerImage == OwnerImage ? source.HasLocalTable : true;
-    Origin = source.Origin;
-    IsInterlaced = source.IsInterlaced;
-    TransColor = source.TransColor;
-    TransIndex = source.TransIndex;
-    Delay = source.Delay;
-    Disposal = source.Disposal;
-    IsGray = source.IsGray;
-    IsDamaged = source.IsDamaged;
-    BitmapCache = source.BitmapCache;
+    m_data = source.m_data;
+    m_hasLocalTable = source.m_owner == m_owner ? source.m_hasLocalTable : true;
+    m_origin = source.m_origin;
+    m_interlaced = source.m_interlaced;
+    m_transColor = source.m_transColor;
+    m_transIndex = source.m_transIndex;
+    m_delay = source.m_delay;
+    m_disposal = source.m_disposal;
+    m_gray = source.m_gray;
+    m_damaged = source.m_damaged;
+    m_bitmap = source.m_bitmap;
     if (const QByteArrayList* lines = source.FindCommentLines(); lines && !lines->isEmpty())
         CommentLines() = *lines;
-    OwnerImage->RecalcScreen();
+    m_owner->RecalcScreen();
 }
 
 void GifFrame::Assign(const GifImage& source)
@@ -106,7 +71,7 @@ void GifFrame::Assign(const GifImage& source)
         AssignNothing();
         return;
     }
-    const int index = source.CurrentIndex >= 0 && source.CurrentIndex < source.FrameCount() ? source.CurrentIndex : 0;
+    const int index = source.m_current >= 0 && source.m_current < source.FrameCount() ? source.m_current : 0;
     Assign(*source.FrameAt(index));
 }
 
@@ -145,17 +110,17 @@ void GifFrame::Assign(const QImage& picture)
         QPainter painter(&flat);
         painter.drawImage(0, 0, picture);
         painter.end();
-        BitmapCache = flat;
-        TransColor = clFuchsia;
+        m_bitmap = flat;
+        m_transColor = clFuchsia;
     } else {
-        BitmapCache = picture;
+        m_bitmap = picture;
     }
-    OwnerImage->RecalcScreen();
+    m_owner->RecalcScreen();
 }
 
 QImage GifFrame::DecodeToDib()
 {
-    const GifFrameData& item = *SharedItem;
+    const GifFrameData& item = *m_data;
     const int pb = item.PixelBits;
     int bits;
     if (pb == 1)
@@ -171,52 +136,48 @@ QImage GifFrame::DecodeToDib()
     const int h = item.FrameSize.height();
     if (w <= 0 || h <= 0)
         return QImage();
-    if (qint64(w) * qint64(h) > OwnerImage->Options().MaxFramePixels)
+    if (qint64(w) * qint64(h) > m_owner->Options().MaxFramePixels)
         throw GifError(GifMessage::TooLarge);
-    QImage image;
-    if (w % 4 != 0 && !IsInterlaced) {
-        // Rows packed without padding, so the decoder writes them in one run
-        // instead of spreading a copy row by row (a picture one pixel wide).
-        void* packed = std::calloc(size_t(w) * size_t(h), 1);
-        if (packed)
-            image = QImage(static_cast<uchar*>(packed), w, h, w, QImage::Format_Indexed8, std::free, packed);
-        else
-            throw GifError(GifMessage::TooLarge);
-    } else {
-        image = QImage(w, h, QImage::Format_Indexed8);
-        if (image.isNull())
-            throw GifError(GifMessage::TooLarge);
-        // One memset: fill() goes row by row.
-        std::memset(image.bits(), 0, size_t(image.sizeInBytes()));
+    // Rows packed without padding and room for the decoder's word copies:
+    // it writes the rows in one run (a picture one pixel wide) and puts an
+    // interlaced frame's rows in place without a second buffer.
+    const size_t bytes = size_t(w) * size_t(h);
+    void* packed = std::calloc(bytes + size_t(LzwTargetSlack), 1);
+    if (!packed)
+        throw GifError(GifMessage::TooLarge);
+    QImage image(static_cast<uchar*>(packed), w, h, w, QImage::Format_Indexed8, std::free, packed);
+    if (image.isNull()) {
+        std::free(packed);
+        throw GifError(GifMessage::TooLarge);
     }
     image.setColorTable(TableToRgbQuads(item.FrameTable, bits));
-    const LzwTarget target {image.bits(), image.bytesPerLine(), w, h};
-    if (DecodeLZW(item.LzwData, target, IsInterlaced, pb, OwnerImage->Options().TolerateCorruptGIF, progress()))
-        IsDamaged = true;
+    const LzwTarget target {image.bits(), image.bytesPerLine(), w, h, LzwTargetSlack};
+    if (DecodeLZW(item.LzwData, target, m_interlaced, pb, m_owner->Options().TolerateCorruptGIF, progress()))
+        m_damaged = true;
     return image;
 }
 
 const QImage& GifFrame::DecodedBitmap()
 {
-    if (!BitmapCache.isNull())
-        return BitmapCache;
-    BitmapCache = QImage();
-    if (SharedItem->LzwData.isEmpty())
-        return BitmapCache;
-    BitmapCache = DecodeToDib();
-    return BitmapCache;
+    if (!m_bitmap.isNull())
+        return m_bitmap;
+    m_bitmap = QImage();
+    if (m_data->LzwData.isEmpty())
+        return m_bitmap;
+    m_bitmap = DecodeToDib();
+    return m_bitmap;
 }
 
 int GifFrame::FrameWidth()
 {
-    if (BitmapCache.isNull() && SharedItem->LzwData.isEmpty())
+    if (m_bitmap.isNull() && m_data->LzwData.isEmpty())
         return 0;
     return DecodedBitmap().width();
 }
 
 int GifFrame::FrameHeight()
 {
-    if (BitmapCache.isNull() && SharedItem->LzwData.isEmpty())
+    if (m_bitmap.isNull() && m_data->LzwData.isEmpty())
         return 0;
     return DecodedBitmap().height();
 }
@@ -224,61 +185,61 @@ int GifFrame::FrameHeight()
 void GifFrame::SetDelayMs(uint32_t ms)
 {
     const uint16_t hundredths = uint16_t(std::min<uint32_t>(ms / 10, 0xFFFF));
-    if (hundredths == Delay)
+    if (hundredths == m_delay)
         return;
-    Delay = hundredths;
-    if (Delay != 0)
-        OwnerImage->VersionIndex = 2;
-    OwnerImage->Changed();
+    m_delay = hundredths;
+    if (m_delay != 0)
+        m_owner->m_version = 2;
+    m_owner->Changed();
 }
 
 void GifFrame::SetDisposal(uint8_t disposal)
 {
-    if (disposal == Disposal)
+    if (disposal == m_disposal)
         return;
-    Disposal = disposal;
-    if (Disposal != 0)
-        OwnerImage->VersionIndex = 2;
-    OwnerImage->Changed();
+    m_disposal = disposal;
+    if (m_disposal != 0)
+        m_owner->m_version = 2;
+    m_owner->Changed();
 }
 
 void GifFrame::SetTransColor(QRgb color)
 {
-    if (color == TransColor)
+    if (color == m_transColor)
         return;
-    TransColor = color;
-    if (TransColor != clNone)
-        OwnerImage->VersionIndex = 2;
-    OwnerImage->Changed();
+    m_transColor = color;
+    if (m_transColor != clNone)
+        m_owner->m_version = 2;
+    m_owner->Changed();
 }
 
 void GifFrame::SetOrigin(QPoint origin)
 {
-    if (origin == Origin)
+    if (origin == m_origin)
         return;
-    Origin = origin;
+    m_origin = origin;
     // The screen only grows here; it shrinks when frames are removed or written.
-    OwnerImage->LogicalWidth = std::max(OwnerImage->LogicalWidth, SharedItem->FrameSize.width() + Origin.x());
-    OwnerImage->LogicalHeight = std::max(OwnerImage->LogicalHeight, SharedItem->FrameSize.height() + Origin.y());
-    OwnerImage->Changed();
+    m_owner->m_screenWidth = std::max(m_owner->m_screenWidth, m_data->FrameSize.width() + m_origin.x());
+    m_owner->m_screenHeight = std::max(m_owner->m_screenHeight, m_data->FrameSize.height() + m_origin.y());
+    m_owner->Changed();
 }
 
 QByteArrayList* GifFrame::FindCommentLines(bool create)
 {
-    for (auto it = ExtensionList.rbegin(); it != ExtensionList.rend(); ++it)
+    for (auto it = m_extensions.rbegin(); it != m_extensions.rend(); ++it)
         if (it->Kind == ExtComment)
             return &it->Lines;
     if (!create)
         return nullptr;
     GifExtension comment;
     comment.Kind = ExtComment;
-    ExtensionList.push_back(comment);
-    return &ExtensionList.back().Lines;
+    m_extensions.push_back(comment);
+    return &m_extensions.back().Lines;
 }
 
 const QByteArrayList* GifFrame::FindCommentLines() const
 {
-    for (auto it = ExtensionList.rbegin(); it != ExtensionList.rend(); ++it)
+    for (auto it = m_extensions.rbegin(); it != m_extensions.rend(); ++it)
         if (it->Kind == ExtComment)
             return &it->Lines;
     return nullptr;
@@ -292,7 +253,7 @@ QByteArrayList& GifFrame::CommentLines()
 void GifFrame::AssignCommentLines(const QByteArrayList& lines)
 {
     CommentLines() = lines;
-    OwnerImage->Changed();
+    m_owner->Changed();
 }
 
 void GifFrame::DrawScaled(QPainter& painter, const QRect& rect, bool transparent)
@@ -300,7 +261,7 @@ void GifFrame::DrawScaled(QPainter& painter, const QRect& rect, bool transparent
     const QImage& bitmap = DecodedBitmap();
     if (bitmap.isNull())
         return;
-    if (!transparent || TransColor == clNone) {
+    if (!transparent || m_transColor == clNone) {
         painter.drawImage(rect, bitmap);
         return;
     }
@@ -310,7 +271,7 @@ void GifFrame::DrawScaled(QPainter& painter, const QRect& rect, bool transparent
         keyed = bitmap;
         QList<QRgb> table = keyed.colorTable();
         for (QRgb& c : table)
-            if (SameRgb(c, TransColor))
+            if (SameRgb(c, m_transColor))
                 c = qRgba(qRed(c), qGreen(c), qBlue(c), 0);
         keyed.setColorTable(table);
     } else {
@@ -318,7 +279,7 @@ void GifFrame::DrawScaled(QPainter& painter, const QRect& rect, bool transparent
         for (int y = 0; y < keyed.height(); ++y) {
             QRgb* row = reinterpret_cast<QRgb*>(keyed.scanLine(y));
             for (int x = 0; x < keyed.width(); ++x)
-                if (SameRgb(row[x], TransColor))
+                if (SameRgb(row[x], m_transColor))
                     row[x] = 0;
         }
     }
@@ -327,19 +288,19 @@ void GifFrame::DrawScaled(QPainter& painter, const QRect& rect, bool transparent
 
 void GifFrame::Encode()
 {
-    if (BitmapCache.isNull())
+    if (m_bitmap.isNull())
         throw GifError(GifMessage::NoDataToWrite);
-    const BitmapFormat format = PixelFormatOfBitmap(BitmapCache);
+    const BitmapFormat format = PixelFormatOfBitmap(m_bitmap);
     IndexedImage dib;
     if (format == BitmapFormat::Bits1 || format == BitmapFormat::Bits4 || format == BitmapFormat::Bits8) {
-        dib.pixels = BitmapCache.convertToFormat(QImage::Format_Indexed8);
+        dib.pixels = m_bitmap.convertToFormat(QImage::Format_Indexed8);
         dib.bitsPerPixel = format == BitmapFormat::Bits1 ? 1 : format == BitmapFormat::Bits4 ? 4
                                                                                              : 8;
     } else {
-        const int method = IsGray ? int(GrayReduce) : OwnerImage->Options().DefaultReductionMethod;
-        dib = ReduceBitmapToStream(BitmapCache, BitmapFormat::Bits8, method);
+        const int method = m_gray ? int(GrayReduce) : m_owner->Options().DefaultReductionMethod;
+        dib = ReduceBitmapToStream(m_bitmap, BitmapFormat::Bits8, method);
         if (method == GrayReduce)
-            IsGray = true;
+            m_gray = true;
     }
     EncodeFromDib(dib);
 }
@@ -349,8 +310,8 @@ void GifFrame::EncodeFromDib(const IndexedImage& dib)
     const int bits = dib.bitsPerPixel;
     if ((bits != 1 && bits != 4 && bits != 8) || dib.pixels.format() != QImage::Format_Indexed8)
         throw GifError(GifMessage::EncodingError);
-    GifFrameData& item = *SharedItem;
-    IsInterlaced = false;
+    GifFrameData& item = *m_data;
+    m_interlaced = false;
     item.FrameTable = RgbQuadsToTable(dib.pixels.colorTable(), 1 << bits);
     item.LzwData.clear();
     const QImage& px = dib.pixels;
@@ -361,49 +322,49 @@ void GifFrame::EncodeFromDib(const IndexedImage& dib)
         throw;
     }
     item.PixelBits = uint8_t(BitsToHold(item.FrameTable.Count));
-    GifHeader& header = *OwnerImage->Header;
+    GifHeader& header = *m_owner->m_header;
     if (header.GlobalTable.Count > 0) {
-        HasLocalTable = true;
+        m_hasLocalTable = true;
     } else {
         // The first frame encoded into an image without a global table provides it.
         header.GlobalTable = item.FrameTable;
         header.PixelBits = item.PixelBits;
-        HasLocalTable = false;
+        m_hasLocalTable = false;
     }
     item.FrameSize = px.size();
-    OwnerImage->LogicalWidth = std::max(OwnerImage->LogicalWidth, px.width() + Origin.x());
-    OwnerImage->LogicalHeight = std::max(OwnerImage->LogicalHeight, px.height() + Origin.y());
+    m_owner->m_screenWidth = std::max(m_owner->m_screenWidth, px.width() + m_origin.x());
+    m_owner->m_screenHeight = std::max(m_owner->m_screenHeight, px.height() + m_origin.y());
 }
 
 int GifFrame::TransparentIndex() const
 {
-    if (TransColor == clNone)
+    if (m_transColor == clNone)
         return -1;
-    const GifColorTable& table = SharedItem->FrameTable;
-    if (TransIndex >= 0 && TransIndex < table.Count && SameRgb(table.Color(TransIndex), TransColor))
-        return TransIndex;
-    return FindTableIndex(table, TransColor);
+    const GifColorTable& table = m_data->FrameTable;
+    if (m_transIndex >= 0 && m_transIndex < table.Count && SameRgb(table.Color(m_transIndex), m_transColor))
+        return m_transIndex;
+    return FindTableIndex(table, m_transColor);
 }
 
 void GifFrame::SyncControlExtension()
 {
     GifExtension* control = nullptr;
-    for (auto it = ExtensionList.rbegin(); it != ExtensionList.rend(); ++it)
+    for (auto it = m_extensions.rbegin(); it != m_extensions.rend(); ++it)
         if (it->Kind == ExtGraphicControl) {
             control = &*it;
             break;
         }
-    if (!control && (Delay != 0 || TransColor != clNone || Disposal != 0)) {
+    if (!control && (m_delay != 0 || m_transColor != clNone || m_disposal != 0)) {
         GifExtension gce;
         gce.Kind = ExtGraphicControl;
         gce.FixedBlock[0] = 4;
-        ExtensionList.push_back(gce);
-        control = &ExtensionList.back();
+        m_extensions.push_back(gce);
+        control = &m_extensions.back();
     }
     if (control) {
         auto& fb = control->FixedBlock;
-        fb[2] = uint8_t(Delay & 0xFF);
-        fb[3] = uint8_t(Delay >> 8);
+        fb[2] = uint8_t(m_delay & 0xFF);
+        fb[3] = uint8_t(m_delay >> 8);
         const int index = TransparentIndex();
         if (index >= 0) {
             fb[4] = uint8_t(index);
@@ -411,42 +372,118 @@ void GifFrame::SyncControlExtension()
         } else {
             fb[1] &= uint8_t(~1);
         }
-        fb[1] = uint8_t((fb[1] & 0xE3) | ((Disposal & 7) << 2));
+        fb[1] = uint8_t((fb[1] & 0xE3) | ((m_disposal & 7) << 2));
     }
-    for (auto i = ExtensionList.size(); i-- > 0;) {
-        const GifExtension& e = ExtensionList[i];
+    for (auto i = m_extensions.size(); i-- > 0;) {
+        const GifExtension& e = m_extensions[i];
         if (e.Kind == ExtComment && e.Lines.isEmpty())
-            ExtensionList.erase(ExtensionList.begin() + qsizetype(i));
+            m_extensions.erase(m_extensions.begin() + qsizetype(i));
     }
-    if (!ExtensionList.empty())
-        OwnerImage->VersionIndex = 2;
+    if (!m_extensions.empty())
+        m_owner->m_version = 2;
 }
 
 void GifFrame::MakeGray(bool encode)
 {
-    if (IsGray || (BitmapCache.isNull() && SharedItem->LzwData.isEmpty()))
+    if (m_gray || (m_bitmap.isNull() && m_data->LzwData.isEmpty()))
         return;
-    if (!SharedItem->LzwData.isEmpty() && SharedItem->FrameTable.Count > 0) {
-        BitmapCache = QImage();
+    if (!m_data->LzwData.isEmpty() && m_data->FrameTable.Count > 0) {
+        m_bitmap = QImage();
         const int index = TransparentIndex();
-        GrayTable(SharedItem->FrameTable);
-        TransColor = index >= 0 ? SharedItem->FrameTable.Color(index) : clNone;
-        TransIndex = index;
-        IsGray = true;
+        GrayTable(m_data->FrameTable);
+        m_transColor = index >= 0 ? m_data->FrameTable.Color(index) : clNone;
+        m_transIndex = index;
+        m_gray = true;
         try {
             DecodedBitmap();
         } catch (const SilentAbort&) {
         }
         return;
     }
-    const IndexedImage gray = ReduceBitmapToStream(BitmapCache, BitmapFormat::Bits8, GrayReduce);
-    SharedItem = std::make_shared<GifFrameData>();
+    const IndexedImage gray = ReduceBitmapToStream(m_bitmap, BitmapFormat::Bits8, GrayReduce);
+    m_data = std::make_shared<GifFrameData>();
     if (encode)
         EncodeFromDib(gray);
-    IsGray = true;
-    if (TransColor != clNone) {
-        TransColor = GrayColor(TransColor);
-        TransIndex = -1;
+    m_gray = true;
+    if (m_transColor != clNone) {
+        m_transColor = GrayColor(m_transColor);
+        m_transIndex = -1;
     }
-    BitmapCache = gray.pixels;
+    m_bitmap = gray.pixels;
+}
+
+void GifFrame::DropImageData()
+{
+    if (m_data->LzwData.isEmpty())
+        return;
+    DecodedBitmap();
+    auto data = std::make_shared<GifFrameData>(*m_data);
+    data->LzwData = QByteArray();
+    m_data = std::move(data);
+}
+
+void GifFrame::FromRecord(GifFileFrame&& record)
+{
+    const GifImage& image = *m_owner;
+    const GifHeader& header = *image.m_header;
+    GifFrameData& item = *m_data;
+    m_extensions = std::move(record.extensions);
+    m_interlaced = record.interlaced();
+    if (record.hasLocalTable()) {
+        item.PixelBits = uint8_t((record.flags & 7) + 1);
+        item.FrameTable = record.localTable;
+        m_hasLocalTable = true;
+    } else {
+        if (header.GlobalTable.Count > 0)
+            item.PixelBits = uint8_t(BitsForColorCount(header.GlobalTable.Count));
+        item.FrameTable = header.GlobalTable;
+        m_hasLocalTable = false;
+    }
+    item.LzwData = std::move(record.imageData);
+    m_damaged = record.damaged;
+    // A width or height of 0 stands for the screen's.
+    item.FrameSize = QSize(record.width ? record.width : image.m_screenWidth, record.height ? record.height : image.m_screenHeight);
+    m_origin = QPoint(record.left, record.top);
+    item.DescriptorFlags = record.flags;
+
+    m_delay = 0;
+    for (const GifExtension& ext : m_extensions) {
+        if (ext.Kind != ExtGraphicControl)
+            continue;
+        const uint8_t flags = ext.FixedBlock[1];
+        const int index = ext.FixedBlock[4];
+        if (flags & 1) {
+            if (index < item.FrameTable.Count) {
+                m_transColor = item.FrameTable.Color(index);
+                m_transIndex = index;
+            }
+        } else {
+            m_transColor = clNone;
+            m_transIndex = -1;
+        }
+        m_delay = std::max<uint16_t>(m_delay, uint16_t(ext.FixedBlock[2] | (ext.FixedBlock[3] << 8)));
+        m_disposal = uint8_t((flags >> 2) & 7);
+    }
+}
+
+GifFileFrame GifFrame::ToRecord()
+{
+    GifFrameData& item = *m_data;
+    GifFileFrame record;
+    record.extensions = m_extensions;
+    record.left = GifFileU16(m_origin.x());
+    record.top = GifFileU16(m_origin.y());
+    record.width = GifFileU16(item.FrameSize.width());
+    record.height = GifFileU16(item.FrameSize.height());
+    if (m_hasLocalTable) {
+        const int b = BitsToHold(item.FrameTable.Count);
+        item.PixelBits = uint8_t(b);
+        record.flags = uint8_t(0x80 | (b - 1));
+        record.localTable = item.FrameTable;
+    }
+    // With or without a local table: interlaced data must say so.
+    if (m_interlaced)
+        record.flags |= 0x40;
+    record.imageData = item.LzwData;
+    return record;
 }

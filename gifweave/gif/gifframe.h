@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gifweave/gif/gifcolortable.h"
+#include "gifweave/gif/giffile.h"
 #include "gifweave/gif/giflzw.h"
 #include "gifweave/gif/indexedimage.h"
 
@@ -9,7 +10,6 @@
 #include <QPoint>
 #include <QSize>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,22 +28,6 @@ struct GifFrameData {
     GifColorTable FrameTable; // the local table, or a copy of the global one
 };
 
-enum GifExtensionKind { ExtGraphicControl = 0,
-                        ExtPlainText = 1,
-                        ExtApplication = 2,
-                        ExtComment = 3 };
-
-struct GifExtension {
-    GifExtensionKind Kind = ExtGraphicControl;
-    QByteArrayList Lines; // one per data sub-block
-    std::array<uint8_t, 13> FixedBlock {}; // block size byte and the fixed bytes after it
-
-    static uint8_t Label(GifExtensionKind kind);
-    static int FixedSize(GifExtensionKind kind);
-    // The NETSCAPE2.0 / ANIMEXTS1.0 looping block; sets the repeat count.
-    bool IsLoopBlock(int& repeat) const;
-};
-
 class GifFrame {
 public:
     explicit GifFrame(GifImage* owner);
@@ -58,12 +42,25 @@ public:
     const QImage& DecodedBitmap();
     int FrameWidth();
     int FrameHeight();
+    // A bitmap is at hand: decoded, or the picture the frame was made from.
+    bool HasBitmap() const { return !m_bitmap.isNull(); }
+    // The data, possibly shared with frames assigned from this one.
+    const GifFrameData& Data() const { return *m_data; }
+    const std::vector<GifExtension>& Extensions() const { return m_extensions; }
 
-    uint32_t DelayMs() const { return uint32_t(Delay) * 10; }
+    uint16_t Delay() const { return m_delay; } // hundredths of a second, as in the file
+    uint32_t DelayMs() const { return uint32_t(m_delay) * 10; }
     void SetDelayMs(uint32_t ms);
+    uint8_t Disposal() const { return m_disposal; }
     void SetDisposal(uint8_t disposal);
+    QRgb TransColor() const { return m_transColor; }
     void SetTransColor(QRgb color);
+    QPoint Origin() const { return m_origin; }
     void SetOrigin(QPoint origin);
+    bool IsInterlaced() const { return m_interlaced; }
+    bool IsDamaged() const { return m_damaged; }
+    bool IsGray() const { return m_gray; }
+    bool HasLocalTable() const { return m_hasLocalTable; }
 
     QByteArrayList& CommentLines();
     void AssignCommentLines(const QByteArrayList& lines);
@@ -76,29 +73,37 @@ public:
     void ResetItem();
     void Encode();
     void EncodeFromDib(const IndexedImage& dib);
+    // Lets go of the compressed data, keeping the bitmap, so that the frame
+    // is encoded again when it is written. Other holders keep the old data.
+    void DropImageData();
     void SyncControlExtension();
     void MakeGray(bool encode);
     // The palette index the transparency is written with, or -1.
     int TransparentIndex() const;
 
-    GifImage* OwnerImage;
-    QImage BitmapCache;
-    std::shared_ptr<GifFrameData> SharedItem;
-    std::vector<GifExtension> ExtensionList;
-    QPoint Origin;
-    bool IsInterlaced = false;
-    bool IsDamaged = false;
-    bool IsGray = false;
-    QRgb TransColor = clNone;
+private:
+    friend class GifImage;
+
+    QImage DecodeToDib();
+    GifProgress progress() const;
+    // Takes a frame of the file; the image has read the screen and global table.
+    void FromRecord(GifFileFrame&& record);
+    GifFileFrame ToRecord();
+
+    GifImage* m_owner;
+    QImage m_bitmap;
+    std::shared_ptr<GifFrameData> m_data;
+    std::vector<GifExtension> m_extensions;
+    QPoint m_origin;
+    bool m_interlaced = false;
+    bool m_damaged = false;
+    bool m_gray = false;
+    QRgb m_transColor = clNone;
     // The index the transparency was read at. Palettes often repeat a
     // colour; writing the colour's first match would move transparency to
     // another entry.
-    int TransIndex = -1;
-    uint16_t Delay = 0; // hundredths of a second, as in the file
-    uint8_t Disposal = 0;
-    bool HasLocalTable = false;
-
-private:
-    QImage DecodeToDib();
-    GifProgress progress() const;
+    int m_transIndex = -1;
+    uint16_t m_delay = 0;
+    uint8_t m_disposal = 0;
+    bool m_hasLocalTable = false;
 };

@@ -32,15 +32,15 @@ GifImage::~GifImage()
 
 void GifImage::ResetContents()
 {
-    Header = std::make_shared<GifHeader>();
-    FrameList.clear();
-    DamagedFlag = false;
-    CurrentIndex = -1;
-    BackColorValue = clNone;
-    BackIndex = -1;
-    RepeatValue = 1;
-    LoopEnabled = false;
-    VersionIndex = 0;
+    m_header = std::make_shared<GifHeader>();
+    m_frames.clear();
+    m_damaged = false;
+    m_current = -1;
+    m_backColor = clNone;
+    m_backIndex = -1;
+    m_repeat = 1;
+    m_loops = false;
+    m_version = 0;
 }
 
 void GifImage::Clear()
@@ -53,85 +53,81 @@ GifFrame* GifImage::FrameAt(int index) const
 {
     if (index < 0 || index >= FrameCount())
         listIndexError(index);
-    return FrameList[size_t(index)].get();
+    return m_frames[size_t(index)].get();
 }
 
 void GifImage::SelectFrame(int index)
 {
     const int clamped = std::clamp(index, -1, FrameCount() - 1);
-    if (clamped == CurrentIndex)
+    if (clamped == m_current)
         return;
-    CurrentIndex = clamped;
-    PaletteModified = true;
+    m_current = clamped;
+    m_paletteModified = true;
     Changed();
 }
 
 void GifImage::SetBackColor(QRgb color)
 {
-    if (color == BackColorValue)
+    if (color == m_backColor)
         return;
-    BackColorValue = color;
+    m_backColor = color;
     Changed();
 }
 
 void GifImage::SetLoopFlag(bool loop)
 {
-    if (loop == LoopEnabled)
+    if (loop == m_loops)
         return;
-    LoopEnabled = loop;
+    m_loops = loop;
     Changed();
 }
 
 void GifImage::SetRepeatTimes(uint16_t times)
 {
     const uint16_t value = std::min<uint16_t>(times, 30000);
-    if (value == RepeatValue)
+    if (value == m_repeat)
         return;
-    RepeatValue = value;
+    m_repeat = value;
     Changed();
 }
 
 bool GifImage::HasCorruption() const
 {
-    return DamagedFlag || std::any_of(FrameList.begin(), FrameList.end(), [](const auto& f) { return f->IsDamaged; });
+    return m_damaged || std::any_of(m_frames.begin(), m_frames.end(), [](const auto& f) { return f->m_damaged; });
 }
 
-namespace {
-
 template <typename Picture>
-int addGraphic(GifImage& image, const Picture& picture)
+int GifImage::AddFrameFrom(const Picture& picture)
 {
-    image.FrameList.push_back(std::make_unique<GifFrame>(&image));
-    GifFrame* frame = image.FrameList.back().get();
+    m_frames.push_back(std::make_unique<GifFrame>(this));
+    GifFrame* frame = m_frames.back().get();
     try {
         frame->Assign(picture);
     } catch (...) {
-        if (!image.FrameList.empty() && image.FrameList.back().get() == frame)
-            image.FrameList.pop_back();
+        if (!m_frames.empty() && m_frames.back().get() == frame)
+            m_frames.pop_back();
         throw;
     }
-    const int index = image.FrameCount() - 1;
-    image.CurrentIndex = index;
-    if (image.VersionIndex == 0)
-        image.VersionIndex = 1;
-    if (image.FrameCount() > 1)
-        image.VersionIndex = 2;
+    const int index = FrameCount() - 1;
+    m_current = index;
+    if (m_version == 0)
+        m_version = 1;
+    if (FrameCount() > 1)
+        m_version = 2;
     return index;
 }
 
-} // namespace
-
-int GifImage::AddGraphic(const QImage& picture) { return addGraphic(*this, picture); }
-int GifImage::AddGraphic(const GifImage& picture) { return addGraphic(*this, picture); }
-int GifImage::AddGraphic(const GifFrame& picture) { return addGraphic(*this, picture); }
+int GifImage::AddGraphic(const QImage& picture) { return AddFrameFrom(picture); }
+int GifImage::AddGraphic(const GifImage& picture) { return AddFrameFrom(picture); }
+int GifImage::AddGraphic(const GifFrame& picture) { return AddFrameFrom(picture); }
 
 void GifImage::RemoveFrame(int index)
 {
     FrameAt(index);
-    FrameList.erase(FrameList.begin() + index);
+    m_frames.erase(m_frames.begin() + index);
     RecalcScreen();
-    if (CurrentIndex >= FrameCount())
-        --CurrentIndex;
+    if (m_current >= FrameCount())
+        --m_current;
     Changed();
 }
 
@@ -139,38 +135,38 @@ void GifImage::MoveFrame(int from, int to)
 {
     FrameAt(from);
     FrameAt(to);
-    auto frame = std::move(FrameList[size_t(from)]);
-    FrameList.erase(FrameList.begin() + from);
-    FrameList.insert(FrameList.begin() + to, std::move(frame));
-    CurrentIndex = to;
+    auto frame = std::move(m_frames[size_t(from)]);
+    m_frames.erase(m_frames.begin() + from);
+    m_frames.insert(m_frames.begin() + to, std::move(frame));
+    m_current = to;
     Changed();
 }
 
 void GifImage::AssignCommentLines(const QByteArrayList& lines)
 {
     UniqueHeader();
-    Header->CommentLines = lines;
+    m_header->CommentLines = lines;
     Changed();
 }
 
 void GifImage::UniqueHeader()
 {
-    if (!Header)
-        Header = std::make_shared<GifHeader>();
-    else if (Header.use_count() > 1)
-        Header = std::make_shared<GifHeader>(*Header);
+    if (!m_header)
+        m_header = std::make_shared<GifHeader>();
+    else if (m_header.use_count() > 1)
+        m_header = std::make_shared<GifHeader>(*m_header);
 }
 
 void GifImage::DecodeEveryFrame()
 {
     for (int i = 0; i < FrameCount(); ++i) {
         try {
-            FrameList[size_t(i)]->DecodedBitmap();
+            m_frames[size_t(i)]->DecodedBitmap();
         } catch (const SilentAbort&) {
             while (FrameCount() > i)
-                FrameList.pop_back();
-            DamagedFlag = true;
-            CurrentIndex = std::min(CurrentIndex, FrameCount() - 1);
+                m_frames.pop_back();
+            m_damaged = true;
+            m_current = std::min(m_current, FrameCount() - 1);
             Changed();
             return;
         }
@@ -179,14 +175,14 @@ void GifImage::DecodeEveryFrame()
 
 void GifImage::PrepareFrames(bool redecode)
 {
-    for (auto& frame : FrameList) {
-        if (frame->SharedItem->LzwData.isEmpty()) {
-            frame->SharedItem->LzwData = QByteArray();
+    for (auto& frame : m_frames) {
+        if (frame->m_data->LzwData.isEmpty()) {
+            frame->m_data->LzwData = QByteArray();
             frame->Encode();
-            const QImage::Format f = frame->BitmapCache.format();
+            const QImage::Format f = frame->m_bitmap.format();
             if (redecode && f != QImage::Format_Indexed8 && f != QImage::Format_Mono && f != QImage::Format_MonoLSB) {
                 // Show the reduced colours the frame will be saved with.
-                frame->BitmapCache = QImage();
+                frame->m_bitmap = QImage();
                 try {
                     frame->DecodedBitmap();
                 } catch (const SilentAbort&) {
@@ -199,72 +195,72 @@ void GifImage::PrepareFrames(bool redecode)
 
 void GifImage::ToGrayscale(bool encode)
 {
-    if (FrameList.empty())
+    if (m_frames.empty())
         throw GifError(GifMessage::NoDataToWrite);
-    for (auto& frame : FrameList)
+    for (auto& frame : m_frames)
         frame->MakeGray(encode);
-    GifColorTable& global = Header->GlobalTable;
+    GifColorTable& global = m_header->GlobalTable;
     int backIndex = -1;
-    if (BackColorValue != clNone && global.Count > 0) {
-        backIndex = BackIndex >= 0 && BackIndex < global.Count && SameRgb(global.Color(BackIndex), BackColorValue)
-            ? BackIndex
-            : FindTableIndex(global, BackColorValue);
+    if (m_backColor != clNone && global.Count > 0) {
+        backIndex = m_backIndex >= 0 && m_backIndex < global.Count && SameRgb(global.Color(m_backIndex), m_backColor)
+            ? m_backIndex
+            : FindTableIndex(global, m_backColor);
     }
     // Frames without a local table are shown with the global table, so it
     // turns gray too, with or without a background colour.
     GrayTable(global);
-    if (BackColorValue != clNone) {
-        BackColorValue = backIndex >= 0 ? global.Color(backIndex) : GrayColor(BackColorValue);
-        BackIndex = backIndex;
+    if (m_backColor != clNone) {
+        m_backColor = backIndex >= 0 ? global.Color(backIndex) : GrayColor(m_backColor);
+        m_backIndex = backIndex;
     }
-    PaletteModified = true;
+    m_paletteModified = true;
     Changed();
 }
 
 void GifImage::RecalcScreen()
 {
-    LogicalWidth = 0;
-    LogicalHeight = 0;
-    for (auto& frame : FrameList) {
-        LogicalWidth = std::max(LogicalWidth, frame->FrameWidth() + frame->Origin.x());
-        LogicalHeight = std::max(LogicalHeight, frame->FrameHeight() + frame->Origin.y());
+    m_screenWidth = 0;
+    m_screenHeight = 0;
+    for (auto& frame : m_frames) {
+        m_screenWidth = std::max(m_screenWidth, frame->FrameWidth() + frame->m_origin.x());
+        m_screenHeight = std::max(m_screenHeight, frame->FrameHeight() + frame->m_origin.y());
     }
 }
 
 const QImage& GifImage::CurrentBitmap()
 {
-    if (FrameList.empty())
+    if (m_frames.empty())
         AddGraphic(QImage());
-    const int index = CurrentIndex >= 0 && CurrentIndex < FrameCount() ? CurrentIndex : 0;
-    return FrameList[size_t(index)]->DecodedBitmap();
+    const int index = m_current >= 0 && m_current < FrameCount() ? m_current : 0;
+    return m_frames[size_t(index)]->DecodedBitmap();
 }
 
 void GifImage::Assign(const GifImage& source)
 {
     if (&source == this)
         return;
-    Header = source.Header;
-    VersionIndex = source.VersionIndex;
-    BackColorValue = source.BackColorValue;
-    BackIndex = source.BackIndex;
-    RepeatValue = source.RepeatValue;
-    LoopEnabled = source.LoopEnabled;
-    DamagedFlag = source.DamagedFlag;
-    FrameList.clear();
-    for (const auto& sourceFrame : source.FrameList) {
-        FrameList.push_back(std::make_unique<GifFrame>(this));
-        GifFrame* frame = FrameList.back().get();
+    m_header = source.m_header;
+    m_version = source.m_version;
+    m_backColor = source.m_backColor;
+    m_backIndex = source.m_backIndex;
+    m_repeat = source.m_repeat;
+    m_loops = source.m_loops;
+    m_damaged = source.m_damaged;
+    m_frames.clear();
+    for (const auto& sourceFrame : source.m_frames) {
+        m_frames.push_back(std::make_unique<GifFrame>(this));
+        GifFrame* frame = m_frames.back().get();
         try {
             frame->Assign(*sourceFrame);
         } catch (...) {
-            FrameList.pop_back();
+            m_frames.pop_back();
             throw;
         }
-        frame->HasLocalTable = sourceFrame->HasLocalTable;
+        frame->m_hasLocalTable = sourceFrame->m_hasLocalTable;
     }
-    LogicalWidth = source.LogicalWidth;
-    LogicalHeight = source.LogicalHeight;
-    CurrentIndex = source.CurrentIndex;
+    m_screenWidth = source.m_screenWidth;
+    m_screenHeight = source.m_screenHeight;
+    m_current = source.m_current;
     Changed();
 }
 
@@ -272,24 +268,24 @@ void GifImage::Assign(const GifFrame& source)
 {
     // The source may be one of our own frames; keep it alive through the reset.
     std::vector<std::unique_ptr<GifFrame>> keep;
-    if (source.OwnerImage == this)
-        keep.swap(FrameList);
-    const GifHeader& from = *source.OwnerImage->Header;
+    if (source.m_owner == this)
+        keep.swap(m_frames);
+    const GifHeader& from = *source.m_owner->m_header;
     auto header = std::make_shared<GifHeader>();
     header->AspectByte = from.AspectByte;
     header->PixelBits = from.PixelBits;
     header->ColorResBits = from.ColorResBits;
     header->GlobalTable = from.GlobalTable;
     ResetContents();
-    Header = header;
-    VersionIndex = 1;
-    FrameList.push_back(std::make_unique<GifFrame>(this));
-    CurrentIndex = 0;
+    m_header = header;
+    m_version = 1;
+    m_frames.push_back(std::make_unique<GifFrame>(this));
+    m_current = 0;
     try {
-        FrameList.back()->Assign(source);
+        m_frames.back()->Assign(source);
     } catch (...) {
-        FrameList.clear();
-        CurrentIndex = -1;
+        m_frames.clear();
+        m_current = -1;
         throw;
     }
     Changed();
@@ -304,44 +300,44 @@ void GifImage::Assign(const QImage& bitmap)
 
 void GifImage::Draw(QPainter& painter, const QRect& rect)
 {
-    if (CurrentIndex >= 0 && CurrentIndex < FrameCount())
-        FrameList[size_t(CurrentIndex)]->DrawScaled(painter, rect, Transparent());
+    if (m_current >= 0 && m_current < FrameCount())
+        m_frames[size_t(m_current)]->DrawScaled(painter, rect, Transparent());
 }
 
 bool GifImage::IsEmpty() const
 {
-    if (FrameList.empty())
+    if (m_frames.empty())
         return true;
-    const int index = CurrentIndex >= 0 && CurrentIndex < FrameCount() ? CurrentIndex : 0;
-    const GifFrame& frame = *FrameList[size_t(index)];
-    return frame.BitmapCache.isNull() && frame.SharedItem->LzwData.isEmpty();
+    const int index = m_current >= 0 && m_current < FrameCount() ? m_current : 0;
+    const GifFrame& frame = *m_frames[size_t(index)];
+    return frame.m_bitmap.isNull() && frame.m_data->LzwData.isEmpty();
 }
 
 int GifImage::Width()
 {
-    if (IsEmpty() || CurrentIndex < 0 || CurrentIndex >= FrameCount())
+    if (IsEmpty() || m_current < 0 || m_current >= FrameCount())
         return 0;
-    return FrameList[size_t(CurrentIndex)]->DecodedBitmap().width();
+    return m_frames[size_t(m_current)]->DecodedBitmap().width();
 }
 
 int GifImage::Height()
 {
-    if (IsEmpty() || CurrentIndex < 0 || CurrentIndex >= FrameCount())
+    if (IsEmpty() || m_current < 0 || m_current >= FrameCount())
         return 0;
-    return FrameList[size_t(CurrentIndex)]->DecodedBitmap().height();
+    return m_frames[size_t(m_current)]->DecodedBitmap().height();
 }
 
 QList<QRgb> GifImage::Palette()
 {
-    if (FrameList.empty())
+    if (m_frames.empty())
         return {};
     return CurrentBitmap().colorTable();
 }
 
 bool GifImage::Transparent() const
 {
-    return TransparentFlag
-        && std::any_of(FrameList.begin(), FrameList.end(), [](const auto& f) { return f->TransColor != clNone; });
+    return m_drawTransparent
+        && std::any_of(m_frames.begin(), m_frames.end(), [](const auto& f) { return f->m_transColor != clNone; });
 }
 
 void GifImage::SetWidth(int)
@@ -386,11 +382,11 @@ void GifImage::SaveToFile(const QString& path)
 
 void GifImage::SaveToMimeData(QMimeData& mime)
 {
-    if (FrameList.empty())
+    if (m_frames.empty())
         return;
-    mime.setImageData(FrameList.front()->DecodedBitmap());
-    const bool allEncoded = std::all_of(FrameList.begin(), FrameList.end(),
-                                        [](const auto& f) { return !f->SharedItem->LzwData.isEmpty(); });
+    mime.setImageData(m_frames.front()->DecodedBitmap());
+    const bool allEncoded = std::all_of(m_frames.begin(), m_frames.end(),
+                                        [](const auto& f) { return !f->m_data->LzwData.isEmpty(); });
     if (allEncoded)
         mime.setData(GifClipboardFormat, WriteGIFStream(*this, true));
 }
@@ -408,12 +404,12 @@ void GifImage::LoadFromMimeData(const QMimeData& mime)
         if (length > quint64(payload.size() - 4))
             throw GifError(GifMessage::StreamRead);
         ReadGIFStream(*this, QByteArrayView(payload.constData() + 4, qsizetype(length)), false);
-        if (!FrameList.empty()) {
-            CurrentIndex = 0;
+        if (!m_frames.empty()) {
+            m_current = 0;
             if (mime.hasImage()) {
                 const QImage bitmap = qvariant_cast<QImage>(mime.imageData());
                 if (!bitmap.isNull())
-                    FrameList.front()->BitmapCache = bitmap;
+                    m_frames.front()->m_bitmap = bitmap;
             }
         }
     } else if (mime.hasImage()) {
@@ -436,4 +432,91 @@ void GifImage::Changed()
 {
     if (OnChange)
         OnChange();
+}
+
+void GifImage::FromRecord(GifFile&& file)
+{
+    ResetContents();
+    GifHeader& header = *m_header;
+    m_version = file.version;
+    m_screenWidth = file.width;
+    m_screenHeight = file.height;
+    header.AspectByte = file.aspect;
+    header.PixelBits = uint8_t((file.flags & 7) + 1);
+    header.ColorResBits = uint8_t(((file.flags >> 4) & 7) + 1);
+    if (file.flags & 0x80) {
+        header.GlobalTable = file.globalTable;
+        if (file.background < header.GlobalTable.Count) {
+            m_backColor = header.GlobalTable.Color(file.background);
+            m_backIndex = file.background;
+        }
+    }
+    header.CommentLines = std::move(file.comment);
+    if (file.loops) {
+        m_loops = true;
+        m_repeat = std::min<uint16_t>(file.repeat, 30000);
+    }
+    m_damaged = file.truncated;
+    m_frames.reserve(file.frames.size());
+    for (GifFileFrame& record : file.frames) {
+        m_frames.push_back(std::make_unique<GifFrame>(this));
+        m_frames.back()->FromRecord(std::move(record));
+    }
+    file.frames.clear();
+}
+
+void GifImage::FinishReading(bool decodeFirst)
+{
+    if (!m_frames.empty()) {
+        m_current = 0;
+        if (decodeFirst) {
+            try {
+                m_frames.front()->DecodedBitmap();
+            } catch (...) {
+                m_frames.erase(m_frames.begin());
+                m_current = m_frames.empty() ? -1 : 0;
+                throw;
+            }
+        }
+    }
+    m_paletteModified = true;
+    Changed();
+}
+
+GifFile GifImage::ToRecord()
+{
+    if (m_frames.empty())
+        throw GifError(GifMessage::NoDataToWrite);
+    PrepareFrames(false);
+
+    const GifHeader& header = *m_header;
+    GifFile file;
+    file.loops = m_loops && FrameCount() > 1;
+    file.repeat = m_repeat;
+    // An extension block needs 89a: comments, and the looping block as well.
+    if (!header.CommentLines.isEmpty() || file.loops)
+        m_version = 2;
+    RecalcScreen();
+    file.version = m_version;
+    file.width = GifFileU16(m_screenWidth);
+    file.height = GifFileU16(m_screenHeight);
+    const GifColorTable& global = header.GlobalTable;
+    if (global.Count > 0) {
+        const int c = BitsForColorCount(global.Count);
+        const int pixelBits = header.PixelBits >= 1 && header.PixelBits <= 8 ? header.PixelBits : c;
+        file.flags = uint8_t(0x80 | ((c - 1) << 4) | (pixelBits - 1));
+        file.globalTable = global;
+        if (m_backColor != clNone) {
+            int index = m_backIndex;
+            if (index < 0 || index >= global.Count || !SameRgb(global.Color(index), m_backColor))
+                index = std::max(0, FindTableIndex(global, m_backColor));
+            file.background = uint8_t(index);
+        }
+    }
+    file.aspect = header.AspectByte;
+    file.comment = header.CommentLines;
+    file.frames.reserve(m_frames.size());
+    for (auto& frame : m_frames)
+        file.frames.push_back(frame->ToRecord());
+    return file;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gifweave/gif/gifcolortable.h"
+#include "gifweave/gif/giffile.h"
 #include "gifweave/gif/gifframe.h"
 #include "gifweave/gif/giflzw.h"
 #include "gifweave/gif/gifoptions.h"
@@ -47,12 +48,12 @@ public:
 
     void Clear();
     void ResetContents();
-    int FrameCount() const { return int(FrameList.size()); }
+    int FrameCount() const { return int(m_frames.size()); }
     GifFrame* FrameAt(int index) const;
     void SelectFrame(int index);
-    int ScreenW() const { return FrameList.empty() ? 0 : LogicalWidth; }
-    int ScreenH() const { return FrameList.empty() ? 0 : LogicalHeight; }
-    QRgb BackColor() const { return BackColorValue; }
+    int ScreenW() const { return m_frames.empty() ? 0 : m_screenWidth; }
+    int ScreenH() const { return m_frames.empty() ? 0 : m_screenHeight; }
+    QRgb BackColor() const { return m_backColor; }
     void SetBackColor(QRgb color);
     void SetLoopFlag(bool loop);
     void SetRepeatTimes(uint16_t times);
@@ -64,7 +65,7 @@ public:
     void RemoveFrame(int index);
     void MoveFrame(int from, int to);
 
-    const QByteArrayList& CommentLines() const { return Header->CommentLines; }
+    const QByteArrayList& CommentLines() const { return m_header->CommentLines; }
     void AssignCommentLines(const QByteArrayList& lines);
     void UniqueHeader();
 
@@ -80,7 +81,7 @@ public:
     void Assign(const QImage& bitmap);
 
     void Draw(QPainter& painter, const QRect& rect);
-    bool Equals(const GifImage& other) const { return Header == other.Header; }
+    bool Equals(const GifImage& other) const { return m_header == other.m_header; }
     bool IsEmpty() const;
     int Width();
     int Height();
@@ -103,23 +104,46 @@ public:
     void ReportProgress(int stage, int percent, const QString& message);
     void Changed();
 
+    // The file's contents in place of the image's own; no frame is current
+    // until FinishReading.
+    void FromRecord(GifFile&& file);
+    // After reading: frame 0 is current (decoded at once with decodeFirst,
+    // and dropped with the failure thrown when it cannot be) and the change
+    // is announced.
+    void FinishReading(bool decodeFirst);
+    // The record to write: frames without data are encoded, the screen is
+    // recomputed and the version raised where the blocks need it.
+    GifFile ToRecord();
+
+    const GifHeader& Header() const { return *m_header; }
+    int VersionIndex() const { return m_version; } // 0 unknown, 1 "87a", 2 "89a"
+    int CurrentIndex() const { return m_current; }
+    bool LoopEnabled() const { return m_loops; }
+    uint16_t RepeatValue() const { return m_repeat; }
+    // The file was cut short, or decoding every frame was stopped.
+    bool IsDamaged() const { return m_damaged; }
+
     std::function<void()> OnChange;
     GifProgress OnProgress;
 
-    std::shared_ptr<GifHeader> Header;
-    uint8_t VersionIndex = 0; // 0 unknown, 1 "87a", 2 "89a"
-    std::vector<std::unique_ptr<GifFrame>> FrameList;
-    int CurrentIndex = -1;
-    int LogicalWidth = 0; // 32 bits while edited; writing refuses more than 16
-    int LogicalHeight = 0;
-    QRgb BackColorValue = clNone;
-    int BackIndex = -1; // the background index as read, kept like TransIndex
-    bool LoopEnabled = false;
-    bool DamagedFlag = false;
-    uint16_t RepeatValue = 1;
-    bool TransparentFlag = true;
-    bool PaletteModified = false;
-
 private:
+    friend class GifFrame;
+
+    template <typename Picture>
+    int AddFrameFrom(const Picture& picture);
+
     const GifOptions* m_options;
+    std::shared_ptr<GifHeader> m_header;
+    uint8_t m_version = 0;
+    std::vector<std::unique_ptr<GifFrame>> m_frames;
+    int m_current = -1;
+    int m_screenWidth = 0; // 32 bits while edited; writing refuses more than 16
+    int m_screenHeight = 0;
+    QRgb m_backColor = clNone;
+    int m_backIndex = -1; // the background index as read, kept like the transparent index
+    bool m_loops = false;
+    bool m_damaged = false;
+    uint16_t m_repeat = 1;
+    bool m_drawTransparent = true;
+    bool m_paletteModified = false;
 };

@@ -119,21 +119,32 @@ private:
     uint64_t m_bitPos = 0;
 };
 
+// A code's string: where it lies (earlier output, or the pool of single
+// pixels) and how long it is. Literal codes point into the pool, so every
+// code copies the same way and the decoder does not branch on the mix of
+// single pixels and strings that noise brings.
 struct DecodeEntry {
-    uint32_t start; // where the string lies in the output
+    const uint8_t* source;
     uint16_t length; // 0: not known as output, take the walk
-    uint16_t prefix;
+    uint16_t prefix; // the classic chain, walked only for damaged data
+    uint8_t suffix;
 };
 
+// Bytes the fast copy writes at most past a string: the output needs
+// that much room after its last pixel.
+constexpr uint32_t CopySpan = uint32_t(LzwTargetSlack);
+
 // Left uninitialised: a frame reads only the entries it wrote, and reads
-// those it did not write as zero (see written below). Clearing 40 KB for
-// every frame was most of the time of an animation of small frames.
+// those it did not write as zero (see written below). Clearing the tables
+// for every frame was most of the time of an animation of small frames.
 struct DecodeTables {
     std::array<DecodeEntry, MaxCodes> entry;
-    // The classic suffix chain beside the prefixes, walked only for strings
-    // that pass through codes not defined when they were used (damaged data).
-    std::array<uint8_t, MaxCodes> suffix;
     std::array<uint8_t, StackLimit + 1> stack;
+    // Pixel c & mask at index c, and room for a whole copy after the last.
+    std::array<uint8_t, 512 + CopySpan> pool;
+    // The literal entries and the pool as set for this code size and mask;
+    // entries past them are overwritten by every frame.
+    int literalsFor = -1;
 };
 
 // Tables kept for the next frame. A decode started from a progress handler
@@ -170,7 +181,8 @@ private:
 
 // Copies a string of earlier output. Where the buffer has room after the
 // string, whole words are moved: the source ends at or before the
-// destination, so the bytes it needs are never overwritten.
+// destination, and every load comes before the stores, so the bytes it
+// needs are never overwritten.
 inline void copyString(uint8_t* to, const uint8_t* from, uint32_t n, uint32_t slack)
 {
     if (n <= 8 && slack >= 8) {
@@ -188,6 +200,44 @@ inline void copyString(uint8_t* to, const uint8_t* from, uint32_t n, uint32_t sl
     } else {
         for (uint32_t i = 0; i < n; ++i)
             to[i] = from[i];
+    }
+}
+
+// The rows of a frame decoded in the order they arrive, moved in place to
+// where interlacing puts them: each cycle of the row order is followed
+// with one row held aside, so no second frame-sized buffer is needed.
+void deinterlaceInPlace(uint8_t* bits, int width, int height)
+{
+    if (height < 2 || width <= 0)
+        return;
+    // arrival[r]: the row of arrival that belongs at row r.
+    std::vector<int> arrival(static_cast<size_t>(height));
+    int row = 0;
+    int pass = 0;
+    for (int i = 0; i < height; ++i) {
+        arrival[size_t(row)] = i;
+        row = NextInterlacedRow(row, height, pass);
+    }
+    std::vector<uint8_t> held(static_cast<size_t>(width));
+    std::vector<bool> done(static_cast<size_t>(height), false);
+    const size_t w = size_t(width);
+    for (int start = 0; start < height; ++start) {
+        if (done[size_t(start)] || arrival[size_t(start)] == start) {
+            done[size_t(start)] = true;
+            continue;
+        }
+        std::memcpy(held.data(), bits + size_t(start) * w, w);
+        int at = start;
+        for (;;) {
+            done[size_t(at)] = true;
+            const int from = arrival[size_t(at)];
+            if (from == start) {
+                std::memcpy(bits + size_t(at) * w, held.data(), w);
+                break;
+            }
+            std::memcpy(bits + size_t(at) * w, bits + size_t(from) * w, w);
+            at = from;
+        }
     }
 }
 
@@ -213,6 +263,216 @@ void scatterRows(const uint8_t* linear, const LzwTarget& t, bool interlaced)
     }
 }
 
+// The codes of one frame into `out` (total pixels, `limit` writable bytes
+// from out). With Roomy the buffer has CopySpan bytes past the last pixel
+// and every string is copied in whole words.
+template <bool Roomy, bool Report>
+bool decodeCodes(CodeReader& reader, int m, uint8_t mask, uint8_t* const out, const uint32_t total, const uint32_t limit,
+                 bool tolerant, const GifProgress& progress)
+{
+    const unsigned clear = 1u << m;
+    const unsigned eoi = clear + 1;
+    bool damaged = false;
+
+    const DecodeTablesLease tables;
+    DecodeEntry* const entry = (*tables).entry.data();
+    uint8_t* const stack = (*tables).stack.data();
+    uint8_t* const pool = (*tables).pool.data();
+    const int literalsFor = (m << 8) | mask;
+    if ((*tables).literalsFor != literalsFor) {
+        for (unsigned c = 0; c < clear; ++c) {
+            pool[c] = uint8_t(c) & mask;
+            entry[c] = {pool + c, 1, 0, uint8_t(uint8_t(c) & mask)};
+        }
+        (*tables).literalsFor = literalsFor;
+    }
+    // Entries from max(written, nextFree) on were not written by this
+    // frame: they read as zero.
+    unsigned written = clear + 2;
+    entry[clear] = entry[eoi] = {pool, 0, 0, 0};
+
+    int codeSize = m + 1;
+    unsigned nextFree = clear + 2;
+    // No previous code: the state at the start and after a clear code.
+    // A stream that does not begin with a clear code decodes too.
+    bool havePrev = false;
+    unsigned prev = 0;
+    unsigned prevLen = 0; // 0: the previous code's string is not a table string
+    uint32_t prevStart = 0;
+    int lastPercent = 0;
+    unsigned codesSinceReport = 0;
+    uint32_t pos = 0;
+
+    // Word copies write past the end of their string. When the codes end
+    // before the picture does, the pixels after the last string must stay
+    // as the caller left them (zero), also when the decoding fails.
+    struct ClearScribbles {
+        uint8_t* out;
+        const uint32_t& pos;
+        uint32_t total, limit;
+        ~ClearScribbles()
+        {
+            if (pos < total)
+                std::memset(out + pos, 0, std::min(limit, pos + CopySpan) - pos);
+        }
+    } clearScribbles {out, pos, total, limit};
+
+    const uint8_t* const bytes = reader.bytes();
+    uint64_t limitBits = reader.limitBits();
+    uint64_t bitPos = reader.bitPos();
+    // Every 256 codes: a division for each code slowed the window's
+    // opening, which always reports.
+    const auto reportProgress = [&] {
+        reader.setBitPos(bitPos);
+        const int percent = reader.percentDone();
+        if (percent != lastPercent) {
+            lastPercent = percent;
+            progress(1, percent, QString());
+        }
+    };
+    unsigned codeMask = (1u << codeSize) - 1;
+    while (pos < total) {
+        if (bitPos + uint64_t(codeSize) > limitBits) [[unlikely]] {
+            reader.setBitPos(bitPos);
+            if (!reader.refill(codeSize))
+                throw GifError(GifMessage::StreamRead);
+            bitPos = reader.bitPos();
+            limitBits = reader.limitBits();
+        }
+        uint64_t word;
+        std::memcpy(&word, bytes + (bitPos >> 3), 8);
+        const unsigned c = unsigned(word >> (bitPos & 7)) & codeMask;
+        bitPos += uint64_t(codeSize);
+        if (unsigned(c - clear) <= 1u) [[unlikely]] {
+            if (c == eoi)
+                break;
+            written = std::max(written, nextFree);
+            codeSize = m + 1;
+            codeMask = (1u << codeSize) - 1;
+            nextFree = clear + 2;
+            havePrev = false;
+            continue;
+        }
+        if (c < clear) {
+            // A single pixel, the most common code in noise, on its own
+            // short path: it always fits and always makes a table string.
+            const uint8_t pixel = uint8_t(c) & mask;
+            out[pos] = pixel;
+            if (havePrev && nextFree < unsigned(MaxCodes)) [[likely]] {
+                entry[nextFree] = {out + prevStart, uint16_t(prevLen ? prevLen + 1 : 0), uint16_t(prev), pixel};
+                if (++nextFree > codeMask && codeSize < 12) {
+                    ++codeSize;
+                    codeMask = (1u << codeSize) - 1;
+                }
+            }
+            havePrev = true;
+            prev = c;
+            prevStart = pos;
+            prevLen = 1;
+            ++pos;
+            if (Report && (++codesSinceReport & 255) == 0) [[unlikely]]
+                reportProgress();
+            continue;
+        }
+        const uint32_t room = total - pos;
+        uint8_t* const to = out + pos;
+        if (!havePrev) [[unlikely]] {
+            // Only a single pixel or a code that is no string yet: a
+            // table string here is stale or damaged data.
+            to[0] = uint8_t(c) & mask;
+            prev = c;
+            prevStart = pos;
+            prevLen = c < clear ? 1 : 0;
+            havePrev = true;
+            ++pos;
+            continue;
+        }
+
+        unsigned len; // length of this code's string
+        unsigned known; // its length as a table string, 0 when it is not one
+        const DecodeEntry& e = entry[c];
+        if (c < nextFree && e.length) [[likely]] {
+            len = known = e.length;
+            const uint32_t n = std::min<uint32_t>(len, room);
+            if constexpr (Roomy) {
+                uint64_t w0, w1;
+                std::memcpy(&w0, e.source, 8);
+                std::memcpy(&w1, e.source + 8, 8);
+                std::memcpy(to, &w0, 8);
+                std::memcpy(to + 8, &w1, 8);
+                if (n > CopySpan) [[unlikely]]
+                    std::memcpy(to + CopySpan, e.source + CopySpan, n - CopySpan);
+            } else {
+                copyString(to, e.source, n, limit - pos);
+            }
+        } else if (c >= nextFree && prevLen) {
+            // KwKwK: the previous string and its own first pixel. A code
+            // past the next free one is read the same way but is no
+            // table string afterwards.
+            len = prevLen + 1;
+            known = c == nextFree ? len : 0;
+            const uint8_t first = out[prevStart];
+            copyString(to, out + prevStart, std::min<uint32_t>(prevLen, room), limit - pos);
+            if (len <= room)
+                to[prevLen] = first;
+        } else {
+            // A chain through codes that were never defined: the bounded
+            // walk, which stops prefix cycles of stale entries.
+            unsigned sp = 0;
+            unsigned code = c;
+            if (c >= nextFree) {
+                stack[sp++] = out[prevStart];
+                code = prev;
+            }
+            for (;;) {
+                if (sp >= StackLimit) {
+                    if (!tolerant)
+                        throw GifError(GifMessage::CorruptData);
+                    damaged = true;
+                    break;
+                }
+                if (code < clear) {
+                    stack[sp++] = uint8_t(code) & mask;
+                    break;
+                }
+                if (code >= std::max(written, nextFree)) {
+                    stack[sp++] = 0;
+                    code = 0;
+                    continue;
+                }
+                stack[sp++] = entry[code].suffix;
+                code = entry[code].prefix;
+            }
+            if (damaged)
+                break;
+            len = sp;
+            known = 0;
+            const uint32_t n = std::min<uint32_t>(len, room);
+            for (uint32_t i = 0; i < n; ++i)
+                to[i] = stack[sp - 1 - i];
+        }
+
+        // A full table (4096 codes) takes no more entries and keeps 12-bit codes.
+        if (nextFree < unsigned(MaxCodes)) [[likely]] {
+            // The previous string and this one's first pixel lie one after
+            // the other in the output.
+            entry[nextFree] = {out + prevStart, uint16_t(prevLen && prevLen < MaxCodes ? prevLen + 1 : 0),
+                               uint16_t(prev), to[0]};
+            if (++nextFree > codeMask && codeSize < 12) {
+                ++codeSize;
+                codeMask = (1u << codeSize) - 1;
+            }
+        }
+        prev = c;
+        prevStart = pos;
+        prevLen = known;
+        pos += std::min<uint32_t>(len, room);
+        if (Report && (++codesSinceReport & 255) == 0) [[unlikely]]
+            reportProgress();
+    }
+    return damaged;
+}
+
 } // namespace
 
 int NextInterlacedRow(int row, int height, int& pass)
@@ -233,25 +493,29 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
     const bool empty = target.width <= 0 || target.height <= 0;
     const uint32_t total = empty ? 0 : uint32_t(target.width) * uint32_t(target.height);
     // Strings are copied from earlier output, so the output must be one run
-    // of pixels: the target itself when its rows follow each other in
-    // order, else a scratch buffer spread into the rows at the end.
-    const bool direct = !interlaced && target.stride == target.width;
-    constexpr uint32_t Slack = 16;
+    // of pixels: the target itself when its rows follow each other (an
+    // interlaced frame's rows are put in their places afterwards, in the
+    // target), else a scratch buffer spread into the rows at the end.
+    const bool direct = target.stride == target.width;
     std::vector<uint8_t> scratch;
     if (!direct && !empty)
-        scratch.assign(total + Slack, 0);
+        scratch.assign(total + CopySpan, 0);
     uint8_t* const out = direct ? target.bits : scratch.data();
-    const uint32_t limit = direct ? total : total + Slack; // end of the buffer
+    const uint32_t slack = direct ? uint32_t(std::clamp<qsizetype>(target.slack, 0, CopySpan)) : CopySpan;
+    const uint32_t limit = total + slack; // end of the buffer
     struct Flush {
         const std::vector<uint8_t>& scratch;
         const LzwTarget& target;
         bool interlaced;
+        bool direct;
         ~Flush()
         {
             if (!scratch.empty())
                 scatterRows(scratch.data(), target, interlaced);
+            else if (direct && interlaced)
+                deinterlaceInPlace(target.bits, target.width, target.height);
         }
-    } flush {scratch, target, interlaced};
+    } flush {scratch, target, interlaced, direct && !empty};
 
     try {
         if (progress)
@@ -261,21 +525,15 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
         if (begin == end)
             throw GifError(GifMessage::StreamRead);
 
-        bool damaged = false;
         int m = *begin;
+        const uint8_t mask = uint8_t((1u << std::clamp(pixelBits, 1, 8)) - 1);
+        CodeReader reader(begin + 1, end);
         if (m < 2 || m > 9) {
             if (!tolerant)
                 throw GifError(GifMessage::CodeSizeRange);
-            damaged = true;
             m = std::clamp(m, 2, 9);
-        }
-        const unsigned clear = 1u << m;
-        const unsigned eoi = clear + 1;
-        const uint8_t mask = uint8_t((1u << std::clamp(pixelBits, 1, 8)) - 1);
-        const bool report = bool(progress);
-        CodeReader reader(begin + 1, end);
-
-        if (damaged) {
+            const unsigned clear = 1u << m;
+            const unsigned eoi = clear + 1;
             // A wrong code size: only the first pixel after a clear code is taken.
             bool written = false;
             uint32_t pos = 0;
@@ -294,151 +552,19 @@ bool DecodeLZW(QByteArrayView data, const LzwTarget& target, bool interlaced, in
                 out[pos++] = uint8_t(c) & mask;
                 written = true;
             }
-            if (report)
+            if (progress)
                 progress(2, 100, QString());
             return true;
         }
 
-        const DecodeTablesLease tables;
-        DecodeEntry* const entry = (*tables).entry.data();
-        uint8_t* const suffix = (*tables).suffix.data();
-        uint8_t* const stack = (*tables).stack.data();
-        // Entries from max(written, nextFree) on were not written by this
-        // frame: they read as zero.
-        unsigned written = clear + 2;
-        entry[clear] = entry[eoi] = {0, 0, 0};
-        suffix[clear] = suffix[eoi] = 0;
-
-        int codeSize = m + 1;
-        unsigned nextFree = clear + 2;
-        // No previous code: the state at the start and after a clear code.
-        // A stream that does not begin with a clear code decodes too.
-        bool havePrev = false;
-        unsigned prev = 0;
-        unsigned prevLen = 0; // 0: the previous code's string is not a table string
-        uint32_t prevStart = 0;
-        int lastPercent = 0;
-        unsigned codesSinceReport = 0;
-        uint32_t pos = 0;
-
-        const uint8_t* const bytes = reader.bytes();
-        uint64_t limitBits = reader.limitBits();
-        uint64_t bitPos = reader.bitPos();
-        unsigned codeMask = (1u << codeSize) - 1;
-        while (pos < total) {
-            if (bitPos + uint64_t(codeSize) > limitBits) {
-                reader.setBitPos(bitPos);
-                if (!reader.refill(codeSize))
-                    throw GifError(GifMessage::StreamRead);
-                bitPos = reader.bitPos();
-                limitBits = reader.limitBits();
-            }
-            uint64_t word;
-            std::memcpy(&word, bytes + (bitPos >> 3), 8);
-            const unsigned c = unsigned(word >> (bitPos & 7)) & codeMask;
-            bitPos += uint64_t(codeSize);
-            if (unsigned(c - clear) <= 1u) {
-                if (c == eoi)
-                    break;
-                written = std::max(written, nextFree);
-                codeSize = m + 1;
-                codeMask = (1u << codeSize) - 1;
-                nextFree = clear + 2;
-                havePrev = false;
-                continue;
-            }
-            if (!havePrev) {
-                out[pos] = uint8_t(c) & mask;
-                prev = c;
-                prevStart = pos;
-                prevLen = c < clear ? 1 : 0;
-                havePrev = true;
-                ++pos;
-                continue;
-            }
-
-            const uint32_t room = total - pos;
-            unsigned len; // length of this code's string
-            unsigned known; // its length as a table string, 0 when it is not one
-            if (c < clear) {
-                out[pos] = uint8_t(c) & mask;
-                len = known = 1;
-            } else if (c < nextFree && entry[c].length) {
-                len = known = entry[c].length;
-                copyString(out + pos, out + entry[c].start, std::min<uint32_t>(len, room), limit - pos);
-            } else if (c >= nextFree && prevLen) {
-                // KwKwK: the previous string and its own first pixel. A code
-                // past the next free one is read the same way but is no
-                // table string afterwards.
-                len = prevLen + 1;
-                known = c == nextFree ? len : 0;
-                const uint8_t first = out[prevStart];
-                copyString(out + pos, out + prevStart, std::min<uint32_t>(prevLen, room), limit - pos);
-                if (len <= room)
-                    out[pos + prevLen] = first;
-            } else {
-                // A chain through codes that were never defined: the bounded
-                // walk, which stops prefix cycles of stale entries.
-                unsigned sp = 0;
-                unsigned code = c;
-                if (c >= nextFree) {
-                    stack[sp++] = out[prevStart];
-                    code = prev;
-                }
-                for (;;) {
-                    if (sp >= StackLimit) {
-                        if (!tolerant)
-                            throw GifError(GifMessage::CorruptData);
-                        damaged = true;
-                        break;
-                    }
-                    if (code < clear) {
-                        stack[sp++] = uint8_t(code) & mask;
-                        break;
-                    }
-                    if (code >= std::max(written, nextFree)) {
-                        stack[sp++] = 0;
-                        code = 0;
-                        continue;
-                    }
-                    stack[sp++] = suffix[code];
-                    code = entry[code].prefix;
-                }
-                if (damaged)
-                    break;
-                len = sp;
-                known = 0;
-                const uint32_t n = std::min<uint32_t>(len, room);
-                for (uint32_t i = 0; i < n; ++i)
-                    out[pos + i] = stack[sp - 1 - i];
-            }
-
-            // A full table (4096 codes) takes no more entries and keeps 12-bit codes.
-            if (nextFree < unsigned(MaxCodes)) {
-                entry[nextFree] = {prevStart, uint16_t(prevLen && prevLen < MaxCodes ? prevLen + 1 : 0), uint16_t(prev)};
-                suffix[nextFree] = out[pos];
-                if (++nextFree > codeMask && codeSize < 12) {
-                    ++codeSize;
-                    codeMask = (1u << codeSize) - 1;
-                }
-            }
-            prev = c;
-            prevStart = pos;
-            prevLen = known;
-            pos += std::min<uint32_t>(len, room);
-
-            // Every 256 codes: a division for each code slowed the window's
-            // opening, which always reports.
-            if (report && (++codesSinceReport & 255) == 0) {
-                reader.setBitPos(bitPos);
-                const int percent = reader.percentDone();
-                if (percent != lastPercent) {
-                    lastPercent = percent;
-                    progress(1, percent, QString());
-                }
-            }
-        }
-        if (report)
+        bool damaged;
+        if (progress)
+            damaged = slack >= CopySpan ? decodeCodes<true, true>(reader, m, mask, out, total, limit, tolerant, progress)
+                                        : decodeCodes<false, true>(reader, m, mask, out, total, limit, tolerant, progress);
+        else
+            damaged = slack >= CopySpan ? decodeCodes<true, false>(reader, m, mask, out, total, limit, tolerant, progress)
+                                        : decodeCodes<false, false>(reader, m, mask, out, total, limit, tolerant, progress);
+        if (progress)
             progress(2, 100, QString());
         return damaged;
     } catch (const std::exception& e) {

@@ -16,7 +16,13 @@ struct LzwTarget {
     qsizetype stride = 0;
     int width = 0;
     int height = 0;
+    // Bytes after the last row the decoder may scribble on: with 16 of
+    // them, rows that follow each other are decoded in whole words.
+    qsizetype slack = 0;
 };
+
+// The slack that lets the decoder copy in whole words.
+inline constexpr qsizetype LzwTargetSlack = 16;
 
 struct LzwSource {
     const uchar* bits = nullptr;

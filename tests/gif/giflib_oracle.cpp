@@ -1,8 +1,8 @@
 #include "tests/gif/giflib_oracle.h"
 
+#include "gifweave/gif/gifimage.h"
 #include "gifweave/gif/gifoptions.h"
 #include "gifweave/gif/gifstream.h"
-#include "gifweave/gif/gifimage.h"
 
 #include <gif_lib.h>
 
@@ -119,26 +119,26 @@ OracleGif oursRead(const QByteArray& bytes)
         result.error = QString::fromUtf8(e.what());
         return result;
     }
-    result.width = image.LogicalWidth;
-    result.height = image.LogicalHeight;
-    result.loop = image.LoopEnabled ? image.RepeatValue : -1;
+    result.width = image.ScreenW();
+    result.height = image.ScreenH();
+    result.loop = image.LoopEnabled() ? image.RepeatValue() : -1;
     for (const QByteArray& line : image.CommentLines())
         result.trailingComment.append(line);
     for (int i = 0; i < image.FrameCount(); ++i) {
         GifFrame& frame = *image.FrameAt(i);
         OracleFrame f;
-        f.left = frame.Origin.x();
-        f.top = frame.Origin.y();
-        f.width = frame.SharedItem->FrameSize.width();
-        f.height = frame.SharedItem->FrameSize.height();
-        f.interlaced = frame.IsInterlaced;
+        f.left = frame.Origin().x();
+        f.top = frame.Origin().y();
+        f.width = frame.Data().FrameSize.width();
+        f.height = frame.Data().FrameSize.height();
+        f.interlaced = frame.IsInterlaced();
         const QImage& bitmap = frame.DecodedBitmap();
         for (int y = 0; y < bitmap.height(); ++y)
             f.indices.insert(f.indices.end(), bitmap.constScanLine(y), bitmap.constScanLine(y) + bitmap.width());
-        f.delay = frame.Delay;
-        f.disposal = frame.Disposal;
+        f.delay = frame.Delay();
+        f.disposal = frame.Disposal();
         f.transparent = frame.TransparentIndex();
-        for (const GifExtension& ext : frame.ExtensionList)
+        for (const GifExtension& ext : frame.Extensions())
             if (ext.Kind == ExtComment)
                 for (const QByteArray& line : ext.Lines)
                     f.comment.append(line);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ Decoded decode(const QByteArray& data, int w, int h, int pixelBits = 8, bool int
     Decoded d;
     d.pixels.assign(size_t(w) * size_t(h), 0);
     d.damaged = DecodeLZW(data, {d.pixels.data(), w, w, h}, interlaced, pixelBits, tolerant, progress);
+    // With room after the picture the decoder copies in whole words: the
+    // same pixels.
+    std::vector<uint8_t> roomy(d.pixels.size() + LzwTargetSlack, 0);
+    const bool damaged = DecodeLZW(data, {roomy.data(), w, w, h, LzwTargetSlack}, interlaced, pixelBits, tolerant, {});
+    EXPECT_EQ(damaged, d.damaged);
+    EXPECT_TRUE(std::equal(d.pixels.begin(), d.pixels.end(), roomy.begin())) << "word copies change pixels";
     return d;
 }
 
@@ -141,22 +148,31 @@ TEST(Lzw, DecoderWritesNothingOutsideThePicture)
 {
     // Rows packed tightly (written in place) and rows with padding (written
     // through a scratch run): neither touches a byte past a row or the end.
-    for (int pad : {0, 3}) {
-        SCOPED_TRACE(pad);
+    // Word copies given slack stay inside it.
+    struct Case {
+        int pad;
+        qsizetype slack;
+        bool interlaced;
+    };
+    for (const Case c : {Case {0, 0, false}, Case {3, 0, false}, Case {0, LzwTargetSlack, false}, Case {0, LzwTargetSlack, true},
+                         Case {3, LzwTargetSlack, true}}) {
+        SCOPED_TRACE(testing::Message() << "pad " << c.pad << " slack " << c.slack << (c.interlaced ? " interlaced" : ""));
         const int w = 64, h = 40;
-        const qsizetype stride = w + pad;
+        const qsizetype stride = w + c.pad;
         std::vector<uint8_t> px(size_t(w) * h);
         for (size_t i = 0; i < px.size(); ++i)
             px[i] = uint8_t((i / 7) % 3); // short repeated strings right up to the end
         std::vector<uint8_t> buffer(size_t(stride) * h + 64, 0xAA);
-        DecodeLZW(lzwData(px, w, h, 8), {buffer.data(), stride, w, h}, false, 8, true, {});
+        QByteArray data;
+        EncodeLZW(data, {px.data(), w, w, h, 8}, c.interlaced, {});
+        DecodeLZW(data, {buffer.data(), stride, w, h, c.slack}, c.interlaced, 8, true, {});
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ(buffer[size_t(y * stride + x)], px[size_t(y * w + x)]);
             for (int x = w; x < stride; ++x)
                 EXPECT_EQ(buffer[size_t(y * stride + x)], 0xAA);
         }
-        for (size_t i = size_t(stride) * h; i < buffer.size(); ++i)
+        for (size_t i = size_t(stride) * h + size_t(c.pad ? 0 : c.slack); i < buffer.size(); ++i)
             EXPECT_EQ(buffer[i], 0xAA);
     }
 }
@@ -224,6 +240,9 @@ TEST(Lzw, HandMadeCodeStreams)
         {"end code after clear", 2, 2, {4, 3, 4, 5, 1}, 2, {3, 0}},
         // The last row ends the frame without an end code.
         {"no end code", 2, 2, {4, 1, 1, 1}, 3, {1, 1, 1}},
+        // An end code long before the last pixel: what a copied string
+        // would have carried past its end stays zero.
+        {"early end after a string", 8, 8, {256, 1, 2, 3, 258, 257}, 12, {1, 2, 3, 1, 2, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

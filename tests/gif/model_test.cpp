@@ -66,10 +66,10 @@ struct Fixture {
 TEST(Model, NewImageDefaults)
 {
     Fixture f;
-    EXPECT_EQ(f.image.RepeatValue, 1);
+    EXPECT_EQ(f.image.RepeatValue(), 1);
     EXPECT_EQ(f.image.BackColor(), clNone);
-    EXPECT_EQ(f.image.VersionIndex, 0);
-    EXPECT_EQ(f.image.CurrentIndex, -1);
+    EXPECT_EQ(f.image.VersionIndex(), 0);
+    EXPECT_EQ(f.image.CurrentIndex(), -1);
     EXPECT_TRUE(f.image.IsEmpty());
     EXPECT_EQ(f.image.ScreenW(), 0);
     EXPECT_EQ(errorOf([&] { f.image.SaveToData(); }), "No GIF Data to write");
@@ -95,7 +95,7 @@ TEST(Model, VersionOnlyRises)
     };
     for (const Step& s : steps) {
         s.apply();
-        EXPECT_EQ(img.VersionIndex, s.version) << s.what;
+        EXPECT_EQ(img.VersionIndex(), s.version) << s.what;
     }
 
     struct Setter {
@@ -111,11 +111,11 @@ TEST(Model, VersionOnlyRises)
     for (const Setter& s : setters) {
         Fixture g;
         g.image.AddGraphic(truecolour(4, 4));
-        ASSERT_EQ(g.image.VersionIndex, 1);
+        ASSERT_EQ(g.image.VersionIndex(), 1);
         s.set(*g.image.FrameAt(0));
-        EXPECT_EQ(g.image.VersionIndex, 2) << s.what;
+        EXPECT_EQ(g.image.VersionIndex(), 2) << s.what;
         s.unset(*g.image.FrameAt(0));
-        EXPECT_EQ(g.image.VersionIndex, 2) << s.what << " never lowers the version";
+        EXPECT_EQ(g.image.VersionIndex(), 2) << s.what << " never lowers the version";
     }
 
     // A frame comment read (and so created empty) is dropped and keeps 87a;
@@ -124,7 +124,7 @@ TEST(Model, VersionOnlyRises)
     c.image.AddGraphic(truecolour(4, 4));
     EXPECT_TRUE(c.image.FrameAt(0)->CommentLines().isEmpty());
     EXPECT_TRUE(c.image.SaveToData().startsWith("GIF87a"));
-    EXPECT_TRUE(c.image.FrameAt(0)->ExtensionList.empty());
+    EXPECT_TRUE(c.image.FrameAt(0)->Extensions().empty());
     c.image.AssignCommentLines({"hello"});
     EXPECT_TRUE(c.image.SaveToData().startsWith("GIF89a"));
 }
@@ -134,24 +134,24 @@ TEST(Model, SelectionRepeatAndFrameList)
     Fixture f;
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(f.image.AddGraphic(truecolour(4, 4, i)), i);
-    EXPECT_EQ(f.image.CurrentIndex, 2);
+    EXPECT_EQ(f.image.CurrentIndex(), 2);
     int changes = 0;
     f.image.OnChange = [&] { ++changes; };
     f.image.SelectFrame(99);
-    EXPECT_EQ(f.image.CurrentIndex, 2);
+    EXPECT_EQ(f.image.CurrentIndex(), 2);
     EXPECT_EQ(changes, 0) << "no change, no notification";
     f.image.SelectFrame(-5);
-    EXPECT_EQ(f.image.CurrentIndex, -1);
+    EXPECT_EQ(f.image.CurrentIndex(), -1);
     EXPECT_EQ(changes, 1);
     f.image.SetRepeatTimes(40000);
-    EXPECT_EQ(f.image.RepeatValue, 30000);
+    EXPECT_EQ(f.image.RepeatValue(), 30000);
 
     GifFrame* first = f.image.FrameAt(0);
     f.image.MoveFrame(0, 2);
     EXPECT_EQ(f.image.FrameAt(2), first);
-    EXPECT_EQ(f.image.CurrentIndex, 2);
+    EXPECT_EQ(f.image.CurrentIndex(), 2);
     f.image.RemoveFrame(2);
-    EXPECT_EQ(f.image.CurrentIndex, 1) << "moved back when past the end";
+    EXPECT_EQ(f.image.CurrentIndex(), 1) << "moved back when past the end";
     EXPECT_EQ(f.image.FrameCount(), 2);
     EXPECT_THROW(f.image.FrameAt(5), GifError);
 }
@@ -179,10 +179,10 @@ TEST(Model, CopiesShareFrameDataButNotTheComment)
     GifImage copy(f.options);
     copy.Assign(f.image);
     EXPECT_TRUE(copy.Equals(f.image));
-    EXPECT_EQ(copy.FrameAt(1)->SharedItem, f.image.FrameAt(1)->SharedItem);
+    EXPECT_EQ(&copy.FrameAt(1)->Data(), &f.image.FrameAt(1)->Data());
 
     copy.ToGrayscale(true);
-    const QRgb gray = f.image.FrameAt(0)->SharedItem->FrameTable.Color(0);
+    const QRgb gray = f.image.FrameAt(0)->Data().FrameTable.Color(0);
     EXPECT_EQ(gray, GrayColor(qRgb(255, 0, 0))) << "the other image sees the grayed item";
 
     copy.AssignCommentLines({"only mine"});
@@ -197,19 +197,19 @@ TEST(Model, FrameCopiedIntoANewImageBringsTheGlobalTable)
     GifImage single(f.options);
     single.Assign(*f.image.FrameAt(1));
     ASSERT_EQ(single.FrameCount(), 1);
-    EXPECT_EQ(single.CurrentIndex, 0);
-    EXPECT_EQ(single.VersionIndex, 1);
-    EXPECT_TRUE(single.FrameAt(0)->HasLocalTable);
-    EXPECT_EQ(single.Header->GlobalTable, f.image.Header->GlobalTable);
-    EXPECT_NE(single.Header, f.image.Header);
-    EXPECT_EQ(single.FrameAt(0)->SharedItem, f.image.FrameAt(1)->SharedItem);
+    EXPECT_EQ(single.CurrentIndex(), 0);
+    EXPECT_EQ(single.VersionIndex(), 1);
+    EXPECT_TRUE(single.FrameAt(0)->HasLocalTable());
+    EXPECT_EQ(single.Header().GlobalTable, f.image.Header().GlobalTable);
+    EXPECT_NE(&single.Header(), &f.image.Header());
+    EXPECT_EQ(&single.FrameAt(0)->Data(), &f.image.FrameAt(1)->Data());
 
     // Adding a GIF's frame to an animation shares its data: no re-encoding.
     Fixture g;
     g.image.AddGraphic(truecolour(3, 3));
     g.image.EncodeFrames();
     g.image.AddGraphic(f.image);
-    EXPECT_EQ(g.image.FrameAt(1)->SharedItem, f.image.FrameAt(0)->SharedItem);
+    EXPECT_EQ(&g.image.FrameAt(1)->Data(), &f.image.FrameAt(0)->Data());
 }
 
 TEST(Model, FramesDecodeLazilyAndOnce)
@@ -244,7 +244,7 @@ TEST(Model, AbortWhileDecodingDropsThatFrameAndTheRest)
     };
     f.image.DecodeEveryFrame();
     EXPECT_EQ(f.image.FrameCount(), 2);
-    EXPECT_TRUE(f.image.DamagedFlag);
+    EXPECT_TRUE(f.image.IsDamaged());
     EXPECT_TRUE(f.image.HasCorruption());
 }
 
@@ -257,9 +257,9 @@ TEST(Model, TransparentPictureIsDrawnOverFuchsia)
     Fixture f;
     f.image.AddGraphic(argb);
     GifFrame& frame = *f.image.FrameAt(0);
-    EXPECT_EQ(frame.TransColor, clFuchsia);
-    EXPECT_EQ(frame.BitmapCache.pixel(2, 0), clFuchsia);
-    EXPECT_EQ(frame.BitmapCache.pixel(2, 2), qRgb(0, 0, 200));
+    EXPECT_EQ(frame.TransColor(), clFuchsia);
+    EXPECT_EQ(frame.DecodedBitmap().pixel(2, 0), clFuchsia);
+    EXPECT_EQ(frame.DecodedBitmap().pixel(2, 2), qRgb(0, 0, 200));
     EXPECT_TRUE(f.image.Transparent());
 
     f.image.EncodeFrames();
@@ -271,7 +271,7 @@ TEST(Model, TransparentPictureIsDrawnOverFuchsia)
     QImage opaque(3, 3, QImage::Format_ARGB32);
     opaque.fill(qRgba(9, 9, 9, 255));
     f.image.AddGraphic(opaque);
-    EXPECT_EQ(f.image.FrameAt(1)->TransColor, clNone);
+    EXPECT_EQ(f.image.FrameAt(1)->TransColor(), clNone);
 }
 
 TEST(Model, InsertedPicturesKeepOrReduceTheirColours)
@@ -284,29 +284,29 @@ TEST(Model, InsertedPicturesKeepOrReduceTheirColours)
     f.image.AddGraphic(indexed(9, 5, table));
     f.image.AddGraphic(truecolour(16, 16));
     f.image.EncodeFrames();
-    const GifFrameData& kept = *f.image.FrameAt(0)->SharedItem;
+    const GifFrameData& kept = f.image.FrameAt(0)->Data();
     EXPECT_EQ(kept.PixelBits, 8);
     EXPECT_EQ(kept.FrameTable.Count, 256);
     EXPECT_EQ(kept.FrameTable.Color(19), table[19]);
     EXPECT_EQ(kept.FrameTable.Color(20), qRgb(0, 0, 0));
-    EXPECT_FALSE(f.image.FrameAt(0)->HasLocalTable) << "the first encoded frame gives the global table";
-    EXPECT_EQ(f.image.Header->GlobalTable, kept.FrameTable);
+    EXPECT_FALSE(f.image.FrameAt(0)->HasLocalTable()) << "the first encoded frame gives the global table";
+    EXPECT_EQ(f.image.Header().GlobalTable, kept.FrameTable);
 
-    const GifFrame& reduced = *f.image.FrameAt(1);
-    EXPECT_TRUE(reduced.HasLocalTable);
-    EXPECT_EQ(reduced.SharedItem->FrameTable.Color(215), qRgb(255, 255, 255));
-    EXPECT_EQ(reduced.SharedItem->FrameTable.Color(216), qRgb(128, 128, 128));
-    EXPECT_EQ(reduced.BitmapCache.format(), QImage::Format_Indexed8) << "shows the reduced colours";
+    GifFrame& reduced = *f.image.FrameAt(1);
+    EXPECT_TRUE(reduced.HasLocalTable());
+    EXPECT_EQ(reduced.Data().FrameTable.Color(215), qRgb(255, 255, 255));
+    EXPECT_EQ(reduced.Data().FrameTable.Color(216), qRgb(128, 128, 128));
+    EXPECT_EQ(reduced.DecodedBitmap().format(), QImage::Format_Indexed8) << "shows the reduced colours";
 
     // A 16-colour picture is written with 4 bits; a 2-colour one with 1.
     Fixture small;
     small.image.AddGraphic(indexed(5, 5, Four));
     small.image.AddGraphic(indexed(5, 5, {qRgb(0, 0, 0), qRgb(255, 255, 255)}));
     small.image.EncodeFrames();
-    EXPECT_EQ(small.image.FrameAt(0)->SharedItem->PixelBits, 4);
-    EXPECT_EQ(uchar(small.image.FrameAt(0)->SharedItem->LzwData[0]), 4);
-    EXPECT_EQ(small.image.FrameAt(1)->SharedItem->PixelBits, 1);
-    EXPECT_EQ(uchar(small.image.FrameAt(1)->SharedItem->LzwData[0]), 2);
+    EXPECT_EQ(small.image.FrameAt(0)->Data().PixelBits, 4);
+    EXPECT_EQ(uchar(small.image.FrameAt(0)->Data().LzwData[0]), 4);
+    EXPECT_EQ(small.image.FrameAt(1)->Data().PixelBits, 1);
+    EXPECT_EQ(uchar(small.image.FrameAt(1)->Data().LzwData[0]), 2);
 }
 
 TEST(Model, Grayscale)
@@ -317,9 +317,9 @@ TEST(Model, Grayscale)
     f.image.FrameAt(0)->SetTransColor(qRgb(1, 1, 1));
     f.image.FrameAt(1)->SetTransColor(qRgb(0, 255, 0));
     f.image.ToGrayscale(true);
-    EXPECT_EQ(f.image.FrameAt(0)->TransColor, clNone);
-    EXPECT_EQ(f.image.FrameAt(1)->TransColor, GrayColor(qRgb(0, 255, 0)));
-    EXPECT_TRUE(f.image.FrameAt(1)->IsGray);
+    EXPECT_EQ(f.image.FrameAt(0)->TransColor(), clNone);
+    EXPECT_EQ(f.image.FrameAt(1)->TransColor(), GrayColor(qRgb(0, 255, 0)));
+    EXPECT_TRUE(f.image.FrameAt(1)->IsGray());
     EXPECT_EQ(f.image.BackColor(), GrayColor(Four[0]));
 
     // A new animation (no background colour) is saved gray too: its first
@@ -327,7 +327,7 @@ TEST(Model, Grayscale)
     Fixture n;
     n.image.AddGraphic(truecolour(8, 8));
     n.image.EncodeFrames();
-    ASSERT_FALSE(n.image.FrameAt(0)->HasLocalTable);
+    ASSERT_FALSE(n.image.FrameAt(0)->HasLocalTable());
     n.image.ToGrayscale(true);
     Fixture back;
     back.image.LoadFromData(n.image.SaveToData());
@@ -342,9 +342,9 @@ TEST(Model, Grayscale)
     Fixture raw;
     raw.image.AddGraphic(truecolour(4, 4));
     raw.image.ToGrayscale(false);
-    EXPECT_TRUE(raw.image.FrameAt(0)->IsGray);
-    EXPECT_EQ(raw.image.FrameAt(0)->BitmapCache.format(), QImage::Format_Indexed8);
-    EXPECT_TRUE(raw.image.FrameAt(0)->SharedItem->LzwData.isEmpty());
+    EXPECT_TRUE(raw.image.FrameAt(0)->IsGray());
+    EXPECT_EQ(raw.image.FrameAt(0)->DecodedBitmap().format(), QImage::Format_Indexed8);
+    EXPECT_TRUE(raw.image.FrameAt(0)->Data().LzwData.isEmpty());
 }
 
 TEST(Model, DelaysUpTo32767HundredthsSurvive)
@@ -354,7 +354,7 @@ TEST(Model, DelaysUpTo32767HundredthsSurvive)
     f.image.FrameAt(0)->SetDelayMs(32767 * 10);
     Fixture back;
     back.image.LoadFromData(f.image.SaveToData());
-    EXPECT_EQ(back.image.FrameAt(0)->Delay, 32767);
+    EXPECT_EQ(back.image.FrameAt(0)->Delay(), 32767);
     EXPECT_EQ(back.image.FrameAt(0)->DelayMs(), 327670u);
 }
 
@@ -383,9 +383,9 @@ TEST(Model, ClipboardPayload)
     Fixture pasted;
     pasted.image.LoadFromMimeData(mime);
     EXPECT_EQ(pasted.image.FrameCount(), 2);
-    EXPECT_EQ(pasted.image.CurrentIndex, 0);
-    EXPECT_FALSE(pasted.image.FrameAt(0)->BitmapCache.isNull()) << "frame 0 shows the clipboard's bitmap";
-    EXPECT_TRUE(pasted.image.FrameAt(1)->BitmapCache.isNull()) << "no other frame is decoded";
+    EXPECT_EQ(pasted.image.CurrentIndex(), 0);
+    EXPECT_TRUE(pasted.image.FrameAt(0)->HasBitmap()) << "frame 0 shows the clipboard's bitmap";
+    EXPECT_FALSE(pasted.image.FrameAt(1)->HasBitmap()) << "no other frame is decoded";
 
     // A length that promises more than is there.
     QMimeData bogus;
@@ -469,8 +469,7 @@ TEST(Model, FramesOfEveryWidthDecodeDrawAndEncodeAgain)
                 ASSERT_EQ(drawn.pixel(x, y), Four[index]) << x << "," << y;
             }
         // Encoded again from the decoded rows, written and read back.
-        f.image.FrameAt(0)->SharedItem->LzwData.clear();
-        f.image.FrameAt(0)->IsInterlaced = false;
+        f.image.FrameAt(0)->DropImageData();
         Fixture back;
         ReadGIFStream(back.image, f.image.SaveToData(), true);
         EXPECT_EQ(back.image.FrameAt(0)->DecodedBitmap().convertToFormat(QImage::Format_ARGB32),

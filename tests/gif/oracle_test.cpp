@@ -1,6 +1,6 @@
+#include "gifweave/gif/gifimage.h"
 #include "gifweave/gif/gifstream.h"
 #include "gifweave/gif/pictureloader.h"
-#include "gifweave/gif/gifimage.h"
 #include "tests/gif/gifbytes.h"
 #include "tests/gif/giflib_oracle.h"
 #include "tests/support/kit.h"
@@ -122,7 +122,7 @@ TEST(Oracle, CorpusWrittenBackUnchangedGivesGiflibTheSameFrames)
         again.LoadFromData(written);
         ASSERT_EQ(again.FrameCount(), image.FrameCount());
         for (int i = 0; i < image.FrameCount(); ++i)
-            EXPECT_EQ(again.FrameAt(i)->SharedItem->LzwData, image.FrameAt(i)->SharedItem->LzwData) << i;
+            EXPECT_EQ(again.FrameAt(i)->Data().LzwData, image.FrameAt(i)->Data().LzwData) << i;
     }
 }
 
@@ -139,14 +139,14 @@ TEST(Oracle, InsertedPicturesAreEncodedForGiflib)
         image.AddGraphic(picture.image);
         image.EncodeFrames();
         GifFrame& frame = *image.FrameAt(0);
-        EXPECT_EQ(frame.SharedItem->FrameSize, picture.image.size());
+        EXPECT_EQ(frame.Data().FrameSize, picture.image.size());
         if (name.endsWith("8bit.bmp")) {
             ASSERT_EQ(picture.image.format(), QImage::Format_Indexed8);
             for (int i = 0; i < picture.image.colorCount(); ++i)
-                EXPECT_EQ(frame.SharedItem->FrameTable.Color(i), picture.image.color(i) | 0xFF000000) << "palette kept";
+                EXPECT_EQ(frame.Data().FrameTable.Color(i), picture.image.color(i) | 0xFF000000) << "palette kept";
         }
         if (name.endsWith(".png") || name.endsWith(".ico")) {
-            EXPECT_EQ(frame.TransColor, clFuchsia);
+            EXPECT_EQ(frame.TransColor(), clFuchsia);
         }
 
         const QByteArray written = image.SaveToData();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QMimeData>
 
 #include <string>
 
@@ -74,7 +75,7 @@ TEST(Stream, SignatureAndVersionIgnoreLetterCase)
             EXPECT_EQ(readError(bytes), "Unknown GIF version");
         } else {
             Read r(bytes);
-            EXPECT_EQ(r.image.VersionIndex, c.version);
+            EXPECT_EQ(r.image.VersionIndex(), c.version);
             EXPECT_EQ(r.image.FrameCount(), 1);
         }
     }
@@ -94,9 +95,9 @@ TEST(Stream, ScreenDescriptorPackedAndAspectBytes)
     g.bytes[10] = char(0xF9);
     g.table(Four, 4).descriptor(0, 0, 4, 3, 0).data(frameData(4, 3)).trailer();
     Read r(g.bytes);
-    EXPECT_EQ(r.image.Header->AspectByte, 49);
-    EXPECT_EQ(r.image.Header->ColorResBits, 8);
-    EXPECT_EQ(r.image.Header->PixelBits, 2);
+    EXPECT_EQ(r.image.Header().AspectByte, 49);
+    EXPECT_EQ(r.image.Header().ColorResBits, 8);
+    EXPECT_EQ(r.image.Header().PixelBits, 2);
     // Written: the resolution field from the table's size, no sort flag, the aspect kept.
     const QByteArray out = WriteGIFStream(r.image, false);
     EXPECT_EQ(uint8_t(out[10]), 0x91);
@@ -147,10 +148,10 @@ TEST(Stream, LoopingBlock)
         SCOPED_TRACE(c.what);
         const QByteArray data = frameData(4, 3);
         Read r(start().application(c.identifier, {c.subBlock}).descriptor(0, 0, 4, 3, 0).data(data).descriptor(0, 0, 4, 3, 0).data(data).trailer().bytes);
-        EXPECT_EQ(r.image.LoopEnabled, c.loops);
-        EXPECT_EQ(r.image.RepeatValue, c.repeat);
+        EXPECT_EQ(r.image.LoopEnabled(), c.loops);
+        EXPECT_EQ(r.image.RepeatValue(), c.repeat);
         EXPECT_EQ(r.image.FrameCount(), 2);
-        EXPECT_TRUE(r.frame(0).ExtensionList.empty()) << "application blocks are not kept";
+        EXPECT_TRUE(r.frame(0).Extensions().empty()) << "application blocks are not kept";
     }
 }
 
@@ -180,7 +181,8 @@ TEST(Stream, Comments)
     ASSERT_NE(before.frame(0).FindCommentLines(false), nullptr);
     EXPECT_EQ(*before.frame(0).FindCommentLines(false), QByteArrayList({"of the frame"}));
 
-    // Written: empty lines skipped, long lines cut to 255 bytes, comment last.
+    // Written: empty lines skipped, a long line in sub-blocks of 255 bytes
+    // and what is left, comment last.
     const QByteArray longLine(300, 'x');
     trailing.image.AssignCommentLines({"a", "", longLine});
     const QByteArray out = WriteGIFStream(trailing.image, false);
@@ -188,10 +190,10 @@ TEST(Stream, Comments)
                                            "a"
                                            "\xFF",
                                            5)
-        + longLine.left(255) + QByteArray("\x00\x3B", 2);
+        + longLine.left(255) + QByteArray("\x2D") + longLine.left(45) + QByteArray("\x00\x3B", 2);
     EXPECT_TRUE(out.endsWith(expected));
     Read again(out);
-    EXPECT_EQ(again.image.CommentLines(), QByteArrayList({"a", longLine.left(255)}));
+    EXPECT_EQ(again.image.CommentLines(), QByteArrayList({"a", longLine.left(255), longLine.left(45)}));
 }
 
 TEST(Stream, ControlExtensions)
@@ -199,21 +201,21 @@ TEST(Stream, ControlExtensions)
     const QByteArray data = frameData(4, 3);
     // A control block before plain text belongs to the text, not to the next image.
     Read plain(start().gce(0x05 | (2 << 2), 40, 1).plainText().descriptor(0, 0, 4, 3, 0).data(data).trailer().bytes);
-    EXPECT_EQ(plain.frame(0).Delay, 0);
-    EXPECT_EQ(plain.frame(0).TransColor, clNone);
-    EXPECT_EQ(plain.frame(0).Disposal, 0);
-    EXPECT_TRUE(plain.frame(0).ExtensionList.empty());
+    EXPECT_EQ(plain.frame(0).Delay(), 0);
+    EXPECT_EQ(plain.frame(0).TransColor(), clNone);
+    EXPECT_EQ(plain.frame(0).Disposal(), 0);
+    EXPECT_TRUE(plain.frame(0).Extensions().empty());
 
     // Two blocks: the larger delay, the last transparency and disposal.
     Read two(start().gce(0x01 | (1 << 2), 70, 2).gce(0x01 | (3 << 2), 20, 1).descriptor(0, 0, 4, 3, 0).data(data).trailer().bytes);
-    EXPECT_EQ(two.frame(0).Delay, 70);
+    EXPECT_EQ(two.frame(0).Delay(), 70);
     EXPECT_EQ(two.frame(0).DelayMs(), 700u);
-    EXPECT_EQ(two.frame(0).Disposal, 3);
-    EXPECT_EQ(two.frame(0).TransColor, Four[1]);
+    EXPECT_EQ(two.frame(0).Disposal(), 3);
+    EXPECT_EQ(two.frame(0).TransColor(), Four[1]);
 
     // A transparent index outside the table leaves the colour as it was.
     Read outside(start().gce(0x01, 0, 2).gce(0x01, 0, 9).descriptor(0, 0, 4, 3, 0).data(data).trailer().bytes);
-    EXPECT_EQ(outside.frame(0).TransColor, Four[2]);
+    EXPECT_EQ(outside.frame(0).TransColor(), Four[2]);
     EXPECT_EQ(outside.frame(0).TransparentIndex(), 2);
 }
 
@@ -225,7 +227,7 @@ TEST(Stream, TransparentAndBackgroundIndicesSurviveRepeatedColours)
     GifBytes g;
     g.header().screen(4, 3, 2, 3).table(repeated, 4).gce(0x01, 10, 3).descriptor(0, 0, 4, 3, 0).data(frameData(4, 3)).trailer();
     Read r(g.bytes);
-    EXPECT_EQ(r.frame(0).TransColor, qRgb(255, 0, 0));
+    EXPECT_EQ(r.frame(0).TransColor(), qRgb(255, 0, 0));
     const QByteArray out = WriteGIFStream(r.image, false);
     EXPECT_EQ(frameGce(out), QByteArray("\x01\x0A\x00\x03", 4));
     EXPECT_EQ(uchar(out[11]), 3) << "background index";
@@ -270,9 +272,9 @@ TEST(Stream, TruncationAtEveryKindOfPlace)
         const QByteArray cut = full.left(c.length);
         Read r(cut);
         EXPECT_EQ(r.image.FrameCount(), c.frames);
-        EXPECT_EQ(r.image.DamagedFlag, c.imageDamaged);
+        EXPECT_EQ(r.image.IsDamaged(), c.imageDamaged);
         if (c.frames > 0) {
-            EXPECT_EQ(r.frame(c.frames - 1).IsDamaged, c.lastFrameDamaged);
+            EXPECT_EQ(r.frame(c.frames - 1).IsDamaged(), c.lastFrameDamaged);
         }
         EXPECT_EQ(readError(cut, false), c.strictFails ? "Stream read error" : "no error");
     }
@@ -297,7 +299,7 @@ TEST(Stream, StrayBytes)
 TEST(Stream, ZeroSizeTakesTheScreenAndMissingTablesFailOnDecoding)
 {
     Read zero(start().descriptor(0, 0, 0, 0, 0).data(frameData(4, 3)).trailer().bytes);
-    EXPECT_EQ(zero.frame(0).SharedItem->FrameSize, QSize(4, 3));
+    EXPECT_EQ(zero.frame(0).Data().FrameSize, QSize(4, 3));
     EXPECT_EQ(zero.frame(0).DecodedBitmap().size(), QSize(4, 3));
 
     GifBytes bare;
@@ -345,7 +347,7 @@ TEST(Stream, InterlacedFrameWithoutLocalTableStaysInterlaced)
     GifBytes g;
     g.header().screen(w, h, 2).table(Four, 4).descriptor(0, 0, w, h, 0x40).data(data).trailer();
     Read r(g.bytes);
-    ASSERT_TRUE(r.frame(0).IsInterlaced);
+    ASSERT_TRUE(r.frame(0).IsInterlaced());
     const QByteArray out = WriteGIFStream(r.image, false);
     ASSERT_EQ(out[FirstBlock], '\x2C');
     EXPECT_EQ(uchar(out[FirstBlock + 9]), 0x40);
@@ -368,13 +370,13 @@ TEST(Stream, UnchangedFramesAreWrittenBackByteForByte)
     Read again(out);
     ASSERT_EQ(again.image.FrameCount(), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(again.frame(i).SharedItem->LzwData, r.frame(i).SharedItem->LzwData);
-        EXPECT_EQ(again.frame(i).HasLocalTable, i == 1);
-        EXPECT_EQ(again.frame(i).Origin, r.frame(i).Origin);
+        EXPECT_EQ(again.frame(i).Data().LzwData, r.frame(i).Data().LzwData);
+        EXPECT_EQ(again.frame(i).HasLocalTable(), i == 1);
+        EXPECT_EQ(again.frame(i).Origin(), r.frame(i).Origin());
     }
-    EXPECT_EQ(again.frame(0).Delay, 12);
-    EXPECT_EQ(again.frame(0).Disposal, 2);
-    EXPECT_EQ(again.frame(1).SharedItem->FrameTable.Color(1), qRgb(4, 5, 6));
+    EXPECT_EQ(again.frame(0).Delay(), 12);
+    EXPECT_EQ(again.frame(0).Disposal(), 2);
+    EXPECT_EQ(again.frame(1).Data().FrameTable.Color(1), qRgb(4, 5, 6));
 }
 
 TEST(Stream, DamagedFrameIsWrittenWithItsTerminator)
@@ -382,11 +384,19 @@ TEST(Stream, DamagedFrameIsWrittenWithItsTerminator)
     const QByteArray data = lzwData(noise(100, 40, 2, 3), 100, 40, 4);
     GifBytes g;
     g.header().screen(100, 40, 2).table(Four, 4).descriptor(0, 0, 100, 40, 0).data(data.left(1 + 256)).trailer();
-    Read r(g.bytes);
-    ASSERT_EQ(r.image.FrameCount(), 1);
-    // Saved without decoding (as from the clipboard): the output must stay well formed.
-    r.frame(0).BitmapCache = QImage(100, 40, QImage::Format_Indexed8);
-    const QByteArray out = WriteGIFStream(r.image, false);
+    // Pasted with its bitmap, so saved without decoding: the output must stay well formed.
+    const quint32 n = quint32(g.bytes.size());
+    const char length[4] = {char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char(n >> 24)};
+    const QByteArray payload = QByteArray(length, 4) + g.bytes;
+    QMimeData mime;
+    mime.setData(GifClipboardFormat, payload);
+    mime.setImageData(QImage(100, 40, QImage::Format_Indexed8));
+    GifOptions options;
+    GifImage pasted(options);
+    pasted.LoadFromMimeData(mime);
+    ASSERT_EQ(pasted.FrameCount(), 1);
+    ASSERT_TRUE(pasted.FrameAt(0)->HasBitmap());
+    const QByteArray out = WriteGIFStream(pasted, false);
     EXPECT_TRUE(out.endsWith(QByteArray("\x00\x3B", 2)));
     Read again(out);
     EXPECT_EQ(again.image.FrameCount(), 1);
@@ -405,5 +415,5 @@ TEST(Stream, DeviceShorterThanTheLengthFails)
     buffer.seek(0);
     ReadGIFStream(image, buffer, bytes.size(), true);
     EXPECT_EQ(image.FrameCount(), 1);
-    EXPECT_FALSE(image.FrameAt(0)->BitmapCache.isNull()) << "frame 0 decoded at once";
+    EXPECT_TRUE(image.FrameAt(0)->HasBitmap()) << "frame 0 decoded at once";
 }

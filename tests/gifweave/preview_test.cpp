@@ -146,7 +146,7 @@ TEST(Preview, PlayingACopyLeavesTheAnimationAlone)
     GifOptions options;
     auto image = animation(options, 3, 20, 10, true);
     image->SelectFrame(1);
-    ASSERT_TRUE(image->FrameAt(2)->BitmapCache.isNull());
+    ASSERT_FALSE(image->FrameAt(2)->HasBitmap());
     {
         PreviewWindow preview(*image);
         GifAnimator& a = *preview.animator();
@@ -157,10 +157,10 @@ TEST(Preview, PlayingACopyLeavesTheAnimationAlone)
             a.composedFrame();
         }
         EXPECT_EQ(a.frameDelayMs(), 200);
-        EXPECT_EQ(a.picture().FrameAt(2)->SharedItem, image->FrameAt(2)->SharedItem);
+        EXPECT_EQ(&a.picture().FrameAt(2)->Data(), &image->FrameAt(2)->Data());
     }
-    EXPECT_EQ(image->CurrentIndex, 1);
-    EXPECT_TRUE(image->FrameAt(2)->BitmapCache.isNull());
+    EXPECT_EQ(image->CurrentIndex(), 1);
+    EXPECT_FALSE(image->FrameAt(2)->HasBitmap());
 }
 
 TEST(PalettePicker, GridFitsTheEntriesAndPreselectsTheColour)

@@ -245,17 +245,17 @@ TEST_F(Gifweave, InsertedPicturesAreReducedOrKeepTheirPalette)
     insert({corpus(QStringLiteral("insert-true.jpg")), corpus(QStringLiteral("insert-8bit.bmp"))});
     ASSERT_EQ(w.animation().FrameCount(), 2);
     GifFrame& jpeg = *w.animation().FrameAt(0);
-    EXPECT_FALSE(jpeg.SharedItem->LzwData.isEmpty());
-    EXPECT_EQ(jpeg.SharedItem->FrameTable.Count, 256);
+    EXPECT_FALSE(jpeg.Data().LzwData.isEmpty());
+    EXPECT_EQ(jpeg.Data().FrameTable.Count, 256);
     EXPECT_EQ(jpeg.DecodedBitmap().format(), QImage::Format_Indexed8);
     // 6 x 6 x 6: every entry's channels are multiples of 51.
     for (int i = 0; i < 216; ++i)
-        EXPECT_EQ(qRed(jpeg.SharedItem->FrameTable.Color(i)) % 51, 0) << i;
+        EXPECT_EQ(qRed(jpeg.Data().FrameTable.Color(i)) % 51, 0) << i;
 
     QImage bmp(corpus(QStringLiteral("insert-8bit.bmp")));
     GifFrame& bitmap = *w.animation().FrameAt(1);
     for (int i = 0; i < bmp.colorCount(); ++i)
-        EXPECT_EQ(bitmap.SharedItem->FrameTable.Color(i), bmp.color(i) | 0xFF000000) << i;
+        EXPECT_EQ(bitmap.Data().FrameTable.Color(i), bmp.color(i) | 0xFF000000) << i;
     EXPECT_TRUE(w.modified());
 }
 
@@ -283,9 +283,9 @@ TEST_F(Gifweave, ThreePicturesWithDelaysAndLoopingSaveAndReopen)
     saved.LoadFromFile(path);
     ASSERT_EQ(saved.FrameCount(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(saved.FrameAt(i)->Delay, 50 + i);
-    EXPECT_TRUE(saved.LoopEnabled);
-    EXPECT_EQ(saved.RepeatValue, 7);
+        EXPECT_EQ(saved.FrameAt(i)->Delay(), 50 + i);
+    EXPECT_TRUE(saved.LoopEnabled());
+    EXPECT_EQ(saved.RepeatValue(), 7);
 
     openFile(path); // not modified: no question
 
@@ -307,17 +307,17 @@ TEST_F(Gifweave, RepeatCountZeroMeansForever)
     EXPECT_TRUE(foreverBox->isEnabled());
     count->setValue(5);
     EXPECT_FALSE(foreverBox->isChecked());
-    EXPECT_EQ(w.animation().RepeatValue, 5);
+    EXPECT_EQ(w.animation().RepeatValue(), 5);
     count->setValue(0);
     EXPECT_TRUE(foreverBox->isChecked());
-    EXPECT_EQ(w.animation().RepeatValue, 0);
+    EXPECT_EQ(w.animation().RepeatValue(), 0);
     foreverBox->setChecked(false); // still 0
-    EXPECT_EQ(w.animation().RepeatValue, 0);
+    EXPECT_EQ(w.animation().RepeatValue(), 0);
     count->setValue(3);
     foreverBox->setChecked(true);
-    EXPECT_EQ(w.animation().RepeatValue, 0);
+    EXPECT_EQ(w.animation().RepeatValue(), 0);
     loop->setChecked(false);
-    EXPECT_FALSE(w.animation().LoopEnabled);
+    EXPECT_FALSE(w.animation().LoopEnabled());
     EXPECT_FALSE(foreverBox->isEnabled());
     EXPECT_FALSE(count->isEnabled());
 }
@@ -330,9 +330,9 @@ TEST_F(Gifweave, FramePropertiesReachTheModel)
     GifFrame& frame = *w.animation().FrameAt(1);
     find<QSpinBox>("ImageLeft")->setValue(4);
     find<QSpinBox>("ImageTop")->setValue(3);
-    EXPECT_EQ(frame.Origin, QPoint(4, 3));
+    EXPECT_EQ(frame.Origin(), QPoint(4, 3));
     find<QComboBox>("DisposalCombo")->setCurrentIndex(3);
-    EXPECT_EQ(frame.Disposal, 3);
+    EXPECT_EQ(frame.Disposal(), 3);
     find<QPlainTextEdit>("FrameComment")->setPlainText(QStringLiteral("pierwsza\nźdźbło"));
     ASSERT_NE(frame.FindCommentLines(), nullptr);
     EXPECT_EQ(frame.FindCommentLines()->size(), 2);
@@ -341,7 +341,7 @@ TEST_F(Gifweave, FramePropertiesReachTheModel)
     EXPECT_TRUE(w.modified());
 
     // A transparent colour picked from the palette, then switched off.
-    const QRgb wanted = frame.SharedItem->FrameTable.Color(2);
+    const QRgb wanted = frame.Data().FrameTable.Color(2);
     Modal::queue(QStringLiteral("PaletteForm"), [](QDialog* d) {
         static_cast<PalettePicker*>(d)->cells()->select(2);
         d->accept();
@@ -350,9 +350,9 @@ TEST_F(Gifweave, FramePropertiesReachTheModel)
     transBox->click();
     EXPECT_TRUE(find<QLineEdit>("TransColor")->isEnabled());
     w.pickTransColor();
-    EXPECT_EQ(frame.TransColor, wanted);
+    EXPECT_EQ(frame.TransColor(), wanted);
     transBox->click();
-    EXPECT_EQ(frame.TransColor, clNone);
+    EXPECT_EQ(frame.TransColor(), clNone);
     EXPECT_FALSE(find<QLineEdit>("TransColor")->isEnabled());
 }
 
@@ -368,7 +368,7 @@ TEST_F(Gifweave, AFrameWithoutAPaletteBeeps)
     w.pickTransColor();
     AnimatorWindow::beep() = saved;
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(w.animation().FrameAt(0)->TransColor, clNone);
+    EXPECT_EQ(w.animation().FrameAt(0)->TransColor(), clNone);
 }
 
 TEST_F(Gifweave, ClipboardCopiesOneFrameAndPastesTheFirstOfAnAnimation)
@@ -409,16 +409,16 @@ TEST_F(Gifweave, FramesMoveAndGoGray)
 {
     AnimatorWindow& w = open();
     openFile(corpus(QStringLiteral("anim-local.gif")));
-    auto* first = w.animation().FrameAt(0)->SharedItem.get();
+    auto* first = &w.animation().FrameAt(0)->Data();
     action("DownBtn")->trigger();
-    EXPECT_EQ(w.animation().FrameAt(1)->SharedItem.get(), first);
+    EXPECT_EQ(&w.animation().FrameAt(1)->Data(), first);
     EXPECT_EQ(w.selectedFrame(), 1);
     action("UpBtn")->trigger();
-    EXPECT_EQ(w.animation().FrameAt(0)->SharedItem.get(), first);
+    EXPECT_EQ(&w.animation().FrameAt(0)->Data(), first);
     action("DeleteBtn")->trigger();
     EXPECT_EQ(w.animation().FrameCount(), 2);
     action("GrayscaleBtn")->trigger();
-    const GifColorTable& table = w.animation().FrameAt(0)->SharedItem->FrameTable;
+    const GifColorTable& table = w.animation().FrameAt(0)->Data().FrameTable;
     for (int i = 0; i < table.Count; ++i) {
         const QRgb c = table.Color(i);
         EXPECT_TRUE(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c)) << i;

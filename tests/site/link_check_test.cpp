@@ -67,8 +67,10 @@ TEST(LinkRows, theLocalCheckResolvesAgainstThePagesFolder)
 }
 
 // A loopback HTTP server answering by path: /ok 200, /404, /500,
-// /moved -> /ok, /loop -> /loop, /close (closed before any header),
-// /silent (never answers), /big (200 with a body that never ends).
+// /moved -> /ok, /loop -> /loop, /login -> /member with a cookie that
+// /member wants, /away -> redirectTarget, /close (closed before any header),
+// /silent (never answers), /big (200 with a body that never ends),
+// /hugehead (a head that never ends).
 class ScriptedHttpServer {
 public:
     ScriptedHttpServer()
@@ -87,6 +89,8 @@ public:
     }
     QStringList requests;
     QList<QByteArray> headers;
+    // Where /away sends the client.
+    QByteArray redirectTarget;
 
 private:
     void answer(QTcpSocket* s)
@@ -114,6 +118,14 @@ private:
             reply("302 Found", "Location: /ok\r\n");
         else if (path == "/loop")
             reply("301 Moved Permanently", "Location: /loop\r\n");
+        else if (path == "/login")
+            reply("302 Found", "Set-Cookie: s=1; Path=/\r\nLocation: /member\r\n");
+        else if (path == "/member")
+            reply(head.contains("\r\nCookie: s=1") ? "200 OK" : "403 Forbidden");
+        else if (path == "/away")
+            reply("302 Found", "Location: " + redirectTarget + "\r\n");
+        else if (path == "/hugehead")
+            s->write("HTTP/1.1 200 OK\r\nX-Filler: " + QByteArray(80 * 1024, 'f'));
         else if (path == "/close")
             s->disconnectFromHost();
         else if (path == "/big") {
@@ -160,6 +172,8 @@ TEST(RemoteLinkCheck, eachAnswerOfARealServerGetsItsVerdictAndTheRunGoesOn)
         {server.url("/close"), "nie ma takiego pliku", LinkRow::Missing},
         {server.url("/silent"), "nie ma takiego pliku", LinkRow::Missing},
         {server.url("/big"), "plik istnieje", LinkRow::Found},
+        {server.url("/login"), "plik istnieje", LinkRow::Found},
+        {server.url("/hugehead"), "nie ma takiego pliku", LinkRow::Missing},
         {"mailto:x@y.pl", "plik lokalny - nie sprawdzam", LinkRow::None},
         {"strona.html", "plik lokalny - nie sprawdzam", LinkRow::None},
         {"ftp://127.0.0.1/x", "nie ma takiego pliku", LinkRow::Missing},
@@ -186,22 +200,34 @@ TEST(RemoteLinkCheck, eachAnswerOfARealServerGetsItsVerdictAndTheRunGoesOn)
     EXPECT_TRUE(server.headers.first().contains("Accept: text/html, */*"));
 }
 
-TEST(RemoteLinkCheck, aRunIsNotReenteredAndAStopEndsItBeforeTheNextRow)
+TEST(RemoteLinkCheck, aFewRowsAtATimeInTheirOrderAndAStopStartsNoFurtherRow)
 {
     ScriptedHttpServer server;
-    QList<LinkRow> rows = rowsOf({server.url("/silent"), server.url("/ok"), server.url("/ok")});
+    QStringList links;
+    for (int i = 0; i < RemoteLinkCheck::Overlap; ++i)
+        links << server.url("/silent");
+    links << server.url("/ok") << server.url("/ok");
+    QList<LinkRow> rows = rowsOf(links);
     RemoteLinkCheck check;
-    check.setTimeoutMs(800);
+    check.setTimeoutMs(3000);
     QSignalSpy done(&check, &RemoteLinkCheck::finished);
     ASSERT_TRUE(check.start(&rows));
     QList<LinkRow> other = rowsOf({server.url("/ok")});
     EXPECT_FALSE(check.start(&other));
-    QTRY_VERIFY_WITH_TIMEOUT(check.busy(), 5000);
+    // The silent rows hold every place, so the next row waits.
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), qsizetype(RemoteLinkCheck::Overlap), 5000);
+    EXPECT_TRUE(check.busy());
+    EXPECT_EQ(rows[0].result, QStringLiteral("weryfikowanie ..."));
+    EXPECT_EQ(rows[RemoteLinkCheck::Overlap].result, QStringLiteral("nie zweryfikowano"));
     check.stop();
     ASSERT_TRUE(done.wait(10000));
     EXPECT_FALSE(check.running());
-    EXPECT_EQ(rows[0].result, QStringLiteral("nie ma takiego pliku"));
-    EXPECT_EQ(rows[1].result, QStringLiteral("nie zweryfikowano"));
+    EXPECT_FALSE(check.busy());
+    for (int i = 0; i < RemoteLinkCheck::Overlap; ++i)
+        EXPECT_EQ(rows[i].result, QStringLiteral("nie ma takiego pliku")) << i;
+    EXPECT_EQ(rows[RemoteLinkCheck::Overlap].result, QStringLiteral("nie zweryfikowano"));
+    EXPECT_EQ(rows.last().result, QStringLiteral("nie zweryfikowano"));
+    EXPECT_EQ(server.requests.size(), RemoteLinkCheck::Overlap);
     EXPECT_EQ(other[0].result, QStringLiteral("nie zweryfikowano"));
     // Once ended, a new run starts.
     ASSERT_TRUE(runToEnd(check, other));
@@ -281,11 +307,15 @@ TEST(RemoteLinkCheck, httpsIsCheckedWithTheCertificateVerified)
     HttpsServer server(dir.path());
     ASSERT_TRUE(server.ready());
 
-    QList<LinkRow> rows = rowsOf({server.url()});
+    // Also when a plain http address sends the client there.
+    ScriptedHttpServer plain;
+    plain.redirectTarget = server.url().toLatin1();
+    QList<LinkRow> rows = rowsOf({server.url(), plain.url("/away")});
     RemoteLinkCheck untrusted;
     untrusted.setTimeoutMs(5000);
     ASSERT_TRUE(runToEnd(untrusted, rows));
     EXPECT_EQ(rows[0].result, QStringLiteral("nie ma takiego pliku"));
+    EXPECT_EQ(rows[1].result, QStringLiteral("nie ma takiego pliku"));
 
     RemoteLinkCheck trusted;
     trusted.setTimeoutMs(5000);
@@ -294,6 +324,7 @@ TEST(RemoteLinkCheck, httpsIsCheckedWithTheCertificateVerified)
     trusted.setSslConfiguration(config);
     ASSERT_TRUE(runToEnd(trusted, rows));
     EXPECT_EQ(rows[0].result, QStringLiteral("plik istnieje"));
+    EXPECT_EQ(rows[1].result, QStringLiteral("plik istnieje"));
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST_F(LinkCheckerWindowTest, theRemoteCheckAsksFirstAndTheWindowStaysOpenWhileA
     click("SpeedButton3");
     EXPECT_FALSE(window->remote().running());
 
-    window->remote().setTimeoutMs(1500);
+    services.store().writeInteger(SettingsStore::LinkTimeoutKey, 1500);
     Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::Yes);
     click("SpeedButton3");
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Weryfikacja odnośników: weryfikacja"));

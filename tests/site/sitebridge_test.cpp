@@ -205,6 +205,12 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
     click(window, "SpeedButton5");
     EXPECT_TRUE(w->projectsDocked());
 
+    // "&Zamknij": no site is current, so no item keeps its tick.
+    ASSERT_TRUE(run(*w, "Zamknij1"));
+    EXPECT_TRUE(w->projects().ProjectPath().isEmpty());
+    for (QAction* a : open->actions())
+        EXPECT_FALSE(a->isChecked()) << a->text().toStdString();
+
     // A site added now is listed but gets no menu item until the next start.
     Kit::prompt().expect(ProjectManagerWindow::AddCaption, QString("Trzeci"));
     Modal::queue("serw_konfig", [](QDialog* d) { click(d, "SpeedButton1"); });
