@@ -460,9 +460,10 @@ bool Documents::CloseDocument()
             return false;
     }
     if (t && !t->isUntitled()) {
-        const QString preview = folderOf(t->hint()) + QStringLiteral("kestrune_temp.html");
-        if (QFileInfo(preview).isFile())
-            QFile::remove(preview);
+        const QFileInfo preview(folderOf(t->hint()) + QStringLiteral("kestrune_temp.html"));
+        // A page of that name is the user's own, not a preview copy.
+        if (preview.isFile() && preview.canonicalFilePath() != QFileInfo(t->hint()).canonicalFilePath())
+            QFile::remove(preview.filePath());
     }
     if (t)
         m_host.editorClosing(t->editor());

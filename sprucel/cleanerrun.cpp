@@ -103,6 +103,13 @@ CleanerOutcome runCleaner(const CleanerJob& job)
     } else if (run.crashed) {
         out.status = CleanerOutcome::Status::Crashed;
         out.detail = run.error;
+    } else if (run.exitCode == 126 || run.exitCode == 127) {
+        // The shell's codes for a program it cannot run or find: the cleaner
+        // behind the wrapper never started (its own codes stop at 2).
+        out.status = CleanerOutcome::Status::FailedToStart;
+        out.detail = QString::fromLocal8Bit(run.standardError).trimmed();
+        if (out.detail.isEmpty())
+            out.detail = QStringLiteral("kod wyjścia %1").arg(run.exitCode);
     } else if (run.exitCode >= 2) {
         out.status = CleanerOutcome::Status::Errors;
     } else if (auto text = TextFile::readBytes(copy, &error)) {

@@ -96,7 +96,14 @@ StatementResult MySqlConnection::run(const QString& statement)
         r.error = QStringLiteral("Brak aktywnego połączenia z bazą danych");
         return r;
     }
-    const QByteArray bytes = encode(statement);
+    bool lossless = true;
+    const QByteArray bytes = Codec::encodeIso88592(statement, &lossless);
+    // Sent anyway, such a character would reach the server as "?" and be stored so.
+    if (!lossless) {
+        r.error = QStringLiteral("Polecenie zawiera znaki, których nie można przesłać w kodowaniu połączenia "
+                                 "(ISO-8859-2); nie zostało wysłane.");
+        return r;
+    }
     if (mysql_real_query(m_handle, bytes.constData(), static_cast<unsigned long>(bytes.size())) != 0) {
         r.error = errorOf(m_handle);
         return r;
@@ -128,6 +135,11 @@ StatementResult MySqlConnection::run(const QString& statement)
         r.table.records << std::move(record);
     }
     mysql_free_result(result);
+    // A procedure's call sends more results after its first; left unread,
+    // they refuse every later statement of the connection.
+    while (mysql_more_results(m_handle) && mysql_next_result(m_handle) == 0)
+        if (MYSQL_RES* further = mysql_store_result(m_handle))
+            mysql_free_result(further);
     return r;
 }
 

@@ -181,8 +181,11 @@ void PreviewPage::editEntered()
         m_view->stop();
     if (!documents || untitled())
         return;
+    // A page named like its copy is the user's own.
+    const QString page = QFileInfo(m_context.path()).canonicalFilePath();
     for (const QString& file : PreviewFiles::leftovers(folder(), m_context.caption()))
-        QFile::remove(file);
+        if (page.isEmpty() || QFileInfo(file).canonicalFilePath() != page)
+            QFile::remove(file);
 }
 
 void PreviewPage::previewInDefaultBrowser()

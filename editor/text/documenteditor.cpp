@@ -407,7 +407,12 @@ TextPos DocumentEditor::advanced(TextPos start, QStringView inserted)
     return TextPos {start.line + int(text.count(u'\n')), int(text.size() - lastBreak)};
 }
 
-QString DocumentEditor::text() const { return m_sci->text(); }
+QString DocumentEditor::text() const
+{
+    // With its length: QScintilla's own text() ends at a NUL.
+    const QByteArrayView bytes = utf8View();
+    return QString::fromUtf8(bytes.data(), bytes.size());
+}
 
 QByteArrayView DocumentEditor::utf8View() const
 {
@@ -562,9 +567,13 @@ bool DocumentEditor::hasSelection() const { return m_sci->hasSelectedText(); }
 
 QString DocumentEditor::selectedText() const
 {
+    // A stream selection straight from its bytes: QScintilla's copy ends at a NUL.
+    if (!d->rectangular())
+        return normaliseLineEnds(d->range(d->send(QsciScintillaBase::SCI_GETSELECTIONSTART),
+                                          d->send(QsciScintillaBase::SCI_GETSELECTIONEND)));
     QString text = normaliseLineEnds(m_sci->selectedText());
     // A block comes back with a line end after each of its lines.
-    if (d->rectangular() && text.endsWith(u'\n'))
+    if (text.endsWith(u'\n'))
         text.chop(1);
     return text;
 }
@@ -589,7 +598,16 @@ void DocumentEditor::replaceSelection(const QString& text)
     const QByteArray bytes = normaliseLineEnds(text).toUtf8();
     d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
     d->streamSelection();
-    m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, bytes.constData());
+    if (bytes.contains('\0')) {
+        // The selection's own call reads up to a NUL; the target's takes a length.
+        const long start = d->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
+        d->send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start),
+                d->send(QsciScintillaBase::SCI_GETSELECTIONEND));
+        m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, bytes.size(), bytes.constData());
+        d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start + bytes.size()));
+    } else {
+        m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, bytes.constData());
+    }
     d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
     checkCaret();
 }

@@ -45,11 +45,19 @@ bool writeInPieces(const QString& path, const std::function<bool(const PieceWrit
         file.cancelWriting();
         return false;
     }
+    // QSaveFile copies the permissions this process has on the old file into
+    // its owner bits, so a read-only file that root replaced turned writable.
+    const QFileInfo before(path);
+    const auto modeBits = QFileDevice::Permissions(0x7077); // owner, group, other
+    const std::optional<QFileDevice::Permissions> mode
+        = before.exists() ? std::optional(before.permissions() & modeBits) : std::nullopt;
     if (!file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
     }
+    if (mode && (QFile::permissions(path) & modeBits) != *mode)
+        QFile::setPermissions(path, *mode);
     return true;
 }
 

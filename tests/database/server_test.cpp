@@ -132,6 +132,35 @@ TEST_F(Server, FailuresCarryTheServersTextAndStopTheRun)
     EXPECT_EQ(insert.affectedRows, 1u);
 }
 
+TEST_F(Server, AProcedureThatReturnsRowsLeavesTheConnectionUsable)
+{
+    adminRun("CREATE TABLE t (a INT)");
+    adminRun("INSERT INTO t VALUES (1),(2)");
+    adminRun("CREATE PROCEDURE two() BEGIN SELECT a FROM t ORDER BY a; SELECT COUNT(*) FROM t; END");
+    const RunOutcome called = run("CALL two()");
+    ASSERT_FALSE(called.failed()) << called.error.toStdString();
+    ASSERT_TRUE(called.table);
+    EXPECT_EQ(called.table->records, (QList<QStringList> {{"1"}, {"2"}}));
+    // The server's further results of the call must not block what follows.
+    const RunOutcome next = run("SELECT COUNT(*) FROM t");
+    ASSERT_FALSE(next.failed()) << next.error.toStdString();
+    ASSERT_TRUE(next.table);
+    EXPECT_EQ(next.table->records.value(0).value(0), "2");
+}
+
+TEST_F(Server, AValueTheConnectionCannotCarryIsRefusedNotStoredAsQuestionMarks)
+{
+    adminRun("CREATE TABLE t (s VARCHAR(20)) CHARACTER SET utf8mb4");
+    const RunOutcome refused = run("INSERT INTO t VALUES ('5 → 6')");
+    EXPECT_TRUE(refused.failed());
+    EXPECT_TRUE(refused.error.contains("ISO-8859-2")) << refused.error.toStdString();
+    const RunOutcome polish = run("INSERT INTO t VALUES ('zażółć')");
+    EXPECT_FALSE(polish.failed()) << polish.error.toStdString();
+    const RunOutcome rows = run("SELECT s FROM t");
+    ASSERT_TRUE(rows.table);
+    EXPECT_EQ(rows.table->records, (QList<QStringList> {{"zażółć"}}));
+}
+
 TEST_F(Server, TheGeneratedCreateTableRuns)
 {
     using C = QueryTexts::TableColumn;

@@ -254,6 +254,14 @@ TEST_F(Documents_, closingAMiddleTabActivatesTheNextAndRemovesThePreviewFile)
     EXPECT_EQ(docs->currentTab()->number(), 2);
 }
 
+TEST_F(Documents_, closingAPageNamedLikeThePreviewFileLeavesThePageOnDisk)
+{
+    const QString page = file(QStringLiteral("kestrune_temp.html"), "<p>moja strona</p>\r\n");
+    docs->OpenDocument(page);
+    EXPECT_TRUE(docs->CloseDocument());
+    EXPECT_EQ(bytesOf(page), QByteArray("<p>moja strona</p>\r\n"));
+}
+
 TEST_F(Documents_, closeAllAsksOnceAndCancelEndsIt)
 {
     Kit::prompt().clearRecords();

@@ -127,6 +127,42 @@ TEST_F(Encodings, aPageWithANulByteIsShownAndSavedWhole)
     EXPECT_EQ(roundTrip(QStringLiteral("nul8.html"), utf8), utf8);
 }
 
+TEST_F(Encodings, aNulByteEndsNothingOnTheRoadsThatGoThroughTheCharacters)
+{
+    // A character the code page lacks, and a UTF-16 page, are written from the
+    // text rather than straight from the editor's bytes.
+    const QByteArray nul(1, '\0');
+    struct Case {
+        const char* name;
+        QByteArray page;
+        bool typeStranger;
+        QByteArray expected;
+    };
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : QStringLiteral("ab") + QChar(0) + QStringLiteral("cd\r\nźle\r\n")) {
+        utf16 += char(c.unicode() & 0xFF);
+        utf16 += char(c.unicode() >> 8);
+    }
+    const Case cases[] = {
+        {"strange.html", "<p>przed" + nul + "po</p>\r\n<p>drugi</p>\r\n", true,
+         "&#8594;<p>przed" + nul + "po</p>\r\n<p>drugi</p>\r\n"},
+        {"strange.js", "przed" + nul + "po\r\ndrugi\r\n", true, "→przed" + nul + "po\r\ndrugi\r\n"},
+        {"utf16.txt", utf16, false, utf16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QString::fromLatin1(c.name), c.page);
+        docs->OpenDocument(path);
+        if (c.typeStranger) {
+            editor()->replaceSelection(QStringLiteral("→"));
+            if (!QByteArray(c.name).endsWith(".html"))
+                Kit::prompt().expect(kEncodingQuestion, QMessageBox::Yes);
+        }
+        EXPECT_TRUE(docs->SaveDocument());
+        EXPECT_EQ(bytesOf(path), c.expected);
+    }
+}
+
 TEST_F(Encodings, aUtf8MarkBeforeIsoBytesComesBackByteForByte)
 {
     const QByteArray bytes("\xEF\xBB\xBF<p>\xB3\xF3d\xBC</p>\r\n");

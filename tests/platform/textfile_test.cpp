@@ -1,6 +1,8 @@
 #include "platform/core/textfile.h"
 #include "tests/support/kit.h"
 
+#include <QFile>
+
 TEST(TextFile, everyLineBreakIsWrittenAsCrLfAndReadBackWithIt)
 {
     const QString path = Kit::tempDir() + "/t.txt";
@@ -41,6 +43,26 @@ TEST(TextFile, missingFileAndFailedWriteAreReported)
     error.clear();
     EXPECT_FALSE(TextFile::writeBytes(Kit::tempDir() + "/no/such/folder/x.txt", "x", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(TextFile, aReplacedFileKeepsItsPermissions)
+{
+    // Root may write a read-only file; it must stay read-only afterwards.
+    const QFileDevice::Permissions modes[] = {
+        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther,
+    };
+    // The owner, group and other bits; the "user" ones say what this process may do.
+    constexpr auto kModeBits = QFileDevice::Permissions(0x7077);
+    for (const QFileDevice::Permissions mode : modes) {
+        const QString path = Kit::tempDir() + QStringLiteral("/mode%1.txt").arg(int(mode), 0, 16);
+        ASSERT_TRUE(TextFile::writeBytes(path, "old"));
+        ASSERT_TRUE(QFile::setPermissions(path, mode));
+        const bool written = TextFile::writeBytes(path, "new");
+        EXPECT_EQ(TextFile::readBytes(path), QByteArray(written ? "new" : "old"));
+        EXPECT_EQ(QFile::permissions(path) & kModeBits, mode) << std::hex << int(mode);
+    }
 }
 
 TEST(TextFile, aFileWrittenInPiecesIsReplacedOnlyWhenEveryPieceIsThere)

@@ -106,6 +106,17 @@ TEST_F(ThePreview, withAHostBothCopiesAreWrittenInTheDocumentsCodePageAndTheHost
     EXPECT_TRUE(w->commands().action(QStringLiteral("Zapiszjako1"))->isEnabled());
 }
 
+TEST_F(ThePreview, aPageNamedLikeItsCopyIsNotRemovedOnTheWayBack)
+{
+    page->setRecording(true);
+    openPage(QStringLiteral("kestrune_temp.html"), QByteArray("<p>moja strona</p>\r\n"));
+    show(w->previewPage);
+    show(w->codePage);
+    QFile f(folder + QStringLiteral("/kestrune_temp.html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<p>moja strona</p>\r\n"));
+}
+
 TEST_F(ThePreview, anUntitledDocumentIsPreviewedOnlyOnceSaved)
 {
     page->setRecording(true);

@@ -131,6 +131,9 @@ TEST_F(CleanerRunTest, FailuresEndInADefinedStateAndNeverPassForAResult)
     const Case cases[] = {
         {"missing", {}, Status::FailedToStart},
         {"not executable", "exit 0", Status::FailedToStart, false},
+        // The wrapper stands, the cleaner it runs does not (gone from its folder or the PATH).
+        {"wrapper without its cleaner", "exec /nonexistent/tidy \"$@\"", Status::FailedToStart},
+        {"wrapper with a cleaner it cannot run", "exec /dev/null \"$@\"", Status::FailedToStart},
         {"exits 2", "exit 2", Status::Errors},
         {"exits 7", "echo oops >&2; exit 7", Status::Errors},
         {"hangs", "exec sleep 30", Status::TimedOut},

@@ -62,6 +62,24 @@ INSTANTIATE_TEST_SUITE_P(
                       CaretCase {"lineZeroIsClamped", {0, 1}, {1, 1}, "zażółć"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DocumentEditor, ANulByteEndsNeitherTheTextNorTheSelection)
+{
+    DocumentEditor e;
+    const QString text = QStringLiteral("<p>przed") + QChar(0) + QStringLiteral("po</p>\nżółw");
+    e.loadText(text);
+    EXPECT_EQ(e.text(), text);
+    e.setSelection(TextPos {1, 4}, TextPos {2, 3});
+    // A command that wraps the selection puts back what it read.
+    const QString selected = e.selectedText();
+    EXPECT_EQ(selected, QStringLiteral("przed") + QChar(0) + QStringLiteral("po</p>\nżó"));
+    e.replaceSelection(QStringLiteral("<b>") + selected + QStringLiteral("</b>"));
+    EXPECT_EQ(e.text(), QStringLiteral("<p><b>przed") + QChar(0) + QStringLiteral("po</p>\nżó</b>łw"));
+    EXPECT_EQ(e.caret(), (TextPos {2, 7}));
+    EXPECT_FALSE(e.hasSelection());
+    e.undo();
+    EXPECT_EQ(e.text(), text);
+}
+
 TEST(DocumentEditor, SelectionAndOffsetsCountCharactersNotBytes)
 {
     DocumentEditor e;
