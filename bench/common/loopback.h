@@ -35,11 +35,10 @@ inline bool waitForPort(int port)
 
 // Starts `program` (whose arguments ask for port 0) and reads its standard
 // output until `announcement` captures the port; 0 when it ends or stays
-// silent. Its error output goes nowhere, so it costs nothing while timed.
+// silent. Its error output goes where the caller set it.
 inline int startOnAnnouncedPort(QProcess& server, const QString& program, const QStringList& arguments,
                                 const QRegularExpression& announcement)
 {
-    server.setStandardErrorFile(QProcess::nullDevice());
     server.start(program, arguments);
     if (!server.waitForStarted())
         return 0;

@@ -165,7 +165,6 @@ int main(int argc, char** argv)
     makeTree(tree, files, folders);
     const auto expected = listing(tree);
 
-    const int port = BenchLoopback::freePort();
     const QString user = QStringLiteral("bench");
     const QString password = QString::number(QRandomGenerator::global()->generate64(), 36);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -174,9 +173,12 @@ int main(int argc, char** argv)
     env.insert(QStringLiteral("LFTP_PASSWORD"), password);
     QProcess server;
     server.setProcessEnvironment(env);
-    server.setProcessChannelMode(QProcess::ForwardedChannels);
-    server.start(py, {QStringLiteral(SUITE_FTP_SERVER_SCRIPT), QString::number(port), user, root, QStringLiteral("--deadline"), QStringLiteral("3600")});
-    if (!server.waitForStarted() || !BenchLoopback::waitForPort(port)) {
+    // Port 0: the server binds a free one and names it on its output.
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const int port = BenchLoopback::startOnAnnouncedPort(
+        server, py, {QStringLiteral(SUITE_FTP_SERVER_SCRIPT), QStringLiteral("0"), user, root, QStringLiteral("--deadline"), QStringLiteral("3600")},
+        QRegularExpression(QStringLiteral("listening on (\\d+)")));
+    if (port == 0) {
         std::printf("bench ftp tree: the server did not start\n");
         return 1;
     }

@@ -95,6 +95,8 @@ int main(int argc, char** argv)
             return 1;
     }
     QProcess server;
+    // Its log of every request would otherwise be read by this process while ours runs.
+    server.setStandardErrorFile(QProcess::nullDevice());
     const int port = BenchLoopback::startOnAnnouncedPort(
         server, QStringLiteral("/usr/bin/python3"),
         {"-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir.path()},
