@@ -54,10 +54,10 @@ void checkLocal(LinkRow& row, const QString& folder);
 class RemoteLinkCheck : public QObject {
     Q_OBJECT
 public:
-    // Requests under way at once at most: two halve the wait on slow
-    // servers, while more slow down the many small servers that answer one
-    // request at a time anyway.
-    static constexpr int Overlap = 2;
+    // Requests under way at once at most. One at a time is fastest against
+    // the small servers that answer one request at a time anyway; more would
+    // only help where each request waits long on the network.
+    static constexpr int Overlap = 1;
     static constexpr int MaxRedirects = 5;
 
     explicit RemoteLinkCheck(QObject* parent = nullptr);

@@ -200,7 +200,7 @@ TEST(RemoteLinkCheck, eachAnswerOfARealServerGetsItsVerdictAndTheRunGoesOn)
     EXPECT_TRUE(server.headers.first().contains("Accept: text/html, */*"));
 }
 
-TEST(RemoteLinkCheck, aFewRowsAtATimeInTheirOrderAndAStopStartsNoFurtherRow)
+TEST(RemoteLinkCheck, rowsGoInTheirOrderAndAStopStartsNoFurtherRow)
 {
     ScriptedHttpServer server;
     QStringList links;
