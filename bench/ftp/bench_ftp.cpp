@@ -12,6 +12,7 @@
 // Started again by itself with --client to do our side of each run, so
 // both sides include start-up, connecting and logging in.
 #include "bench/common/loopback.h"
+#include "bench/ftp/benchpeers.h"
 #include "ftp/common/ftpsession.h"
 
 #include <QCoreApplication>
@@ -84,36 +85,8 @@ int runClient(const QStringList& args)
 
 // ---------------------------------------------------------------- the runs
 
-QString python()
-{
-    QStringList candidates {QStringLiteral("/usr/bin/python3")};
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (!onPath.isEmpty())
-        candidates << onPath;
-    for (const QString& c : candidates) {
-        QProcess p;
-        p.start(c, {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
-        if (p.waitForFinished(10000) && p.exitCode() == 0)
-            return c;
-    }
-    return {};
-}
-
-// Seconds a program took, or nothing when it failed.
-std::optional<double> timedOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer clock;
-    clock.start();
-    p.start(program, args);
-    if (!p.waitForFinished(30 * 60 * 1000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed (%d)\n", qPrintable(program), p.exitCode());
-        return std::nullopt;
-    }
-    return clock.nsecsElapsed() / 1e9;
-}
+using FtpBenchPeers::python;
+using FtpBenchPeers::timedOnce;
 
 constexpr int kRuns = 5;
 // Each small file is a data connection, and in active mode a closed one holds

@@ -7,6 +7,7 @@
 //
 //   bench_ftp_tree [--files N] [--folders N]
 #include "bench/common/loopback.h"
+#include "bench/ftp/benchpeers.h"
 #include "ftp/sitepush/sitepushwindow.h"
 #include "ftp/sitepush/sitetransfers.h"
 #include "platform/core/datapaths.h"
@@ -74,34 +75,8 @@ int runWalk(int argc, char** argv)
     }
 }
 
-QString python()
-{
-    for (const QString& c : {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable(QStringLiteral("python3"))}) {
-        if (c.isEmpty())
-            continue;
-        QProcess p;
-        p.start(c, {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
-        if (p.waitForFinished(10000) && p.exitCode() == 0)
-            return c;
-    }
-    return {};
-}
-
-std::optional<double> timedOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
-    p.start(program, args);
-    if (!p.waitForFinished(30 * 60 * 1000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed (%d)\n", qPrintable(program), p.exitCode());
-        return std::nullopt;
-    }
-    return clock.nsecsElapsed() / 1e9;
-}
+using FtpBenchPeers::python;
+using FtpBenchPeers::timedOnce;
 
 // The tree: files of 1-64 KiB spread over the folders, from a fixed seed.
 void makeTree(const QString& root, int files, int folders)

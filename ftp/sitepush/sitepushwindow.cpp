@@ -37,9 +37,11 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
+
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include <algorithm>
 
@@ -358,26 +360,29 @@ void SitepushWindow::buildWindow()
             m_localFiles->setRootIndex(m_fileModel->setRootPath(folder));
     });
 
-    auto* folderButtons = new QHBoxLayout;
-    QToolButton* uploadFolder = button("SpeedButton1", QStringLiteral("&Wgraj"), QStringLiteral("Wgraj wybrany folder"));
-    uploadFolder->setIcon(st->standardIcon(QStyle::SP_ArrowUp));
-    QToolButton* queueFolder = button("SpeedButton7", {}, QStringLiteral("Wgrywanie folderu dodaj do kolejki"));
-    queueFolder->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
-    connectGuarded(uploadFolder, &QToolButton::clicked, this, [this](bool) { uploadSelectedFolder(); });
-    connectGuarded(queueFolder, &QToolButton::clicked, this, [this](bool) { queueSelectedFolder(); });
-    folderButtons->addWidget(uploadFolder);
-    folderButtons->addWidget(queueFolder);
-    folderButtons->addStretch();
-    auto* fileButtons = new QHBoxLayout;
-    QToolButton* uploadFile = button("SpeedButton3", QStringLiteral("&Wgraj"), QStringLiteral("Wgraj zaznaczony plik"));
-    uploadFile->setIcon(st->standardIcon(QStyle::SP_ArrowUp));
-    QToolButton* queueFile = button("SpeedButton8", {}, QStringLiteral("Wgrywanie pliku dodaj do kolejki"));
-    queueFile->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
-    connectGuarded(uploadFile, &QToolButton::clicked, this, [this](bool) { uploadSelectedFile(); });
-    connectGuarded(queueFile, &QToolButton::clicked, this, [this](bool) { queueSelectedFile(); });
-    fileButtons->addWidget(uploadFile);
-    fileButtons->addWidget(queueFile);
-    fileButtons->addStretch();
+    // "&Wgraj" and its add-to-queue button, side by side.
+    auto uploadRow = [&](const char* uploadName, const QString& uploadHint, const char* queueName, const QString& queueHint,
+                         void (SitepushWindow::*upload)(), void (SitepushWindow::*queue)()) {
+        QToolButton* up = button(uploadName, QStringLiteral("&Wgraj"), uploadHint);
+        up->setIcon(st->standardIcon(QStyle::SP_ArrowUp));
+        QToolButton* later = button(queueName, {}, queueHint);
+        later->setIcon(st->standardIcon(QStyle::SP_FileDialogListView));
+        connectGuarded(up, &QToolButton::clicked, this, [this, upload](bool) { (this->*upload)(); });
+        connectGuarded(later, &QToolButton::clicked, this, [this, queue](bool) { (this->*queue)(); });
+        auto* row = new QHBoxLayout;
+        row->addWidget(up);
+        row->addWidget(later);
+        row->addStretch();
+        return std::tuple {row, up, later};
+    };
+    const auto [folderButtons, uploadFolder, queueFolder]
+        = uploadRow("SpeedButton1", QStringLiteral("Wgraj wybrany folder"), "SpeedButton7",
+                    QStringLiteral("Wgrywanie folderu dodaj do kolejki"), &SitepushWindow::uploadSelectedFolder,
+                    &SitepushWindow::queueSelectedFolder);
+    const auto [fileButtons, uploadFile, queueFile]
+        = uploadRow("SpeedButton3", QStringLiteral("Wgraj zaznaczony plik"), "SpeedButton8",
+                    QStringLiteral("Wgrywanie pliku dodaj do kolejki"), &SitepushWindow::uploadSelectedFile,
+                    &SitepushWindow::queueSelectedFile);
 
     // Tab follows the panel from top to bottom.
     const QList<QWidget*> localOrder {publish, m_siteBox, m_localFolders, uploadFolder, queueFolder, uploadFile, queueFile, m_localFiles};

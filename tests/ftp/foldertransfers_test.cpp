@@ -2,6 +2,7 @@
 #include "ftp/sitepush/progressdialog.h"
 #include "ftp/sitepush/sitetransfers.h"
 #include "platform/core/textfile.h"
+#include "tests/ftp/localtree.h"
 #include "tests/ftp/pyftpserver.h"
 #include "tests/ftp/sitepushfixture.h"
 
@@ -16,24 +17,9 @@
 
 namespace {
 
-// Every entry below the folder, with its bytes ("/" for a folder).
-QMap<QString, QByteArray> tree(const QString& folder)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo fi(path);
-        out.insert(QDir(folder).relativeFilePath(path), fi.isDir() ? QByteArray("/") : *TextFile::readBytes(path));
-    }
-    return out;
-}
+using LocalTree::write;
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    ASSERT_TRUE(TextFile::writeBytes(path, bytes)) << path.toStdString();
-}
+QMap<QString, QByteArray> tree(const QString& folder) { return LocalTree::read(folder); }
 
 // A site with what trips simple walks: blanks, Polish letters, no dot, a
 // dot-file, a folder with a dot, empty folders.

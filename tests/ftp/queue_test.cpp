@@ -3,6 +3,7 @@
 #include "ftp/sitepush/sitetransfers.h"
 #include "platform/core/inifile.h"
 #include "platform/core/textfile.h"
+#include "tests/ftp/localtree.h"
 #include "tests/ftp/pyftpserver.h"
 #include "tests/ftp/sitepushfixture.h"
 
@@ -14,22 +15,9 @@
 
 namespace {
 
-QMap<QString, QByteArray> tree(const QString& folder)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out.insert(QDir(folder).relativeFilePath(path), QFileInfo(path).isDir() ? QByteArray("/") : *TextFile::readBytes(path));
-    }
-    return out;
-}
+using LocalTree::write;
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    ASSERT_TRUE(TextFile::writeBytes(path, bytes)) << path.toStdString();
-}
+QMap<QString, QByteArray> tree(const QString& folder) { return LocalTree::read(folder); }
 
 class Queue : public Sitepush {
 protected:

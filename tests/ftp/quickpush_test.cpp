@@ -4,6 +4,7 @@
 #include "platform/core/secretbox.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/errorbox.h"
+#include "tests/ftp/localtree.h"
 #include "tests/ftp/pyftpserver.h"
 #include "tests/support/kit.h"
 
@@ -22,22 +23,9 @@
 
 namespace {
 
-QMap<QString, QByteArray> tree(const QString& folder)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out.insert(QDir(folder).relativeFilePath(path), QFileInfo(path).isDir() ? QByteArray("/") : *TextFile::readBytes(path));
-    }
-    return out;
-}
+using LocalTree::write;
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    ASSERT_TRUE(TextFile::writeBytes(path, bytes)) << path.toStdString();
-}
+QMap<QString, QByteArray> tree(const QString& folder) { return LocalTree::read(folder); }
 
 class Quickpush : public testing::Test {
 protected:

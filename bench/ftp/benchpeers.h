@@ -1,0 +1,50 @@
+#pragma once
+
+// What both FTP benchmarks start: the interpreter that runs the test server,
+// and a whole process timed from start to end.
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+namespace FtpBenchPeers {
+
+// Debian's python3 first, then the one on PATH: the first that can import
+// pyftpdlib; empty when none can.
+inline QString python()
+{
+    for (const QString& c : {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable(QStringLiteral("python3"))}) {
+        if (c.isEmpty())
+            continue;
+        QProcess p;
+        p.start(c, {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")});
+        if (p.waitForFinished(10000) && p.exitCode() == 0)
+            return c;
+    }
+    return {};
+}
+
+// Seconds a program took, or nothing when it failed. Its output is not read,
+// so it goes nowhere; its errors show.
+inline std::optional<double> timedOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    p.start(program, args);
+    if (!p.waitForFinished(30 * 60 * 1000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed (%d)\n", qPrintable(program), p.exitCode());
+        return std::nullopt;
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+} // namespace FtpBenchPeers
