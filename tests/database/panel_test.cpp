@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,6 +47,10 @@ struct PanelHost {
     {
         left = new QTabWidget(&window);
         main = new QTabWidget(&window);
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(left);
+        layout->addWidget(main, 1);
+        window.resize(900, 700);
         left->addTab(new QWidget, "Pliki");
         mysqlPage = new QWidget;
         mysqlPage->setObjectName("tbs_mysql");
@@ -76,6 +81,23 @@ struct PanelHost {
         ASSERT_EQ(items.size(), 1) << name.toStdString();
         tables()->clearSelection();
         items.first()->setSelected(true);
+    }
+    // A press on the table's row, as the user makes it; Esc closes the
+    // tables menu that the press pops up.
+    void pressTable(const QString& name)
+    {
+        const auto items = tables()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        left->setCurrentWidget(mysqlPage);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QPoint at = tables()->viewport()->mapTo(&window, tables()->visualItemRect(items.first()).center());
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
+        QMenu* menu = find<QMenu>("JvPopupMenu1");
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
     }
     QStringList tableNames()
     {
@@ -147,7 +169,7 @@ TEST_F(Panel, ConnectsListsTablesAndShowsTheRowsOfASelectWithAPrompt)
     EXPECT_EQ(h().grid()->index(0, 1).data().toString(), "Łucja");
     EXPECT_EQ(h().grid()->index(1, 1).data().toString(), "");
     EXPECT_EQ(h().grid()->index(2, 1).data().toString(), "Źenon");
-    // The status keeps to its own texts; the grid shows the count.
+    // The status shows only its own texts, no count of records.
     EXPECT_EQ(h().find<QLabel>("res_stat")->text(), "Gotowy do wykonania zapytania");
 
     // Entering the results page shows the MySQL page on the left.
@@ -433,7 +455,8 @@ TEST_F(Panel, HostileNamesAndValuesSurviveListingTemplatesGridAndExports)
     createHostileTable();
     connectPanel();
     EXPECT_EQ(h().tableNames(), QStringList {Hostile::table});
-    h().selectTable(Hostile::table);
+    h().pressTable(Hostile::table);
+    EXPECT_EQ(h().panel->selectedTable(), Hostile::table);
     QMenu* fields = h().find<QMenu>("pola");
     QStringList captions;
     for (QAction* a : fields->actions())
