@@ -490,8 +490,7 @@ TEST_F(Panel, HostileNamesAndValuesSurviveListingTemplatesGridAndExports)
     });
     h().trigger("Wybierzrekordy1");
     const QString table = Hostile::quotedTable();
-    EXPECT_EQ(h().sql()->text(), "SELECT " + table + ".`o;pis`, " + table + ".`k:lucz`, " + table + ".`cy\"ta``t` FROM "
-                  + table + " WHERE (" + table + ".`o;pis`<> '')");
+    EXPECT_EQ(h().sql()->text(), "SELECT " + table + ".`o;pis`, " + table + ".`k:lucz`, " + table + ".`cy\"ta``t` FROM " + table + " WHERE (" + table + ".`o;pis`<> '')");
     h().click("SpeedButton14");
     const QStringList values = Hostile::values();
     ASSERT_EQ(h().grid()->columnCount(), 3);

@@ -155,8 +155,7 @@ TEST_F(PhpOnServer, ThePagedPageShowsTheHostileRowsPageByPage)
     const struct {
         QString parameter;
         int page;
-    } cases[] = {{"", 0}, {"'strona' => '1'", 1}, {"'strona' => '1 OR 1=1'", 1}, {"'strona' => '-5'", 0},
-                 {"'strona' => '99'", pages - 1}};
+    } cases[] = {{"", 0}, {"'strona' => '1'", 1}, {"'strona' => '1 OR 1=1'", 1}, {"'strona' => '-5'", 0}, {"'strona' => '99'", pages - 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameter.toStdString());
         const PhpRun r = runPage(script, c.parameter);
@@ -170,7 +169,8 @@ TEST_F(PhpOnServer, ThePagedPageShowsTheHostileRowsPageByPage)
         for (int nr = 2 * c.page + 1; nr <= std::min(2 * c.page + 2, Hostile::recordCount()); ++nr) {
             const QString v = htmlOf(values.value(nr - 1));
             const QString row = QString("<tr><td>%1</td><td>%2</td><td>%2</td><td>%2</td><td>%2</td></tr>").arg(nr).arg(v);
-            EXPECT_TRUE(r.out.contains(row)) << row.toStdString() << "\n" << r.out.toStdString();
+            EXPECT_TRUE(r.out.contains(row)) << row.toStdString() << "\n"
+                                             << r.out.toStdString();
         }
         EXPECT_TRUE(r.out.contains(QString("Strona %1 z %2").arg(c.page + 1).arg(pages))) << r.out.toStdString();
         if (c.page > 0)
