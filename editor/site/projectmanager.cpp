@@ -13,16 +13,16 @@
 #include "platform/ui/prompt.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
-#include <QHideEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QListView>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeView>
