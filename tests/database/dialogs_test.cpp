@@ -263,8 +263,14 @@ TEST(CodeBoxes, TheDatabaseToolsCodeBoxesHaveNoGutter)
         QWidget* owner;
         const char* name;
     } boxes[] = {
-        {&mysqlPage, "sql"},     {&builder, "SynEdit1"},  {&paged, "SynEdit1"},    {&paged, "SynEdit2"},
-        {&paged, "SynEdit3"},    {&exported, "SynEdit1"}, {&exported, "SynEdit2"}, {&exported, "SynEdit3"},
+        {&mysqlPage, "sql"},
+        {&builder, "SynEdit1"},
+        {&paged, "SynEdit1"},
+        {&paged, "SynEdit2"},
+        {&paged, "SynEdit3"},
+        {&exported, "SynEdit1"},
+        {&exported, "SynEdit2"},
+        {&exported, "SynEdit3"},
     };
     for (const auto& box : boxes) {
         auto* editor = box.owner->findChild<DocumentEditor*>(box.name);
