@@ -210,7 +210,7 @@ void DatabasePanel::buildMysqlPage()
     panelLayout->addWidget(queryBar);
     m_sql = new DocumentEditor(m_queryPanel);
     m_sql->setObjectName(QStringLiteral("sql"));
-    m_sql->setLineNumbersVisible(false);
+    m_sql->hideGutter();
     m_sql->loadText(QStringLiteral("SELECT * FROM "));
     editorHighlighters(m_services, this)->apply(m_sql, HighlighterKind::Sql);
     panelLayout->addWidget(m_sql, 1);

@@ -3,6 +3,7 @@
 #include "editor/database/createtabledialog.h"
 #include "editor/database/htmlexportdialog.h"
 #include "editor/database/mysqlconnection.h"
+#include "editor/database/mysqlpanel.h"
 #include "editor/database/pagedresultsdialog.h"
 #include "editor/database/querybuilderdialog.h"
 #include "editor/database/selectquerydialog.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -243,6 +245,40 @@ TEST(HtmlExport, OkInsertsTheRowsThroughThePattern)
                                               "</TABLE>\r\n"
                                               + QString(kCaret)});
     EXPECT_EQ(services.helpPages, QStringList {"dbexpf"});
+}
+
+TEST(CodeBoxes, TheDatabaseToolsCodeBoxesHaveNoGutter)
+{
+    FakeEditorServices services;
+    // A document's editor keeps its bookmark margin.
+    DocumentEditor document;
+    EXPECT_GT(document.gutterWidth(), 0);
+
+    QWidget mysqlPage;
+    QWidget resultsPage;
+    MySqlConnection notConnected;
+    DatabasePanel panel(&mysqlPage, &resultsPage, services, notConnected);
+    QueryBuilderDialog builder(services);
+    PagedResultsDialog paged(services, "SELECT 1", {});
+    HtmlExportDialog exported(services, ResultTable {});
+    const struct {
+        QWidget* owner;
+        const char* name;
+    } boxes[] = {
+        {&mysqlPage, "sql"},
+        {&builder, "SynEdit1"},
+        {&paged, "SynEdit1"},
+        {&paged, "SynEdit2"},
+        {&paged, "SynEdit3"},
+        {&exported, "SynEdit1"},
+        {&exported, "SynEdit2"},
+        {&exported, "SynEdit3"},
+    };
+    for (const auto& box : boxes) {
+        auto* editor = box.owner->findChild<DocumentEditor*>(box.name);
+        ASSERT_TRUE(editor) << box.owner->objectName().toStdString() << " " << box.name;
+        EXPECT_EQ(editor->gutterWidth(), 0) << box.owner->objectName().toStdString() << " " << box.name;
+    }
 }
 
 } // namespace

@@ -77,6 +77,8 @@ TEST_F(CssEditorTest, FieldStyleComesBackJoinedAfterOkAndAsGivenAfterCancel)
         Modal::queue("css_editor", [&](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Edytor styli CSS:");
             EXPECT_EQ(kod(d)->lines(), c.lines);
+            // A code box without gutter.
+            EXPECT_EQ(kod(d)->gutterWidth(), 0);
             EXPECT_EQ(child<QPlainTextEdit>(d, "Memo1")->toPlainText(), "Kliknij na atrybut, aby uzyskać \njego opis ..");
             // No rules in a field's style.
             EXPECT_FALSE(child<QComboBox>(d, "ComboBox2")->isEnabled());
