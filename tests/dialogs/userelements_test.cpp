@@ -1,4 +1,5 @@
 #include "editor/dialogs/common/markuptext.h"
+#include "editor/dialogs/elements/elementeditor.h"
 #include "editor/dialogs/elements/elementexpansion.h"
 #include "editor/dialogs/elements/elementstore.h"
 #include "editor/dialogs/elements/userelementspage.h"
@@ -372,4 +373,49 @@ TEST_F(UserElementsPageTest, NewAndDeletedCategories)
     EXPECT_EQ(box->findText("Test"), -1);
     EXPECT_TRUE(QFileInfo(root + "/PHP").isDir());
     EXPECT_TRUE(QFileInfo(root + "/JavaScript").isDir());
+}
+
+namespace {
+
+// A press and release that enter at the top-level window, as a real mouse's do.
+void clickThroughWindow(QWidget* w)
+{
+    QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+}
+
+} // namespace
+
+TEST(ElementEditorParameter, GoesIntoTheLeftPartOnlyWhileItHasTheFocus)
+{
+    Kit::freshProgramDir();
+    FakeEditorServices services;
+    ElementEditor editor(services);
+    editor.setElement("e", {"L", "R"});
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    auto* name = editor.findChild<QLineEdit*>("nazwa");
+    auto* left = editor.findChild<DocumentEditor*>("lewo");
+    auto* right = editor.findChild<DocumentEditor*>("prawo");
+    auto* parameter = editor.findChild<QPushButton*>("SpeedButton1");
+    const QString p = QStringLiteral("%(vOpis parametru)%");
+
+    // A click places the caret; put it at the end of the part again.
+    clickThroughWindow(left);
+    left->setCaret(1, 2);
+    clickThroughWindow(parameter);
+    EXPECT_EQ(left->text(), "L" + p);
+    EXPECT_EQ(right->text(), "R");
+
+    // The name box had the focus after the left part: the right part gets it.
+    right->setCaret(1, 2);
+    clickThroughWindow(name);
+    clickThroughWindow(parameter);
+    EXPECT_EQ(left->text(), "L" + p);
+    EXPECT_EQ(right->text(), "R" + p);
+
+    clickThroughWindow(right);
+    right->setCaret(1, 1);
+    clickThroughWindow(parameter);
+    EXPECT_EQ(left->text(), "L" + p);
+    EXPECT_EQ(right->text(), p + "R" + p);
 }
