@@ -89,6 +89,60 @@ TEST_F(PickerTest, ACharacterClickInsertsItsHtmlAndTheWindowStays)
     delete first;
 }
 
+namespace {
+
+// A press and release that enter at the top-level window, as a real mouse's
+// do (and a double click after it when asked).
+void clickThroughWindow(QAbstractItemView* view, QPoint at, bool twice = false)
+{
+    QWidget* top = view->window();
+    const QPoint pos = view->viewport()->mapTo(top, at);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, pos);
+    if (twice)
+        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, pos);
+}
+
+} // namespace
+
+TEST_F(PickerTest, BehindThePreviewAScriptElementInsertsNothingWhileACharacterDoes)
+{
+    QPointer<ScriptElementsWindow> w = Pickers::showScriptElements(services);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTreeWidget* tree = w->findChild<QTreeWidget*>("TreeView1");
+    QTreeWidgetItem* leaf = tree->topLevelItem(0)->child(0);
+    ASSERT_TRUE(leaf);
+    const auto doubleClickLeaf = [&] {
+        tree->expandAll();
+        tree->scrollToItem(leaf);
+        clickThroughWindow(tree, tree->visualItemRect(leaf).center(), true);
+    };
+
+    services.mainPage = QStringLiteral("tbs_preview");
+    doubleClickLeaf();
+    EXPECT_TRUE(services.inserted.isEmpty());
+    EXPECT_TRUE(services.mainPagesShown.isEmpty());
+    services.mainPage = QStringLiteral("tbs_diagram");
+    doubleClickLeaf();
+    EXPECT_TRUE(services.inserted.isEmpty());
+    services.mainPage = QStringLiteral("tbs_edit");
+    doubleClickLeaf();
+    EXPECT_EQ(services.inserted, QStringList({leaf->text(0)}));
+    delete w;
+
+    // The special characters have no such condition.
+    services.inserted.clear();
+    services.mainPage = QStringLiteral("tbs_preview");
+    SpecialCharactersWindow* chars = Pickers::showSpecialCharacters(services);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(chars));
+    auto* list = chars->findChild<QTreeWidget*>("ListView1");
+    QTreeWidgetItem* copy = list->findItems("©", Qt::MatchExactly).value(0);
+    ASSERT_TRUE(copy);
+    clickThroughWindow(list, list->visualItemRect(copy).center());
+    EXPECT_EQ(services.inserted, QStringList({"&copy;"}));
+    delete chars;
+}
+
 TEST_F(PickerTest, AMissingDataFileFailsTheWindow)
 {
     Kit::freshProgramDir();
