@@ -375,16 +375,6 @@ TEST_F(UserElementsPageTest, NewAndDeletedCategories)
     EXPECT_TRUE(QFileInfo(root + "/JavaScript").isDir());
 }
 
-namespace {
-
-// A press and release that enter at the top-level window, as a real mouse's do.
-void clickThroughWindow(QWidget* w)
-{
-    QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
-}
-
-} // namespace
-
 TEST(ElementEditorParameter, GoesIntoTheLeftPartOnlyWhileItHasTheFocus)
 {
     Kit::freshProgramDir();
@@ -400,22 +390,22 @@ TEST(ElementEditorParameter, GoesIntoTheLeftPartOnlyWhileItHasTheFocus)
     const QString p = QStringLiteral("%(vOpis parametru)%");
 
     // A click places the caret; put it at the end of the part again.
-    clickThroughWindow(left);
+    Kit::click(left);
     left->setCaret(1, 2);
-    clickThroughWindow(parameter);
+    Kit::click(parameter);
     EXPECT_EQ(left->text(), "L" + p);
     EXPECT_EQ(right->text(), "R");
 
     // The name box had the focus after the left part: the right part gets it.
     right->setCaret(1, 2);
-    clickThroughWindow(name);
-    clickThroughWindow(parameter);
+    Kit::click(name);
+    Kit::click(parameter);
     EXPECT_EQ(left->text(), "L" + p);
     EXPECT_EQ(right->text(), "R" + p);
 
-    clickThroughWindow(right);
+    Kit::click(right);
     right->setCaret(1, 1);
-    clickThroughWindow(parameter);
+    Kit::click(parameter);
     EXPECT_EQ(left->text(), "L" + p);
     EXPECT_EQ(right->text(), p + "R" + p);
 }

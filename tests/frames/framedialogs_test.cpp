@@ -93,8 +93,7 @@ TEST_F(FrameDialogs, AllFourLayoutTabsShowWholeAndTheLastOneIsClicked)
     for (QToolButton* scroll : bar->findChildren<QToolButton*>())
         EXPECT_FALSE(scroll->isVisible()) << "scroll arrows over the tabs";
     // A user's click on the last tab, through the window.
-    const QPoint at = bar->mapTo(&d, bar->tabRect(3).center());
-    QTest::mouseClick(d.windowHandle(), Qt::LeftButton, {}, at);
+    Kit::click(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
     EXPECT_EQ(bar->currentIndex(), 3);
 }
 

@@ -89,21 +89,6 @@ TEST_F(PickerTest, ACharacterClickInsertsItsHtmlAndTheWindowStays)
     delete first;
 }
 
-namespace {
-
-// A press and release that enter at the top-level window, as a real mouse's
-// do (and a double click after it when asked).
-void clickThroughWindow(QAbstractItemView* view, QPoint at, bool twice = false)
-{
-    QWidget* top = view->window();
-    const QPoint pos = view->viewport()->mapTo(top, at);
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, pos);
-    if (twice)
-        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, pos);
-}
-
-} // namespace
-
 TEST_F(PickerTest, BehindThePreviewAScriptElementInsertsNothingWhileACharacterDoes)
 {
     QPointer<ScriptElementsWindow> w = Pickers::showScriptElements(services);
@@ -115,7 +100,10 @@ TEST_F(PickerTest, BehindThePreviewAScriptElementInsertsNothingWhileACharacterDo
     const auto doubleClickLeaf = [&] {
         tree->expandAll();
         tree->scrollToItem(leaf);
-        clickThroughWindow(tree, tree->visualItemRect(leaf).center(), true);
+        const QPoint at = tree->visualItemRect(leaf).center();
+        // A first click selects, as the user's double click does.
+        Kit::click(tree->viewport(), Qt::LeftButton, {}, at);
+        Kit::doubleClick(tree->viewport(), Qt::LeftButton, {}, at);
     };
 
     services.mainPage = QStringLiteral("tbs_preview");
@@ -138,7 +126,7 @@ TEST_F(PickerTest, BehindThePreviewAScriptElementInsertsNothingWhileACharacterDo
     auto* list = chars->findChild<QTreeWidget*>("ListView1");
     QTreeWidgetItem* copy = list->findItems("©", Qt::MatchExactly).value(0);
     ASSERT_TRUE(copy);
-    clickThroughWindow(list, list->visualItemRect(copy).center());
+    Kit::click(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(copy).center());
     EXPECT_EQ(services.inserted, QStringList({"&copy;"}));
     delete chars;
 }
