@@ -224,6 +224,11 @@ public:
             if (m_w.mainPages->widget(i)->objectName() == name)
                 m_w.mainPages->setCurrentIndex(i);
     }
+    QString currentMainPage() const override
+    {
+        const QWidget* page = m_w.mainPages->currentWidget();
+        return page ? page->objectName() : QString();
+    }
 
     void newDocumentFrom(const QString& templatePath) override { m_w.m_documents->NewDocument(templatePath); }
     void fillTemplateFields() override { m_w.m_documents->FillTemplateFields(); }

@@ -1,6 +1,7 @@
 #include "editor/preview/previewpage.h"
 
 #include "editor/preview/previewfiles.h"
+#include "editor/services/glyphs.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/shell.h"
@@ -66,9 +67,10 @@ PreviewPage::PreviewPage(PreviewContext& context, QWidget* parent)
         auto* b = new QToolButton(panel);
         b->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
         b->setAutoRaise(true);
+        // Pictures with hints, so the address box keeps the width.
+        b->setIcon(Glyphs::icon(QString::fromLatin1(glyphs[i])));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setToolTip(QString::fromUtf8(hints[i]));
-        b->setText(QString::fromUtf8(hints[i]));
-        b->setProperty("glyph", QString::fromLatin1(glyphs[i]));
         bar->addWidget(b);
         buttons[i] = b;
     }

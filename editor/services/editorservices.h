@@ -89,4 +89,7 @@ public:
     // Makes the main window's page of that name (tbs_edit, tbs_preview,
     // tbs_diagram, tbs_results) the active one.
     virtual void showMainPage(const QString&) { }
+    // The objectName of the main window's page that shows; where there is
+    // no main window, the code page.
+    virtual QString currentMainPage() const { return QStringLiteral("tbs_edit"); }
 };

@@ -172,6 +172,19 @@ void bolt(QPainter& p, const QColor& c)
                              QPointF(8.5, 6), QPointF(10.5, 1)}));
 }
 
+// A thick arrow along the middle, pointing right (or left).
+void arrow(QPainter& p, const QColor& c, bool left = false)
+{
+    QPolygonF shape({QPointF(2, 6), QPointF(8, 6), QPointF(8, 2.5), QPointF(14, 8), QPointF(8, 13.5),
+                     QPointF(8, 10), QPointF(2, 10)});
+    if (left)
+        for (QPointF& point : shape)
+            point.setX(16 - point.x());
+    p.setPen(pen(c.darker(150), 0.8));
+    p.setBrush(c);
+    p.drawPolygon(shape);
+}
+
 const QHash<QString, Draw>& table()
 {
     static const QHash<QString, Draw> t = {
@@ -480,6 +493,68 @@ const QHash<QString, Draw>& table()
                  p.setBrush(frames[i]);
                  p.drawEllipse(QRectF(2 + i * 5 + 0.3 * i, 6.5 + i * 0.6, 2.4, 2.4));
              }
+         }},
+        // The row buttons beside the dialogs' lists.
+        {QStringLiteral("add"), [](QPainter& p) {
+             p.setPen(pen(kGreen.darker(140), 0.8));
+             p.setBrush(kGreen);
+             p.drawPolygon(QPolygonF({QPointF(6.5, 2), QPointF(9.5, 2), QPointF(9.5, 6.5), QPointF(14, 6.5),
+                                      QPointF(14, 9.5), QPointF(9.5, 9.5), QPointF(9.5, 14), QPointF(6.5, 14),
+                                      QPointF(6.5, 9.5), QPointF(2, 9.5), QPointF(2, 6.5), QPointF(6.5, 6.5)}));
+         }},
+        {QStringLiteral("delete"), [](QPainter& p) {
+             p.setPen(pen(kRed.darker(140), 0.8));
+             p.setBrush(kRed);
+             p.drawRect(QRectF(2, 6.5, 12, 3));
+         }},
+        {QStringLiteral("clear"), [](QPainter& p) {
+             // A list crossed out.
+             p.setPen(pen(kInk, 0.8));
+             p.setBrush(kPaper);
+             p.drawRect(QRectF(1.5, 1.5, 11, 13));
+             lines(p, 3.5, 4.5, 7, 4, 2.5);
+             p.setPen(pen(kRed, 2));
+             p.drawLine(QPointF(8, 8), QPointF(14.5, 14.5));
+             p.drawLine(QPointF(14.5, 8), QPointF(8, 14.5));
+         }},
+        {QStringLiteral("sort"), [](QPainter& p) {
+             QFont f(QStringLiteral("DejaVu Sans"));
+             f.setPixelSize(7);
+             f.setBold(true);
+             p.setFont(f);
+             p.setPen(kInk);
+             p.drawText(QRectF(0.5, 0, 8, 8), Qt::AlignCenter, QStringLiteral("A"));
+             p.drawText(QRectF(0.5, 8, 8, 8), Qt::AlignCenter, QStringLiteral("Z"));
+             p.setPen(pen(kBlue, 1.4));
+             p.drawLine(QPointF(12, 2), QPointF(12, 13.5));
+             p.drawPolyline(QPolygonF({QPointF(9.5, 11), QPointF(12, 13.5), QPointF(14.5, 11)}));
+         }},
+        // The preview's browser buttons.
+        {QStringLiteral("go"), [](QPainter& p) {
+             p.setPen(pen(kGreen.darker(150), 0.8));
+             p.setBrush(kGreen);
+             p.drawEllipse(QRectF(1, 1, 14, 14));
+             p.setPen(Qt::NoPen);
+             p.setBrush(Qt::white);
+             p.drawPolygon(QPolygonF({QPointF(6, 4.5), QPointF(11.5, 8), QPointF(6, 11.5)}));
+         }},
+        {QStringLiteral("back"), [](QPainter& p) { arrow(p, kBlue, true); }},
+        {QStringLiteral("forward"), [](QPainter& p) { arrow(p, kBlue); }},
+        {QStringLiteral("reload"), [](QPainter& p) {
+             p.setBrush(Qt::NoBrush);
+             p.setPen(pen(kGreen.darker(120), 2));
+             p.drawArc(QRectF(2.5, 2.5, 11, 11), 60 * 16, 280 * 16);
+             p.setPen(Qt::NoPen);
+             p.setBrush(kGreen.darker(120));
+             p.drawPolygon(QPolygonF({QPointF(8.5, 0.5), QPointF(12.5, 3.5), QPointF(8.5, 6.5)}));
+         }},
+        {QStringLiteral("stop"), [](QPainter& p) {
+             p.setPen(pen(kRed.darker(150), 0.8));
+             p.setBrush(kRed);
+             p.drawPolygon(QPolygonF({QPointF(5.5, 1.5), QPointF(10.5, 1.5), QPointF(14.5, 5.5), QPointF(14.5, 10.5),
+                                      QPointF(10.5, 14.5), QPointF(5.5, 14.5), QPointF(1.5, 10.5), QPointF(1.5, 5.5)}));
+             p.setPen(pen(Qt::white, 1.6));
+             p.drawLine(QPointF(5.5, 8), QPointF(10.5, 8));
          }},
         // The four dialog glyphs.
         {QStringLiteral("ok"), [](QPainter& p) { check(p); }},

@@ -18,8 +18,11 @@
 #include "tests/support/kit.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
 
 #include <functional>
 #include <memory>
@@ -199,6 +202,31 @@ TEST_P(DialogConventions, AttributesAreKeptPerDialogIntoTheNextInstance)
     auto second = row.make(services);
     second->show();
     EXPECT_EQ(ExtraAttributes::get(row.attributes), services.attributesAnswer);
+}
+
+// A label without a buddy shows its mnemonic mark as a literal "&".
+TEST_P(DialogConventions, NoLabelShowsItsMnemonicMark)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("(^|[^&])&[^&\\s]"));
+    auto dialog = row.make(services);
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (Qt::mightBeRichText(label->text()) || !mnemonic.match(label->text()).hasMatch())
+            continue;
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    }
+}
+
+TEST_P(DialogConventions, TheAttributesButtonHasTheDialogsCaption)
+{
+    if (!row.attributesButton)
+        return;
+    using D = ExtraAttributes::Dialog;
+    const QString expected = row.attributes == D::Tbody      ? QStringLiteral("&Parametry")
+                             : row.attributes == D::Tobrwst  ? QStringLiteral("&Atrybuty...")
+                             : row.attributes == D::Ttbledit2 ? QStringLiteral("&Ustawienia")
+                                                             : QStringLiteral("&Atrybuty");
+    auto dialog = row.make(services);
+    EXPECT_EQ(dialog->findChild<QPushButton*>(row.attributesButton)->text(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogConventions, testing::Range(0, int(conventions().size())),

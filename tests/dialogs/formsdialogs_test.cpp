@@ -250,3 +250,25 @@ TEST_F(FormDialogs, DefinitionGridCommitsTheCellBeingEdited)
     ListsDialog::insertList(services);
     EXPECT_EQ(document.text(), "przed <DL >\n   <DT>HTML\n      <DD>\n   <DT>\n      <DD>opis\n</DL> po");
 }
+
+TEST_F(FormDialogs, TheSelectAndListsRowButtonsShowPicturesWithHints)
+{
+    SelectDialog select(services);
+    ListsDialog lists(services);
+    const struct {
+        QDialog* dialog;
+        const char* button;
+        const char* hint;
+    } rows[] = {
+        {&select, "SpeedButton5", "Dodaj element"}, {&select, "SpeedButton6", "Usuń"},
+        {&select, "SpeedButton7", "Wyczyść"},       {&lists, "SpeedButton5", "Dodaj"},
+        {&lists, "SpeedButton8", "Usuń"},           {&lists, "SpeedButton9", "Wyczyść"},
+        {&lists, "SpeedButton10", "Sortuj"},
+    };
+    for (const auto& r : rows) {
+        auto* b = child<QToolButton>(r.dialog, r.button);
+        EXPECT_FALSE(b->icon().isNull()) << r.dialog->objectName().toStdString() << ' ' << r.button;
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly) << r.button;
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(r.hint));
+    }
+}

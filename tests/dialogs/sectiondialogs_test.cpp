@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -190,9 +191,15 @@ TEST_F(SectionDialogs, FontListMovesStopAtTheEndsAndTheColourBoxEnablesTheSwatch
     EXPECT_EQ(d.fields().faces, QStringList({"Arial"}));
     click(&d, "SpeedButton3");
     EXPECT_TRUE(d.fields().faces.isEmpty());
-    // Adding takes the font combo's choice (whatever fonts are installed).
+    // Adding takes the font combo's choice: "System" until the user picks
+    // another, whether or not this system has such a typeface.
+    EXPECT_EQ(d.findChild<QComboBox*>("FontComboBox1")->currentText(), "System");
     click(&d, "SpeedButton1");
-    EXPECT_EQ(d.fields().faces, QStringList({d.findChild<QComboBox*>("FontComboBox1")->currentText()}));
+    EXPECT_EQ(d.fields().faces, QStringList({"System"}));
+    auto* pages = child<QTabWidget>(&d, "PageControl1");
+    ASSERT_EQ(pages->count(), 1);
+    EXPECT_EQ(pages->tabText(0), "&Podstawowe:");
+    EXPECT_TRUE(pages->widget(0)->isAncestorOf(list));
 
     auto* swatch = child<ColourSwatch>(&d, "Panel1");
     EXPECT_FALSE(swatch->isEnabled());

@@ -1,4 +1,5 @@
 #include "editor/dialogs/common/markuptext.h"
+#include "editor/dialogs/elements/elementeditor.h"
 #include "editor/dialogs/elements/elementexpansion.h"
 #include "editor/dialogs/elements/elementstore.h"
 #include "editor/dialogs/elements/userelementspage.h"
@@ -375,4 +376,39 @@ TEST_F(UserElementsPageTest, NewAndDeletedCategories)
     EXPECT_EQ(box->findText("Test"), -1);
     EXPECT_TRUE(QFileInfo(root + "/PHP").isDir());
     EXPECT_TRUE(QFileInfo(root + "/JavaScript").isDir());
+}
+
+TEST(ElementEditorParameter, GoesIntoTheLeftPartOnlyWhileItHasTheFocus)
+{
+    Kit::freshProgramDir();
+    FakeEditorServices services;
+    ElementEditor editor(services);
+    editor.setElement("e", {"L", "R"});
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    auto* name = editor.findChild<QLineEdit*>("nazwa");
+    auto* left = editor.findChild<DocumentEditor*>("lewo");
+    auto* right = editor.findChild<DocumentEditor*>("prawo");
+    auto* parameter = editor.findChild<QPushButton*>("SpeedButton1");
+    const QString p = QStringLiteral("%(vOpis parametru)%");
+
+    // A click places the caret; put it at the end of the part again.
+    Kit::click(left);
+    left->setCaret(1, 2);
+    Kit::click(parameter);
+    EXPECT_EQ(left->text(), "L" + p);
+    EXPECT_EQ(right->text(), "R");
+
+    // The name box had the focus after the left part: the right part gets it.
+    right->setCaret(1, 2);
+    Kit::click(name);
+    Kit::click(parameter);
+    EXPECT_EQ(left->text(), "L" + p);
+    EXPECT_EQ(right->text(), "R" + p);
+
+    Kit::click(right);
+    right->setCaret(1, 1);
+    Kit::click(parameter);
+    EXPECT_EQ(left->text(), "L" + p);
+    EXPECT_EQ(right->text(), p + "R" + p);
 }

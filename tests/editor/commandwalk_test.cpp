@@ -49,7 +49,7 @@ TEST(CommandWalk, theReadmeNamesEachFeatureOfTheNotBuiltList)
     QFile readme(Kit::sourceDir() + QStringLiteral("/README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(readme.readAll());
-    const qsizetype from = text.indexOf(QStringLiteral("## What it does not do yet"));
+    const qsizetype from = text.indexOf(QStringLiteral("## What it does not do\n"));
     ASSERT_GE(from, 0);
     const QString section = text.mid(from, text.indexOf(QStringLiteral("\n## "), from + 1) - from);
     for (const NotBuiltCommand& c : notBuiltCommands())

@@ -2,6 +2,7 @@
 #include "editor/documents.h"
 #include "editor/mainwindow.h"
 #include "editor/recentfiles.h"
+#include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/splashscreen.h"
 #include "editor/text/highlighters.h"
@@ -227,6 +228,20 @@ TEST_F(TheMainWindow, hasTheTenMenusNineToolbarsAndTheDesignedPages)
               QStringLiteral("Witaj w edytorze Kestrune 4.1. Życzymy Tobie wszystkiego najlepszego!"));
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(Glyphs::dialogButton(i).pixmap(32, 32).size(), QSize(32, 32));
+}
+
+TEST_F(TheMainWindow, itsServicesTellWhichMainPageShows)
+{
+    auto w = make();
+    EditorServices& services = w->services();
+    EXPECT_EQ(services.currentMainPage(), QStringLiteral("tbs_edit"));
+    // No document is open, so no page asks anything on entry.
+    for (const char* page : {"tbs_preview", "tbs_diagram", "tbs_edit"}) {
+        services.showMainPage(QString::fromLatin1(page));
+        EXPECT_EQ(services.currentMainPage(), QString::fromLatin1(page));
+    }
+    w->mainPages->setCurrentWidget(w->previewPage);
+    EXPECT_EQ(services.currentMainPage(), QStringLiteral("tbs_preview"));
 }
 
 TEST_F(TheMainWindow, theLeftPagesAndTheStatusPanelsShowTheirCaptionsWhole)

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -77,6 +78,23 @@ TEST_F(FrameDialogs, ClickingARegionSetsTheBoxesAsItsLayoutAllows)
     EXPECT_TRUE(width->isEnabled()) << "enabled though the region fills";
     EXPECT_FALSE(height->isEnabled());
     EXPECT_EQ(width->value(), 50);
+}
+
+TEST_F(FrameDialogs, AllFourLayoutTabsShowWholeAndTheLastOneIsClicked)
+{
+    FramesEditorDialog d(services);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QTabBar* bar = child<QTabWidget>(&d, "PageControl1")->tabBar();
+    ASSERT_EQ(bar->count(), 4);
+    EXPECT_EQ(bar->tabText(3), "Podzial po&ziom");
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
+    for (QToolButton* scroll : bar->findChildren<QToolButton*>())
+        EXPECT_FALSE(scroll->isVisible()) << "scroll arrows over the tabs";
+    // A user's click on the last tab, through the window.
+    Kit::click(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    EXPECT_EQ(bar->currentIndex(), 3);
 }
 
 // Each layout with its strip or column resized in the box and one region

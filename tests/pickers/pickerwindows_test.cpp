@@ -89,6 +89,48 @@ TEST_F(PickerTest, ACharacterClickInsertsItsHtmlAndTheWindowStays)
     delete first;
 }
 
+TEST_F(PickerTest, BehindThePreviewAScriptElementInsertsNothingWhileACharacterDoes)
+{
+    QPointer<ScriptElementsWindow> w = Pickers::showScriptElements(services);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTreeWidget* tree = w->findChild<QTreeWidget*>("TreeView1");
+    QTreeWidgetItem* leaf = tree->topLevelItem(0)->child(0);
+    ASSERT_TRUE(leaf);
+    const auto doubleClickLeaf = [&] {
+        tree->expandAll();
+        tree->scrollToItem(leaf);
+        const QPoint at = tree->visualItemRect(leaf).center();
+        // A first click selects, as the user's double click does.
+        Kit::click(tree->viewport(), Qt::LeftButton, {}, at);
+        Kit::doubleClick(tree->viewport(), Qt::LeftButton, {}, at);
+    };
+
+    services.mainPage = QStringLiteral("tbs_preview");
+    doubleClickLeaf();
+    EXPECT_TRUE(services.inserted.isEmpty());
+    EXPECT_TRUE(services.mainPagesShown.isEmpty());
+    services.mainPage = QStringLiteral("tbs_diagram");
+    doubleClickLeaf();
+    EXPECT_TRUE(services.inserted.isEmpty());
+    services.mainPage = QStringLiteral("tbs_edit");
+    doubleClickLeaf();
+    EXPECT_EQ(services.inserted, QStringList({leaf->text(0)}));
+    delete w;
+
+    // The special characters have no such condition.
+    services.inserted.clear();
+    services.mainPage = QStringLiteral("tbs_preview");
+    SpecialCharactersWindow* chars = Pickers::showSpecialCharacters(services);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(chars));
+    auto* list = chars->findChild<QTreeWidget*>("ListView1");
+    QTreeWidgetItem* copy = list->findItems("©", Qt::MatchExactly).value(0);
+    ASSERT_TRUE(copy);
+    Kit::click(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(copy).center());
+    EXPECT_EQ(services.inserted, QStringList({"&copy;"}));
+    delete chars;
+}
+
 TEST_F(PickerTest, AMissingDataFileFailsTheWindow)
 {
     Kit::freshProgramDir();

@@ -9,6 +9,7 @@
 #include "tests/support/programwindow.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -124,19 +125,20 @@ TEST_F(LinkCheckInTheMainWindow, aVisibleCheckerIsReusedForTheNowCurrentDocument
     main->CurrentEditor->setText(QStringLiteral("<img src=\"a.gif\">"));
     checkLinks();
     ASSERT_NE(main->linkChecker(), nullptr);
-    QWidget* first = main->linkChecker()->widget();
+    QPointer<QWidget> first = main->linkChecker()->widget();
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(list()->topLevelItemCount(), 1);
 
     main->services().newDocument();
     main->CurrentEditor->setText(QStringLiteral("<a href=\"b.html\"><img src=\"c.gif\">"));
     checkLinks();
-    EXPECT_EQ(main->linkChecker()->widget(), first);
+    EXPECT_EQ(main->linkChecker()->widget(), first.data());
     EXPECT_EQ(list()->topLevelItemCount(), 2);
 
     first->close();
     checkLinks();
-    EXPECT_NE(main->linkChecker()->widget(), nullptr);
+    ASSERT_NE(main->linkChecker()->widget(), nullptr);
+    EXPECT_NE(main->linkChecker()->widget(), first.data()) << "a hidden checker is replaced by a new one";
     EXPECT_TRUE(main->linkChecker()->widget()->isVisible());
     EXPECT_EQ(list()->topLevelItemCount(), 2);
 

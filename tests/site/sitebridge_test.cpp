@@ -40,7 +40,7 @@ void click(QWidget* parent, const char* name)
 {
     auto* button = parent->findChild<QAbstractButton*>(QString::fromLatin1(name));
     ASSERT_TRUE(button) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
+    Kit::click(button);
 }
 
 // Windows-1250 letters outside the blocks (ł, ó, ś) and in the header.
@@ -277,7 +277,7 @@ TEST_F(SiteInTheMainWindow, dockedAtTheDefaultWidthTheDockButtonShowsAndClosingW
     EXPECT_TRUE(area->rect().contains(button)) << button.x() << "+" << button.width() << " of " << area->width();
 
     EXPECT_FALSE(w->services().store().valueExists("serwisy"));
-    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, dock->mapTo(w.get(), dock->rect().center()));
+    Kit::click(dock);
     QTRY_VERIFY(!w->projectsDocked());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(w->services().store().readString("serwisy"), SiteFiles::commaText(w->projects().projectNames()));

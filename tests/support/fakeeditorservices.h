@@ -58,6 +58,7 @@ public:
     QList<int> selectedDocuments;
     QString caption;
     Highlighters* highlighterSet = nullptr; // highlighters()
+    QString mainPage = QStringLiteral("tbs_edit"); // currentMainPage; showMainPage sets it
 
     void InsertText(const QString& text) override { inserted << text; }
     void WrapSelection(const QString& tag, const QString& attributes) override { wrapped.append({tag, attributes}); }
@@ -126,7 +127,12 @@ public:
         }
     }
     QString documentCaption() override { return caption; }
-    void showMainPage(const QString& name) override { mainPagesShown << name; }
+    void showMainPage(const QString& name) override
+    {
+        mainPagesShown << name;
+        mainPage = name;
+    }
+    QString currentMainPage() const override { return mainPage; }
     Highlighters* highlighters() override { return highlighterSet; }
     // A store of its own in the test's temporary folder.
     SettingsStore& store() override;

@@ -43,10 +43,10 @@ protected:
     // Picture 3: the attributes dialog for the dialog's tag; its answer
     // (also an empty one) becomes the dialog's extra attributes.
     QPushButton* makeAttributesButton(const QString& objectName, ExtraAttributes::Dialog dialog,
-                                      const QString& caption = QStringLiteral("&Atrybuty..."));
+                                      const QString& caption = QStringLiteral("&Atrybuty"));
     // The same for a dialog whose tag depends on what it shows.
     QPushButton* makeAttributesButton(const QString& objectName, ExtraAttributes::Dialog dialog,
-                                      std::function<QString()> tag, const QString& caption = QStringLiteral("&Atrybuty..."));
+                                      std::function<QString()> tag, const QString& caption = QStringLiteral("&Atrybuty"));
     // Picture 4: the help window at the page.
     QPushButton* makeHelpButton(const QString& objectName, const QString& page,
                                 const QString& caption = QStringLiteral("Pomo&c"));

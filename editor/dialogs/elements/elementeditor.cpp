@@ -5,7 +5,6 @@
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,12 +25,7 @@ ElementEditor::ElementEditor(EditorServices& services, QWidget* parent)
     for (DocumentEditor* e : {lewo, prawo}) {
         m_highlighters->apply(e, HighlighterKind::Web);
         e->hideGutter();
-        // Focus lands on the editor's inner view: watch its children too.
-        e->installEventFilter(this);
-        for (QWidget* child : e->findChildren<QWidget*>())
-            child->installEventFilter(this);
     }
-    m_lastPart = prawo;
 
     auto* parameter = new QPushButton(QStringLiteral("&Wstaw parametr"), this);
     parameter->setObjectName(QStringLiteral("SpeedButton1"));
@@ -80,18 +74,12 @@ ElementStore::Parts ElementEditor::parts() const { return {lewo->text(), prawo->
 
 bool ElementEditor::run() { return Modal::exec(this) == QDialog::Accepted; }
 
-bool ElementEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        for (DocumentEditor* e : {lewo, prawo})
-            if (watched == e || e->isAncestorOf(qobject_cast<QWidget*>(watched)))
-                m_lastPart = e;
-    }
-    return MarkupDialog::eventFilter(watched, event);
-}
-
 void ElementEditor::insertParameter()
 {
-    m_lastPart->replaceSelection(QStringLiteral("%(vOpis parametru)%"));
-    m_lastPart->setFocus();
+    // The button takes no focus, so the dialog's focus is where the user
+    // left it; anywhere but the left part means the right one.
+    QWidget* focus = focusWidget();
+    DocumentEditor* part = focus && (focus == lewo || lewo->isAncestorOf(focus)) ? lewo : prawo;
+    part->replaceSelection(QStringLiteral("%(vOpis parametru)%"));
+    part->setFocus();
 }

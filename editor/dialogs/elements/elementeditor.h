@@ -23,15 +23,13 @@ public:
     // Shows it modally; true on OK.
     bool run();
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    // "&Wstaw parametr": into the part last in focus (the right one at first).
+    // "&Wstaw parametr": into the left part when it has the focus, else
+    // into the right one.
     void insertParameter();
 
     std::unique_ptr<Highlighters> m_highlighters;
     QLineEdit* nazwa;
     DocumentEditor* lewo;
     DocumentEditor* prawo;
-    DocumentEditor* m_lastPart;
 };

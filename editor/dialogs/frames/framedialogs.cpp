@@ -135,6 +135,9 @@ FramesEditorDialog::FramesEditorDialog(EditorServices& services, QWidget* parent
                                   QStringLiteral("Dokumenty HTML (*.html *.htm)"), &services))
 {
     m_pages->setObjectName(QStringLiteral("PageControl1"));
+    // Every layout's tab shows whole, even where the tabs are wider than the model.
+    m_pages->setUsesScrollButtons(false);
+    m_pages->setElideMode(Qt::ElideNone);
     const QString pages[] = {QStringLiteral("&Menu"), QStringLiteral("&Stopka"), QStringLiteral("&Podzial pion"),
                              QStringLiteral("Podzial po&ziom")};
     for (int i = 0; i < FrameLayoutModel::kPages; ++i) {

@@ -88,7 +88,8 @@ BodyDialog::BodyDialog(EditorServices& services, QWidget* parent)
     QToolButton* style = makeStyleButton(QStringLiteral("SpeedButton6"), m_style);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(this, QStringLiteral("&Elementy:")), 0, 0);
+    // Its mnemonic leads to the first box below it.
+    grid->addWidget(label(this, QStringLiteral("&Elementy:"), m_backgroundBox), 0, 0);
     grid->addWidget(m_backgroundBox, 1, 0);
     grid->addWidget(m_backgroundFile, 1, 1, 1, 2);
     grid->addWidget(m_browseBackground, 1, 3);

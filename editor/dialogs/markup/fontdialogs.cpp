@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,6 +60,8 @@ FontDialog::FontDialog(EditorServices& services, QWidget* parent)
     m_facePicker = new QFontComboBox(this);
     m_facePicker->setObjectName(QStringLiteral("FontComboBox1"));
     m_facePicker->setInsertPolicy(QComboBox::NoInsert);
+    // The typeface shown at first, whether or not this system has it.
+    m_facePicker->setEditText(QStringLiteral("System"));
     m_faces = new QListWidget(this);
     m_faces->setObjectName(QStringLiteral("ListBox1"));
     auto* add = listButton(this, "SpeedButton1", QStringLiteral("Dodaj do listy czcionek"), QStringLiteral("+"));
@@ -70,7 +73,12 @@ FontDialog::FontDialog(EditorServices& services, QWidget* parent)
     QToolButton* style = makeStyleButton(QStringLiteral("SpeedButton10"), m_style);
     style->setToolTip(QStringLiteral("Edytor arkusza stylów"));
 
-    auto* grid = new QGridLayout;
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("PageControl1"));
+    auto* basic = new QWidget;
+    basic->setObjectName(QStringLiteral("TabSheet1"));
+    pages->addTab(basic, QStringLiteral("&Podstawowe:"));
+    auto* grid = new QGridLayout(basic);
     grid->addWidget(label(this, QStringLiteral("Rozmia&r :"), m_sizeChoice), 0, 0);
     grid->addWidget(m_sizeChoice, 0, 1);
     grid->addWidget(m_size, 0, 2);
@@ -96,7 +104,7 @@ FontDialog::FontDialog(EditorServices& services, QWidget* parent)
     buttons->addWidget(ok);
     buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton9")));
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addWidget(pages);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -129,7 +129,8 @@ ImageDialog::ImageDialog(EditorServices& services, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(makeHelpButton(QStringLiteral("SpeedButton4"), QStringLiteral("obrazy.html")));
-    buttons->addWidget(makeAttributesButton(QStringLiteral("SpeedButton5"), ExtraAttributes::Dialog::Tobrwst));
+    buttons->addWidget(makeAttributesButton(QStringLiteral("SpeedButton5"), ExtraAttributes::Dialog::Tobrwst,
+                                            QStringLiteral("&Atrybuty...")));
     buttons->addStretch();
     buttons->addWidget(makeOkButton(QStringLiteral("SpeedButton2")));
     buttons->addWidget(makeCancelButton(QStringLiteral("SpeedButton3")));

@@ -97,6 +97,9 @@ ScriptElementsWindow::ScriptElementsWindow(EditorServices& services, QWidget* pa
 
 void ScriptElementsWindow::insertSelected()
 {
+    // Snippets go into the code the user sees, never behind the preview.
+    if (m_services.currentMainPage() != QLatin1String("tbs_edit"))
+        return;
     QTreeWidgetItem* item = m_tree->currentItem();
     if (!item)
         return;
