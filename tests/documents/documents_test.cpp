@@ -354,7 +354,8 @@ TEST_F(Documents_, saveAllSavesEveryTabAndComesBackToTheActiveOne)
 TEST_F(Documents_, aSaveOntoAFileChangedSinceTheDocumentReadItAsksFirst)
 {
     const QString path = file(QStringLiteral("a.html"), "stary\r\n");
-    const QString ask = QStringLiteral("Plik \"") + path + QStringLiteral("\" został zmieniony poza edytorem. Zapisać mimo to?");
+    const QString ask
+        = QStringLiteral("Plik \"") + path + QStringLiteral("\" został zmieniony poza edytorem. Zapisać mimo to?");
     // One file in two tabs; the first saves an edit.
     docs->OpenDocument(path);
     docs->OpenDocument(path);

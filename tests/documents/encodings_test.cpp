@@ -125,16 +125,17 @@ TEST_F(Encodings, aUtf16PageCutAtAnOddByteShowsItsWholeCharactersAndKeepsTheByte
         return out;
     };
     const QByteArray stray("\x3C");
+    const QString text = QStringLiteral("<p>zażółć</p>\r\n<p>jaźń</p>\r\n");
     for (const bool big : {false, true}) {
         SCOPED_TRACE(big ? "big endian" : "little endian");
-        const QString path = file(QStringLiteral("cut.html"), utf16(QStringLiteral("<p>zażółć</p>\r\n<p>jaźń</p>\r\n"), big) + stray);
+        const QString path = file(QStringLiteral("cut.html"), utf16(text, big) + stray);
         Kit::prompt().expect(kEncodingQuestion, QMessageBox::Ok, QStringLiteral("kończy się w środku znaku"));
         docs->OpenDocument(path);
         EXPECT_EQ(editor()->text(), QStringLiteral("<p>zażółć</p>\n<p>jaźń</p>"));
         EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("utf8"));
         // Saved unedited, every byte comes back; an edit keeps the stray one after the text.
         docs->SaveAll();
-        EXPECT_EQ(bytesOf(path), utf16(QStringLiteral("<p>zażółć</p>\r\n<p>jaźń</p>\r\n"), big) + stray);
+        EXPECT_EQ(bytesOf(path), utf16(text, big) + stray);
         editor()->setCaret(2, 1);
         editor()->replaceSelection(QStringLiteral("ś"));
         EXPECT_TRUE(docs->SaveDocument());

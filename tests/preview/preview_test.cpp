@@ -125,7 +125,8 @@ TEST(PreviewCopies, aCopyGetsANameNoFileHadAndGoesOnlyWhileItIsAsWritten)
         const QString path = copies->create(1, PreviewCopies::Kind::Host, dir, QStringLiteral("kestrune_temp-"),
                                             QStringLiteral(".html"), &error);
         ASSERT_FALSE(path.isEmpty()) << error.toStdString();
-        EXPECT_TRUE(QFileInfo(path).fileName().contains(QRegularExpression(QStringLiteral("^kestrune_temp-[a-z0-9]{8}\\.html$"))));
+        const QRegularExpression named(QStringLiteral("^kestrune_temp-[a-z0-9]{8}\\.html$"));
+        EXPECT_TRUE(QFileInfo(path).fileName().contains(named)) << path.toStdString();
         EXPECT_FALSE(made.contains(path));
         made << path;
     }
@@ -194,7 +195,8 @@ TEST_F(ThePreview, withAHostBothCopiesAreWrittenInTheDocumentsCodePageAndTheHost
     ASSERT_EQ(copies.size(), 1);
     ASSERT_EQ(hosted.size(), 1);
     EXPECT_EQ(page->recorded(), QStringList {QStringLiteral("http://h/") + hosted.first()});
-    EXPECT_EQ(page->findChild<QLineEdit*>(QStringLiteral("ed_adres"))->text(), QStringLiteral("http://h/") + hosted.first());
+    EXPECT_EQ(page->findChild<QLineEdit*>(QStringLiteral("ed_adres"))->text(),
+              QStringLiteral("http://h/") + hosted.first());
     for (const QString& name : {copies.first(), hosted.first()})
         EXPECT_EQ(bytesOf(name), QByteArray("<p>\xB1\xB6</p>\r\n")) << name.toStdString();
     // The document commands rest while the browser shows.
