@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
 // ------------------------------------------------------------------ tab
 
 DocumentTab::DocumentTab(int number, QWidget* parent)
@@ -38,6 +40,18 @@ DocumentTab::DocumentTab(int number, QWidget* parent)
 
 bool DocumentTab::isUntitled() const { return m_hint.startsWith(Insertion::Untitled); }
 
+std::optional<DiskState> DiskState::of(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    DiskState s;
+    s.size = qint64(st.st_size);
+    s.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.inode = quint64(st.st_ino);
+    return s;
+}
+
 // ------------------------------------------------------------------ documents
 
 namespace {
@@ -50,6 +64,7 @@ bool takesCharacterReferences(HighlighterKind kind)
     return kind == HighlighterKind::Web || kind == HighlighterKind::Html;
 }
 const QString kSaveCaption = QStringLiteral("Zapisz dokument:");
+const QString kEncodingCaption = QStringLiteral("Kodowanie znaków:");
 
 QPixmap pagePicture(bool modified)
 {
@@ -250,30 +265,43 @@ void Documents::OpenDocument(const QString& given)
         return;
     }
     path = info.absoluteFilePath();
+    // Taken before the read: a change while reading asks at the next save.
+    const std::optional<DiskState> state = DiskState::of(path);
+    // A file that could not be read gets no tab, so no save can write an
+    // empty text over it.
+    QString error;
+    const auto bytes = TextFile::readBytes(path, &error);
+    if (!bytes)
+        throw FileError((QStringLiteral("nie można odczytać pliku ") + path + QStringLiteral(": ") + error)
+                            .toStdString());
     DocumentTab* t = AddDocumentTab();
     m_host.addRecentFile(path);
     applyHighlighterFor(t, path, false);
     setCaption(t, OpeningCaption);
     m_host.documentTabs()->repaint();
     t->setHint(path);
-    QString error;
-    const auto bytes = TextFile::readBytes(path, &error);
-    setCaption(t, info.fileName());
-    if (!bytes)
-        throw FileError((QStringLiteral("nie można odczytać pliku ") + path + QStringLiteral(": ") + error)
-                            .toStdString());
+    t->setDiskState(state);
     DocumentText::Decoded decoded = DocumentText::decode(*bytes);
     DocumentEditor* e = t->editor();
     e->loadText(decoded.text);
+    setCaption(t, info.fileName());
     e->setEncodingMarker(decoded.marker);
     t->setUtf8Mark(decoded.utf8Mark);
     t->setUtf16(decoded.utf16);
+    t->setUtf16Tail(decoded.utf16Tail);
     if (t == currentTab())
         m_host.encodingTicks(decoded.marker == DocumentText::Iso, decoded.marker == DocumentText::Win);
+    if (!decoded.utf16Tail.isEmpty())
+        Prompt::instance().warning(m_host.dialogParent(), kEncodingCaption,
+                                   QStringLiteral("Plik \"") + path
+                                       + QStringLiteral("\" kończy się w środku znaku UTF-16. Ostatniego bajtu nie "
+                                                        "pokazano; zapis zostawi go bez zmian na końcu pliku."));
 }
 
-bool Documents::writeCurrent(const QString& path)
+bool Documents::writeCurrent(const QString& path, QString* failure)
 {
+    if (failure)
+        failure->clear();
     DocumentTab* t = currentTab();
     if (!t)
         return false;
@@ -291,7 +319,7 @@ bool Documents::writeCurrent(const QString& path)
     if (!written && fits && marker == DocumentText::Utf8) {
         const QByteArray page = t->utf16() == DocumentText::Utf16::None
             ? DocumentText::utf8Page(utf8, t->utf8Mark())
-            : DocumentText::utf16Page(DocumentText::fileText(e->text()), t->utf16());
+            : DocumentText::utf16Page(DocumentText::fileText(e->text()), t->utf16()) + t->utf16Tail();
         written = TextFile::writeBytes(path, page, &error);
     }
     if (!fits) {
@@ -304,7 +332,7 @@ bool Documents::writeCurrent(const QString& path)
         } else {
             const QString sample = text.mid(bad, text.at(bad).isHighSurrogate() ? 2 : 1);
             if (!Prompt::instance().yesNo(
-                    m_host.dialogParent(), QStringLiteral("Kodowanie znaków:"),
+                    m_host.dialogParent(), kEncodingCaption,
                     QStringLiteral("Dokument zawiera znaki, których nie można zapisać w jego stronie kodowej "
                                    "(na przykład „")
                         + sample
@@ -315,7 +343,10 @@ bool Documents::writeCurrent(const QString& path)
         written = TextFile::writeBytes(path, DocumentText::encode(text, marker, t->utf8Mark()), &error);
     }
     if (!written) {
-        ErrorBox::show(QStringLiteral("nie można zapisać pliku ") + path + QStringLiteral(": ") + error);
+        if (failure)
+            *failure = error.isEmpty() ? QStringLiteral("błąd zapisu") : error;
+        else
+            ErrorBox::show(QStringLiteral("nie można zapisać pliku ") + path + QStringLiteral(": ") + error);
         return false;
     }
     if (marker != e->encodingMarker()) {
@@ -326,7 +357,7 @@ bool Documents::writeCurrent(const QString& path)
     return true;
 }
 
-bool Documents::SaveEditorTextTo(const QString& path) { return writeCurrent(path); }
+bool Documents::SaveEditorTextTo(const QString& path, QString* error) { return writeCurrent(path, error); }
 
 bool Documents::SaveDocument()
 {
@@ -335,14 +366,33 @@ bool Documents::SaveDocument()
         return false;
     if (t->isUntitled())
         return SaveDocumentAs();
+    if (!mayOverwrite(t))
+        return false;
     // The modified state goes only once the file is there.
     if (!writeCurrent(t->hint()))
         return false;
+    t->setDiskState(DiskState::of(t->hint()));
     setImage(t, 0);
     t->editor()->setModified(false);
     m_host.documentStateChanged();
     templateLinkCheck(t);
     return true;
+}
+
+bool Documents::mayOverwrite(DocumentTab* t)
+{
+    // A file gone since, or one this document never read, loses nothing.
+    const std::optional<DiskState>& known = t->diskState();
+    if (!known)
+        return true;
+    const std::optional<DiskState> now = DiskState::of(t->hint());
+    if (!now || *now == *known)
+        return true;
+    return Prompt::instance().message(m_host.dialogParent(), kSaveCaption,
+                                      QStringLiteral("Plik \"") + t->hint()
+                                          + QStringLiteral("\" został zmieniony poza edytorem. Zapisać mimo to?"),
+                                      QMessageBox::Yes | QMessageBox::No, Prompt::Icon::Question, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void Documents::templateLinkCheck(DocumentTab* t)
@@ -422,6 +472,7 @@ void Documents::SaveAsTemplate()
     if (!SaveEditorTextTo(path))
         return;
     t->setHint(path);
+    t->setDiskState(DiskState::of(path));
     setCaption(t, existing.fileName());
 }
 
@@ -459,14 +510,10 @@ bool Documents::CloseDocument()
         if (answer == QMessageBox::Yes && !SaveDocument())
             return false;
     }
-    if (t && !t->isUntitled()) {
-        const QFileInfo preview(folderOf(t->hint()) + QStringLiteral("kestrune_temp.html"));
-        // A page of that name is the user's own, not a preview copy.
-        if (preview.isFile() && preview.canonicalFilePath() != QFileInfo(t->hint()).canonicalFilePath())
-            QFile::remove(preview.filePath());
-    }
-    if (t)
+    if (t) {
+        emit documentClosing(t->number());
         m_host.editorClosing(t->editor());
+    }
     // The next tab becomes active, or the first after the last.
     const int index = tabs->indexOf(page);
     tabs->removeTab(index);

@@ -22,6 +22,17 @@ class CommandTable;
 class QLabel;
 class QTabWidget;
 
+// What a file on disk looked like when a document last read or wrote it, so
+// that a save notices a change made since by anyone else.
+struct DiskState {
+    qint64 size = 0;
+    qint64 modified = 0; // nanoseconds since the epoch
+    quint64 inode = 0; // a file replaced whole gets a new one
+    bool operator==(const DiskState&) const = default;
+    // std::nullopt when no file is there.
+    static std::optional<DiskState> of(const QString& path);
+};
+
 // One open document: the page of documentTabs with its editor.
 class DocumentTab : public QWidget {
     Q_OBJECT
@@ -32,7 +43,16 @@ public:
     int number() const { return m_number; }
     // The full path; "[bez_nazwy]" while untitled.
     QString hint() const { return m_hint; }
-    void setHint(const QString& hint) { m_hint = hint; }
+    // A new path forgets what the old file looked like.
+    void setHint(const QString& hint)
+    {
+        m_hint = hint;
+        m_disk.reset();
+    }
+    // The file as this document last read or wrote it; empty while no file
+    // of the hint's is known to it.
+    const std::optional<DiskState>& diskState() const { return m_disk; }
+    void setDiskState(std::optional<DiskState> state) { m_disk = state; }
     bool isUntitled() const;
     // 0 unchanged, 1 modified, as the tab shows it.
     int imageIndex() const { return m_image; }
@@ -41,6 +61,9 @@ public:
     void setUtf8Mark(bool on) { m_utf8Mark = on; }
     DocumentText::Utf16 utf16() const { return m_utf16; }
     void setUtf16(DocumentText::Utf16 form) { m_utf16 = form; }
+    // The stray byte of a UTF-16 file cut inside a character.
+    QByteArray utf16Tail() const { return m_utf16Tail; }
+    void setUtf16Tail(const QByteArray& tail) { m_utf16Tail = tail; }
 
 private:
     DocumentEditor* m_editor;
@@ -49,6 +72,8 @@ private:
     int m_image = 0;
     bool m_utf8Mark = false;
     DocumentText::Utf16 m_utf16 = DocumentText::Utf16::None;
+    QByteArray m_utf16Tail;
+    std::optional<DiskState> m_disk;
 };
 
 // What the documents need of the main window.
@@ -105,12 +130,14 @@ public:
     // Throws FileError when the template cannot be read (the tab stays, empty).
     void NewDocument(const QString& templatePath);
     // Empty path: the open dialog first. Throws FileError when the file
-    // cannot be read (the tab stays, empty).
+    // cannot be read (no tab is made).
     void OpenDocument(const QString& path);
     // True when the document was written.
     bool SaveDocument();
     bool SaveDocumentAs();
-    bool SaveEditorTextTo(const QString& path);
+    // With `error`, a failed write is handed back there instead of shown; a
+    // write the user declined leaves it empty.
+    bool SaveEditorTextTo(const QString& path, QString* error = nullptr);
     void SaveAsTemplate();
     void SaveAll();
     // True when the document was closed.
@@ -132,9 +159,17 @@ public:
     // popup); defaultTemplate gives the template of "Nowy wg &domyślnego".
     void registerCommands(CommandTable& table, std::function<QString()> defaultTemplate);
 
+signals:
+    // The document of that number closes: what was made for it goes.
+    void documentClosing(int number);
+
 private:
-    // Writes the current document's text; asks or refers as the code page needs.
-    bool writeCurrent(const QString& path);
+    // Writes the current document's text; asks or refers as the code page
+    // needs. A failure is shown, or handed back through `failure`.
+    bool writeCurrent(const QString& path, QString* failure = nullptr);
+    // False when the file changed on disk since the document read or wrote
+    // it and the user keeps it.
+    bool mayOverwrite(DocumentTab* tab);
     void templateLinkCheck(DocumentTab* tab);
     void editorStatusChanged(DocumentEditor* editor);
     void setCaption(DocumentTab* tab, const QString& caption);

@@ -248,7 +248,7 @@ namespace {
 
 Utf16 utf16FormOf(const QByteArray& bytes)
 {
-    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+    if (bytes.size() < 2)
         return Utf16::None;
     if (bytes.startsWith("\xFF\xFE"))
         return Utf16::LittleEndian;
@@ -281,12 +281,15 @@ Decoded decode(const QByteArray& bytes)
     Decoded d;
     if (const Utf16 form = utf16FormOf(bytes); form != Utf16::None) {
         QStringDecoder toText(form == Utf16::BigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
-        const QString text = toText(QByteArrayView(bytes).sliced(2));
+        // A file cut at an odd byte keeps its whole characters.
+        const qsizetype whole = bytes.size() - bytes.size() % 2;
+        const QString text = toText(QByteArrayView(bytes).sliced(2, whole - 2));
         // A stray half of a pair: not UTF-16 after all.
         if (!toText.hasError()) {
             d.text = editorForm(text);
             d.marker = Utf8;
             d.utf16 = form;
+            d.utf16Tail = bytes.sliced(whole);
             return d;
         }
     }

@@ -23,10 +23,14 @@ struct Decoded {
     QString marker;
     bool utf8Mark = false; // the file began with the UTF-8 mark
     Utf16 utf16 = Utf16::None;
+    // A UTF-16 file cut inside a character: the byte past the last whole one,
+    // kept out of the text and written back after it.
+    QByteArray utf16Tail;
 };
 // Opening: valid UTF-8 with non-ASCII bytes (or the UTF-8 mark) is read as
 // UTF-8 with the marker "utf8", and so is UTF-16 with its byte order mark
-// (saved back as UTF-16). Anything else is code page 1250 with the
+// (saved back as UTF-16; a file cut at an odd byte shows its whole
+// characters). Anything else is code page 1250 with the
 // marker "iso"; when its last line is "<!--ISO-->" or its bytes hold any of
 // the six ISO-8859-2 letters, those are first turned into code page 1250.
 Decoded decode(const QByteArray& bytes);

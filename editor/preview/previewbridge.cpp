@@ -20,13 +20,21 @@ public:
     {
     }
     int documentCount() override { return m_w.documentTabs->count(); }
+    int documentNumber() override
+    {
+        const DocumentTab* tab = m_w.documents().currentTab();
+        return tab ? tab->number() : 0;
+    }
     QString caption() override { return m_w.documents().currentCaption(); }
     QString path() override
     {
         const QString hint = m_w.documents().currentHint();
         return hint == QLatin1String("[bez_nazwy]") ? QString() : hint;
     }
-    bool writeText(const QString& path) override { return m_w.documents().SaveEditorTextTo(path); }
+    bool writeText(const QString& path, QString* error) override
+    {
+        return m_w.documents().SaveEditorTextTo(path, error);
+    }
     bool saveAs() override { return m_w.documents().SaveDocumentAs(); }
     void showEditPage() override { m_w.mainPages->setCurrentWidget(m_w.codePage); }
     void setDocumentControls(bool enabled) override
@@ -66,6 +74,7 @@ void InstallPreview(EntryPoints& entryPoints)
             else if (shown == w->codePage)
                 page->editEntered();
         });
+        QObject::connect(&w->documents(), &Documents::documentClosing, page, &PreviewPage::documentClosed);
         table.setHandler(QStringLiteral("Wdomylnejprzegldarce1Click"), [page] { page->previewInDefaultBrowser(); });
     });
 }

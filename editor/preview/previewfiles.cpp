@@ -1,36 +1,20 @@
 #include "editor/preview/previewfiles.h"
 
-#include <QtGlobal>
-
 namespace PreviewFiles {
 
-QString hostCopyName(const QString& fileName) { return QStringLiteral("qqp_") + fileName; }
+CopyName browserCopy() { return {QStringLiteral("kestrune_temp-"), QStringLiteral(".html")}; }
 
-Plan preview(const QString& folder, const QString& fileName, const QString& host)
+CopyName hostCopy(const QString& fileName)
 {
-    Plan p;
-    p.write << folder + u'/' + TempName;
-    if (host.isEmpty()) {
-        p.target = p.write.first();
-        return p;
-    }
-    // The host is used as given: it ends with the separator the server needs.
-    p.write << folder + u'/' + hostCopyName(fileName);
-    p.target = host + hostCopyName(fileName);
-    return p;
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot <= 0)
+        return {QStringLiteral("qqp_") + fileName + u'-', QString()};
+    return {QStringLiteral("qqp_") + fileName.left(dot) + u'-', fileName.mid(dot)};
 }
 
-Plan defaultBrowser(const QString& folder, const QString& host)
+QString hostAddress(const QString& host, const QString& copyPath)
 {
-    Plan p;
-    p.write << folder + u'/' + TempName;
-    p.target = host.isEmpty() ? p.write.first() : host + TempName;
-    return p;
-}
-
-QStringList leftovers(const QString& folder, const QString& fileName)
-{
-    return {folder + u'/' + TempName, folder + u'/' + hostCopyName(fileName)};
+    return host + copyPath.mid(copyPath.lastIndexOf(u'/') + 1);
 }
 
 } // namespace PreviewFiles

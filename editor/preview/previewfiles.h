@@ -1,27 +1,23 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
-// Where the preview's copies of a document go and what the browser opens.
+// The names of the preview's copies of a document and what the browser opens.
 namespace PreviewFiles {
 
-// Written beside the document by every preview.
-inline const QString TempName = QStringLiteral("kestrune_temp.html");
-// "qqp_" + the document's file name: the copy a web server runs.
-QString hostCopyName(const QString& fileName);
-
-struct Plan {
-    QStringList write; // the copies to write, each a full path
-    QString target; // the address or file the browser opens
+// A copy's name: a random word goes between the two parts.
+struct CopyName {
+    QString prefix;
+    QString suffix;
 };
 
-// The built-in preview of a saved document in `folder` (no trailing slash)
-// named `fileName`, with the preview host (empty: none).
-Plan preview(const QString& folder, const QString& fileName, const QString& host);
-// The default browser: the one copy, opened through the host when one is set.
-Plan defaultBrowser(const QString& folder, const QString& host);
-// The copies entering the code page removes.
-QStringList leftovers(const QString& folder, const QString& fileName);
+// "kestrune_temp-<word>.html": the copy every preview writes beside the document.
+CopyName browserCopy();
+// "qqp_" + the document's file name, the word before its extension: the copy
+// a web server runs, so it keeps the extension the server goes by.
+CopyName hostCopy(const QString& fileName);
+// The copy at `copyPath` through the preview host; the host is used as
+// given: it ends with the separator the server needs.
+QString hostAddress(const QString& host, const QString& copyPath);
 
 } // namespace PreviewFiles

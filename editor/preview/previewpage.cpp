@@ -7,7 +7,6 @@
 #include "platform/ui/shell.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -144,14 +143,46 @@ QString PreviewPage::folder() const
 
 bool PreviewPage::untitled() { return m_context.caption() == kUntitled || m_context.path().isEmpty(); }
 
+std::optional<QString> PreviewPage::writeCopy(PreviewCopies::Kind kind, const QString& where,
+                                              const PreviewFiles::CopyName& name)
+{
+    const auto warn = [this](const QString& what, const QString& error) {
+        Prompt::instance().warning(this, QStringLiteral("Przeglądanie:"),
+                                   QStringLiteral("Nie można zapisać kopii tymczasowej do podglądu: ") + what
+                                       + QStringLiteral("\r") + error);
+    };
+    QString error;
+    const QString path = m_copies.create(m_context.documentNumber(), kind, where, name.prefix, name.suffix, &error);
+    if (path.isEmpty()) {
+        warn(where, error);
+        return std::nullopt;
+    }
+    if (!m_context.writeText(path, &error)) {
+        m_copies.release(path);
+        if (!error.isEmpty())
+            warn(path, error);
+        return std::nullopt;
+    }
+    m_copies.written(path);
+    return path;
+}
+
 void PreviewPage::PreviewDocument()
 {
-    const auto plan = PreviewFiles::preview(folder(), m_context.caption(), m_context.host());
-    for (const QString& file : plan.write)
-        // A copy that could not be written must not show an older one.
-        if (!m_context.writeText(file))
-            return;
-    NavigatePreview(plan.target);
+    // A copy that could not be written must not show an older one.
+    const QString where = folder();
+    const auto copy = writeCopy(PreviewCopies::Kind::Browser, where, PreviewFiles::browserCopy());
+    if (!copy)
+        return;
+    const QString host = m_context.host();
+    if (host.isEmpty()) {
+        NavigatePreview(*copy);
+        return;
+    }
+    const auto hosted = writeCopy(PreviewCopies::Kind::Host, where, PreviewFiles::hostCopy(m_context.caption()));
+    if (!hosted)
+        return;
+    NavigatePreview(PreviewFiles::hostAddress(host, *hosted));
 }
 
 void PreviewPage::previewEntered()
@@ -181,14 +212,11 @@ void PreviewPage::editEntered()
         m_context.setDocumentControls(true);
     if (m_view)
         m_view->stop();
-    if (!documents || untitled())
-        return;
-    // A page named like its copy is the user's own.
-    const QString page = QFileInfo(m_context.path()).canonicalFilePath();
-    for (const QString& file : PreviewFiles::leftovers(folder(), m_context.caption()))
-        if (page.isEmpty() || QFileInfo(file).canonicalFilePath() != page)
-            QFile::remove(file);
+    // Leaving the preview, its copies go, the default browser's too.
+    m_copies.releaseAll();
 }
+
+void PreviewPage::documentClosed(int number) { m_copies.releaseDocument(number); }
 
 void PreviewPage::previewInDefaultBrowser()
 {
@@ -196,9 +224,11 @@ void PreviewPage::previewInDefaultBrowser()
         return;
     // An untitled document has no folder: its copy goes to the scratch folder.
     const QString where = untitled() ? QDir::cleanPath(DataPaths::temp()) : folder();
-    QDir().mkpath(where);
-    const auto plan = PreviewFiles::defaultBrowser(where, untitled() ? QString() : m_context.host());
-    if (!m_context.writeText(plan.write.first()))
+    if (untitled())
+        QDir().mkpath(where);
+    const auto copy = writeCopy(PreviewCopies::Kind::External, where, PreviewFiles::browserCopy());
+    if (!copy)
         return;
-    Shell::open(plan.target);
+    const QString host = untitled() ? QString() : m_context.host();
+    Shell::open(host.isEmpty() ? *copy : PreviewFiles::hostAddress(host, *copy));
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "editor/preview/previewcopies.h"
+#include "editor/preview/previewfiles.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
+
+#include <optional>
 
 class QLineEdit;
 class QVBoxLayout;
@@ -15,11 +20,14 @@ class PreviewContext {
 public:
     virtual ~PreviewContext() = default;
     virtual int documentCount() = 0;
+    // The active document's number: its copies go when it closes.
+    virtual int documentNumber() = 0;
     // The active tab's caption and hint: "[bez_nazwy]" and "" for a new one.
     virtual QString caption() = 0;
     virtual QString path() = 0;
-    // SaveEditorTextTo: the editor's text in the document's code page.
-    virtual bool writeText(const QString& path) = 0;
+    // SaveEditorTextTo: the editor's text in the document's code page. A
+    // failed write sets `error`; a write the user declined leaves it empty.
+    virtual bool writeText(const QString& path, QString* error) = 0;
     // SaveDocumentAs; false when cancelled or failed.
     virtual bool saveAs() = 0;
     virtual void showEditPage() = 0;
@@ -47,6 +55,8 @@ public:
     void previewInDefaultBrowser();
     // NavigatePreview: a URL or a local path.
     void NavigatePreview(const QString& address);
+    // The copies made for that document go.
+    void documentClosed(int number);
 
     // Tests: addresses are recorded instead of loaded.
     void setRecording(bool on) { m_recording = on; }
@@ -61,6 +71,10 @@ private:
     QWebEngineView* view();
     QString folder() const;
     bool untitled();
+    // Writes a new copy of the current document into `where`; a failure is
+    // told and gives nothing.
+    std::optional<QString> writeCopy(PreviewCopies::Kind kind, const QString& where,
+                                     const PreviewFiles::CopyName& name);
 
     PreviewContext& m_context;
     QLineEdit* m_address;
@@ -69,4 +83,5 @@ private:
     QWebEngineView* m_view = nullptr;
     bool m_recording = false;
     QStringList m_recorded;
+    PreviewCopies m_copies;
 };

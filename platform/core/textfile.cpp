@@ -17,7 +17,14 @@ std::optional<QByteArray> readBytes(const QString& path, QString* error)
             *error = file.errorString();
         return std::nullopt;
     }
-    return file.readAll();
+    QByteArray bytes = file.readAll();
+    // A read that failed part way must not pass for the whole file.
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 bool writeInPieces(const QString& path, const std::function<bool(const PieceWriter& write)>& produce, QString* error)

@@ -3,8 +3,13 @@
 #include "editor/filefolders.h"
 #include "platform/core/datapaths.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +23,43 @@ const QString kTemplate = QStringLiteral("Zapisz jako szablon:");
 using Documents_ = DocumentsFixture;
 
 void type(DocumentEditor* e, const QString& text) { e->replaceSelection(text); }
+
+// While it lives, root too is bound by a file's mode in this thread, as an
+// ordinary user is: the capabilities that pass over it leave the effective
+// set (and come back from the permitted one).
+class BoundByFileModes {
+public:
+    BoundByFileModes()
+    {
+        if (::geteuid() != 0 || ::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct bound[2] = {m_saved[0], m_saved[1]};
+        bound[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_dropped = ::syscall(SYS_capset, &m_header, bound) == 0;
+    }
+    ~BoundByFileModes()
+    {
+        if (m_dropped)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    BoundByFileModes(const BoundByFileModes&) = delete;
+    BoundByFileModes& operator=(const BoundByFileModes&) = delete;
+
+private:
+    __user_cap_header_struct m_header {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] {};
+    bool m_dropped = false;
+};
+
+// Another program's write: new bytes of the same length, and a time of its own.
+void changeOutside(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    ASSERT_TRUE(f.flush());
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+}
 
 } // namespace
 
@@ -240,16 +282,17 @@ TEST_F(Documents_, closingAModifiedDocumentAsksAndFollowsTheAnswer)
     EXPECT_FALSE(docs->CloseDocument());
 }
 
-TEST_F(Documents_, closingAMiddleTabActivatesTheNextAndRemovesThePreviewFile)
+TEST_F(Documents_, closingAMiddleTabActivatesTheNextAndLeavesAFileNamedLikeAPreviewCopy)
 {
     const QString a = file(QStringLiteral("a.html"), "a");
-    const QString preview = file(QStringLiteral("kestrune_temp.html"), "p");
+    // The user's own page: the preview's copies have names of their own.
+    const QString page = file(QStringLiteral("kestrune_temp.html"), "<p>moja</p>\r\n");
     docs->OpenDocument(a);
     docs->NewDocument({});
     docs->NewDocument({});
     host->tabs->setCurrentIndex(0);
     EXPECT_TRUE(docs->CloseDocument());
-    EXPECT_FALSE(QFileInfo::exists(preview));
+    EXPECT_EQ(bytesOf(page), QByteArray("<p>moja</p>\r\n"));
     EXPECT_EQ(host->tabs->currentIndex(), 0);
     EXPECT_EQ(docs->currentTab()->number(), 2);
 }
@@ -306,6 +349,109 @@ TEST_F(Documents_, saveAllSavesEveryTabAndComesBackToTheActiveOne)
     EXPECT_EQ(bytesOf(dir + QStringLiteral("/b.html")), QByteArray("2\r\n"));
     EXPECT_EQ(host->tabs->currentIndex(), 1);
     EXPECT_EQ(host->current, docs->tab(1)->editor());
+}
+
+TEST_F(Documents_, aSaveOntoAFileChangedSinceTheDocumentReadItAsksFirst)
+{
+    const QString path = file(QStringLiteral("a.html"), "stary\r\n");
+    const QString ask
+        = QStringLiteral("Plik \"") + path + QStringLiteral("\" został zmieniony poza edytorem. Zapisać mimo to?");
+    // One file in two tabs; the first saves an edit.
+    docs->OpenDocument(path);
+    docs->OpenDocument(path);
+    ASSERT_EQ(docs->count(), 2);
+    host->tabs->setCurrentIndex(0);
+    type(editor(), QStringLiteral("nowy "));
+    Kit::prompt().clearRecords();
+    EXPECT_TRUE(docs->SaveDocument());
+    EXPECT_TRUE(Kit::prompt().records().isEmpty());
+    EXPECT_EQ(bytesOf(path), QByteArray("nowy stary\r\n"));
+
+    // Saving all: the first tab wrote the file itself and is not asked; the
+    // second, unmodified, holds the older text: No keeps the newer file.
+    Kit::prompt().expect(kSave, QMessageBox::No, ask);
+    docs->SaveAll();
+    EXPECT_EQ(bytesOf(path), QByteArray("nowy stary\r\n"));
+    ASSERT_EQ(Kit::prompt().records().size(), 1);
+    EXPECT_EQ(Kit::prompt().records().at(0).buttons, Prompt::Buttons(QMessageBox::Yes | QMessageBox::No));
+    EXPECT_FALSE(docs->tab(1)->editor()->isModified());
+    EXPECT_EQ(docs->tab(1)->imageIndex(), 0);
+    EXPECT_EQ(host->tabs->currentIndex(), 0);
+
+    // Edited and saved in the second tab: No leaves it modified, and closing
+    // with Yes to saving keeps it open.
+    host->tabs->setCurrentIndex(1);
+    type(editor(), QStringLiteral("drugi "));
+    Kit::prompt().expect(kSave, QMessageBox::No, ask);
+    EXPECT_FALSE(docs->SaveDocument());
+    EXPECT_EQ(bytesOf(path), QByteArray("nowy stary\r\n"));
+    EXPECT_TRUE(editor()->isModified());
+    EXPECT_EQ(docs->currentTab()->imageIndex(), 1);
+    Kit::prompt().expect(kQuestion, QMessageBox::Yes, QStringLiteral("był modyfikowany"));
+    Kit::prompt().expect(kSave, QMessageBox::No, ask);
+    EXPECT_FALSE(docs->CloseDocument());
+    EXPECT_EQ(docs->count(), 2);
+
+    // Yes writes it; the file is then this tab's own again.
+    Kit::prompt().expect(kSave, QMessageBox::Yes, ask);
+    EXPECT_TRUE(docs->SaveDocument());
+    EXPECT_EQ(bytesOf(path), QByteArray("drugi stary\r\n"));
+    EXPECT_FALSE(editor()->isModified());
+    Kit::prompt().clearRecords();
+    EXPECT_TRUE(docs->SaveDocument());
+    EXPECT_TRUE(Kit::prompt().records().isEmpty());
+
+    // Another program's change of the same length is noticed too.
+    changeOutside(path, "cudzy stary\r\n");
+    Kit::prompt().expect(kSave, QMessageBox::No, ask);
+    EXPECT_FALSE(docs->SaveDocument());
+    EXPECT_EQ(bytesOf(path), QByteArray("cudzy stary\r\n"));
+}
+
+TEST_F(Documents_, aFileGoneOrANewNameIsWrittenWithoutTheQuestion)
+{
+    const QString path = file(QStringLiteral("a.html"), "a\r\n");
+    docs->OpenDocument(path);
+    type(editor(), QStringLiteral("b"));
+    // Removed since: nothing there to lose.
+    ASSERT_TRUE(QFile::remove(path));
+    Kit::prompt().clearRecords();
+    EXPECT_TRUE(docs->SaveDocument());
+    EXPECT_EQ(bytesOf(path), QByteArray("ba\r\n"));
+    // Save As onto another file asks its own question, not this one.
+    const QString other = file(QStringLiteral("b.html"), "inny\r\n");
+    changeOutside(path, "zz\r\n");
+    Kit::prompt().expectFile(kSave, other, 1);
+    EXPECT_TRUE(docs->SaveDocumentAs());
+    EXPECT_EQ(bytesOf(other), QByteArray("ba\r\n"));
+    EXPECT_EQ(Kit::prompt().records().size(), 1);
+}
+
+TEST_F(Documents_, aFileThatCannotBeReadOpensNoTabSoNoSaveWritesOverIt)
+{
+    const QByteArray secret(69, 'x');
+    const QString path = file(QStringLiteral("tajny.html"), secret);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    {
+        const BoundByFileModes asAUser;
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadOnly)) {
+            if (Kit::inCi())
+                FAIL() << "the file's mode does not bind this process";
+            GTEST_SKIP() << "the file's mode does not bind this process";
+        }
+        EXPECT_THROW(docs->OpenDocument(path), FileError);
+    }
+    EXPECT_EQ(docs->count(), 0);
+    EXPECT_TRUE(host->recent.isEmpty());
+    // One that opens and then fails to read (memory not mapped at its start)
+    // gives no tab with part of it either.
+    EXPECT_THROW(docs->OpenDocument(QStringLiteral("/proc/self/mem")), FileError);
+    EXPECT_EQ(docs->count(), 0);
+    docs->OpenDocument(file(QStringLiteral("inny.html"), "inny\r\n"));
+    docs->SaveAll();
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(bytesOf(path), secret);
 }
 
 TEST_F(Documents_, saveAsTemplateWritesIntoTheTemplateFolderOnly)

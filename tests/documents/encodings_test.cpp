@@ -114,6 +114,36 @@ TEST_F(Encodings, aUtf16PageWithItsMarkIsShownAsTextAndComesBackByteForByte)
     }
 }
 
+TEST_F(Encodings, aUtf16PageCutAtAnOddByteShowsItsWholeCharactersAndKeepsTheByte)
+{
+    const auto utf16 = [](const QString& text, bool big) {
+        QByteArray out(big ? "\xFE\xFF" : "\xFF\xFE");
+        for (const QChar c : text) {
+            out += char(big ? c.unicode() >> 8 : c.unicode() & 0xFF);
+            out += char(big ? c.unicode() & 0xFF : c.unicode() >> 8);
+        }
+        return out;
+    };
+    const QByteArray stray("\x3C");
+    const QString text = QStringLiteral("<p>zażółć</p>\r\n<p>jaźń</p>\r\n");
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big endian" : "little endian");
+        const QString path = file(QStringLiteral("cut.html"), utf16(text, big) + stray);
+        Kit::prompt().expect(kEncodingQuestion, QMessageBox::Ok, QStringLiteral("kończy się w środku znaku"));
+        docs->OpenDocument(path);
+        EXPECT_EQ(editor()->text(), QStringLiteral("<p>zażółć</p>\n<p>jaźń</p>"));
+        EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("utf8"));
+        // Saved unedited, every byte comes back; an edit keeps the stray one after the text.
+        docs->SaveAll();
+        EXPECT_EQ(bytesOf(path), utf16(text, big) + stray);
+        editor()->setCaret(2, 1);
+        editor()->replaceSelection(QStringLiteral("ś"));
+        EXPECT_TRUE(docs->SaveDocument());
+        EXPECT_EQ(bytesOf(path), utf16(QStringLiteral("<p>zażółć</p>\r\nś<p>jaźń</p>\r\n"), big) + stray);
+        EXPECT_TRUE(docs->CloseDocument());
+    }
+}
+
 TEST_F(Encodings, aPageWithANulByteIsShownAndSavedWhole)
 {
     // Saving all documents writes unchanged ones too: nothing after the NUL may go.

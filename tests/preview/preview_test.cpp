@@ -1,9 +1,11 @@
-// The preview page in the real main window: the copies it writes and
-// removes, the addresses it opens, and (twice) the real browser.
+// The preview page in the real main window: the copies it makes and
+// removes (never a file of the user's), the addresses it opens, and (twice)
+// the real browser.
 #include "editor/commandtable.h"
 #include "editor/documents.h"
 #include "editor/mainwindow.h"
 #include "editor/preview/previewbridge.h"
+#include "editor/preview/previewcopies.h"
 #include "editor/preview/previewfiles.h"
 #include "editor/preview/previewpage.h"
 #include "editor/text/documenteditor.h"
@@ -22,6 +24,8 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +58,23 @@ protected:
         ASSERT_NE(w->CurrentEditor, nullptr);
     }
     bool exists(const QString& name) const { return QFileInfo::exists(folder + u'/' + name); }
+    // The files of the folder whose names fit the wildcard.
+    QStringList files(const QString& wildcard, const QString& where = {}) const
+    {
+        return QDir(where.isEmpty() ? folder : where).entryList({wildcard}, QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    // A file of the user's beside the document, and its bytes.
+    void usersFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(folder + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray bytesOf(const QString& name) const
+    {
+        QFile f(folder + u'/' + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<brak pliku>");
+    }
     void show(QWidget* mainPage) { w->mainPages->setCurrentWidget(mainPage); }
 
     QString folder;
@@ -63,32 +84,121 @@ protected:
 
 } // namespace
 
-TEST(PreviewFiles, theHostGetsTheSecondCopyAndTheDefaultBrowserTheFirst)
+TEST(PreviewFiles, theHostCopyKeepsTheExtensionTheServerGoesBy)
 {
-    const auto local = PreviewFiles::preview(QStringLiteral("/s"), QStringLiteral("a.php"), {});
-    EXPECT_EQ(local.write, QStringList {QStringLiteral("/s/kestrune_temp.html")});
-    EXPECT_EQ(local.target, QStringLiteral("/s/kestrune_temp.html"));
-    const auto hosted = PreviewFiles::preview(QStringLiteral("/s"), QStringLiteral("a.php"), QStringLiteral("http://h/"));
-    EXPECT_EQ(hosted.write, (QStringList {QStringLiteral("/s/kestrune_temp.html"), QStringLiteral("/s/qqp_a.php")}));
-    EXPECT_EQ(hosted.target, QStringLiteral("http://h/qqp_a.php"));
-    EXPECT_EQ(PreviewFiles::defaultBrowser(QStringLiteral("/s"), QStringLiteral("http://h/")).target,
-              QStringLiteral("http://h/kestrune_temp.html"));
+    EXPECT_EQ(PreviewFiles::browserCopy().prefix, QStringLiteral("kestrune_temp-"));
+    EXPECT_EQ(PreviewFiles::browserCopy().suffix, QStringLiteral(".html"));
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"a.php", "qqp_a-", ".php"},
+        {"strona.v2.php3", "qqp_strona.v2-", ".php3"},
+        {"bez", "qqp_bez-", ""},
+        {".htaccess", "qqp_.htaccess-", ""},
+    };
+    for (const auto& [name, prefix, suffix] : cases) {
+        const auto copy = PreviewFiles::hostCopy(QString::fromLatin1(name));
+        EXPECT_EQ(copy.prefix, QString::fromLatin1(prefix)) << name;
+        EXPECT_EQ(copy.suffix, QString::fromLatin1(suffix)) << name;
+    }
+    EXPECT_EQ(PreviewFiles::hostAddress(QStringLiteral("http://h/"), QStringLiteral("/s/qqp_a-x1.php")),
+              QStringLiteral("http://h/qqp_a-x1.php"));
+}
+
+TEST(PreviewCopies, aCopyGetsANameNoFileHadAndGoesOnlyWhileItIsAsWritten)
+{
+    const QString dir = Kit::tempDir();
+    const auto put = [&dir](const QString& name, const QByteArray& bytes) {
+        QFile f(dir + u'/' + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const auto remember = [&dir](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+    };
+    put(QStringLiteral("kestrune_temp.html"), "moja");
+    auto copies = std::make_unique<PreviewCopies>();
+    QString error;
+    QStringList made;
+    for (int i = 0; i < 20; ++i) {
+        const QString path = copies->create(1, PreviewCopies::Kind::Host, dir, QStringLiteral("kestrune_temp-"),
+                                            QStringLiteral(".html"), &error);
+        ASSERT_FALSE(path.isEmpty()) << error.toStdString();
+        const QRegularExpression named(QStringLiteral("^kestrune_temp-[a-z0-9]{8}\\.html$"));
+        EXPECT_TRUE(QFileInfo(path).fileName().contains(named)) << path.toStdString();
+        EXPECT_FALSE(made.contains(path));
+        made << path;
+    }
+    // All but the newest of one document and kind go once it is written.
+    remember(made.last(), "kopia");
+    copies->written(made.last());
+    EXPECT_EQ(copies->paths(), QStringList {made.last()});
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
+
+    // Changed since, by any means, or put in its place: it stays.
+    const QString a = copies->create(1, PreviewCopies::Kind::Browser, dir, QStringLiteral("a-"), {}, &error);
+    const QString b = copies->create(1, PreviewCopies::Kind::External, dir, QStringLiteral("b-"), {}, &error);
+    const QString c = copies->create(2, PreviewCopies::Kind::Browser, dir, QStringLiteral("c-"), {}, &error);
+    const QString d = copies->create(3, PreviewCopies::Kind::Browser, dir, QStringLiteral("d-"), {}, &error);
+    for (const QString& path : {a, b, c, d}) {
+        remember(path, "kopia");
+        copies->written(path);
+    }
+    {
+        // The same length, file and time to the nanosecond; other bytes.
+        struct stat before;
+        ASSERT_EQ(::stat(QFile::encodeName(a).constData(), &before), 0);
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("KOPIA");
+        f.close();
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(a).constData(), times, 0), 0);
+    }
+    ASSERT_TRUE(QFile::remove(b));
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/kestrune_temp.html"), b));
+    copies->releaseDocument(1);
+    EXPECT_TRUE(QFileInfo::exists(a));
+    EXPECT_TRUE(QFileInfo(b).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(made.last()));
+    EXPECT_TRUE(QFileInfo::exists(c));
+    EXPECT_EQ(copies->paths(), (QStringList {c, d}));
+    copies->release(c);
+    EXPECT_FALSE(QFileInfo::exists(c));
+    // What is left goes with the program.
+    copies.reset();
+    EXPECT_FALSE(QFileInfo::exists(d));
+    QFile mine(dir + QStringLiteral("/kestrune_temp.html"));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), QByteArray("moja"));
+
+    // No folder: no copy, and why.
+    EXPECT_TRUE(PreviewCopies().create(1, PreviewCopies::Kind::Browser, dir + QStringLiteral("/brak"),
+                                       QStringLiteral("x-"), {}, &error)
+                    .isEmpty());
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST_F(ThePreview, withAHostBothCopiesAreWrittenInTheDocumentsCodePageAndTheHostOpensTheSecond)
 {
     w->PreviewHost = QStringLiteral("http://h/");
     page->setRecording(true);
+    // The user's own files of the fixed names stay as they are throughout.
+    usersFile(QStringLiteral("kestrune_temp.html"), "<p>moja</p>\r\n");
+    usersFile(QStringLiteral("qqp_strona.php"), "<?php moja(); ?>\r\n");
     // Windows-1250 "ąś" opened as "iso": the copies carry ISO-8859-2.
     openPage(QStringLiteral("strona.php"), QByteArray("<p>\xB9\x9C</p>"));
     show(w->previewPage);
-    EXPECT_EQ(page->recorded(), QStringList {QStringLiteral("http://h/qqp_strona.php")});
-    EXPECT_EQ(page->findChild<QLineEdit*>(QStringLiteral("ed_adres"))->text(), QStringLiteral("http://h/qqp_strona.php"));
-    for (const char* name : {"kestrune_temp.html", "qqp_strona.php"}) {
-        QFile f(folder + u'/' + QString::fromLatin1(name));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-        EXPECT_EQ(f.readAll(), QByteArray("<p>\xB1\xB6</p>\r\n")) << name;
-    }
+    const QStringList copies = files(QStringLiteral("kestrune_temp-*.html"));
+    const QStringList hosted = files(QStringLiteral("qqp_strona-*.php"));
+    ASSERT_EQ(copies.size(), 1);
+    ASSERT_EQ(hosted.size(), 1);
+    EXPECT_EQ(page->recorded(), QStringList {QStringLiteral("http://h/") + hosted.first()});
+    EXPECT_EQ(page->findChild<QLineEdit*>(QStringLiteral("ed_adres"))->text(),
+              QStringLiteral("http://h/") + hosted.first());
+    for (const QString& name : {copies.first(), hosted.first()})
+        EXPECT_EQ(bytesOf(name), QByteArray("<p>\xB1\xB6</p>\r\n")) << name.toStdString();
     // The document commands rest while the browser shows.
     w->updateActions();
     EXPECT_FALSE(w->documentControlsEnabled());
@@ -96,25 +206,84 @@ TEST_F(ThePreview, withAHostBothCopiesAreWrittenInTheDocumentsCodePageAndTheHost
 
     // Another main page keeps the copies; the code page removes both.
     show(w->diagramPage);
-    EXPECT_TRUE(exists(QStringLiteral("kestrune_temp.html")));
-    EXPECT_TRUE(exists(QStringLiteral("qqp_strona.php")));
+    EXPECT_EQ(files(QStringLiteral("kestrune_temp-*.html")), copies);
+    EXPECT_EQ(files(QStringLiteral("qqp_strona-*.php")), hosted);
     show(w->codePage);
-    EXPECT_FALSE(exists(QStringLiteral("kestrune_temp.html")));
-    EXPECT_FALSE(exists(QStringLiteral("qqp_strona.php")));
+    EXPECT_TRUE(files(QStringLiteral("kestrune_temp-*")).isEmpty());
+    EXPECT_TRUE(files(QStringLiteral("qqp_strona-*")).isEmpty());
     w->updateActions();
     EXPECT_TRUE(w->documentControlsEnabled());
     EXPECT_TRUE(w->commands().action(QStringLiteral("Zapiszjako1"))->isEnabled());
+
+    // Another preview, and closing the document: none of it touches them.
+    show(w->previewPage);
+    show(w->codePage);
+    w->documents().CloseDocument();
+    EXPECT_EQ(bytesOf(QStringLiteral("kestrune_temp.html")), QByteArray("<p>moja</p>\r\n"));
+    EXPECT_EQ(bytesOf(QStringLiteral("qqp_strona.php")), QByteArray("<?php moja(); ?>\r\n"));
 }
 
-TEST_F(ThePreview, aPageNamedLikeItsCopyIsNotRemovedOnTheWayBack)
+TEST_F(ThePreview, aPageNamedLikeTheCopiesNeverGetsItsUnsavedTextWrittenIntoIt)
 {
     page->setRecording(true);
     openPage(QStringLiteral("kestrune_temp.html"), QByteArray("<p>moja strona</p>\r\n"));
+    w->CurrentEditor->replaceSelection(QStringLiteral("<p>nie zapisane</p>"));
     show(w->previewPage);
+    ASSERT_EQ(page->recorded().size(), 1);
+    EXPECT_NE(QFileInfo(page->recorded().first()).fileName(), QStringLiteral("kestrune_temp.html"));
+    EXPECT_EQ(bytesOf(QStringLiteral("kestrune_temp.html")), QByteArray("<p>moja strona</p>\r\n"));
     show(w->codePage);
-    QFile f(folder + QStringLiteral("/kestrune_temp.html"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("<p>moja strona</p>\r\n"));
+    EXPECT_EQ(bytesOf(QStringLiteral("kestrune_temp.html")), QByteArray("<p>moja strona</p>\r\n"));
+}
+
+TEST_F(ThePreview, aCopyTheUserChangedIsHisAndAClosedDocumentsCopiesGo)
+{
+    page->setRecording(true);
+    openPage(QStringLiteral("a.html"), "<b>a</b>");
+    show(w->previewPage);
+    ASSERT_EQ(page->recorded().size(), 1);
+    const QString copy = page->recorded().first();
+    {
+        // Saved over by the user's own editor.
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<b>moje</b>");
+    }
+    show(w->codePage);
+    EXPECT_TRUE(QFileInfo::exists(copy));
+
+    // The default browser's copy stays while the document is open.
+    w->commands().run(QStringLiteral("Wdomylnejprzegldarce1Click"));
+    ASSERT_EQ(Shell::recorded().size(), 1);
+    const QString external = Shell::recorded().first();
+    EXPECT_TRUE(QFileInfo::exists(external));
+    w->documents().CloseDocument();
+    EXPECT_FALSE(QFileInfo::exists(external));
+    EXPECT_EQ(files(QStringLiteral("kestrune_temp-*")), QStringList {QFileInfo(copy).fileName()});
+}
+
+TEST_F(ThePreview, aCopyThatCannotBeWrittenIsToldPlainlyAndNothingOlderShows)
+{
+    page->setRecording(true);
+    const QString sub = folder + QStringLiteral("/sub");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    {
+        QFile f(sub + QStringLiteral("/a.html"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<b>a</b>");
+    }
+    w->documents().OpenDocument(sub + QStringLiteral("/a.html"));
+    // The document's folder goes away under it.
+    ASSERT_TRUE(QDir(sub).removeRecursively());
+    Kit::prompt().expect(QStringLiteral("Przeglądanie:"), QMessageBox::Ok,
+                         QStringLiteral("Nie można zapisać kopii tymczasowej do podglądu: ") + sub);
+    show(w->previewPage);
+    EXPECT_TRUE(page->recorded().isEmpty());
+    Kit::prompt().expect(QStringLiteral("Przeglądanie:"), QMessageBox::Ok,
+                         QStringLiteral("Nie można zapisać kopii tymczasowej do podglądu: ") + sub);
+    show(w->codePage);
+    w->commands().run(QStringLiteral("Wdomylnejprzegldarce1Click"));
+    EXPECT_TRUE(Shell::recorded().isEmpty());
 }
 
 TEST_F(ThePreview, anUntitledDocumentIsPreviewedOnlyOnceSaved)
@@ -134,33 +303,48 @@ TEST_F(ThePreview, anUntitledDocumentIsPreviewedOnlyOnceSaved)
     show(w->previewPage);
     EXPECT_EQ(w->mainPages->currentWidget(), w->codePage);
     EXPECT_TRUE(page->recorded().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/kestrune_temp.html")));
+    EXPECT_TRUE(files(QStringLiteral("kestrune_temp*"), QDir::currentPath()).isEmpty());
     // Yes and a saved file: previewed from its new folder.
     Kit::prompt().expect(question, QMessageBox::Yes, text);
     Kit::prompt().expectFile(QStringLiteral("Zapisz dokument:"), folder + QStringLiteral("/nowy.html"));
     show(w->previewPage);
-    EXPECT_EQ(page->recorded(), QStringList {folder + QStringLiteral("/kestrune_temp.html")});
-    EXPECT_TRUE(exists(QStringLiteral("kestrune_temp.html")));
+    const QStringList copies = files(QStringLiteral("kestrune_temp-*.html"));
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(page->recorded(), QStringList {folder + u'/' + copies.first()});
 }
 
 TEST_F(ThePreview, theDefaultBrowserOpensTheCopyAndAnUntitledOneGoesToTheScratchFolder)
 {
     openPage(QStringLiteral("a.html"), "<b>a</b>");
     w->commands().run(QStringLiteral("Wdomylnejprzegldarce1Click"));
-    EXPECT_EQ(Shell::recorded(), QStringList {folder + QStringLiteral("/kestrune_temp.html")});
+    QStringList copies = files(QStringLiteral("kestrune_temp-*.html"));
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(Shell::recorded(), QStringList {folder + u'/' + copies.first()});
+    EXPECT_EQ(bytesOf(copies.first()), QByteArray("<b>a</b>\r\n"));
+    // Again, through the host: a new copy in place of the first.
     w->PreviewHost = QStringLiteral("http://localhost/site/");
     w->commands().run(QStringLiteral("Wdomylnejprzegldarce1Click"));
-    EXPECT_EQ(Shell::recorded().last(), QStringLiteral("http://localhost/site/kestrune_temp.html"));
-    EXPECT_FALSE(exists(QStringLiteral("qqp_a.html")));
+    copies = files(QStringLiteral("kestrune_temp-*.html"));
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(Shell::recorded().last(), QStringLiteral("http://localhost/site/") + copies.first());
+    EXPECT_TRUE(files(QStringLiteral("qqp_*")).isEmpty());
 
     Shell::clearRecorded();
     w->documents().NewDocument({});
     w->CurrentEditor->setText(QStringLiteral("nowy"));
     w->commands().run(QStringLiteral("Wdomylnejprzegldarce1Click"));
-    const QString scratch = QDir::cleanPath(DataPaths::temp()) + QStringLiteral("/kestrune_temp.html");
-    EXPECT_EQ(Shell::recorded(), QStringList {scratch});
-    EXPECT_TRUE(QFileInfo::exists(scratch));
-    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/kestrune_temp.html")));
+    const QString scratch = QDir::cleanPath(DataPaths::temp());
+    const QStringList scratchCopies = files(QStringLiteral("kestrune_temp-*.html"), scratch);
+    ASSERT_EQ(scratchCopies.size(), 1);
+    EXPECT_EQ(Shell::recorded(), QStringList {scratch + u'/' + scratchCopies.first()});
+    EXPECT_TRUE(files(QStringLiteral("kestrune_temp*"), QDir::currentPath()).isEmpty());
+    // Each goes with its document, the rest with the program.
+    Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::No, QStringLiteral("był modyfikowany"));
+    w->documents().CloseDocument();
+    EXPECT_TRUE(files(QStringLiteral("kestrune_temp-*.html"), scratch).isEmpty());
+    EXPECT_EQ(files(QStringLiteral("kestrune_temp-*.html")), copies);
+    w.reset();
+    EXPECT_TRUE(files(QStringLiteral("kestrune_temp-*.html")).isEmpty());
 }
 
 TEST_F(ThePreview, theBrowserShowsTheSavedPagesTitle)
@@ -193,7 +377,8 @@ TEST_F(ThePreview, throughAWebServerAPhpPageRunsAndItsCopiesGoOnTheCodePage)
     show(w->previewPage);
     ASSERT_NE(page->browser(), nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(page->browser()->title(), QStringLiteral("42"), 60000);
+    EXPECT_EQ(files(QStringLiteral("qqp_liczba-*.php")).size(), 1);
     show(w->codePage);
-    EXPECT_FALSE(exists(QStringLiteral("kestrune_temp.html")));
-    EXPECT_FALSE(exists(QStringLiteral("qqp_liczba.php")));
+    EXPECT_TRUE(files(QStringLiteral("kestrune_temp-*")).isEmpty());
+    EXPECT_TRUE(files(QStringLiteral("qqp_*")).isEmpty());
 }
