@@ -24,8 +24,8 @@ void doubleClick(QAbstractItemView* view, const QModelIndex& index)
     view->scrollTo(index);
     const QPoint at = view->visualRect(index).center();
     // A first click selects, as the user's double click does.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    Kit::click(view->viewport(), Qt::LeftButton, {}, at);
+    Kit::doubleClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
 struct PickerTest : ::testing::Test {
@@ -41,7 +41,7 @@ TEST_F(PickerTest, ScriptTreeInsertsOnlyBelowTheTopLevel)
     EXPECT_EQ(Pickers::showScriptElements(services), w.data()) << "one window while it is open";
     QTreeWidget* tree = w->findChild<QTreeWidget*>("TreeView1");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    QTest::mouseClick(w->findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+    Kit::click(w->findChild<QToolButton*>("SpeedButton1"));
 
     QTreeWidgetItem* top = tree->topLevelItem(0);
     ASSERT_EQ(top->text(0), "JavaScript");
@@ -59,9 +59,9 @@ TEST_F(PickerTest, ScriptTreeInsertsOnlyBelowTheTopLevel)
     doubleClick(tree, tree->indexFromItem(leaf));
     EXPECT_EQ(services.inserted.size(), 1);
 
-    QTest::mouseClick(w->findChild<QToolButton*>("SpeedButton2"), Qt::LeftButton);
+    Kit::click(w->findChild<QToolButton*>("SpeedButton2"));
     EXPECT_FALSE(top->isExpanded());
-    QTest::mouseClick(w->findChild<QToolButton*>("SpeedButton3"), Qt::LeftButton);
+    Kit::click(w->findChild<QToolButton*>("SpeedButton3"));
     EXPECT_EQ(services.helpPages, QStringList({"elementy.html"}));
 
     w->close();
@@ -82,8 +82,8 @@ TEST_F(PickerTest, ACharacterClickInsertsItsHtmlAndTheWindowStays)
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->text(1), "&copy;");
     const QPoint at = list->visualItemRect(copy).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    Kit::click(list->viewport(), Qt::LeftButton, {}, at);
+    Kit::click(list->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(services.inserted, QStringList({"&copy;", "&copy;"}));
     EXPECT_TRUE(first->isVisible());
     delete first;
@@ -176,7 +176,7 @@ TEST_F(PickerTest, ThePhpLibraryOpensOnItsSecondCategoryAndEnterInserts)
         EXPECT_EQ(opened, box->itemText(1));
         for (int i = 0; i < list->count(); ++i)
             listed << list->item(i)->text();
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton3"));
         // Another category typed into the box lists its functions.
         box->setEditText(box->itemText(0));
         EXPECT_TRUE(list->findItems("int strlen(string str)", Qt::MatchExactly).size() == 1);
