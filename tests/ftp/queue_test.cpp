@@ -75,7 +75,8 @@ TEST_F(Queue, aSavedQueueOpensInANewWindowAndRunsEveryRowInOrder)
     EXPECT_EQ(window->queueRows().size(), 5) << "the rows stay after a run";
 
     // Removing the selected row.
-    window->findChild<QTreeWidget*>(QStringLiteral("kolejka"))->setCurrentItem(window->findChild<QTreeWidget*>(QStringLiteral("kolejka"))->topLevelItem(4));
+    auto* queue = window->findChild<QTreeWidget*>(QStringLiteral("kolejka"));
+    WindowClick::row(queue, queue->topLevelItem(4));
     tool("SpeedButton6")->click();
     EXPECT_EQ(window->queueRows().size(), 4);
 }
@@ -159,7 +160,7 @@ TEST_F(Queue, cancelInOneRowSkipsTheRestAndTheNextRunStartsAtTheFirst)
     w.addQueueItem({local + QStringLiteral("/two.txt"), QStringLiteral("/"), QueueRow::Upload});
     auto cancelOnce = QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode mode, qint64 count) {
         if (mode == FtpWorkMode::Write && count > 0 && w.progressDialog()->isVisible())
-            QTest::mouseClick(w.progressDialog()->cancelButton, Qt::LeftButton);
+            WindowClick::at(w.progressDialog()->cancelButton);
     });
     w.runQueue();
     QObject::disconnect(cancelOnce);
