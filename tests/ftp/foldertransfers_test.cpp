@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 using LocalTree::write;
@@ -190,7 +192,7 @@ TEST_F(FolderTransfers, cancelStopsTheWalkAndTheNextOneStartsAfresh)
     QObject::connect(&w.session(), &FtpSession::workBegin, [&](FtpWorkMode mode, qint64) {
         // "&Anuluj" while the second file goes up.
         if (mode == FtpWorkMode::Write && ++stores == 2)
-            WindowClick::at(w.progressDialog()->cancelButton);
+            WindowClick::soon(&w, [&w] { Kit::click(w.progressDialog()->cancelButton); });
     });
     w.transfers().uploadFolder(local + QStringLiteral("/www"), QStringLiteral("/"));
     EXPECT_TRUE(w.transfers().cancelled());
@@ -204,9 +206,10 @@ TEST_F(FolderTransfers, cancelStopsTheWalkAndTheNextOneStartsAfresh)
     write(server.root() + QStringLiteral("/down/slow.bin"), QByteArray(400000, 's'));
     w.refreshRemoteList();
     ASSERT_TRUE(selectRemote(QStringLiteral("down")));
+    bool cancelled = false;
     QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode mode, qint64 count) {
-        if (mode == FtpWorkMode::Read && count > 100000 && w.progressDialog()->isVisible())
-            WindowClick::at(w.progressDialog()->cancelButton);
+        if (mode == FtpWorkMode::Read && count > 100000 && w.progressDialog()->isVisible() && !std::exchange(cancelled, true))
+            WindowClick::soon(&w, [&w] { Kit::click(w.progressDialog()->cancelButton); });
     });
     ASSERT_TRUE(QDir().mkpath(local + QStringLiteral("/into")));
     w.transfers().downloadFolder(*w.selectedEntry(), local + QStringLiteral("/into"), false);

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 using LocalTree::write;
@@ -180,9 +182,10 @@ TEST_F(Queue, cancelInOneRowSkipsTheRestAndTheNextRunStartsAtTheFirst)
     SitepushWindow& w = *window;
     w.addQueueItem({local + QStringLiteral("/one"), QStringLiteral("/"), QueueRow::Upload});
     w.addQueueItem({local + QStringLiteral("/two.txt"), QStringLiteral("/"), QueueRow::Upload});
+    bool cancelled = false;
     auto cancelOnce = QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode mode, qint64 count) {
-        if (mode == FtpWorkMode::Write && count > 0 && w.progressDialog()->isVisible())
-            WindowClick::at(w.progressDialog()->cancelButton);
+        if (mode == FtpWorkMode::Write && count > 0 && w.progressDialog()->isVisible() && !std::exchange(cancelled, true))
+            WindowClick::soon(&w, [&w] { Kit::click(w.progressDialog()->cancelButton); });
     });
     w.runQueue();
     QObject::disconnect(cancelOnce);

@@ -242,7 +242,7 @@ TEST_F(Quickpush, zerwijOrAnulujEndsAnEndlessListing)
         auto click = QObject::connect(&window->session(), &FtpSession::work, window.get(), [&](FtpWorkMode, qint64) {
             if (++lines == 2) {
                 EXPECT_TRUE(tool(button)->isVisible() && tool(button)->isEnabled()) << button;
-                WindowClick::at(tool(button));
+                WindowClick::soon(window.get(), [&] { Kit::click(tool(button)); });
             }
         });
         bool endedByTimer = false;
@@ -438,7 +438,7 @@ TEST_F(Quickpush, abortEndsADownloadAndZerwijEndsTheSession)
     auto click = QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode, qint64 count) {
         if (count > 50000 && clicks++ == 0) {
             EXPECT_TRUE(tool("AborTbutton")->isVisible());
-            WindowClick::at(tool("AborTbutton"));
+            WindowClick::soon(&w, [&] { Kit::click(tool("AborTbutton")); });
         }
     });
     Kit::prompt().expectFile(QStringLiteral("Pobierz plik:"), saved);
@@ -455,7 +455,7 @@ TEST_F(Quickpush, abortEndsADownloadAndZerwijEndsTheSession)
     clicks = 0;
     click = QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode, qint64 count) {
         if (count > 50000 && clicks++ == 0)
-            WindowClick::at(tool("Connectbutton"));
+            WindowClick::soon(&w, [&] { Kit::click(tool("Connectbutton")); });
     });
     ASSERT_TRUE(select(QStringLiteral(" slow.bin")));
     Kit::prompt().expectFile(QStringLiteral("Pobierz plik:"), saved);

@@ -44,6 +44,8 @@
 #include <functional>
 #include <memory>
 
+#include <utility>
+
 namespace {
 
 // ---------------------------------------------------------------- scripted server
@@ -189,14 +191,18 @@ TEST_F(Sitepush, rozlaczEndsAnEndlessListingFromTheToolbarOrTheMenuAndNothingEls
         auto clicks = QObject::connect(&w.session(), &FtpSession::work, &w, [&](FtpWorkMode, qint64) {
             if (++lines == 1) {
                 EXPECT_TRUE(w.session().busy());
-                WindowClick::at(w.findChild<QToolButton*>(QStringLiteral("SpeedButton15Button")));
-                QTest::keyClick(w.windowHandle(), Qt::Key_F1);
+                WindowClick::soon(&w, [&] {
+                    Kit::click(w.findChild<QToolButton*>(QStringLiteral("SpeedButton15Button")));
+                    QTest::keyClick(w.windowHandle(), Qt::Key_F1);
+                });
             } else if (lines == 2 && QLatin1String(way) == QLatin1String("toolbar")) {
-                WindowClick::at(w.findChild<QToolButton*>(QStringLiteral("SpeedButton14Button")));
+                WindowClick::soon(&w, [&] { Kit::click(w.findChild<QToolButton*>(QStringLiteral("SpeedButton14Button"))); });
             } else if (lines == 2) {
-                WindowClick::at(menuBar, menuBar->actionGeometry(ftpMenu->menuAction()).center());
-                ASSERT_TRUE(ftpMenu->isVisible()) << "the menu opens during the listing";
-                WindowClick::at(ftpMenu, ftpMenu->actionGeometry(menuItem).center());
+                WindowClick::soon(&w, [&] {
+                    Kit::click(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(ftpMenu->menuAction()).center());
+                    ASSERT_TRUE(ftpMenu->isVisible()) << "the menu opens during the listing";
+                    Kit::click(ftpMenu, Qt::LeftButton, {}, ftpMenu->actionGeometry(menuItem).center());
+                });
             }
         });
         // Should the click not get through, the listing would never end.
@@ -400,9 +406,10 @@ TEST_F(Sitepush, cancelDuringATransferDropsTheConnectionAndFreesTheWindow)
     ProgressDialog* progress = w.progressDialog();
     const QString hostile = QStringLiteral("<img src=x><c:red>");
     // "&Anuluj" once the file bar shows the data moving.
-    QObject::connect(&w.session(), &FtpSession::work, progress, [progress](FtpWorkMode, qint64) {
-        if (progress->fileBar->value() > 0 && progress->isVisible())
-            WindowClick::at(progress->cancelButton);
+    bool cancelled = false;
+    QObject::connect(&w.session(), &FtpSession::work, progress, [progress, &cancelled](FtpWorkMode, qint64) {
+        if (progress->fileBar->value() > 0 && progress->isVisible() && !std::exchange(cancelled, true))
+            WindowClick::soon(progress, [progress] { Kit::click(progress->cancelButton); });
     });
     w.showProgress(QStringLiteral("Pobieranie pliku: <b>") + LogMarkup::escape(hostile), 300000);
     EXPECT_FALSE(w.isEnabled());

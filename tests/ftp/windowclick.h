@@ -1,34 +1,32 @@
 #pragma once
 
-// Clicks the FTP tests make as a user does: entering at the top-level window
-// at the widget's position, through the application's event filters (so a
-// running call's Busy sees them as it sees the mouse).
-#include <QAbstractItemView>
+// A selection made as a user makes it: a press on the row, through the
+// top-level window (Kit::click), never setCurrentItem.
+#include "tests/support/kit.h"
+
 #include <QListWidget>
-#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
-#include <QWidget>
-#include <QWindow>
+
+#include <functional>
 
 namespace WindowClick {
 
-inline void at(QWidget* widget, QPoint pos = {})
-{
-    QWidget* top = widget->window();
-    const QPoint inWidget = pos.isNull() ? widget->rect().center() : pos;
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, inWidget));
-}
-
-// A press on the row, as the user selects it.
 inline void row(QTreeWidget* list, QTreeWidgetItem* item)
 {
     list->scrollToItem(item);
-    at(list->viewport(), list->visualItemRect(item).center());
+    Kit::click(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
+
 inline void row(QListWidget* list, QListWidgetItem* item)
 {
     list->scrollToItem(item);
-    at(list->viewport(), list->visualItemRect(item).center());
+    Kit::click(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
+
+// Input as the user's comes: from the event loop, once the handler that asks
+// for it has returned (a test's handler of a transfer's signal runs inside
+// the socket's own signal, where no user input ever arrives).
+inline void soon(QObject* context, std::function<void()> input) { QTimer::singleShot(0, context, std::move(input)); }
 
 } // namespace WindowClick
