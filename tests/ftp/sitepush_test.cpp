@@ -177,10 +177,14 @@ TEST_F(Sitepush, rozlaczEndsAnEndlessListingFromTheToolbarOrTheMenuAndNothingEls
     QObject::connect(w.aboutDialog(), &QDialog::finished, [&] { aboutShown = true; });
     auto* menuBar = w.findChild<QMenuBar*>();
     QMenu* ftpMenu = nullptr;
-    for (QMenu* m : menuBar->findChildren<QMenu*>())
+    QMenu* infoMenu = nullptr;
+    for (QMenu* m : menuBar->findChildren<QMenu*>()) {
         if (m->title() == QStringLiteral("&FTP"))
             ftpMenu = m;
-    ASSERT_TRUE(ftpMenu);
+        else if (m->title() == QStringLiteral("&Informacje"))
+            infoMenu = m;
+    }
+    ASSERT_TRUE(ftpMenu && infoMenu);
     QAction* menuItem = w.findChild<QAction*>(QStringLiteral("Roz1"));
 
     for (const char* way : {"toolbar", "menu"}) {
@@ -194,6 +198,11 @@ TEST_F(Sitepush, rozlaczEndsAnEndlessListingFromTheToolbarOrTheMenuAndNothingEls
                 WindowClick::soon(&w, [&] {
                     Kit::click(w.findChild<QToolButton*>(QStringLiteral("SpeedButton15Button")));
                     QTest::keyClick(w.windowHandle(), Qt::Key_F1);
+                    // The menu bar takes clicks (for "&Rozłącz"); "O programie" waits all the same.
+                    Kit::click(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(infoMenu->menuAction()).center());
+                    if (infoMenu->isVisible())
+                        Kit::click(infoMenu, Qt::LeftButton, {}, infoMenu->actionGeometry(w.findChild<QAction*>(QStringLiteral("Oprogramie1"))).center());
+                    infoMenu->hide();
                 });
             } else if (lines == 2 && QLatin1String(way) == QLatin1String("toolbar")) {
                 WindowClick::soon(&w, [&] { Kit::click(w.findChild<QToolButton*>(QStringLiteral("SpeedButton14Button"))); });
