@@ -199,4 +199,3 @@ TEST_F(Queue, cancelInOneRowSkipsTheRestAndTheNextRunStartsAtTheFirst)
 }
 
 } // namespace
-

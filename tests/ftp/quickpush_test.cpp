@@ -4,25 +4,25 @@
 #include "platform/core/secretbox.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/errorbox.h"
-#include "tests/ftp/localtree.h"
 #include "tests/ftp/fakeftpserver.h"
+#include "tests/ftp/localtree.h"
 #include "tests/ftp/pyftpserver.h"
 #include "tests/ftp/windowclick.h"
 #include "tests/support/kit.h"
 
 #include <QAction>
-#include <qpa/qplatformwindow.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <qpa/qplatformwindow.h>
 
 #include <gtest/gtest.h>
 
