@@ -200,10 +200,11 @@ TEST(PagedResults, OkGivesThePageWithTheShippedTemplate)
         d->findChild<QPushButton*>("SpeedButton2")->click();
     });
     const QString script = dialog.getPagedQueryScript();
-    EXPECT_TRUE(script.startsWith("<TABLE>\r\n\r<?\rmysql_pconnect(\"localhost\",\"jan\",\"\");\r")) << script.toStdString();
+    EXPECT_TRUE(script.startsWith("<TABLE>\r\n\r<?php\r$polaczenie=mysqli_connect(\"localhost\",\"jan\",\"\");\r"))
+        << script.toStdString();
     EXPECT_TRUE(script.contains("$file_url=\"lista.php\";\r$show_ile=20;\r$query=\"SELECT * FROM t\";\r"
                                 "$rowek=\"<tr><td>||rzad|pole1||</td><td>||rzad|pole2||</td></tr>\r\n\";\r\r"));
-    EXPECT_TRUE(script.contains("mysql_fetch_assoc"));
+    EXPECT_TRUE(script.contains("mysqli_fetch_assoc"));
     EXPECT_TRUE(script.endsWith("?>\r\n\r</TABLE>\r\n")) << script.toStdString();
     EXPECT_EQ(services.helpPages, QStringList {"zapwyb"});
 }
@@ -224,7 +225,8 @@ TEST(HtmlExport, OkInsertsTheRowsThroughThePattern)
     FakeEditorServices services;
     ResultTable table;
     table.fields = {"id", "a|b"};
-    table.records << QStringList {"1", "x"} << QStringList {"2", "<b>y</b>"};
+    table.appendRecord({"1", "x"});
+    table.appendRecord({"2", "<b>y</b>"});
     HtmlExportDialog dialog(services, table);
     Modal::queue("dbexpf", [](QDialog* d) {
         d->findChild<QSpinBox*>("SpinEdit1")->setValue(0);

@@ -771,7 +771,7 @@ TEST(Splash, closesItselfWhenItsTimeIsUpOrWhenClicked)
 
     QPointer<SplashScreen> clicked = new SplashScreen(60000);
     clicked->show();
-    QTest::mouseClick(clicked->picture, Qt::LeftButton);
+    Kit::click(clicked->picture);
     QTRY_VERIFY(clicked.isNull());
 }
 

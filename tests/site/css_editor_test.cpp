@@ -32,7 +32,7 @@ T* child(QDialog* d, const char* name)
 
 DocumentEditor* kod(QDialog* d) { return child<DocumentEditor>(d, "kod"); }
 QComboBox* values(QDialog* d) { return child<QComboBox>(d, "ComboBox1"); }
-void click(QDialog* d, const char* button) { QTest::mouseClick(child<QPushButton>(d, button), Qt::LeftButton); }
+void click(QDialog* d, const char* button) { Kit::click(child<QPushButton>(d, button)); }
 
 QTreeWidgetItem* selectProperty(QDialog* d, const QString& name)
 {
