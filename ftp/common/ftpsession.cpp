@@ -964,7 +964,12 @@ void FtpSession::feedData(Transfer& t, bool flushNow)
     while (m_data->bytesToWrite() < kWriteAhead) {
         // A file is read in what is left of it, so a small one takes one read.
         const qint64 want = t.device->isSequential() ? kChunk : qMin(kChunk, t.device->size() - t.device->pos());
-        const QByteArray chunk = want > 0 ? t.device->read(want) : QByteArray();
+        // Read into one buffer for the whole session, which the socket copies
+        // from: no new array for every chunk.
+        if (m_sendBuffer.size() < kChunk)
+            m_sendBuffer.resize(kChunk);
+        const qint64 got = want > 0 ? t.device->read(m_sendBuffer.data(), want) : 0;
+        const QByteArrayView chunk(m_sendBuffer.constData(), qMax<qint64>(0, got));
         if (chunk.isEmpty()) {
             if (!t.device->isSequential() && !t.device->atEnd()) {
                 t.localError = t.device->errorString();
@@ -974,7 +979,7 @@ void FtpSession::feedData(Transfer& t, bool flushNow)
             t.sourceDone = true;
             break;
         }
-        m_data->write(chunk);
+        m_data->write(chunk.data(), chunk.size());
         t.count += chunk.size();
         emit work(t.mode, t.count);
         if (!m_data || m_transfer != &t)
