@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -98,21 +99,28 @@ struct Pair {
     double peer = 0;
 };
 
-// The best of a few runs of each side, taken in turns, so a stall on a
-// shared machine neither decides nor falls on one side only.
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The medians of a few runs of each side, taken in turns (which side goes
+// first alternates too), so a stall on a shared machine neither decides nor
+// falls on one side only.
 std::optional<Pair> compare(const std::function<std::optional<double>()>& ours,
                             const std::function<std::optional<double>()>& peer, int runs = kRuns)
 {
-    Pair best {1e300, 1e300};
+    std::vector<double> a, b;
     for (int i = 0; i < runs; ++i) {
-        const auto a = ours();
-        const auto b = peer();
-        if (!a || !b)
+        const auto first = i % 2 ? peer() : ours();
+        const auto second = i % 2 ? ours() : peer();
+        if (!first || !second)
             return std::nullopt;
-        best.ours = std::min(best.ours, *a);
-        best.peer = std::min(best.peer, *b);
+        a.push_back(i % 2 ? *second : *first);
+        b.push_back(i % 2 ? *first : *second);
     }
-    return best;
+    return Pair {median(a), median(b)};
 }
 
 bool writeRandom(const QString& path, qint64 size)
@@ -166,8 +174,8 @@ int main(int argc, char** argv)
     const QString py = python();
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
     if (py.isEmpty() || curl.isEmpty()) {
-        std::printf("bench ftp: needs python3-pyftpdlib and curl\n");
-        return 0;
+        std::printf("bench ftp: needs python3-pyftpdlib and curl; no comparison\n");
+        return 1;
     }
 
     QTemporaryDir work;
@@ -291,7 +299,9 @@ int main(int argc, char** argv)
 
     server.kill();
     server.waitForFinished();
-    if (failures)
+    if (failures) {
         std::printf("bench ftp: %d comparison(s) could not be made\n", failures);
+        return 1;
+    }
     return 0;
 }

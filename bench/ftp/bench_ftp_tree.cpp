@@ -3,7 +3,8 @@
 // fixed seed) uploaded into an empty remote folder and downloaded into an
 // empty local one, against the same pyftpdlib server on loopback. Each side
 // is a whole program run (start-up, login, the walk; ours with its window
-// shown); the medians of three fresh rounds are compared.
+// shown); the medians of three fresh rounds, the first side alternating,
+// are compared.
 //
 //   bench_ftp_tree [--files N] [--folders N]
 #include "bench/common/loopback.h"
@@ -130,8 +131,8 @@ int main(int argc, char** argv)
     const QString py = python();
     const QString lftp = QStandardPaths::findExecutable(QStringLiteral("lftp"));
     if (py.isEmpty() || lftp.isEmpty()) {
-        std::printf("bench ftp tree: needs python3-pyftpdlib and lftp\n");
-        return 0;
+        std::printf("bench ftp tree: needs python3-pyftpdlib and lftp; no comparison\n");
+        return 1;
     }
     QTemporaryDir work;
     const QString root = work.path() + QStringLiteral("/server");
@@ -173,11 +174,26 @@ int main(int argc, char** argv)
             QDir(work.path() + QStringLiteral("/down-") + QLatin1String(f)).removeRecursively();
             QDir().mkpath(work.path() + QStringLiteral("/down-") + QLatin1String(f));
         }
-        const auto a = timedOnce(self, {QStringLiteral("--walk"), QStringLiteral("up"), QString::number(port), user, tree, QStringLiteral("/ours/")}, env);
-        const auto b = lftpRun(QStringLiteral("mirror -R --no-perms \"%1\" /lftp/tree").arg(tree));
-        const auto c = timedOnce(self, {QStringLiteral("--walk"), QStringLiteral("down"), QString::number(port), user, work.path() + QStringLiteral("/down-ours"), QStringLiteral("/ours/tree")},
-                                 env);
-        const auto d = lftpRun(QStringLiteral("mirror --no-perms /lftp/tree \"%1/down-lftp/tree\"").arg(work.path()));
+        // Which side goes first alternates from round to round.
+        const bool peerFirst = round % 2 == 1;
+        std::optional<double> a, b, c, d;
+        const auto upOursRun = [&] { a = timedOnce(self, {QStringLiteral("--walk"), QStringLiteral("up"), QString::number(port), user, tree, QStringLiteral("/ours/")}, env); };
+        const auto upPeerRun = [&] { b = lftpRun(QStringLiteral("mirror -R --no-perms \"%1\" /lftp/tree").arg(tree)); };
+        const auto downOursRun = [&] {
+            c = timedOnce(self, {QStringLiteral("--walk"), QStringLiteral("down"), QString::number(port), user, work.path() + QStringLiteral("/down-ours"), QStringLiteral("/ours/tree")}, env);
+        };
+        const auto downPeerRun = [&] { d = lftpRun(QStringLiteral("mirror --no-perms /lftp/tree \"%1/down-lftp/tree\"").arg(work.path())); };
+        if (peerFirst) {
+            upPeerRun();
+            upOursRun();
+            downPeerRun();
+            downOursRun();
+        } else {
+            upOursRun();
+            upPeerRun();
+            downOursRun();
+            downPeerRun();
+        }
         whole = a && b && c && d && listing(root + QStringLiteral("/ours/tree")) == expected
             && listing(root + QStringLiteral("/lftp/tree")) == expected && listing(work.path() + QStringLiteral("/down-ours/tree")) == expected
             && listing(work.path() + QStringLiteral("/down-lftp/tree")) == expected;
@@ -192,7 +208,7 @@ int main(int argc, char** argv)
     server.waitForFinished();
     if (!whole) {
         std::printf("bench ftp tree: a copy was not whole; no comparison\n");
-        return 0;
+        return 1;
     }
     auto report = [&](const char* what, double ours, double peer) {
         const double o = files / ours, p = files / peer;

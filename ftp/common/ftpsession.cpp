@@ -73,6 +73,9 @@ struct FtpSession::Transfer {
     bool sourceDone = false; // STOR: everything handed to the socket
     QString localError; // the device failed
     bool overLimit = false; // LIST: more than FtpLimits::listingBytes came
+    qsizetype lineStart = 0; // LIST: where the line being received begins in collected
+    bool skippingLine = false; // LIST: the line being received is past FtpLimits::lineBytes
+    int skippedLines = 0; // LIST: lines dropped for their length
 };
 
 // The busy guard of one call: a second call from a pumped event is refused.
@@ -719,6 +722,10 @@ QList<QByteArray> FtpSession::listRaw(const QString& arguments)
     t.commandLine = withArgument("LIST", arguments);
     t.collected = &bytes;
     runTransfer(t);
+    if (t.skippedLines > 0)
+        emit listingLinesSkipped(QStringLiteral("Pominięto wiersze listy katalogu dłuższe niż %1: %2")
+                                     .arg(sizeText(m_limits.lineBytes))
+                                     .arg(t.skippedLines));
     QList<QByteArray> lines;
     for (QByteArray line : bytes.split('\n')) {
         if (line.endsWith('\r'))
@@ -883,12 +890,12 @@ void FtpSession::readData()
             if (chunk.isEmpty())
                 break;
             if (t->collected) {
-                if (t->collected->size() + chunk.size() > m_limits.listingBytes) {
+                if (t->count + chunk.size() > m_limits.listingBytes) {
                     t->overLimit = true;
                     wake();
                     return;
                 }
-                t->collected->append(chunk);
+                collectListing(*t, chunk);
             } else if (t->device && t->localError.isEmpty() && t->device->write(chunk) != chunk.size()) {
                 t->localError = t->device->errorString();
                 wake();
@@ -905,6 +912,35 @@ void FtpSession::readData()
     if (dataClosed())
         t->dataDone = true;
     wake();
+}
+
+// A line longer than a reply line may be is dropped as it comes, so one
+// endless name neither fills memory nor reaches the lists.
+void FtpSession::collectListing(Transfer& t, const QByteArray& chunk)
+{
+    QByteArray& out = *t.collected;
+    qsizetype pos = 0;
+    while (pos < chunk.size()) {
+        const qsizetype eol = chunk.indexOf('\n', pos);
+        const qsizetype end = eol < 0 ? chunk.size() : eol + 1;
+        if (t.skippingLine) {
+            t.skippingLine = eol < 0;
+            pos = end;
+            continue;
+        }
+        out.append(QByteArrayView(chunk).sliced(pos, end - pos));
+        pos = end;
+        qsizetype length = out.size() - t.lineStart;
+        if (eol >= 0) // without its CR LF
+            length -= out.endsWith("\r\n") ? 2 : 1;
+        if (length > m_limits.lineBytes) {
+            out.truncate(t.lineStart);
+            ++t.skippedLines;
+            t.skippingLine = eol < 0;
+        }
+        if (eol >= 0)
+            t.lineStart = out.size();
+    }
 }
 
 bool FtpSession::dataClosed() const
@@ -928,7 +964,12 @@ void FtpSession::feedData(Transfer& t, bool flushNow)
     while (m_data->bytesToWrite() < kWriteAhead) {
         // A file is read in what is left of it, so a small one takes one read.
         const qint64 want = t.device->isSequential() ? kChunk : qMin(kChunk, t.device->size() - t.device->pos());
-        const QByteArray chunk = want > 0 ? t.device->read(want) : QByteArray();
+        // Read into one buffer for the whole session, which the socket copies
+        // from: no new array for every chunk.
+        if (m_sendBuffer.size() < kChunk)
+            m_sendBuffer.resize(kChunk);
+        const qint64 got = want > 0 ? t.device->read(m_sendBuffer.data(), want) : 0;
+        const QByteArrayView chunk(m_sendBuffer.constData(), qMax<qint64>(0, got));
         if (chunk.isEmpty()) {
             if (!t.device->isSequential() && !t.device->atEnd()) {
                 t.localError = t.device->errorString();
@@ -938,7 +979,7 @@ void FtpSession::feedData(Transfer& t, bool flushNow)
             t.sourceDone = true;
             break;
         }
-        m_data->write(chunk);
+        m_data->write(chunk.data(), chunk.size());
         t.count += chunk.size();
         emit work(t.mode, t.count);
         if (!m_data || m_transfer != &t)

@@ -104,7 +104,7 @@ struct FtpTimeouts {
 // that never ends a line, a reply or a listing would otherwise hold the
 // call and grow memory without end.
 struct FtpLimits {
-    qsizetype lineBytes = 64 * 1024; // one line of a reply
+    qsizetype lineBytes = 64 * 1024; // one line of a reply or of a listing
     qsizetype replyBytes = 1024 * 1024; // one reply, and the replies not read yet
     qint64 listingBytes = 256 * 1024 * 1024; // the data of one LIST
     int replyDeadlineMs = 60000; // from a reply's first byte to its last, and for a command's final reply
@@ -180,7 +180,8 @@ public:
     FtpReply siteChmod(const QString& octalMode, const FtpName& name);
     void retrieve(const FtpName& name, QIODevice& to, qint64 expectedSize = 0);
 
-    // LIST (with optional arguments): the lines of the listing.
+    // LIST (with optional arguments): the lines of the listing. A line longer
+    // than FtpLimits::lineBytes is left out (listingLinesSkipped tells how many).
     QStringList list(const QString& arguments = {});
     // The same lines as the server sent them, not decoded.
     QList<QByteArray> listRaw(const QString& arguments = {});
@@ -200,6 +201,8 @@ signals:
     // "Sent: ...<EOL>", "Recv: ...<EOL>" and "Disconnected.", PASS masked.
     void protocolLine(const QString& line);
     void disconnected();
+    // After a listing that left out lines longer than the bound: the text for the log.
+    void listingLinesSkipped(const QString& message);
 
 private:
     class CallGuard;
@@ -228,6 +231,7 @@ private:
     void closeData();
     void feedData(Transfer& t, bool flushNow);
     void readData();
+    void collectListing(Transfer& t, const QByteArray& chunk);
     bool dataClosed() const;
     bool dataFailed() const;
 
@@ -263,6 +267,7 @@ private:
     bool m_abortRequested = false;
     int m_type = -1; // FtpTransferType as the server has it, -1 unknown
 
+    QByteArray m_sendBuffer; // STOR: each chunk of the source passes here
     QByteArray m_inbuf;
     FtpReply m_partial;
     qsizetype m_partialBytes = 0; // the lines of m_partial as received

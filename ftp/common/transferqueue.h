@@ -17,7 +17,8 @@ struct QueueRow {
 // Queue files ("*.ftpq" and "dane\ftp_kolejka.ini"): section "kolejka", key
 // count, then for each row i.zrodlo, i.cel and i.akcja. Saving keeps the
 // file's other lines, so rows an earlier save left beyond count stay there
-// unread.
+// unread. Loading stops at the first row with none of its keys, whatever
+// count says.
 namespace QueueFile {
 QList<QueueRow> load(const QString& path, QString* error = nullptr);
 bool save(const QString& path, const QList<QueueRow>& rows, QString* error = nullptr);

@@ -5,9 +5,7 @@
 int main(int argc, char** argv)
 {
     SuiteApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("quickpush"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kQuickpushTitle));
-    ErrorBox::configure(QString::fromUtf8(kQuickpushTitle));
+    QuickpushWindow::configureApplication();
     ProgramDir::set(QCoreApplication::applicationDirPath());
     QuickpushWindow window;
     window.showMaximized();

@@ -10,6 +10,7 @@
 #include "platform/ui/prompt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
@@ -75,6 +76,14 @@ const QStringList& QuickpushWindow::functionControls()
     return names;
 }
 
+void QuickpushWindow::configureApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("quickpush"));
+    // The program's title names the error box; it is no display name, which
+    // the platform would append to the window's own caption.
+    ErrorBox::configure(QString::fromUtf8(kQuickpushTitle));
+}
+
 QString QuickpushWindow::hostFilePath() { return DataPaths::under(QStringLiteral("FtpHost.ini")); }
 
 QuickpushWindow::QuickpushWindow(const QuickpushSettings& settings, QWidget* parent)
@@ -105,6 +114,10 @@ QuickpushWindow::QuickpushWindow(const QuickpushSettings& settings, QWidget* par
         // Already masked by the session (PASS in any case, typed ones too).
         if (m_traceBox->isChecked())
             addLog(line);
+    });
+    connect(m_session.get(), &FtpSession::listingLinesSkipped, this, [this](const QString& message) {
+        addLog(message);
+        m_log->item(m_log->count() - 1)->setForeground(Qt::red);
     });
     connect(m_session.get(), &FtpSession::status, this, [this](const QString& text) {
         addLog(text);
@@ -140,6 +153,8 @@ QuickpushWindow::QuickpushWindow(const QuickpushSettings& settings, QWidget* par
         m_statusLabel->setText(QStringLiteral("Zakończone."));
         m_expectedSize = 0;
         m_transferring = false;
+        // A listing has no size: its bar ran as "busy"; it stops here.
+        m_progress->setRange(0, 100);
         m_progress->setValue(0);
         m_transferSpeed = 0;
     });
@@ -305,7 +320,8 @@ void QuickpushWindow::buildWindow()
     connectGuarded(back, &QToolButton::clicked, this, [this](bool) { goBack(); });
     connectGuarded(newDir, &QToolButton::clicked, this, [this](bool) { makeFolder(); });
     connectGuarded(publish, &QToolButton::clicked, this, [this](bool) { publishSite(); });
-    connect(m_listing, &QListWidget::currentRowChanged, this, [this] { updateDownloadCaption(); });
+    // The selection, not the current row: a press makes a row current before it selects it.
+    connect(m_listing, &QListWidget::itemSelectionChanged, this, [this] { updateDownloadCaption(); });
     connectGuarded(m_listing, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { openSelected(); });
     connectGuarded(m_downloadButton, &QToolButton::clicked, this, [this](bool) { openSelected(); });
     connectGuarded(menuDownload, &QAction::triggered, this, [this](bool) { openSelected(); });
@@ -374,6 +390,7 @@ void QuickpushWindow::runCommand(const std::function<void()>& command)
         // "Zerwij ..." ended the call: the user knows, no error box.
         if (m_droppedByUser) {
             m_droppedByUser = false;
+            addLog(QStringLiteral("Przerwano na życzenie użytkownika."));
             return;
         }
         throw;
@@ -401,13 +418,11 @@ void QuickpushWindow::connectOrDisconnect()
     } enableAgain {m_connectButton};
 
     if (m_session->connected()) {
-        if (m_session->busy()) {
-            // From inside a running call: it ends with FtpNotConnected.
+        // From inside a running call it ends with FtpNotConnected: ABOR for a
+        // transfer and QUIT go out first, without waiting for the answers.
+        if (m_session->busy())
             m_droppedByUser = true;
-            m_session->disconnectFromHost();
-        } else {
-            m_session->quit();
-        }
+        m_session->quit();
         resetDisconnected();
         return;
     }
@@ -420,6 +435,8 @@ void QuickpushWindow::connectOrDisconnect()
         throw;
     }
     m_connectButton->setText(QStringLiteral("Zerwij ..."));
+    // Logged in: "Zerwij ..." can end the first listing, which may never end.
+    m_connectButton->setEnabled(true);
     // The folder box's folder; when it cannot be entered the connection
     // stays and nothing is saved.
     changeRemoteDir(m_folderEdit->text());
@@ -579,9 +596,15 @@ void QuickpushWindow::uploadTree(const QString& localRoot, const QString& target
 {
     QStringList files;
     collectFiles(localRoot, files);
+    if (files.isEmpty()) {
+        Prompt::instance().warning(this, QString::fromUtf8(kQuickpushTitle),
+                                   QStringLiteral("Folder %1 nie zawiera plików; nic nie wgrano.").arg(QDir::toNativeSeparators(localRoot)));
+        return;
+    }
     const QString root = QDir::cleanPath(localRoot);
     const QString base = target == QLatin1String("/") ? QString() : (target.endsWith(u'/') ? target.chopped(1) : target);
     QStringList failed;
+    int stored = 0;
     bool finished = false;
     runCommand([&] {
         RemotePathMaker folders(*m_session);
@@ -599,6 +622,7 @@ void QuickpushWindow::uploadTree(const QString& localRoot, const QString& target
                     throw FtpError(file.errorString());
                 m_session->setTransferType(FtpTransferType::Binary);
                 m_session->store(fi.fileName(), file);
+                ++stored;
             } catch (const FtpNotConnected&) {
                 throw;
             } catch (const FtpError& e) {
@@ -610,7 +634,7 @@ void QuickpushWindow::uploadTree(const QString& localRoot, const QString& target
     });
     if (!finished)
         return; // "Zerwij ..." ended it
-    if (failed.isEmpty()) {
+    if (failed.isEmpty() && stored > 0) {
         Prompt::instance().info(this, QString::fromUtf8(kQuickpushTitle), doneMessage);
         return;
     }
@@ -631,6 +655,15 @@ void QuickpushWindow::publishSite()
     if (!chosen || chosen->isEmpty())
         return;
     const QString folder = IniFile(*chosen).readString(QStringLiteral("prj"), QStringLiteral("path"));
+    // Only the site's own folder goes up: an empty or relative path would
+    // name whatever folder the program happens to run in.
+    if (folder.trimmed().isEmpty() || !QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir()) {
+        Prompt::instance().warning(this, QString::fromUtf8(kQuickpushTitle),
+                                   folder.trimmed().isEmpty()
+                                       ? QStringLiteral("Plik serwisu %1 nie podaje folderu serwisu; nic nie wgrano.").arg(QDir::toNativeSeparators(*chosen))
+                                       : QStringLiteral("Nie ma folderu serwisu %1; nic nie wgrano.").arg(folder));
+        return;
+    }
     uploadTree(folder, m_publishTargetEdit->text(), QStringLiteral("Serwis został umieszczony poprawnie na serwerze FTP."));
 }
 

@@ -43,6 +43,8 @@ public:
     // The controls EnableFunctions switches (the abort button is not among them).
     static const QStringList& functionControls();
     static QString hostFilePath();
+    // What main() sets for the whole program before the window opens.
+    static void configureApplication();
 
     FtpSession& session() { return *m_session; }
     QStringList logLines() const;

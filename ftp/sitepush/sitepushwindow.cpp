@@ -42,6 +42,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <tuple>
+#include <utility>
 
 #include <algorithm>
 
@@ -76,7 +77,7 @@ QIcon badge(const QStyle* style, QColor colour, QChar letter)
     return QIcon(p);
 }
 
-QIcon remoteImage(const QStyle* style, int image)
+QIcon drawRemoteImage(const QStyle* style, int image)
 {
     switch (image) {
     case 0:
@@ -155,12 +156,16 @@ SitepushWindow::SitepushWindow(const SitepushSettings& settings, QWidget* parent
     m_aboutDialog = std::make_unique<AboutDialog>(
         m_store->readString(kPlacementKey, QStringLiteral("MakerUrl"), QStringLiteral("https://www.tervion.example/")), this);
 
-    // Only "&Anuluj" and the toolbar's "Rozłącz" take input while a call runs.
+    // Only "&Anuluj" and "Rozłącz" (the toolbar's, and the menu's behind the
+    // menu bar) take input while a call runs: a listing has no "&Anuluj".
     QList<QObject*> cancel;
     cancel << m_progressDialog->cancelButton;
     if (QWidget* w = findChild<QToolBar*>(QStringLiteral("ToolBar1"))->widgetForAction(m_disconnectAction))
         cancel << w;
+    cancel << menuBar();
     m_session->setCancelControls(cancel);
+    connect(m_session.get(), &FtpSession::listingLinesSkipped, this,
+            [this](const QString& message) { addLog(QStringLiteral("<c:red>") + LogMarkup::escape(message)); });
     connectGuarded(m_progressDialog.get(), &ProgressDialog::cancelRequested, this, [this] { cancelTransfer(); });
     connect(m_progressDialog.get(), &ProgressDialog::closed, this, [this] { setEnabled(true); });
     connect(m_session.get(), &FtpSession::disconnected, this, [this] { setConnectedState(false); });
@@ -285,7 +290,8 @@ void SitepushWindow::buildWindow()
     connectGuarded(m_surveyDownloadAction, &QAction::triggered, this, [this](bool) { downloadSelectedFolder(true); });
     connectGuarded(download, &QToolButton::clicked, this, [this](bool) { downloadSelected(); });
     connectGuarded(m_remoteList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem*, int) { openSelectedEntry(); });
-    connect(m_remoteList, &QTreeWidget::currentItemChanged, this, [this] { updateDownloadMenu(); });
+    // The selection, not the current item: a press makes a row current before it selects it.
+    connect(m_remoteList, &QTreeWidget::itemSelectionChanged, this, [this] { updateDownloadMenu(); });
     downloadMenu->addSeparator();
     QAction* queueDownload = downloadMenu->addAction(QStringLiteral("&+ pobieranie wskazanego do kolejki"));
     queueDownload->setObjectName(QStringLiteral("pobieraniewskazanegodokolejki1"));
@@ -549,6 +555,11 @@ void SitepushWindow::disconnectFromServer()
 {
     if (!m_session->connected())
         return;
+    // From inside a running call (a listing): it ends, and so does a walk around it.
+    if (m_session->busy()) {
+        m_droppedByUser = true;
+        m_transfers->cancel();
+    }
     m_session->quit();
     addLog(QStringLiteral("Rozłączono"));
     setConnectedState(false);
@@ -580,6 +591,7 @@ void SitepushWindow::refreshRemoteList()
     m_entries.clear();
     listingLines.clear();
     QList<QByteArray> raw;
+    m_droppedByUser = false;
     try {
         raw = m_session->listRaw();
     } catch (const FtpLimitExceeded& e) {
@@ -587,6 +599,8 @@ void SitepushWindow::refreshRemoteList()
         ErrorBox::show(e.message());
         return;
     } catch (const FtpError&) {
+        if (std::exchange(m_droppedByUser, false))
+            addLog(QStringLiteral("<c:red>Przerwano pobieranie listy katalogu na życzenie użytkownika"));
         return;
     }
     // The whole lines, sorted as text: folders ("d...") before files ("-...").
@@ -597,7 +611,7 @@ void SitepushWindow::refreshRemoteList()
         lines.emplace_back(m_session->decode(line), line);
     std::stable_sort(lines.begin(), lines.end(), [&](const auto& a, const auto& b) { return order.compare(a.first, b.first) < 0; });
     auto* parent = new QTreeWidgetItem(m_remoteList, {QStringLiteral("..")});
-    parent->setIcon(0, remoteImage(style(), 1));
+    parent->setIcon(0, remoteIcon(1));
     parent->setData(0, ImageRole, 1);
     parent->setData(0, EntryRole, -1);
     const auto decode = [this](const QByteArray& b) { return m_session->decode(b); };
@@ -609,7 +623,7 @@ void SitepushWindow::refreshRemoteList()
             m_entries.push_back(*entry);
             const ListingItem item = ItemForEntry(*entry);
             auto* row = new QTreeWidgetItem(m_remoteList, {item.name, item.date, item.permissions, item.sizeText});
-            row->setIcon(0, remoteImage(style(), item.image));
+            row->setIcon(0, remoteIcon(item.image));
             row->setData(0, ImageRole, item.image);
             row->setData(0, EntryRole, int(m_entries.size() - 1));
         }
@@ -625,9 +639,19 @@ void SitepushWindow::addListingLine(const QString& line)
     m_entries.push_back(*entry);
     const ListingItem item = ItemForEntry(*entry);
     auto* row = new QTreeWidgetItem(m_remoteList, {item.name, item.date, item.permissions, item.sizeText});
-    row->setIcon(0, remoteImage(style(), item.image));
+    row->setIcon(0, remoteIcon(item.image));
     row->setData(0, ImageRole, item.image);
     row->setData(0, EntryRole, int(m_entries.size() - 1));
+}
+
+QIcon SitepushWindow::remoteIcon(int image)
+{
+    // Drawn once for each kind: a listing may have many thousand rows.
+    const int kind = qBound(0, image, int(m_remoteIcons.size()) - 1);
+    QIcon& icon = m_remoteIcons[size_t(kind)];
+    if (icon.isNull())
+        icon = drawRemoteImage(style(), kind);
+    return icon;
 }
 
 std::optional<ListingEntry> SitepushWindow::selectedEntry() const
@@ -852,7 +876,12 @@ void SitepushWindow::addQueueItem(const QueueRow& row)
 {
     auto* item = new QTreeWidgetItem(m_queue, {row.source, row.target});
     item->setData(0, KindRole, row.kind);
-    item->setIcon(0, style()->standardIcon(row.kind == QueueRow::Download ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
+    // One picture for all rows of a kind: a queue may hold many thousand.
+    if (m_queueIcons[0].isNull()) {
+        m_queueIcons[0] = style()->standardIcon(QStyle::SP_ArrowUp);
+        m_queueIcons[1] = style()->standardIcon(QStyle::SP_ArrowDown);
+    }
+    item->setIcon(0, m_queueIcons[row.kind == QueueRow::Download ? 1 : 0]);
 }
 
 void SitepushWindow::queueSelectedFolder()
@@ -1009,6 +1038,8 @@ void SitepushWindow::fillSiteList()
     const QDir sites(DataPaths::data(QStringLiteral("projekty")));
     for (const QFileInfo& fi : sites.entryInfoList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name | QDir::IgnoreCase))
         m_siteBox->addItem(fi.fileName().chopped(4));
+    // No site is chosen until the user chooses one: the local folder stays as it is.
+    m_siteBox->setCurrentIndex(-1);
 }
 
 void SitepushWindow::openSelectedSite()
@@ -1037,6 +1068,9 @@ void SitepushWindow::publishSite()
 
 void SitepushWindow::showAbout()
 {
+    // The menu bar takes input during a listing (for "&Rozłącz"); the box waits.
+    if (m_session->busy())
+        return;
     Modal::exec(m_aboutDialog.get());
 }
 

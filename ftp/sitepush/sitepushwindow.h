@@ -4,9 +4,11 @@
 #include "ftp/common/ftpsession.h"
 #include "ftp/common/transferqueue.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -146,7 +148,9 @@ private:
     bool runDownloadItem(const QueueRow& row);
     bool enterRemoteFolder(const QString& path);
     void tellDroppedPassword(const ConnectionEntry& entry);
+    QIcon remoteIcon(int image);
     bool m_siteShown = false;
+    bool m_droppedByUser = false; // "Rozłącz" ended the running call
     QStringList m_toldPasswordProblems; // each reason is told once a run
 
     SitepushSettings m_settings;
@@ -161,6 +165,8 @@ private:
     std::unique_ptr<SiteTransfers> m_transfers;
     std::vector<ListingEntry> m_entries; // of the remote list's rows, by EntryRole
     bool m_placementRestored = false;
+    QIcon m_queueIcons[2]; // upload, download
+    std::array<QIcon, 9> m_remoteIcons; // by ListingItem::image
 
     QAction* m_connectionsMenuAction = nullptr;
     QAction* m_disconnectMenuAction = nullptr;

@@ -22,6 +22,9 @@ namespace {
 
 QString esc(const QString& s) { return LogMarkup::escape(s); }
 
+// What the replace question's buttons do: Esc answers "Nie", never "Zastąp wszystkie".
+const QString kReplaceButtons = QStringLiteral("\n\nTak – zastępuje ten plik, Zastąp wszystkie – ten i każdy następny, Nie – pomija go.");
+
 QString joinRemote(const QString& base, const QString& relative)
 {
     QString out = base;
@@ -248,8 +251,6 @@ int SiteTransfers::uploadFolder(const QString& localFolder, const QString& remot
     const QString rootName = QFileInfo(root).fileName();
     QList<LocalItem> items;
     collectLocal(root, rootName, items, 0);
-    // The folder itself, so an empty one is made too.
-    items.push_back({root, rootName, rootName, 0, true});
     m_folderByteTotal = 0;
     for (const LocalItem& i : std::as_const(items))
         m_folderByteTotal += i.size;
@@ -267,23 +268,20 @@ int SiteTransfers::uploadFolder(const QString& localFolder, const QString& remot
         if (halted())
             break;
         progress->setOverallPosition(m_fileCounter);
+        // A remote folder is made for the files it gets: an empty local one makes none.
+        if (item.isFolder)
+            continue;
         const QString remoteDir = joinRemote(remoteFolder, item.relativeFolder);
         if (refused.contains(remoteDir)) {
-            if (!item.isFolder)
-                ++m_failures;
+            ++m_failures;
             continue;
         }
-        // A folder comes after its content: entered then, it is there.
-        if (item.isFolder && folders.entered(remoteDir))
-            continue;
         if (!folders.enter(remoteDir)) {
             refused.insert(remoteDir);
             fail(QStringLiteral("Nie można wejść do folderu <b>") + esc(remoteDir) + QStringLiteral("</b>: ")
                  + esc(folders.lastError()) + QStringLiteral(" – jego pliki pominięto"));
             continue;
         }
-        if (item.isFolder)
-            continue;
         if (!remoteNames.contains(remoteDir)) {
             // A folder this walk made is empty: no listing to ask for.
             QSet<QString> names;
@@ -300,7 +298,7 @@ int SiteTransfers::uploadFolder(const QString& localFolder, const QString& remot
         if (!m_replaceAll && names.contains(item.name.toLower())) {
             const Replace r = askReplace(QStringLiteral("Zastąpić?"),
                                          QStringLiteral("Plik ") + item.name
-                                             + QStringLiteral(" jest już na serwerze, zastąpić? Anuluj zastępuje wszystkie"));
+                                             + QStringLiteral(" jest już na serwerze, zastąpić?") + kReplaceButtons);
             if (r == Replace::No)
                 continue;
             if (r == Replace::All)
@@ -451,7 +449,7 @@ void SiteTransfers::downloadFolderFile(const ListingEntry& file, const QString& 
         return;
     }
     if (existing.exists() && !m_replaceAll) {
-        const Replace r = askReplace(QStringLiteral("Pytanie:"), QStringLiteral("Plik \"") + file.name + QStringLiteral("\" już istnieje. Nadpisać?\n\nAnuluj - zastępuje wszystkie"));
+        const Replace r = askReplace(QStringLiteral("Pytanie:"), QStringLiteral("Plik \"") + file.name + QStringLiteral("\" już istnieje. Nadpisać?") + kReplaceButtons);
         if (r == Replace::No)
             return;
         if (r == Replace::All)

@@ -3,7 +3,9 @@
 #include <QTimer>
 
 FakeFtpServer::FakeFtpServer()
+    : m_endless(new QTimer(this))
 {
+    connect(m_endless, &QTimer::timeout, this, &FakeFtpServer::sendEndlessLine);
     m_server.listen(QHostAddress::LocalHost, 0);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeFtpServer::onConnection);
     connect(&m_dataServer, &QTcpServer::newConnection, this, [this] {
@@ -87,6 +89,7 @@ void FakeFtpServer::onLine(const QByteArray& line)
         ++aborts;
         m_sending = false;
         m_generating = false;
+        m_endless->stop();
         if (m_data) {
             m_data->abort();
             reply("426 aborted\r\n");
@@ -131,6 +134,15 @@ void FakeFtpServer::onLine(const QByteArray& line)
     } else if (verb == "LIST" || verb == "RETR") {
         if (verb == "RETR" && !files.contains(arg)) {
             reply("550 no such file\r\n");
+            return;
+        }
+        if (verb == "LIST" && endlessListingEveryMs > 0) {
+            withData([this] {
+                reply("150 here it comes\r\n");
+                m_endlessLines = 0;
+                m_endless->start(endlessListingEveryMs);
+                sendEndlessLine();
+            });
             return;
         }
         if (verb == "LIST" && generatedListingBytes > 0) {
@@ -235,6 +247,15 @@ void FakeFtpServer::sendGenerated()
         m_data->write(piece);
         m_sent += piece.size();
     }
+}
+
+void FakeFtpServer::sendEndlessLine()
+{
+    if (!m_data || m_data->state() != QAbstractSocket::ConnectedState) {
+        m_endless->stop();
+        return;
+    }
+    m_data->write("-rw-r--r-- 1 u g 100 Jan 1 2000 plik" + QByteArray::number(m_endlessLines++) + ".html\r\n");
 }
 
 void FakeFtpServer::sendPieces(QPointer<QTcpSocket> to, QList<QByteArray> pieces)

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 
@@ -33,6 +34,9 @@ public:
     // LIST: instead of the listing, this many bytes of made-up lines, sent as
     // fast as the client takes them (a listing with no end in sight).
     qint64 generatedListingBytes = 0;
+    // LIST: one made-up line every this many ms, for ever (until ABOR or the
+    // connection closes): a slow listing with no end.
+    int endlessListingEveryMs = 0;
     // A reply for a verb sent piece by piece, one piece every 20 ms.
     QMap<QByteArray, QList<QByteArray>> slowReplies;
     QMap<QByteArray, QByteArray> files;
@@ -63,6 +67,7 @@ private:
     void startSending(const QByteArray& data);
     void sendSome();
     void sendGenerated();
+    void sendEndlessLine();
     void sendPieces(QPointer<QTcpSocket> to, QList<QByteArray> pieces);
     void dataFinished();
     void withData(std::function<void()> fn);
@@ -76,6 +81,8 @@ private:
     qint64 m_sent = 0;
     bool m_sending = false;
     bool m_generating = false;
+    QTimer* m_endless = nullptr;
+    int m_endlessLines = 0;
     bool m_silent = false;
     QByteArray m_storeName;
     std::function<void()> m_whenData;

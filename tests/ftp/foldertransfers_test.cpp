@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 using LocalTree::write;
@@ -64,7 +66,9 @@ TEST_F(FolderTransfers, aSiteGoesUpAndComesBackByteForByte)
 
     EXPECT_EQ(w.transfers().uploadFolder(local + QStringLiteral("/site/www"), QStringLiteral("/home/")), 0)
         << logLines().join(u'\n').toStdString();
-    const auto sent = tree(local + QStringLiteral("/site/www"));
+    auto sent = tree(local + QStringLiteral("/site/www"));
+    // An empty local folder makes no remote one.
+    ASSERT_EQ(sent.remove(QStringLiteral("empty")) + sent.remove(QStringLiteral("img/empty too")), 2);
     EXPECT_EQ(tree(server.root() + QStringLiteral("/home/www")), sent);
     // Afterwards the list shows the root folder.
     EXPECT_EQ(w.session().pwd(), QStringLiteral("/"));
@@ -120,9 +124,20 @@ TEST_F(FolderTransfers, theReplaceQuestionReplacesAsAnsweredAndEscapeReplacesNot
             got += TextFile::readBytes(server.root() + QStringLiteral("/www/") + QLatin1String(name))->at(0) == 'n' ? 'n' : 'o';
         EXPECT_EQ(got.toStdString(), c.expected) << c.answers;
     }
-    // The question offers the three answers and Esc means "Nie".
+    // The question offers the three answers, names them, and Esc means "Nie".
     const auto& asked = Kit::prompt().records().last();
     EXPECT_EQ(asked.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll);
+    const QString buttons = QStringLiteral("Tak – zastępuje ten plik, Zastąp wszystkie – ten i każdy następny, Nie – pomija go.");
+    EXPECT_EQ(asked.text, QStringLiteral("Plik c.txt jest już na serwerze, zastąpić?\n\n") + buttons);
+
+    // The download's question says the same; after "Zastąp wszystkie" it asks no more.
+    window->refreshRemoteList();
+    ASSERT_TRUE(selectRemote(QStringLiteral("www")));
+    Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::YesToAll, QStringLiteral("a.txt"));
+    EXPECT_EQ(window->transfers().downloadFolder(*window->selectedEntry(), local, false), 0);
+    EXPECT_EQ(Kit::prompt().records().last().text, QStringLiteral("Plik \"a.txt\" już istnieje. Nadpisać?\n\n") + buttons);
+    EXPECT_EQ(Kit::prompt().records().last().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll);
+    EXPECT_EQ(tree(local + QStringLiteral("/www")), tree(server.root() + QStringLiteral("/www")));
 }
 
 TEST_F(FolderTransfers, aFolderThatCannotBeMadeSkipsItsFilesAndNothingLandsInTheRoot)
@@ -177,7 +192,7 @@ TEST_F(FolderTransfers, cancelStopsTheWalkAndTheNextOneStartsAfresh)
     QObject::connect(&w.session(), &FtpSession::workBegin, [&](FtpWorkMode mode, qint64) {
         // "&Anuluj" while the second file goes up.
         if (mode == FtpWorkMode::Write && ++stores == 2)
-            QTest::mouseClick(w.progressDialog()->cancelButton, Qt::LeftButton);
+            WindowClick::soon(&w, [&w] { Kit::click(w.progressDialog()->cancelButton); });
     });
     w.transfers().uploadFolder(local + QStringLiteral("/www"), QStringLiteral("/"));
     EXPECT_TRUE(w.transfers().cancelled());
@@ -191,9 +206,10 @@ TEST_F(FolderTransfers, cancelStopsTheWalkAndTheNextOneStartsAfresh)
     write(server.root() + QStringLiteral("/down/slow.bin"), QByteArray(400000, 's'));
     w.refreshRemoteList();
     ASSERT_TRUE(selectRemote(QStringLiteral("down")));
+    bool cancelled = false;
     QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode mode, qint64 count) {
-        if (mode == FtpWorkMode::Read && count > 100000 && w.progressDialog()->isVisible())
-            QTest::mouseClick(w.progressDialog()->cancelButton, Qt::LeftButton);
+        if (mode == FtpWorkMode::Read && count > 100000 && w.progressDialog()->isVisible() && !std::exchange(cancelled, true))
+            WindowClick::soon(&w, [&w] { Kit::click(w.progressDialog()->cancelButton); });
     });
     ASSERT_TRUE(QDir().mkpath(local + QStringLiteral("/into")));
     w.transfers().downloadFolder(*w.selectedEntry(), local + QStringLiteral("/into"), false);
@@ -231,10 +247,13 @@ TEST_F(FolderTransfers, aTreeGoingIntoANewFolderIsMadeWithoutListingsAndTheLogKe
     });
     EXPECT_EQ(w.transfers().uploadFolder(local + QStringLiteral("/www"), QStringLiteral("/")), 0)
         << logLines().join(u'\n').toStdString();
-    EXPECT_EQ(tree(server.root() + QStringLiteral("/www")), tree(local + QStringLiteral("/www")));
+    auto expected = tree(local + QStringLiteral("/www"));
+    expected.remove(QStringLiteral("empty"));
+    EXPECT_EQ(tree(server.root() + QStringLiteral("/www")), expected);
     // Folders made by the walk hold nothing to ask about: the one listing is the refresh afterwards.
     EXPECT_EQ(sent.count(QStringLiteral("LIST")), 1) << sent.join(u' ').toStdString();
-    EXPECT_EQ(sent.count(QStringLiteral("MKD")), 5);
+    // www, sub, deeper and sub2; none for the empty folder.
+    EXPECT_EQ(sent.count(QStringLiteral("MKD")), 4);
     EXPECT_EQ(sent.count(QStringLiteral("STOR")), 4);
 
     // Every file has its line, in order, and the log follows the newest one.

@@ -517,6 +517,41 @@ TEST_F(BoundedSession, aListingPastItsBoundIsAbortedAndTheSessionGoesOn)
     EXPECT_EQ(session.list().size(), 1);
 }
 
+TEST_F(BoundedSession, listingLinesPastTheLineBoundAreLeftOutAndCounted)
+{
+    const QByteArray at = "-rw-r--r-- 1 u g 1 Jan 1 2000 " + QByteArray(1024 - 30, 'a');
+    ASSERT_EQ(at.size(), 1024);
+    const QByteArray over = at + 'b';
+    const QByteArray ok1 = "-rw-r--r-- 1 u g 1 Jan 1 2000 one.txt";
+    const QByteArray ok2 = "-rw-r--r-- 1 u g 1 Jan 1 2000 two.txt";
+    const struct {
+        const char* what;
+        QByteArray listing;
+        int trickle; // bytes per piece: a long line across many reads
+        QList<QByteArray> kept;
+        int skipped;
+    } cases[] = {
+        {"at the bound", ok1 + "\r\n" + at + "\r\n", 0, {ok1, at}, 0},
+        {"one byte over", ok1 + "\r\n" + over + "\r\n" + ok2 + "\r\n", 0, {ok1, ok2}, 1},
+        {"over, in small pieces", over + "\n" + ok1 + "\r\n" + over + "\r\n" + ok2 + "\r\n", 100, {ok1, ok2}, 2},
+        {"a huge last line without its end", ok1 + "\r\n" + QByteArray(200000, 'x'), 0, {ok1}, 1},
+    };
+    login();
+    for (const auto& c : cases) {
+        server.listing = c.listing;
+        server.trickleBytes = c.trickle;
+        QStringList told;
+        const auto tell = QObject::connect(&session, &FtpSession::listingLinesSkipped, [&](const QString& m) { told << m; });
+        EXPECT_EQ(session.listRaw(), c.kept) << c.what;
+        QObject::disconnect(tell);
+        if (c.skipped == 0)
+            EXPECT_TRUE(told.isEmpty()) << c.what;
+        else
+            EXPECT_EQ(told, QStringList {QStringLiteral("Pominięto wiersze listy katalogu dłuższe niż 1 KiB: %1").arg(c.skipped)}) << c.what;
+    }
+    EXPECT_TRUE(session.connected());
+}
+
 // ---------------------------------------------------------------- real server
 
 class RealSession : public testing::TestWithParam<bool> {

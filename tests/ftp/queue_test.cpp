@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 using LocalTree::write;
@@ -75,9 +77,32 @@ TEST_F(Queue, aSavedQueueOpensInANewWindowAndRunsEveryRowInOrder)
     EXPECT_EQ(window->queueRows().size(), 5) << "the rows stay after a run";
 
     // Removing the selected row.
-    window->findChild<QTreeWidget*>(QStringLiteral("kolejka"))->setCurrentItem(window->findChild<QTreeWidget*>(QStringLiteral("kolejka"))->topLevelItem(4));
+    auto* queue = window->findChild<QTreeWidget*>(QStringLiteral("kolejka"));
+    WindowClick::row(queue, queue->topLevelItem(4));
     tool("SpeedButton6")->click();
     EXPECT_EQ(window->queueRows().size(), 4);
+}
+
+TEST_F(Queue, aQueueOfManyThousandRowsOpensWithOnePicturePerKind)
+{
+    // Written as another program might: the rows' pictures must not cost a
+    // picture each (twenty thousand once took over a gigabyte).
+    QByteArray file = "[kolejka]\r\ncount=20000\r\n";
+    for (int i = 0; i < 20000; ++i)
+        file += QByteArray::number(i) + ".zrodlo=/home/jan/strona/plik" + QByteArray::number(i) + ".html\r\n" + QByteArray::number(i)
+            + ".cel=/www/\r\n" + QByteArray::number(i) + ".akcja=" + QByteArray::number(i % 2) + "\r\n";
+    const QString path = Kit::tempDir() + QStringLiteral("/duza.ftpq");
+    ASSERT_TRUE(TextFile::writeBytes(path, file));
+    SitepushWindow& w = open();
+    Kit::prompt().expectFile(QStringLiteral("Otwórz kolejkę:"), path);
+    w.openQueue();
+    auto* queue = w.findChild<QTreeWidget*>(QStringLiteral("kolejka"));
+    ASSERT_EQ(queue->topLevelItemCount(), 20000);
+    const qint64 upload = queue->topLevelItem(0)->icon(0).cacheKey();
+    const qint64 download = queue->topLevelItem(1)->icon(0).cacheKey();
+    EXPECT_NE(upload, download);
+    for (int i = 0; i < queue->topLevelItemCount(); ++i)
+        ASSERT_EQ(queue->topLevelItem(i)->icon(0).cacheKey(), i % 2 ? download : upload) << i;
 }
 
 TEST_F(Queue, closingWritesTheQueueAndTheNextWindowStartsEmpty)
@@ -157,9 +182,10 @@ TEST_F(Queue, cancelInOneRowSkipsTheRestAndTheNextRunStartsAtTheFirst)
     SitepushWindow& w = *window;
     w.addQueueItem({local + QStringLiteral("/one"), QStringLiteral("/"), QueueRow::Upload});
     w.addQueueItem({local + QStringLiteral("/two.txt"), QStringLiteral("/"), QueueRow::Upload});
+    bool cancelled = false;
     auto cancelOnce = QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode mode, qint64 count) {
-        if (mode == FtpWorkMode::Write && count > 0 && w.progressDialog()->isVisible())
-            QTest::mouseClick(w.progressDialog()->cancelButton, Qt::LeftButton);
+        if (mode == FtpWorkMode::Write && count > 0 && w.progressDialog()->isVisible() && !std::exchange(cancelled, true))
+            WindowClick::soon(&w, [&w] { Kit::click(w.progressDialog()->cancelButton); });
     });
     w.runQueue();
     QObject::disconnect(cancelOnce);

@@ -4,18 +4,25 @@
 #include "platform/core/secretbox.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/errorbox.h"
+#include "tests/ftp/fakeftpserver.h"
 #include "tests/ftp/localtree.h"
 #include "tests/ftp/pyftpserver.h"
+#include "tests/ftp/windowclick.h"
 #include "tests/support/kit.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <qpa/qplatformwindow.h>
 
 #include <gtest/gtest.h>
 
@@ -61,15 +68,29 @@ protected:
         child<QLineEdit>("CurrentDirEdit")->setText(folder);
         tool("Connectbutton")->click();
     }
+    // A press on the listing line that ends so.
     bool select(const QString& endsWith)
     {
         auto* list = child<QListWidget>("DirectoryListBox");
         for (int i = 0; i < list->count(); ++i)
             if (list->item(i)->text().endsWith(endsWith)) {
-                list->setCurrentRow(i);
-                return true;
+                WindowClick::row(list, list->item(i));
+                return list->item(i)->isSelected();
             }
         return false;
+    }
+
+    // Fills the boxes and connects to the scripted server as joe.
+    void connectTo(FakeFtpServer& server, const QString& folder = QStringLiteral("/"))
+    {
+        if (!window)
+            open(server.port());
+        child<QLineEdit>("FtpServerEdit")->setText(QStringLiteral("127.0.0.1"));
+        child<QLineEdit>("UserIDEdit")->setText(QStringLiteral("joe"));
+        child<QLineEdit>("PasswordEdit")->setText(QStringLiteral("secret"));
+        child<QLineEdit>("CurrentDirEdit")->setText(folder);
+        child<QCheckBox>("UsePassive")->setChecked(true); // the scripted server knows no PORT
+        tool("Connectbutton")->click();
     }
 
     QuickpushSettings settings;
@@ -176,6 +197,134 @@ TEST_F(Quickpush, aRefusedLoginOrFolderSavesNothing)
     EXPECT_FALSE(QFileInfo::exists(QuickpushWindow::hostFilePath()));
 }
 
+TEST_F(Quickpush, theWindowTitleIsTheCaptionAlone)
+{
+    QuickpushWindow::configureApplication();
+    QuickpushWindow& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tervion Software: sitepush 1.0"));
+    // What the platform shows: nothing of the program's is appended.
+    struct Title : QPlatformWindow {
+        using QPlatformWindow::formatWindowTitle;
+    };
+    EXPECT_EQ(Title::formatWindowTitle(w.windowTitle(), QStringLiteral(" \u2014 ")), w.windowTitle());
+}
+
+TEST_F(Quickpush, aClickedFolderOffersWejdzAndAClickedFileOffersPobierzAndTheBarStops)
+{
+    FakeFtpServer server;
+    server.listing = "drwxr-xr-x 2 u g 4096 Mar 10 2003 images\r\n-rw-r--r-- 1 u g 1234 Jan 5 12:34 index.html\r\n";
+    connectTo(server);
+    ASSERT_TRUE(window->session().connected());
+    // The listing's bar ran without a size; it stops with "Zakończone.".
+    auto* bar = child<QProgressBar>("ProgressBar1");
+    EXPECT_LT(bar->minimum(), bar->maximum());
+    EXPECT_EQ(window->findChild<QStatusBar*>()->findChildren<QLabel*>().first()->text(), QStringLiteral("Zakończone."));
+    const struct {
+        const char* line;
+        const char* caption;
+    } clicks[] = {{" images", "Wejdź"}, {" index.html", "Pobierz"}, {" images", "Wejdź"}};
+    for (const auto& c : clicks) {
+        ASSERT_TRUE(select(QString::fromUtf8(c.line))) << c.line;
+        EXPECT_EQ(tool("DownloadButton")->text(), QString::fromUtf8(c.caption)) << c.line;
+    }
+}
+
+TEST_F(Quickpush, zerwijOrAnulujEndsAnEndlessListing)
+{
+    // A server that sends one listing line every half second, for ever.
+    FakeFtpServer server;
+    server.endlessListingEveryMs = 500;
+    for (const char* button : {"Connectbutton", "AborTbutton"}) {
+        server.received.clear();
+        window.reset();
+        open(server.port());
+        int lines = 0;
+        auto click = QObject::connect(&window->session(), &FtpSession::work, window.get(), [&](FtpWorkMode, qint64) {
+            if (++lines == 2) {
+                EXPECT_TRUE(tool(button)->isVisible() && tool(button)->isEnabled()) << button;
+                WindowClick::soon(window.get(), [&] { Kit::click(tool(button)); });
+            }
+        });
+        bool endedByTimer = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, window.get(), [&] {
+            endedByTimer = true;
+            window->session().disconnectFromHost();
+        });
+        guard.start(30000);
+        const bool zerwij = QLatin1String(button) == QLatin1String("Connectbutton");
+        if (!zerwij)
+            Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok, QStringLiteral("Przerwano"));
+        connectTo(server);
+        QObject::disconnect(click);
+        EXPECT_FALSE(endedByTimer) << button;
+        EXPECT_GE(lines, 2) << button;
+        EXPECT_TRUE(window->listingLines().isEmpty()) << button;
+        EXPECT_TRUE(window->logLines().contains(QStringLiteral("Sent: ABOR<EOL>"))) << button;
+        QTRY_VERIFY(server.received.contains("ABOR"));
+        if (zerwij) {
+            // QUIT goes out too; the log says why the listing ended, and no error box comes.
+            QTRY_VERIFY(server.received.contains("QUIT"));
+            EXPECT_FALSE(window->session().connected());
+            EXPECT_EQ(tool("Connectbutton")->text(), QStringLiteral("Połącz"));
+            EXPECT_TRUE(window->logLines().contains(QStringLiteral("Przerwano na życzenie użytkownika.")));
+        } else {
+            EXPECT_TRUE(window->session().connected());
+        }
+        EXPECT_TRUE(tool("Connectbutton")->isEnabled()) << button;
+        EXPECT_FALSE(tool("AborTbutton")->isVisible()) << button;
+    }
+}
+
+TEST_F(Quickpush, aSiteWithoutAFolderOfItsOwnSendsNothing)
+{
+    FakeFtpServer server;
+    // Started from a folder that holds a file: none of it may go up.
+    const QString current = QDir::currentPath();
+    const QString cwd = Kit::tempDir() + QStringLiteral("/cwd");
+    write(cwd + QStringLiteral("/secret.txt"), "secret");
+    write(cwd + QStringLiteral("/site/index.html"), "index");
+    ASSERT_TRUE(QDir::setCurrent(cwd));
+    struct Back {
+        QString to;
+        ~Back() { QDir::setCurrent(to); }
+    } back {current};
+    const QString empty = Kit::tempDir() + QStringLiteral("/empty");
+    QDir().mkpath(empty + QStringLiteral("/sub"));
+    const QString projects = DataPaths::data(QStringLiteral("projekty"));
+    QDir().mkpath(projects);
+    const QString siteFile = projects + QStringLiteral("/strona.ini");
+    const struct {
+        const char* what;
+        QByteArray file;
+        const char* message;
+    } cases[] = {
+        {"no path", "[prj]\r\nname=x\r\n", "nie podaje folderu serwisu"},
+        {"an empty path", "[prj]\r\npath=\r\n", "nie podaje folderu serwisu"},
+        {"a relative path", "[prj]\r\npath=site\r\n", "Nie ma folderu serwisu site"},
+        {"a folder that is not there", "[prj]\r\npath=" + (Kit::tempDir() + QStringLiteral("/gone")).toUtf8() + "\r\n", "Nie ma folderu serwisu"},
+        {"a folder without files", "[prj]\r\npath=" + empty.toUtf8() + "\r\n", "nie zawiera plików"},
+    };
+    connectTo(server);
+    ASSERT_TRUE(window->session().connected());
+    for (const auto& c : cases) {
+        write(siteFile, c.file);
+        server.received.clear();
+        Kit::prompt().expectFile(QStringLiteral("Wgraj serwis WWW z programu Kestrune:"), siteFile);
+        Kit::prompt().expect(QStringLiteral("sitepush 1.0 - sesja FTP"), QMessageBox::Ok, QString::fromUtf8(c.message));
+        tool("SpeedButton1")->click();
+        EXPECT_EQ(Kit::prompt().records().last().icon, Prompt::Icon::Warning) << c.what;
+        EXPECT_TRUE(server.received.isEmpty()) << c.what << ": " << server.receivedText().toStdString();
+        EXPECT_TRUE(server.stored.isEmpty()) << c.what;
+    }
+    // A folder without files, chosen for "&Wgraj folder", sends nothing and says so.
+    Kit::prompt().expect(QStringLiteral("Wybierz katalog"), empty);
+    Kit::prompt().expect(QStringLiteral("sitepush 1.0 - sesja FTP"), QMessageBox::Ok, QStringLiteral("nie zawiera plików"));
+    tool("SpeedButton3")->click();
+    EXPECT_TRUE(server.received.isEmpty()) << server.receivedText().toStdString();
+}
+
 TEST_F(Quickpush, singleEntriesComeDownGoUpAndAreDeletedWithoutAQuestion)
 {
     PyFtpServer server;
@@ -228,6 +377,10 @@ TEST_F(Quickpush, aSiteIsPublishedIntoTheTargetWithFailuresCounted)
     write(site + QStringLiteral("/.htaccess"), "deny");
     write(site + QStringLiteral("/img/a.gif"), "gif");
     write(site + QStringLiteral("/v1.2/README"), "readme");
+    // An empty folder makes no remote one.
+    QDir().mkpath(site + QStringLiteral("/img/empty"));
+    auto published = tree(site);
+    published.remove(QStringLiteral("img/empty"));
     const QString projects = DataPaths::data(QStringLiteral("projekty"));
     QDir().mkpath(projects);
     const struct {
@@ -252,7 +405,7 @@ TEST_F(Quickpush, aSiteIsPublishedIntoTheTargetWithFailuresCounted)
         QMap<QString, QByteArray> got = tree(server.root() + QLatin1String(c.under));
         for (auto it = got.begin(); it != got.end();)
             it = it.key().startsWith(QStringLiteral("www")) || it.key().startsWith(QStringLiteral("a")) ? got.erase(it) : std::next(it);
-        EXPECT_EQ(got, tree(site)) << c.target;
+        EXPECT_EQ(got, published) << c.target;
         EXPECT_EQ(window->session().pwd(), QLatin1String(c.target)) << c.target;
         EXPECT_EQ(Kit::prompt().records().last().text, QStringLiteral("Serwis został umieszczony poprawnie na serwerze FTP."));
     }
@@ -285,7 +438,7 @@ TEST_F(Quickpush, abortEndsADownloadAndZerwijEndsTheSession)
     auto click = QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode, qint64 count) {
         if (count > 50000 && clicks++ == 0) {
             EXPECT_TRUE(tool("AborTbutton")->isVisible());
-            QTest::mouseClick(tool("AborTbutton"), Qt::LeftButton);
+            WindowClick::soon(&w, [&] { Kit::click(tool("AborTbutton")); });
         }
     });
     Kit::prompt().expectFile(QStringLiteral("Pobierz plik:"), saved);
@@ -302,7 +455,7 @@ TEST_F(Quickpush, abortEndsADownloadAndZerwijEndsTheSession)
     clicks = 0;
     click = QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode, qint64 count) {
         if (count > 50000 && clicks++ == 0)
-            QTest::mouseClick(tool("Connectbutton"), Qt::LeftButton);
+            WindowClick::soon(&w, [&] { Kit::click(tool("Connectbutton")); });
     });
     ASSERT_TRUE(select(QStringLiteral(" slow.bin")));
     Kit::prompt().expectFile(QStringLiteral("Pobierz plik:"), saved);

@@ -22,12 +22,15 @@
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTcpServer>
@@ -40,6 +43,8 @@
 
 #include <functional>
 #include <memory>
+
+#include <utility>
 
 namespace {
 
@@ -158,37 +163,143 @@ TEST_F(Sitepush, theStateOfEveryCommandFollowsTheConnection)
     expectState(false);
 }
 
-TEST_F(Sitepush, whileAListingArrivesOnlyDisconnectGetsThrough)
+TEST_F(Sitepush, rozlaczEndsAnEndlessListingFromTheToolbarOrTheMenuAndNothingElseGetsThrough)
 {
+    // A server that sends one listing line every half second, for ever.
     FakeFtpServer server;
-    for (int i = 0; i < 60; ++i)
-        server.listing += "-rw-r--r-- 1 u g 1 Jan 1 2000 file" + QByteArray::number(i) + ".txt\r\n";
-    server.trickleBytes = 100;
+    server.endlessListingEveryMs = 500;
     store(QStringLiteral("s"), QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("joe"),
+          QStringLiteral("secret"), QString());
+    store(QStringLiteral("inny"), QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("joe"),
           QStringLiteral("secret"), QString());
     SitepushWindow& w = open();
     bool aboutShown = false;
     QObject::connect(w.aboutDialog(), &QDialog::finished, [&] { aboutShown = true; });
-    // Clicks while the listing comes in: "Informacje" is held back, "Rozłącz" goes through.
-    int step = 0;
-    QObject::connect(&w.session(), &FtpSession::work, [&](FtpWorkMode, qint64 count) {
-        if (step == 0 && count >= 200) {
-            step = 1;
-            EXPECT_TRUE(w.session().busy());
-            QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton15Button")), Qt::LeftButton);
-        } else if (step == 1 && count >= 800) {
-            step = 2;
-            QTest::mouseClick(w.findChild<QToolButton*>(QStringLiteral("SpeedButton14Button")), Qt::LeftButton);
-        }
-    });
-    pick(QStringLiteral("s"));
-    w.showConnections();
-    EXPECT_EQ(step, 2);
-    EXPECT_FALSE(aboutShown);
-    EXPECT_FALSE(connectedState());
-    EXPECT_FALSE(w.session().connected());
-    EXPECT_EQ(logLines().last(), QStringLiteral("Rozłączono"));
-    EXPECT_EQ(remoteList()->topLevelItemCount(), 0);
+    auto* menuBar = w.findChild<QMenuBar*>();
+    QMenu* ftpMenu = nullptr;
+    QMenu* infoMenu = nullptr;
+    for (QMenu* m : menuBar->findChildren<QMenu*>()) {
+        if (m->title() == QStringLiteral("&FTP"))
+            ftpMenu = m;
+        else if (m->title() == QStringLiteral("&Informacje"))
+            infoMenu = m;
+    }
+    ASSERT_TRUE(ftpMenu && infoMenu);
+    QAction* menuItem = w.findChild<QAction*>(QStringLiteral("Roz1"));
+
+    for (const char* way : {"toolbar", "menu"}) {
+        w.logView()->clear();
+        server.received.clear();
+        int lines = 0;
+        // The clicks while the lines come in: "Informacje" is held back, "Rozłącz" goes through.
+        auto clicks = QObject::connect(&w.session(), &FtpSession::work, &w, [&](FtpWorkMode, qint64) {
+            if (++lines == 1) {
+                EXPECT_TRUE(w.session().busy());
+                WindowClick::soon(&w, [&] {
+                    Kit::click(w.findChild<QToolButton*>(QStringLiteral("SpeedButton15Button")));
+                    QTest::keyClick(w.windowHandle(), Qt::Key_F1);
+                    // The menu bar takes clicks (for "&Rozłącz"); "O programie" waits all the same.
+                    Kit::click(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(infoMenu->menuAction()).center());
+                    if (infoMenu->isVisible())
+                        Kit::click(infoMenu, Qt::LeftButton, {}, infoMenu->actionGeometry(w.findChild<QAction*>(QStringLiteral("Oprogramie1"))).center());
+                    infoMenu->hide();
+                });
+            } else if (lines == 2 && QLatin1String(way) == QLatin1String("toolbar")) {
+                WindowClick::soon(&w, [&] { Kit::click(w.findChild<QToolButton*>(QStringLiteral("SpeedButton14Button"))); });
+            } else if (lines == 2) {
+                WindowClick::soon(&w, [&] {
+                    Kit::click(menuBar, Qt::LeftButton, {}, menuBar->actionGeometry(ftpMenu->menuAction()).center());
+                    ASSERT_TRUE(ftpMenu->isVisible()) << "the menu opens during the listing";
+                    Kit::click(ftpMenu, Qt::LeftButton, {}, ftpMenu->actionGeometry(menuItem).center());
+                });
+            }
+        });
+        // Should the click not get through, the listing would never end.
+        bool endedByTimer = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &w, [&] {
+            endedByTimer = true;
+            w.session().disconnectFromHost();
+        });
+        guard.start(30000);
+        pick(QStringLiteral("s"));
+        // An unscripted connection book after this fails the test: nothing connects by itself.
+        w.showConnections();
+        QObject::disconnect(clicks);
+        EXPECT_FALSE(endedByTimer) << way;
+        EXPECT_EQ(lines, 2) << way;
+        EXPECT_FALSE(aboutShown) << way;
+        EXPECT_FALSE(connectedState()) << way;
+        EXPECT_FALSE(w.session().connected()) << way;
+        EXPECT_EQ(remoteList()->topLevelItemCount(), 0) << way;
+        EXPECT_EQ(logLines().mid(logLines().size() - 2),
+                  QStringList({"Rozłączono", "<c:red>Przerwano pobieranie listy katalogu na życzenie użytkownika"}))
+            << way << ": " << logLines().join(u'\n').toStdString();
+        QTRY_VERIFY(server.received.contains("QUIT"));
+        EXPECT_TRUE(server.received.contains("ABOR")) << way;
+        // Nothing waits for a second round.
+        QTest::qWait(200);
+        EXPECT_FALSE(w.session().connected()) << way;
+        EXPECT_FALSE(ftpMenu->isVisible()) << way;
+    }
+}
+
+TEST_F(Sitepush, aClickedFolderEnablesTheFolderDownloadsAndAClickedFileDisablesThem)
+{
+    FakeFtpServer server;
+    server.listing = "drwxr-xr-x 2 u g 4096 Mar 10 2003 images\r\n-rw-r--r-- 1 u g 1234 Jan 5 12:34 index.html\r\n";
+    connectTo(server.port());
+    QAction* plain = window->findChild<QAction*>(QStringLiteral("Pobierzbezlwstpnegolistowania1"));
+    QAction* survey = window->findChild<QAction*>(QStringLiteral("Zbadajrozmiarkataloguprzedpobieraniemwolno1"));
+    EXPECT_FALSE(plain->isEnabled());
+    const struct {
+        const char* row;
+        bool folderItems;
+    } clicks[] = {{"images", true}, {"index.html", false}, {"..", true}, {"index.html", false}};
+    for (const auto& c : clicks) {
+        ASSERT_TRUE(selectRemote(QString::fromUtf8(c.row))) << c.row;
+        EXPECT_EQ(plain->isEnabled(), c.folderItems) << c.row;
+        EXPECT_EQ(survey->isEnabled(), c.folderItems) << c.row;
+    }
+}
+
+TEST_F(Sitepush, listingLinesPastTheLineBoundAreSkippedWithARedLine)
+{
+    FakeFtpServer server;
+    settings.limits.lineBytes = 1024;
+    server.listing = "-rw-r--r-- 1 u g 1 Jan 5 12:34 a.html\r\n-rw-r--r-- 1 u g 1 Jan 5 12:34 " + QByteArray(5000, 'x')
+        + ".html\r\n-rw-r--r-- 1 u g 1 Jan 5 12:34 b.html\r\n";
+    connectTo(server.port());
+    EXPECT_EQ(remoteCaptions(), QStringList({"..", "a.html", "b.html"}));
+    EXPECT_EQ(redLines(), QStringList {"<c:red>Pominięto wiersze listy katalogu dłuższe niż 1 KiB: 1"});
+}
+
+TEST_F(Sitepush, itStartsWithNoSiteChosenAndTheLocalFolderAsItWas)
+{
+    const QString projects = DataPaths::data(QStringLiteral("projekty"));
+    const QString site = Kit::tempDir() + QStringLiteral("/strona");
+    QDir().mkpath(site);
+    for (const char* name : {"alfa", "beta"}) {
+        IniFile ini(projects + u'/' + QLatin1String(name) + QStringLiteral(".ini"));
+        ini.writeString(QStringLiteral("prj"), QStringLiteral("path"), site);
+        ASSERT_TRUE(ini.save());
+    }
+    SitepushWindow& w = open();
+    QCoreApplication::processEvents();
+    auto* sites = w.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    EXPECT_EQ(sites->count(), 2);
+    EXPECT_EQ(sites->currentIndex(), -1);
+    EXPECT_EQ(w.selectedLocalPath(), QString());
+    // With no local folder, a download is refused.
+    ListingEntry file;
+    file.name = QStringLiteral("a.txt");
+    file.rawName = "a.txt";
+    EXPECT_FALSE(w.transfers().downloadFile(file, w.selectedLocalPath()));
+    EXPECT_EQ(redLines(), QStringList {"<c:red>Nie wybrano folderu lokalnego"});
+    // Choosing a site opens its folder.
+    sites->setCurrentIndex(1);
+    EXPECT_EQ(w.selectedLocalPath(), site);
 }
 
 TEST_F(Sitepush, escapeGivesUpAConnectionAttemptThatHangs)
@@ -304,9 +415,10 @@ TEST_F(Sitepush, cancelDuringATransferDropsTheConnectionAndFreesTheWindow)
     ProgressDialog* progress = w.progressDialog();
     const QString hostile = QStringLiteral("<img src=x><c:red>");
     // "&Anuluj" once the file bar shows the data moving.
-    QObject::connect(&w.session(), &FtpSession::work, progress, [progress](FtpWorkMode, qint64) {
-        if (progress->fileBar->value() > 0 && progress->isVisible())
-            QTest::mouseClick(progress->cancelButton, Qt::LeftButton);
+    bool cancelled = false;
+    QObject::connect(&w.session(), &FtpSession::work, progress, [progress, &cancelled](FtpWorkMode, qint64) {
+        if (progress->fileBar->value() > 0 && progress->isVisible() && !std::exchange(cancelled, true))
+            WindowClick::soon(progress, [progress] { Kit::click(progress->cancelButton); });
     });
     w.showProgress(QStringLiteral("Pobieranie pliku: <b>") + LogMarkup::escape(hostile), 300000);
     EXPECT_FALSE(w.isEnabled());

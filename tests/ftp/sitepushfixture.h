@@ -7,6 +7,7 @@
 #include "platform/core/datapaths.h"
 #include "platform/core/secretbox.h"
 #include "platform/ui/modal.h"
+#include "tests/ftp/windowclick.h"
 #include "tests/support/kit.h"
 
 #include <QAction>
@@ -39,7 +40,7 @@ protected:
     {
         SecretBox secrets(QStringLiteral("sitepush"), settings.keyPath);
         ConnectionBook book(bookPath(), secrets);
-        ConnectionEntry e {name, host, port, user, password, dir, passive};
+        ConnectionEntry e {name, host, port, user, password, dir, passive, {}};
         ASSERT_TRUE(book.save(e, QString::number(port)));
     }
     SitepushWindow& open()
@@ -55,7 +56,8 @@ protected:
             auto* list = d->findChild<QListWidget*>(QStringLiteral("JvListBox1"));
             const auto found = list->findItems(name, Qt::MatchExactly);
             ASSERT_EQ(found.size(), 1) << name.toStdString();
-            list->setCurrentItem(found.first());
+            WindowClick::row(list, found.first());
+            ASSERT_TRUE(found.first()->isSelected()) << name.toStdString();
             d->findChild<QToolButton*>(QStringLiteral("SpeedButton4"))->click();
         });
     }
@@ -84,15 +86,14 @@ protected:
         window->showConnections();
         ASSERT_TRUE(window->session().connected());
     }
-    // Selects the remote row with this caption; false when there is none.
+    // Selects the remote row with this caption by a press on it; false when there is none.
     bool selectRemote(const QString& caption)
     {
         const auto found = remoteList()->findItems(caption, Qt::MatchExactly);
         if (found.size() != 1)
             return false;
-        remoteList()->setCurrentItem(found.first());
-        found.first()->setSelected(true);
-        return true;
+        WindowClick::row(remoteList(), found.first());
+        return found.first()->isSelected();
     }
     QStringList remoteCaptions() const
     {

@@ -38,6 +38,25 @@ TEST(QueueFile, aShorterSaveLeavesTheOldRowsUnreadAndMissingKindsAreUploads)
     EXPECT_TRUE(QueueFile::load(Kit::tempDir() + QStringLiteral("/none.ftpq")).isEmpty());
 }
 
+TEST(QueueFile, aCountPastTheStoredRowsEndsTheListThere)
+{
+    const QString path = Kit::tempDir() + QStringLiteral("/q.ftpq");
+    const struct {
+        const char* file;
+        QList<QueueRow> rows;
+    } cases[] = {
+        {"[kolejka]\r\ncount=300000\r\n", {}},
+        {"[kolejka]\r\ncount=2000000000\r\n0.zrodlo=a\r\n1.akcja=1\r\n", {{"a", "", QueueRow::Upload}, {"", "", QueueRow::Download}}},
+        // A gap ends the list: a row far away makes no rows in between.
+        {"[kolejka]\r\ncount=100000000\r\n0.cel=b\r\n99999999.zrodlo=far\r\n", {{"", "b", QueueRow::Upload}}},
+        {"[kolejka]\r\ncount=3\r\n0.ZRODLO=a\r\n00001.zrodlo=x\r\n", {{"a", "", QueueRow::Upload}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(TextFile::writeBytes(path, c.file));
+        EXPECT_EQ(QueueFile::load(path), c.rows) << c.file;
+    }
+}
+
 TEST(QueueFile, theSaveNameGetsItsExtensionOnce)
 {
     const struct {
