@@ -7,9 +7,12 @@
 
 namespace {
 
-bool same(const QString& a, const QString& b)
+// Sections and keys match without regard to case, as compare(…, CaseInsensitive) does.
+QString folded(const QString& name) { return name.toCaseFolded(); }
+
+QString keyId(const QString& section, const QString& key)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return folded(section) + QLatin1Char('\n') + folded(key);
 }
 
 // The length of an unfinished UTF-8 sequence at the end of bytes (0 when the
@@ -48,6 +51,7 @@ IniFile::IniFile(const QString& path)
 bool IniFile::reload(QString* error)
 {
     m_lines.clear();
+    dropIndex();
     m_modified = false;
     m_readError.clear();
     m_bom = false;
@@ -156,32 +160,81 @@ void IniFile::setEncoding(TextFile::Encoding encoding)
     }
 }
 
+void IniFile::buildIndex() const
+{
+    if (m_indexed)
+        return;
+    m_sectionIndex.clear();
+    m_sectionEnds.clear();
+    m_keyIndex.clear();
+    int header = -1;
+    QString sectionName;
+    bool first = false; // whether this header is the first of its name
+    for (int i = 0; i < int(m_lines.size()); ++i) {
+        const Line& l = m_lines[i];
+        if (l.kind == Line::Section) {
+            if (header >= 0)
+                m_sectionEnds.insert(header, i);
+            header = i;
+            sectionName = folded(l.name);
+            first = !m_sectionIndex.contains(sectionName);
+            if (first)
+                m_sectionIndex.insert(sectionName, i);
+        } else if (l.kind == Line::Pair && header >= 0 && first) {
+            const QString id = sectionName + QLatin1Char('\n') + folded(l.name);
+            if (!m_keyIndex.contains(id))
+                m_keyIndex.insert(id, i);
+        }
+    }
+    if (header >= 0)
+        m_sectionEnds.insert(header, int(m_lines.size()));
+    m_lastHeader = header;
+    m_indexed = true;
+}
+
+void IniFile::appendLine(const Line& line)
+{
+    if (m_indexed) {
+        const int at = int(m_lines.size());
+        if (line.kind == Line::Section) {
+            const QString name = folded(line.name);
+            if (!m_sectionIndex.contains(name))
+                m_sectionIndex.insert(name, at);
+            m_sectionEnds.insert(at, at + 1);
+            m_lastHeader = at;
+        } else {
+            // The line joins the last section, if any.
+            const int lastHeader = m_lastHeader;
+            if (lastHeader >= 0) {
+                m_sectionEnds[lastHeader] = at + 1;
+                const QString section = folded(m_lines[lastHeader].name);
+                if (line.kind == Line::Pair && m_sectionIndex.value(section, -1) == lastHeader) {
+                    const QString id = section + QLatin1Char('\n') + folded(line.name);
+                    if (!m_keyIndex.contains(id))
+                        m_keyIndex.insert(id, at);
+                }
+            }
+        }
+    }
+    m_lines.push_back(line);
+}
+
 int IniFile::findSection(const QString& section) const
 {
-    for (int i = 0; i < int(m_lines.size()); ++i)
-        if (m_lines[i].kind == Line::Section && same(m_lines[i].name, section))
-            return i;
-    return -1;
+    buildIndex();
+    return m_sectionIndex.value(folded(section), -1);
 }
 
 int IniFile::sectionEnd(int header) const
 {
-    int i = header + 1;
-    while (i < int(m_lines.size()) && m_lines[i].kind != Line::Section)
-        ++i;
-    return i;
+    buildIndex();
+    return m_sectionEnds.value(header, int(m_lines.size()));
 }
 
 int IniFile::findKey(const QString& section, const QString& key) const
 {
-    const int header = findSection(section);
-    if (header < 0)
-        return -1;
-    const int end = sectionEnd(header);
-    for (int i = header + 1; i < end; ++i)
-        if (m_lines[i].kind == Line::Pair && same(m_lines[i].name, key))
-            return i;
-    return -1;
+    buildIndex();
+    return m_keyIndex.value(keyId(section, key), -1);
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
@@ -226,14 +279,19 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         head.kind = Line::Section;
         head.name = section;
         head.raw = QLatin1Char('[') + section + QLatin1Char(']');
-        m_lines.push_back(head);
-        m_lines.push_back(pair);
+        appendLine(head);
+        appendLine(pair);
     } else {
         int at = sectionEnd(header);
         // New keys go after the section's last key, before its trailing blank lines.
         while (at > header + 1 && m_lines[at - 1].kind == Line::Other && m_lines[at - 1].raw.trimmed().isEmpty())
             --at;
-        m_lines.insert(m_lines.begin() + at, pair);
+        if (at == int(m_lines.size())) {
+            appendLine(pair);
+        } else {
+            m_lines.insert(m_lines.begin() + at, pair);
+            dropIndex();
+        }
     }
     m_modified = true;
 }
@@ -288,6 +346,7 @@ void IniFile::eraseSection(const QString& section)
     int header;
     while ((header = findSection(section)) >= 0) {
         m_lines.erase(m_lines.begin() + header, m_lines.begin() + sectionEnd(header));
+        dropIndex();
         m_modified = true;
     }
 }
@@ -297,6 +356,7 @@ void IniFile::deleteKey(const QString& section, const QString& key)
     const int i = findKey(section, key);
     if (i >= 0) {
         m_lines.erase(m_lines.begin() + i);
+        dropIndex();
         m_modified = true;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/textfile.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +75,11 @@ private:
     int sectionEnd(int header) const; // index after the last line of the section
     int findKey(const QString& section, const QString& key) const;
     QStringList pairs(const QString& section, bool withValues) const;
+    // Lines added after the last one keep the index; any other change of
+    // the line list drops it, and the next look-up builds it again.
+    void buildIndex() const;
+    void dropIndex() { m_indexed = false; }
+    void appendLine(const Line& line);
 
     QString m_path;
     std::vector<Line> m_lines;
@@ -84,4 +90,12 @@ private:
     QString m_readError;
     bool m_existed = false;
     bool m_modified = false;
+
+    // Look-ups by lower-case name, so a file of many thousand keys is not
+    // scanned once for every key read or written.
+    mutable bool m_indexed = false;
+    mutable QHash<QString, int> m_sectionIndex; // first header of each section
+    mutable QHash<int, int> m_sectionEnds; // header -> index after its last line
+    mutable int m_lastHeader = -1; // the header of the section the file ends in
+    mutable QHash<QString, int> m_keyIndex; // section + '\n' + key -> its first line in that section
 };

@@ -3,6 +3,7 @@
 #include "tests/support/kit.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace {
@@ -186,4 +187,41 @@ TEST(IniFile, fileOver64MiBIsRefusedAndNeverOverwritten)
     EXPECT_FALSE(ini.save(&saveError));
     EXPECT_TRUE(saveError.contains("64 MiB")) << saveError.toStdString();
     EXPECT_EQ(QFileInfo(path).size(), 64 * 1024 * 1024 + 1);
+}
+
+TEST(IniFile, manyThousandKeysAreWrittenAndReadWithoutScanningTheFileForEach)
+{
+    const QString path = Kit::tempDir() + "/kolejka.ini";
+    constexpr int rows = 20000;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        IniFile ini(path);
+        ini.writeInteger("Kolejka", "count", rows);
+        for (int i = 0; i < rows; ++i) {
+            ini.writeString("Kolejka", QStringLiteral("Plik%1").arg(i), QStringLiteral("a%1.html").arg(i));
+            ini.writeString("Kolejka", QStringLiteral("Cel%1").arg(i), QStringLiteral("/www/a%1.html").arg(i));
+            ini.writeInteger("Kolejka", QStringLiteral("Rodzaj%1").arg(i), i % 2);
+        }
+        ini.writeString("Inne", "klucz", "x");
+        ASSERT_TRUE(ini.save());
+    }
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger("KOLEJKA", "Count"), rows);
+    int found = 0;
+    for (int i = 0; i < rows; ++i)
+        found += ini.readString("kolejka", QStringLiteral("plik%1").arg(i)) == QStringLiteral("a%1.html").arg(i);
+    EXPECT_EQ(found, rows);
+    EXPECT_EQ(ini.readInteger("Kolejka", QStringLiteral("Rodzaj%1").arg(rows - 1)), (rows - 1) % 2);
+    EXPECT_EQ(ini.keys("Kolejka").size(), 3 * rows + 1);
+    // A key added to a section that is not the last goes into that section.
+    ini.writeString("Kolejka", "nowy", "1");
+    EXPECT_EQ(ini.keys("Kolejka").last(), QStringLiteral("nowy"));
+    EXPECT_EQ(ini.readString("Inne", "klucz"), QStringLiteral("x"));
+    EXPECT_EQ(ini.readString("Kolejka", "NOWY"), QStringLiteral("1"));
+    ini.deleteKey("Kolejka", "Plik0");
+    EXPECT_FALSE(ini.valueExists("Kolejka", "plik0"));
+    EXPECT_EQ(ini.readString("Kolejka", "plik1"), QStringLiteral("a1.html"));
+    // A scan of the file for every key took minutes here; the index takes well under a second.
+    EXPECT_LT(clock.elapsed(), 20000);
 }
