@@ -257,14 +257,16 @@ void Documents::OpenDocument(const QString& given)
     m_host.documentTabs()->repaint();
     t->setHint(path);
     QString error;
-    const auto bytes = TextFile::readBytes(path, &error);
+    auto bytes = TextFile::readBytes(path, &error);
     setCaption(t, info.fileName());
     if (!bytes)
         throw FileError((QStringLiteral("nie można odczytać pliku ") + path + QStringLiteral(": ") + error)
                             .toStdString());
     DocumentText::Decoded decoded = DocumentText::decode(*bytes);
+    // A large page's bytes and text go as soon as the editor no longer needs them.
+    bytes.reset();
     DocumentEditor* e = t->editor();
-    e->loadText(decoded.text);
+    e->loadText(std::move(decoded.text));
     e->setEncodingMarker(decoded.marker);
     t->setUtf8Mark(decoded.utf8Mark);
     t->setUtf16(decoded.utf16);
