@@ -152,6 +152,12 @@ void keystrokes(const QString& name, const QString& page, Highlighters& highligh
     bare.resize(900, 700);
     bare.show();
     bare.setText(page);
+    // QScintilla's handling of the after-edit notices counts characters from
+    // the start of the text on every edit (its accessibility bridge); our
+    // editor asks for the before-edit notices only, and the bare side gets
+    // the same, so both do the same editing work for a key.
+    bare.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                       QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE);
     // The same place: the line's start, then as many characters right.
     bare.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, place.pos.line - 1);
     for (int i = 1; i < place.pos.column; ++i)
