@@ -25,6 +25,8 @@
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,6 +40,16 @@
 #include <vector>
 
 namespace {
+
+// The bare side gets Qt's plain widget interface for accessibility, as our
+// editor's views do while no assistive technology listens: QScintilla's own
+// counts the characters from the start of the text on every caret move.
+QAccessibleInterface* plainAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QsciScintilla") && object && object->isWidgetType() && !QAccessible::isActive())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    return nullptr;
+}
 
 // Set when a measurement could not be made; the run then exits non-zero.
 bool g_failed = false;
@@ -311,6 +323,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Completion reads the tag definitions of the data folder beside the suite.
     ProgramDir::set(QStringLiteral(SUITE_DIR_PATH));
+    {
+        // After QScintilla's own factory, so this one is asked first.
+        QsciScintilla first;
+        QAccessible::installFactory(plainAccessible);
+    }
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         run(QStringLiteral("generated page"), BenchPage::generatePage(20 * 1024 * 1024), 5);
