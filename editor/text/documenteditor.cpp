@@ -28,12 +28,12 @@
 namespace {
 
 constexpr int BookmarkMargin = 1;
+constexpr int CompletionListId = 1;
+constexpr long AnnouncedEdits = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
 
 // Free room left after a loaded text: a few keys' worth in a small page, a
 // little more in a large one.
-qsizetype LoadSlack(qsizetype size) { return 64 * 1024 + size / 64; }
-constexpr int CompletionListId = 1;
-constexpr long AnnouncedEdits = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
+qsizetype loadSlack(qsizetype size) { return 64 * 1024 + size / 64; }
 
 bool isNavigationKey(int key)
 {
@@ -483,7 +483,7 @@ void DocumentEditor::loadText(QString&& text)
         d->send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         // Room beyond the text, so the first keys do not copy the whole page
         // into a larger buffer.
-        d->send(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + LoadSlack(bytes.size())));
+        d->send(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + loadSlack(bytes.size())));
         m_sci->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.constData());
         d->send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     }
