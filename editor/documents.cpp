@@ -270,7 +270,7 @@ void Documents::OpenDocument(const QString& given)
     // A file that could not be read gets no tab, so no save can write an
     // empty text over it.
     QString error;
-    const auto bytes = TextFile::readBytes(path, &error);
+    auto bytes = TextFile::readBytes(path, &error);
     if (!bytes)
         throw FileError((QStringLiteral("nie można odczytać pliku ") + path + QStringLiteral(": ") + error)
                             .toStdString());
@@ -282,8 +282,10 @@ void Documents::OpenDocument(const QString& given)
     t->setHint(path);
     t->setDiskState(state);
     DocumentText::Decoded decoded = DocumentText::decode(*bytes);
+    // A large page's bytes and text go as soon as the editor no longer needs them.
+    bytes.reset();
     DocumentEditor* e = t->editor();
-    e->loadText(decoded.text);
+    e->loadText(std::move(decoded.text));
     setCaption(t, info.fileName());
     e->setEncodingMarker(decoded.marker);
     t->setUtf8Mark(decoded.utf8Mark);

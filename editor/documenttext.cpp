@@ -5,7 +5,8 @@
 
 #include <QStringDecoder>
 
-#include <array>
+#include <condition_variable>
+#include <mutex>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -152,74 +153,115 @@ bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fit
 {
     *fits = true;
     error->clear();
-    // In stretches through a few buffers, encoded side by side and written in
-    // order: a large page needs no second copy of itself.
+    // In stretches through a ring of buffers: encoder threads fill the next
+    // ones while this thread writes the last in order, so encoding and
+    // writing overlap and a large page needs no second copy of itself.
     constexpr qsizetype kStretch = 1 << 20;
-    constexpr int kLanes = 4;
+    constexpr std::size_t kEncoders = 3;
+    constexpr std::size_t kSlots = 2 * kEncoders + 2;
     const qint16* const table = tableFor(iso);
+    const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.constData());
+    const auto* const end = begin + utf8.size();
+    // Each stretch ends where a character starts (a run of more continuation
+    // bytes than a character has is refused anyway).
+    std::vector<const unsigned char*> seams {begin};
+    while (seams.back() < end) {
+        const unsigned char* to = std::min(seams.back() + kStretch, end);
+        for (int k = 0; k < 3 && to < end && (*to & 0xC0) == 0x80; ++k)
+            ++to;
+        seams.push_back(to);
+    }
+    const std::size_t stretches = seams.size() - 1;
+
+    struct Slot {
+        QByteArray buffer;
+        qsizetype size = 0;
+        std::size_t stretch = 0;
+        bool ready = false;
+        bool fits = true;
+    };
+    // False for a character outside the code page, or one running over a
+    // seam (which could only be a faulty one).
+    const auto encode = [&](std::size_t j, Slot& slot) {
+        if (slot.buffer.isEmpty())
+            slot.buffer = QByteArray(2 * kStretch + 64, Qt::Uninitialized);
+        char* d = slot.buffer.data();
+        const unsigned char* reached = encodeStretch(seams[j], seams[j + 1], end, table, d);
+        if (reached != seams[j + 1])
+            return false;
+        if (reached == end) {
+            *d++ = '\r';
+            *d++ = '\n';
+        }
+        slot.size = d - slot.buffer.constData();
+        return true;
+    };
+
     const auto produce = [&](const TextFile::PieceWriter& write) {
-        const auto* s = reinterpret_cast<const unsigned char*>(utf8.constData());
-        const auto* const end = s + utf8.size();
-        const int lanes = s == end ? 1 : int(std::min<qsizetype>(kLanes, (utf8.size() + kStretch - 1) / kStretch));
-        struct Lane {
-            const unsigned char* from = nullptr;
-            const unsigned char* to = nullptr;
-            const unsigned char* reached = nullptr;
-            QByteArray buffer;
-            qsizetype size = 0;
+        std::vector<Slot> ring(kSlots);
+        std::mutex lock;
+        std::condition_variable changed;
+        std::size_t handedOut = 0;
+        std::size_t written = 0;
+        bool stop = false;
+        const auto encoder = [&] {
+            std::unique_lock held(lock);
+            for (;;) {
+                // A stretch's slot is free once the one kSlots before it is written.
+                changed.wait(held, [&] { return stop || handedOut >= stretches || handedOut < written + kSlots; });
+                if (stop || handedOut >= stretches)
+                    return;
+                const std::size_t j = handedOut++;
+                Slot& slot = ring[j % kSlots];
+                held.unlock();
+                const bool ok = encode(j, slot);
+                held.lock();
+                slot.fits = ok;
+                slot.stretch = j;
+                slot.ready = true;
+                changed.notify_all();
+            }
         };
-        std::array<Lane, kLanes> lane;
-        for (int i = 0; i < lanes; ++i)
-            lane[i].buffer = QByteArray(2 * kStretch + 64, Qt::Uninitialized);
-        const auto encodeLane = [table, end](Lane& l) {
-            char* d = l.buffer.data();
-            l.reached = encodeStretch(l.from, l.to, end, table, d);
-            l.size = d - l.buffer.constData();
-        };
-        while (s < end) {
-            int used = 0;
-            for (; used < lanes && s < end; ++used) {
-                // Each stretch ends where a character starts (a run of more
-                // continuation bytes than a character has is refused anyway).
-                const unsigned char* to = std::min(s + kStretch, end);
-                for (int k = 0; k < 3 && to < end && (*to & 0xC0) == 0x80; ++k)
-                    ++to;
-                lane[used].from = s;
-                lane[used].to = to;
-                s = to;
-            }
-            std::array<std::thread, kLanes> helpers;
-            for (int i = 1; i < used; ++i) {
-                try {
-                    helpers[i] = std::thread(encodeLane, std::ref(lane[i]));
-                } catch (const std::system_error&) {
-                    encodeLane(lane[i]);
-                }
-            }
-            encodeLane(lane[0]);
-            for (int i = 1; i < used; ++i)
-                if (helpers[i].joinable())
-                    helpers[i].join();
-            for (int i = 0; i < used; ++i) {
-                // A character outside the code page, or one running over a
-                // seam (which could only be a faulty one).
-                if (!lane[i].reached || (i + 1 < used && lane[i].reached != lane[i].to)) {
-                    *fits = false;
-                    return false;
-                }
-            }
-            s = lane[used - 1].reached;
-            for (int i = 0; i < used; ++i) {
-                Lane& l = lane[i];
-                if (l.reached == end) {
-                    l.buffer[l.size++] = '\r';
-                    l.buffer[l.size++] = '\n';
-                }
-                if (!write(QByteArrayView(l.buffer.constData(), l.size)))
-                    return false;
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; stretches > 1 && i < std::min(kEncoders, stretches); ++i) {
+            try {
+                threads.emplace_back(encoder);
+            } catch (const std::system_error&) {
+                break;
             }
         }
-        return true;
+        const auto finish = [&](bool ok) {
+            {
+                const std::lock_guard held(lock);
+                stop = true;
+            }
+            changed.notify_all();
+            for (std::thread& t : threads)
+                t.join();
+            return ok;
+        };
+        for (std::size_t j = 0; j < stretches; ++j) {
+            Slot& slot = ring[j % kSlots];
+            if (threads.empty()) {
+                slot.fits = encode(j, slot);
+            } else {
+                std::unique_lock held(lock);
+                changed.wait(held, [&] { return slot.ready && slot.stretch == j; });
+            }
+            if (!slot.fits) {
+                *fits = false;
+                return finish(false);
+            }
+            if (!write(QByteArrayView(slot.buffer.constData(), slot.size)))
+                return finish(false);
+            {
+                const std::lock_guard held(lock);
+                slot.ready = false;
+                written = j + 1;
+            }
+            changed.notify_all();
+        }
+        return finish(true);
     };
     return TextFile::writeInPieces(path, produce, error);
 }

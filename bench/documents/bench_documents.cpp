@@ -1,15 +1,19 @@
 // Loading a large page into DocumentEditor with the web highlighter, beside
 // a bare QsciScintilla with a plain QsciLexerHTML given the same text, and
-// the time a keystroke in the middle of the page takes.
+// keys typed into both, in the same run.
 //
 //     bench_documents [page.html ...]
 //
-// Without arguments a 20 MB HTML/PHP page is generated. Each load is timed
-// from handing over the text to the first screen painted; both editors are
-// shown at the same size.
+// Without arguments a 20 MB and an 80 MB HTML/PHP page are generated. Every
+// clock runs from handing over the text (or the key) until the work it
+// queued has run and the view has painted again; both editors are shown at
+// the same size, and rounds alternate between the sides. Keys report the
+// 99th percentile and the longest of the wall time, and the main thread's
+// CPU time (the machine may be shared: CPU time is what the key cost us).
 
 #include "bench/common/quietservices.h"
 #include "bench/documents/generated_page.h"
+#include "bench/documents/untilidle.h"
 #include "editor/insertion.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/settings.h"
@@ -21,18 +25,34 @@
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTest>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
+
+// The bare side gets Qt's plain widget interface for accessibility, as our
+// editor's views do while no assistive technology listens: QScintilla's own
+// counts the characters from the start of the text on every caret move.
+QAccessibleInterface* plainAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QsciScintilla") && object && object->isWidgetType() && !QAccessible::isActive())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
+// Set when a measurement could not be made; the run then exits non-zero.
+bool g_failed = false;
 
 double median(std::vector<double> v)
 {
@@ -47,11 +67,19 @@ double percentile(std::vector<double> v, double p)
     return v[i];
 }
 
-void settle()
+double longest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+const char* met(bool yes) { return yes ? "met" : "NOT met"; }
+
+void settle(QWidget* viewport)
 {
-    QApplication::processEvents();
-    QApplication::processEvents();
+    UntilIdle settled(viewport);
+    if (!settled.wait())
+        g_failed = true;
 }
+
+QWidget* viewportOf(DocumentEditor& e) { return UntilIdle::viewportOf(e.focusProxy()); }
+QWidget* viewportOf(QsciScintilla& e) { return e.viewport(); }
 
 double loadOurs(const QString& text, Highlighters& highlighters)
 {
@@ -59,12 +87,13 @@ double loadOurs(const QString& text, Highlighters& highlighters)
     highlighters.apply(&editor, HighlighterKind::Web);
     editor.resize(900, 700);
     editor.show();
-    settle();
+    settle(viewportOf(editor));
+    UntilIdle settled(viewportOf(editor));
     QElapsedTimer t;
     t.start();
     editor.loadText(text);
-    editor.repaint();
-    settle();
+    if (!settled.wait())
+        g_failed = true;
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -75,38 +104,107 @@ double loadBare(const QString& text)
     editor.setLexer(new QsciLexerHTML(&editor));
     editor.resize(900, 700);
     editor.show();
-    settle();
+    settle(viewportOf(editor));
+    UntilIdle settled(viewportOf(editor));
     QElapsedTimer t;
     t.start();
     editor.setText(text);
-    editor.repaint();
-    settle();
+    if (!settled.wait())
+        g_failed = true;
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// Keys typed at a place: the time from the key to the screen painted again.
-std::vector<double> keystrokes(const QString& text, Highlighters& highlighters, TextPos at)
+struct KeyTimes {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+// One key, from the press until the editor is quiet and painted.
+void typeKey(QWidget* target, QWidget* viewport, QChar c, KeyTimes& out)
 {
-    DocumentEditor editor;
-    highlighters.apply(&editor, HighlighterKind::Web);
-    editor.resize(900, 700);
-    editor.show();
-    editor.loadText(text);
-    editor.setCaret(at);
-    editor.ensureCaretVisible();
-    editor.setFocus();
-    settle();
-    QWidget* target = editor.focusProxy();
-    std::vector<double> times;
-    for (int i = 0; i < 200; ++i) {
-        QElapsedTimer t;
-        t.start();
-        QTest::keyClick(target, char('a' + i % 26));
-        target->repaint();
-        settle();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    UntilIdle settled(viewport);
+    const double cpu = threadCpuMs();
+    QElapsedTimer t;
+    t.start();
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &release);
+    if (!settled.wait()) {
+        g_failed = true;
+        return;
     }
-    return times;
+    out.wall.push_back(double(t.nsecsElapsed()) / 1e6);
+    out.cpu.push_back(threadCpuMs() - cpu);
+}
+
+struct Place {
+    const char* what;
+    TextPos pos;
+};
+
+// The same letters at the same place of the same page, in our editor and in
+// a bare one, round by round in turn.
+void keystrokes(const QString& name, const QString& page, Highlighters& highlighters, const Place& place,
+                double cpuGoal)
+{
+    DocumentEditor ours;
+    highlighters.apply(&ours, HighlighterKind::Web);
+    ours.resize(900, 700);
+    ours.show();
+    ours.loadText(page);
+    ours.setCaret(place.pos);
+    ours.ensureCaretVisible();
+    ours.setFocus();
+    settle(viewportOf(ours));
+
+    QsciScintilla bare;
+    bare.setUtf8(true);
+    bare.setLexer(new QsciLexerHTML(&bare));
+    bare.resize(900, 700);
+    bare.show();
+    bare.setText(page);
+    // QScintilla's handling of the after-edit notices counts characters from
+    // the start of the text on every edit (its accessibility bridge); our
+    // editor asks for the before-edit notices only, and the bare side gets
+    // the same, so both do the same editing work for a key.
+    bare.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                       QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE);
+    // The same place: the line's start, then as many characters right.
+    bare.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, place.pos.line - 1);
+    for (int i = 1; i < place.pos.column; ++i)
+        bare.SendScintilla(QsciScintillaBase::SCI_CHARRIGHT);
+    bare.ensureCursorVisible();
+    settle(viewportOf(bare));
+
+    KeyTimes o, b;
+    constexpr int Rounds = 10;
+    constexpr int KeysPerRound = 20;
+    for (int round = 0; round < Rounds && !g_failed; ++round) {
+        for (int k = 0; k < KeysPerRound; ++k)
+            typeKey(ours.focusProxy(), viewportOf(ours), QChar(u'a' + k % 26), o);
+        for (int k = 0; k < KeysPerRound; ++k)
+            typeKey(&bare, viewportOf(bare), QChar(u'a' + k % 26), b);
+    }
+    if (o.wall.empty() || b.wall.empty() || g_failed) {
+        std::printf("      keystroke %s %s: comparison could not be made\n", place.what, qPrintable(name));
+        g_failed = true;
+        return;
+    }
+    const double op = percentile(o.wall, 0.99), bp = percentile(b.wall, 0.99);
+    const double ol = longest(o.wall), bl = longest(b.wall);
+    const double oc = percentile(o.cpu, 0.99), bc = percentile(b.cpu, 0.99);
+    std::printf("BENCH documents keystroke %s p99 %s: ours %.2f ms; bare QsciScintilla %.2f ms; ratio %.2f\n",
+                place.what, qPrintable(name), op, bp, bp / op);
+    std::printf("      goal: within 1.25 times the bare p99 (ratio at least 0.80): %s\n", met(bp / op >= 0.8));
+    std::printf("BENCH documents keystroke %s longest %s: ours %.2f ms; bare QsciScintilla %.2f ms; ratio %.2f\n",
+                place.what, qPrintable(name), ol, bl, bl / ol);
+    std::printf("      goal: within 2 times the bare longest key (ratio at least 0.50): %s\n", met(bl / ol >= 0.5));
+    std::printf("BENCH documents keystroke %s main-thread CPU p99 %s: ours %.2f ms; bare QsciScintilla %.2f ms; "
+                "ratio %.2f\n",
+                place.what, qPrintable(name), oc, bc, bc / oc);
+    std::printf("      goal: ours under %.0f ms: %s; p50 wall ours %.2f ms, bare %.2f ms; %zu keys a side\n", cpuGoal,
+                met(oc < cpuGoal), percentile(o.wall, 0.5), percentile(b.wall, 0.5), o.wall.size());
 }
 
 // What the typing aids ask of the editor: the program's own insertion.
@@ -117,93 +215,103 @@ public:
     DocumentEditor* CurrentEditor() override { return editor; }
 };
 
-// A table cell with an attribute and a PHP call typed in the middle of the
-// page, with the typing aids on or off.
-std::vector<double> typedCell(const QString& text, Highlighters& highlighters, TextPos at, bool aids)
-{
-    static const QStringList php = {"", "Napisy", "int strlen(string str)", "Zwraca długość napisu."};
+// An editor with tag and quote closing and attribute completion on or off.
+struct AidedEditor {
     BenchServices services;
-    services.settings().CloseTags = aids;
-    services.settings().CloseQuotes = aids;
-    services.settings().AttributeProposals = aids;
-    TypingAids typing(services, []() -> const QStringList& { return php; });
+    std::unique_ptr<TypingAids> typing;
     DocumentEditor editor;
-    services.editor = &editor;
-    typing.attach(&editor);
-    highlighters.apply(&editor, HighlighterKind::Web);
-    editor.resize(900, 700);
-    editor.show();
-    editor.loadText(text);
-    editor.setCaret(at);
-    editor.ensureCaretVisible();
-    editor.setFocus();
-    settle();
-    QWidget* target = editor.focusProxy();
-    const QString keys = QStringLiteral("<td width=\"50\">x<?php echo strlen($s); ?>");
-    std::vector<double> times;
-    for (int round = 0; round < 10; ++round) {
-        for (QChar c : keys) {
-            QElapsedTimer t;
-            t.start();
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(target, &release);
-            target->repaint();
-            settle();
-            times.push_back(double(t.nsecsElapsed()) / 1e6);
-        }
+
+    AidedEditor(const QString& page, Highlighters& highlighters, TextPos at, bool aids)
+    {
+        static const QStringList php = {"", "Napisy", "int strlen(string str)", "Zwraca długość napisu."};
+        services.settings().CloseTags = aids;
+        services.settings().CloseQuotes = aids;
+        services.settings().AttributeProposals = aids;
+        typing = std::make_unique<TypingAids>(services, []() -> const QStringList& { return php; });
+        services.editor = &editor;
+        typing->attach(&editor);
+        highlighters.apply(&editor, HighlighterKind::Web);
+        editor.resize(900, 700);
+        editor.show();
+        editor.loadText(page);
+        editor.setCaret(at);
+        editor.ensureCaretVisible();
+        editor.setFocus();
+        settle(viewportOf(editor));
     }
-    typing.release(&editor);
-    return times;
+    ~AidedEditor() { typing->release(&editor); }
+};
+
+// A table cell with an attribute and a PHP call typed in the middle of the
+// page, with the typing aids on and off, round by round in turn.
+void typedCell(const QString& name, const QString& page, Highlighters& highlighters, TextPos at)
+{
+    AidedEditor on(page, highlighters, at, true);
+    AidedEditor off(page, highlighters, at, false);
+    const QString keys = QStringLiteral("<td width=\"50\">x<?php echo strlen($s); ?>");
+    KeyTimes withAids, without;
+    for (int round = 0; round < 5 && !g_failed; ++round) {
+        for (QChar c : keys)
+            typeKey(on.editor.focusProxy(), viewportOf(on.editor), c, withAids);
+        on.editor.hideCompletion();
+        for (QChar c : keys)
+            typeKey(off.editor.focusProxy(), viewportOf(off.editor), c, without);
+    }
+    if (withAids.wall.empty() || without.wall.empty() || g_failed) {
+        std::printf("      keystroke with typing aids %s: comparison could not be made\n", qPrintable(name));
+        g_failed = true;
+        return;
+    }
+    const double on99 = percentile(withAids.wall, 0.99), off99 = percentile(without.wall, 0.99);
+    const double onCpu = percentile(withAids.cpu, 0.99), offCpu = percentile(without.cpu, 0.99);
+    std::printf("BENCH documents keystroke with typing aids p99 %s: ours %.2f ms; aids off %.2f ms; ratio %.2f\n",
+                qPrintable(name), on99, off99, off99 / on99);
+    std::printf("BENCH documents keystroke with typing aids main-thread CPU p99 %s: ours %.2f ms; aids off %.2f ms; "
+                "ratio %.2f\n",
+                qPrintable(name), onCpu, offCpu, offCpu / onCpu);
+    std::printf("      goal: aids on within 1.5 times aids off (ratio at least %.2f): wall %s, CPU %s\n", 1.0 / 1.5,
+                met(off99 / on99 >= 1.0 / 1.5), met(offCpu / onCpu >= 1.0 / 1.5));
 }
 
-void run(const QString& name, const QString& text)
+void run(const QString& given, const QString& text, int loadRounds)
 {
     Highlighters highlighters;
     const double megabytes = double(text.toUtf8().size()) / (1024.0 * 1024.0);
+    const QString name = QStringLiteral("%1 (%2 MB)").arg(given).arg(megabytes, 0, 'f', 1);
     std::vector<double> ours;
     std::vector<double> bare;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < loadRounds; ++i) {
         bare.push_back(loadBare(text));
         ours.push_back(loadOurs(text, highlighters));
     }
     const double o = median(ours);
     const double b = median(bare);
-    std::printf("BENCH documents load %s (%.1f MB): ours %.1f ms; bare QsciScintilla %.1f ms; ratio %.2f\n",
-                qPrintable(name), megabytes, o, b, b / o);
-    std::printf("      goal: ours within 1.3 times the bare load (ratio at least %.2f)\n", 1.0 / 1.3);
+    std::printf("BENCH documents load %s: ours %.1f ms; bare QsciScintilla %.1f ms; ratio %.2f\n", qPrintable(name), o,
+                b, b / o);
+    std::printf("      goal: ratio at least 0.95: %s; medians of %d alternating rounds\n", met(b / o >= 0.95),
+                loadRounds);
 
+    // Keys go into the editors' own form of the page (LF line ends), so both
+    // hold the same bytes at the same place.
+    const QString page = DocumentEditor::normaliseLineEnds(text);
     // In the middle of the page, and inside the style block nearest to it.
-    DocumentEditor probe;
-    probe.loadText(text);
-    const int middle = probe.lineCount() / 2;
-    int styleLine = middle;
-    for (int l = middle; l <= probe.lineCount(); ++l) {
-        if (probe.line(l).startsWith(QStringLiteral("p.k"))) {
-            styleLine = l;
-            break;
+    int middle = 1, styleLine = 1;
+    {
+        DocumentEditor probe;
+        probe.loadText(page);
+        middle = probe.lineCount() / 2;
+        styleLine = middle;
+        for (int l = middle; l <= probe.lineCount(); ++l) {
+            if (probe.line(l).startsWith(QStringLiteral("p.k"))) {
+                styleLine = l;
+                break;
+            }
         }
     }
-    struct Place {
-        const char* what;
-        TextPos pos;
-    };
-    for (const Place& place : {Place {"middle", TextPos {middle, 3}}, Place {"in a style block", TextPos {styleLine, 3}}}) {
-        const std::vector<double> times = keystrokes(text, highlighters, place.pos);
-        const double p50 = percentile(times, 0.50);
-        const double p99 = percentile(times, 0.99);
-        std::printf("BENCH documents keystroke %s p99 %s: ours %.2f ms; goal 16 ms; ratio %.2f\n", place.what,
-                    qPrintable(name), p99, 16.0 / p99);
-        std::printf("      keystroke %s p50 %.2f ms, p99 %.2f ms over %zu keys\n", place.what, p50, p99, times.size());
-    }
-
-    // Tag and quote closing and attribute completion on, beside the same keys with them off.
-    const double on = percentile(typedCell(text, highlighters, TextPos {middle, 1}, true), 0.99);
-    const double off = percentile(typedCell(text, highlighters, TextPos {middle, 1}, false), 0.99);
-    std::printf("BENCH documents keystroke with typing aids p99 %s: ours %.2f ms; aids off %.2f ms; ratio %.2f\n",
-                qPrintable(name), on, off, off / on);
-    std::printf("      goal: at most 16 ms and at most 1.5 times the aids-off p99 (ratio at least %.2f)\n", 1.0 / 1.5);
+    const double cpuGoal = megabytes > 40 ? 16 : 8;
+    for (const Place& place : {Place {"middle", TextPos {middle, 3}}, Place {"in a style block", TextPos {styleLine, 3}}})
+        keystrokes(name, page, highlighters, place, cpuGoal);
+    typedCell(name, page, highlighters, TextPos {middle, 1});
 }
 
 } // namespace
@@ -215,10 +323,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Completion reads the tag definitions of the data folder beside the suite.
     ProgramDir::set(QStringLiteral(SUITE_DIR_PATH));
+    {
+        // After QScintilla's own factory, so this one is asked first.
+        QsciScintilla first;
+        QAccessible::installFactory(plainAccessible);
+    }
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        run(QStringLiteral("generated page"), BenchPage::generatePage(20 * 1024 * 1024));
-        return 0;
+        run(QStringLiteral("generated page"), BenchPage::generatePage(20 * 1024 * 1024), 5);
+        run(QStringLiteral("generated page"), BenchPage::generatePage(80 * 1024 * 1024), 3);
+        return g_failed ? 1 : 0;
     }
     for (const QString& path : args) {
         QFile f(path);
@@ -226,7 +340,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
             return 1;
         }
-        run(path, QString::fromUtf8(f.readAll()));
+        run(path, QString::fromUtf8(f.readAll()), 5);
     }
-    return 0;
+    return g_failed ? 1 : 0;
 }

@@ -2,17 +2,21 @@
 // decode, highlight, first paint) beside a bare load of the same file into a
 // QsciScintilla with QsciLexerHTML; saving it through the documents (text,
 // line ends, encoding, QSaveFile) beside a bare QSaveFile write of the same
-// bytes.
+// bytes; and the memory peak of each open, each in a fresh process.
 //
 //     bench_documents_open [page.html ...]
 //
 // Without arguments the 20 MB page of bench_documents is written in code page
 // 1250, so opening it takes the detection path and saving converts its six
-// letters.
+// letters. Opens are timed until the work they queued has run and the
+// editor has painted. Rounds alternate between the sides; the figures are
+// their medians.
 
 #include "bench/documents/benchhost.h"
 #include "bench/documents/generated_page.h"
+#include "bench/documents/untilidle.h"
 #include "editor/documents.h"
+#include "editor/text/sciview.h"
 #include "platform/core/codec.h"
 #include "platform/core/textfile.h"
 
@@ -24,69 +28,97 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
 
-// The best round of each: on a shared machine the others only add the
-// neighbours' noise.
-double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+constexpr int Rounds = 7;
+constexpr int PeakRounds = 3;
 
-void settle()
+double median(std::vector<double> v)
 {
-    QApplication::processEvents();
-    QApplication::processEvents();
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+const char* met(bool yes) { return yes ? "met" : "NOT met"; }
+
+// Each open is shown in its own window of this size.
+constexpr QSize WindowSize(900, 700);
+
+bool settle(QWidget* viewport)
+{
+    UntilIdle settled(viewport);
+    return settled.wait();
+}
+
+// The viewport of any of our editors, made or not yet.
+bool isEditorViewport(QObject* o)
+{
+    return o->parent() && qobject_cast<SciView*>(o->parent())
+        && static_cast<SciView*>(o->parent())->viewport() == o;
+}
 
 double bareLoad(const QString& path)
 {
     QsciScintilla editor;
     editor.setUtf8(true);
     editor.setLexer(new QsciLexerHTML(&editor));
-    editor.resize(900, 700);
+    editor.resize(WindowSize);
     editor.show();
-    settle();
+    if (!settle(editor.viewport()))
+        return -1;
+    UntilIdle settled(editor.viewport());
     QElapsedTimer t;
     t.start();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     editor.setText(Codec::decode1250(f.readAll()));
-    editor.repaint();
-    settle();
+    if (!settled.wait())
+        return -1;
     return ms(t);
 }
 
 struct Ours {
-    double open = 0;
-    double save = 0;
+    double open = -1;
+    double save = -1;
 };
 
-Ours ours(const QString& path)
+Ours ours(const QString& path, bool saveToo)
 {
     BenchHost host;
     Documents docs(host);
-    host.tabs.resize(900, 700);
+    host.tabs.resize(WindowSize);
     host.tabs.show();
-    settle();
     Ours r;
+    if (!settle(&host.tabs))
+        return r;
     QElapsedTimer t;
-    t.start();
-    docs.OpenDocument(path);
-    host.tabs.repaint();
-    settle();
-    r.open = ms(t);
-    t.restart();
-    docs.SaveDocument();
-    r.save = ms(t);
+    {
+        UntilIdle settled(isEditorViewport);
+        t.start();
+        docs.OpenDocument(path);
+        if (!settled.wait())
+            return r;
+        r.open = ms(t);
+    }
+    if (saveToo) {
+        t.restart();
+        if (docs.SaveDocument())
+            r.save = ms(t);
+    }
     return r;
 }
 
@@ -100,32 +132,122 @@ double bareWrite(const QString& path, const QByteArray& bytes)
     return ms(t);
 }
 
-void run(const QString& name, const QString& path)
+// --- Memory peaks, each in a process of its own ---
+
+long statusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+// In the child: one open, then the process's peak resident size.
+int peakChild(const QString& side, const QString& path)
+{
+    bool ok = false;
+    if (side == QLatin1String("ours")) {
+        BenchHost host;
+        Documents docs(host);
+        host.tabs.resize(WindowSize);
+        host.tabs.show();
+        settle(&host.tabs);
+        UntilIdle settled(isEditorViewport);
+        docs.OpenDocument(path);
+        ok = settled.wait();
+        std::printf("PEAK %ld\n", statusKb("VmHWM"));
+    } else {
+        QsciScintilla editor;
+        editor.setUtf8(true);
+        editor.setLexer(new QsciLexerHTML(&editor));
+        editor.resize(WindowSize);
+        editor.show();
+        settle(editor.viewport());
+        UntilIdle settled(editor.viewport());
+        QFile f(path);
+        ok = f.open(QIODevice::ReadOnly);
+        editor.setText(Codec::decode1250(f.readAll()));
+        ok = settled.wait() && ok;
+        std::printf("PEAK %ld\n", statusKb("VmHWM"));
+    }
+    std::fflush(stdout);
+    return ok ? 0 : 1;
+}
+
+// Megabytes, or -1 when the child failed.
+double peakOf(const QString& side, const QString& path)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), side, path});
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    const QByteArray out = child.readAllStandardOutput();
+    const qsizetype at = out.lastIndexOf("PEAK ");
+    if (at < 0)
+        return -1;
+    bool ok = false;
+    const long kb = out.mid(at + 5).trimmed().toLong(&ok);
+    return ok && kb > 0 ? double(kb) / 1024.0 : -1;
+}
+
+bool run(const QString& name, const QString& path)
 {
     const QByteArray original = TextFile::readBytes(path).value_or(QByteArray());
     const double megabytes = double(original.size()) / (1024.0 * 1024.0);
     std::vector<double> open, bare, save, write;
     // Both saves replace a file of the page's size, from the first round on.
     TextFile::writeBytes(path + QStringLiteral(".bare"), original);
-    for (int i = 0; i < 7; ++i) {
+    bool measured = true;
+    for (int i = 0; i < Rounds && measured; ++i) {
         // Every round starts from the file as it was.
         TextFile::writeBytes(path, original);
-        bare.push_back(bareLoad(path));
-        const Ours o = ours(path);
+        const double b = bareLoad(path);
+        const Ours o = ours(path, true);
+        const QByteArray written = TextFile::readBytes(path).value_or(QByteArray());
+        const double w = bareWrite(path + QStringLiteral(".bare"), written);
+        measured = b >= 0 && o.open >= 0 && o.save >= 0 && w >= 0;
+        bare.push_back(b);
         open.push_back(o.open);
         save.push_back(o.save);
-        const QByteArray written = TextFile::readBytes(path).value_or(QByteArray());
-        write.push_back(bareWrite(path + QStringLiteral(".bare"), written));
+        write.push_back(w);
     }
     QFile::remove(path + QStringLiteral(".bare"));
     TextFile::writeBytes(path, original);
-    const double o = best(open), b = best(bare), s = best(save), w = best(write);
+    if (!measured) {
+        std::printf("      open and save %s: comparison could not be made\n", qPrintable(name));
+        return false;
+    }
+    const double o = median(open), b = median(bare), s = median(save), w = median(write);
     std::printf("BENCH documents open %s (%.1f MB): ours %.1f ms; bare load %.1f ms; ratio %.2f\n", qPrintable(name),
                 megabytes, o, b, b / o);
-    std::printf("      goal: open within 1.3 times the bare load (ratio at least %.2f)\n", 1.0 / 1.3);
+    std::printf("      goal: ratio at least 1.0: %s\n", met(b / o >= 1.0));
     std::printf("BENCH documents save %s (%.1f MB): ours %.1f ms; bare QSaveFile write %.1f ms; ratio %.2f\n",
                 qPrintable(name), megabytes, s, w, w / s);
-    std::printf("      goal: save within 2 times the bare write (ratio at least 0.50)\n");
+    std::printf("      goal: ratio at least 0.75: %s; medians of %d alternating rounds\n", met(w / s >= 0.75), Rounds);
+
+    std::vector<double> oursPeak, barePeak;
+    for (int i = 0; i < PeakRounds && measured; ++i) {
+        const double b = peakOf(QStringLiteral("bare"), path);
+        const double p = peakOf(QStringLiteral("ours"), path);
+        measured = b > 0 && p > 0;
+        barePeak.push_back(b);
+        oursPeak.push_back(p);
+    }
+    if (!measured) {
+        std::printf("      open peak memory %s: comparison could not be made\n", qPrintable(name));
+        return false;
+    }
+    const double op = median(oursPeak), bp = median(barePeak);
+    std::printf("BENCH documents open peak memory %s (%.1f MB): ours %.1f MB; bare window %.1f MB; ratio %.2f\n",
+                qPrintable(name), megabytes, op, bp, bp / op);
+    std::printf("      goal: within 1.1 times the bare peak (ratio at least %.2f): %s; each open in a fresh "
+                "process\n",
+                1.0 / 1.1, met(bp / op >= 1.0 / 1.1));
+    return true;
 }
 
 } // namespace
@@ -136,6 +258,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args.at(0) == QLatin1String("--peak"))
+        return peakChild(args.at(1), args.at(2));
     QTemporaryDir scratch;
     if (args.isEmpty()) {
         const QString path = scratch.filePath(QStringLiteral("strona.html"));
@@ -143,10 +267,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }
-        run(QStringLiteral("generated page"), path);
-        return 0;
+        return run(QStringLiteral("generated page"), path) ? 0 : 1;
     }
     // A copy, so the files given are never rewritten.
+    bool ok = true;
     for (const QString& given : args) {
         const auto bytes = TextFile::readBytes(given);
         const QString path = scratch.filePath(QFileInfo(given).fileName());
@@ -154,7 +278,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot read %s\n", qPrintable(given));
             return 1;
         }
-        run(given, path);
+        ok = run(given, path) && ok;
     }
-    return 0;
+    return ok ? 0 : 1;
 }

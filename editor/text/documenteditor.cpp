@@ -23,11 +23,17 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
 constexpr int BookmarkMargin = 1;
 constexpr int CompletionListId = 1;
+constexpr long AnnouncedEdits = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
+
+// Free room left after a loaded text: a few keys' worth in a small page, a
+// little more in a large one.
+qsizetype loadSlack(qsizetype size) { return 64 * 1024 + size / 64; }
 
 bool isNavigationKey(int key)
 {
@@ -99,8 +105,10 @@ public:
     bool loading = false;
     TextPos lastCaret;
     int lastLineCount = 1;
-    // The edit Scintilla announced last; it has happened once the next
-    // announcement (or the end of the command) comes.
+    // The edits Scintilla announced since the watchers were last told, as
+    // one: `deleted` bytes at `position` gave way to `inserted` ones. They
+    // have happened once the next announcement (or the end of the command)
+    // comes.
     struct Edit {
         qint64 position = 0;
         qint64 inserted = 0;
@@ -108,6 +116,30 @@ public:
     };
     std::optional<Edit> pending;
     bool flushQueued = false;
+    // While above 0, edits anywhere join the pending one (a replacement
+    // through the page, an undo step): the watchers are told once.
+    int batch = 0;
+    // While a key is handled, what its handlers insert waits for the key's
+    // own character, so the watchers hear of both as one change.
+    int keysHandled = 0;
+
+    // Joins an edit (`deleted` bytes at `position`, or `inserted` there) to
+    // the pending one when it touches it or a batch runs.
+    bool join(qint64 position, qint64 inserted, qint64 deleted)
+    {
+        Edit& e = *pending;
+        const qint64 from = e.position;
+        const qint64 to = e.position + e.inserted; // the pending edit's span in the text now
+        const qint64 takenTo = position + deleted;
+        if (batch == 0 && (takenTo < from || position > to))
+            return false;
+        const qint64 start = std::min(from, position);
+        const qint64 end = std::max(to, takenTo);
+        e.deleted = (end - start) - (e.inserted - e.deleted);
+        e.inserted = (end - start) + inserted - deleted;
+        e.position = start;
+        return true;
+    }
     struct Watcher {
         QPointer<QObject> owner;
         std::function<void(qint64, qint64, qint64)> edited;
@@ -213,6 +245,30 @@ SciView::SciView(DocumentEditor* owner)
 
 void SciView::keyPressEvent(QKeyEvent* e)
 {
+    struct Handling {
+        int& depth;
+        explicit Handling(int& d)
+            : depth(d)
+        {
+            ++depth;
+        }
+        ~Handling() { --depth; }
+    };
+    {
+        const Handling handling(m_owner->d->keysHandled);
+        handleKey(e);
+    }
+    m_owner->flushEdits();
+    m_owner->checkCaret();
+    const bool overwrite = overwriteMode();
+    if (overwrite != m_owner->d->lastOverwrite) {
+        m_owner->d->lastOverwrite = overwrite;
+        emit m_owner->overwriteModeChanged(overwrite);
+    }
+}
+
+void SciView::handleKey(QKeyEvent* e)
+{
     const bool ctrlOnly = (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         && !(e->modifiers() & Qt::AltModifier);
     const QString text = e->text();
@@ -226,18 +282,9 @@ void SciView::keyPressEvent(QKeyEvent* e)
                        ushort(e->count()));
         QsciScintilla::keyPressEvent(&rect);
         e->setAccepted(rect.isAccepted());
-        m_owner->flushEdits();
-        m_owner->checkCaret();
         return;
     }
     QsciScintilla::keyPressEvent(e);
-    m_owner->flushEdits();
-    m_owner->checkCaret();
-    const bool overwrite = overwriteMode();
-    if (overwrite != m_owner->d->lastOverwrite) {
-        m_owner->d->lastOverwrite = overwrite;
-        emit m_owner->overwriteModeChanged(overwrite);
-    }
 }
 
 void SciView::mousePressEvent(QMouseEvent* e)
@@ -329,21 +376,20 @@ DocumentEditor::DocumentEditor(QWidget* parent)
     connect(view, &QsciScintilla::selectionChanged, this, &DocumentEditor::selectionChanged);
     // Edits are announced before they happen only: the after-notices would
     // run QScintilla's accessibility counting (see plainAccessible).
-    d->send(QsciScintillaBase::SCI_SETMODEVENTMASK,
-            QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE);
+    d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, AnnouncedEdits);
     connect(view, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
                 if (!(type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE))
                     || length <= 0)
                     return;
-                flushEdits();
-                Private::Edit edit;
-                edit.position = position;
-                if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT)
-                    edit.inserted = length;
-                else
-                    edit.deleted = length;
-                d->pending = edit;
+                const bool insert = type & QsciScintillaBase::SC_MOD_BEFOREINSERT;
+                const qint64 inserted = insert ? length : 0;
+                const qint64 deleted = insert ? 0 : length;
+                // A typing aid's insertion and the key's character are one change.
+                if (d->pending && !d->join(position, inserted, deleted))
+                    flushEdits();
+                if (!d->pending)
+                    d->pending = Private::Edit {position, inserted, deleted};
                 if (!d->flushQueued) {
                     d->flushQueued = true;
                     QMetaObject::invokeMethod(
@@ -422,14 +468,25 @@ QByteArrayView DocumentEditor::utf8View() const
     return QByteArrayView(buffer, length);
 }
 
-void DocumentEditor::loadText(const QString& text)
+void DocumentEditor::loadText(const QString& text) { loadText(QString(text)); }
+
+void DocumentEditor::loadText(QString&& text)
 {
     d->loading = true;
-    // With its length: a NUL in the text must not end it.
-    const QByteArray bytes = normaliseLineEnds(text).toUtf8();
-    d->send(QsciScintillaBase::SCI_CLEARALL);
-    m_sci->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.constData());
-    m_sci->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    {
+        // With its length: a NUL in the text must not end it. The text goes
+        // as soon as its UTF-8 is made, before the editor takes its copy.
+        QByteArray bytes = normaliseLineEnds(std::exchange(text, QString())).toUtf8();
+        d->send(QsciScintillaBase::SCI_CLEARALL);
+        // A loaded text is not an edit to undo: no copy of it in the history.
+        d->send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+        d->send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        // Room beyond the text, so the first keys do not copy the whole page
+        // into a larger buffer.
+        d->send(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + loadSlack(bytes.size())));
+        m_sci->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, bytes.size(), bytes.constData());
+        d->send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
+    }
     d->forcedModified = false;
     m_sci->setModified(false);
     m_sci->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
@@ -472,7 +529,8 @@ void DocumentEditor::unwatchEdits(QObject* owner)
 // Scintilla tells of caret moves only when it paints; the status bar wants them at once.
 void DocumentEditor::checkCaret()
 {
-    flushEdits();
+    if (d->keysHandled == 0)
+        flushEdits();
     const TextPos now = caret();
     if (now != d->lastCaret) {
         d->lastCaret = now;
@@ -677,15 +735,21 @@ QString DocumentEditor::wordAt(TextPos pos) const
 
 void DocumentEditor::ensureCaretVisible() { m_sci->ensureCursorVisible(); }
 
+// An undo step may hold many edits (a replacement through the page): the
+// watchers hear of it once.
 void DocumentEditor::undo()
 {
+    ++d->batch;
     m_sci->undo();
+    --d->batch;
     checkCaret();
 }
 
 void DocumentEditor::redo()
 {
+    ++d->batch;
     m_sci->redo();
+    --d->batch;
     checkCaret();
 }
 bool DocumentEditor::canUndo() const { return m_sci->isUndoAvailable(); }
@@ -887,10 +951,59 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
     const QByteArrayView buffer = utf8View();
     QList<ByteMatch> matches;
 
-    if (flags & MatchCase) {
+    // Without case, a pattern of ASCII letters matches the same on bytes as
+    // on text, unless the page holds one of the two other letters whose case
+    // folds into ASCII ("ſ" into "s", the Kelvin sign into "k").
+    const bool asciiPattern
+        = std::all_of(what.cbegin(), what.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const bool foldsIntoAscii = !(flags & MatchCase) && asciiPattern
+        && ((what.contains(u's', Qt::CaseInsensitive) && buffer.indexOf("\xC5\xBF") >= 0)
+            || (what.contains(u'k', Qt::CaseInsensitive) && buffer.indexOf("\xE2\x84\xAA") >= 0));
+    if ((flags & MatchCase) || (asciiPattern && !foldsIntoAscii)) {
         // Straight on the editor's bytes: a UTF-8 pattern only matches whole characters.
-        const QByteArray needle = what.toUtf8();
+        const bool matchCase = flags & MatchCase;
+        const QByteArray needle = matchCase ? what.toUtf8() : what.toLatin1().toLower();
         const long len = needle.size();
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+        auto matchesAt = [&](long at) {
+            for (long k = 0; k < len; ++k)
+                if (lower(buffer[at + k]) != needle[k])
+                    return false;
+            return true;
+        };
+        const QByteArrayMatcher matcher(needle);
+        // The first occurrence at or after `from`, or -1.
+        auto findFrom = [&](long from) -> long {
+            if (matchCase)
+                return matcher.indexIn(buffer, from);
+            const char first = needle[0];
+            const char other = (first >= 'a' && first <= 'z') ? char(first - ('a' - 'A')) : first;
+            const char* const data = buffer.data();
+            const long last = long(buffer.size()) - len;
+            for (long i = from; i <= last;) {
+                const auto* a = static_cast<const char*>(std::memchr(data + i, first, std::size_t(last - i + 1)));
+                const long limit = a ? long(a - data) : last + 1;
+                const auto* b = other == first
+                    ? nullptr
+                    : static_cast<const char*>(std::memchr(data + i, other, std::size_t(limit - i)));
+                const long at = b ? long(b - data) : limit;
+                if (at > last)
+                    return -1;
+                if (matchesAt(at))
+                    return at;
+                i = at + 1;
+            }
+            return -1;
+        };
+        // The last occurrence starting at or before `from`, or -1.
+        auto findBack = [&](long from) -> long {
+            if (matchCase)
+                return buffer.lastIndexOf(needle, from);
+            for (long i = std::min<long>(from, long(buffer.size()) - len); i >= 0; --i)
+                if (lower(buffer[i]) == needle[0] && matchesAt(i))
+                    return i;
+            return -1;
+        };
         auto boundaryBefore = [&](long at) {
             if (at == 0)
                 return true;
@@ -912,22 +1025,21 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
         };
         auto accepted = [&](long at) { return !whole || (boundaryBefore(at) && boundaryAfter(at + len)); };
         if (!backward) {
-            const QByteArrayMatcher matcher(needle);
-            for (long i = matcher.indexIn(buffer, spanStart); i >= 0 && i + len <= spanEnd;) {
+            for (long i = findFrom(spanStart); i >= 0 && i + len <= spanEnd;) {
                 if (accepted(i)) {
                     matches.append({i, i + len});
-                    i = matcher.indexIn(buffer, i + len);
+                    i = findFrom(i + len);
                 } else {
-                    i = matcher.indexIn(buffer, i + 1);
+                    i = findFrom(i + 1);
                 }
             }
         } else {
-            for (long i = spanEnd - len >= spanStart ? buffer.lastIndexOf(needle, spanEnd - len) : -1; i >= spanStart;) {
+            for (long i = spanEnd - len >= spanStart ? findBack(spanEnd - len) : -1; i >= spanStart;) {
                 if (accepted(i)) {
                     matches.prepend({i, i + len});
-                    i = i - len >= 0 ? buffer.lastIndexOf(needle, i - len) : -1;
+                    i = i - len >= 0 ? findBack(i - len) : -1;
                 } else {
-                    i = i > 0 ? buffer.lastIndexOf(needle, i - 1) : -1;
+                    i = i > 0 ? findBack(i - 1) : -1;
                 }
             }
         }
@@ -975,24 +1087,27 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
     if (matches.isEmpty())
         return 0;
 
+    // Match by match from the front, as one undo step: the text between the
+    // matches stays where it is (with its styles and lines). Scintilla does
+    // not announce each one; the watchers hear of the whole stretch once.
     const QByteArray replacement = normaliseLineEnds(with).toUtf8();
-    const long targetStart = matches.first().start;
-    const long targetEnd = matches.last().end;
-    QByteArray changed;
-    changed.reserve(targetEnd - targetStart + matches.size() * replacement.size());
-    long at = targetStart;
+    long shift = 0; // how far the replacements so far moved what follows
     long caret = 0; // after the last replacement made
-    for (const ByteMatch& m : matches) {
-        changed.append(buffer.sliced(at, m.start - at));
-        changed.append(replacement);
-        at = m.end;
-        if (!backward || &m == &matches.first())
-            caret = targetStart + changed.size();
-    }
+    flushEdits();
+    d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
     d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    d->send(QsciScintillaBase::SCI_SETTARGETRANGE, targetStart, targetEnd);
-    m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, changed.size(), changed.constData());
+    for (const ByteMatch& m : matches) {
+        d->send(QsciScintillaBase::SCI_SETTARGETRANGE, m.start + shift, m.end + shift);
+        m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, replacement.size(), replacement.constData());
+        if (!backward || &m == &matches.first())
+            caret = m.start + shift + replacement.size();
+        shift += replacement.size() - (m.end - m.start);
+    }
     d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
+    d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, AnnouncedEdits);
+    const long first = matches.first().start;
+    const long last = matches.last().end;
+    d->pending = Private::Edit {first, last - first + shift, last - first};
     d->send(QsciScintillaBase::SCI_SETEMPTYSELECTION, caret);
     checkCaret();
     ensureCaretVisible();

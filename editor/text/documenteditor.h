@@ -53,6 +53,8 @@ public:
     // Fresh contents (a loaded file): line ends normalised, undo history
     // emptied, not modified, caret at the start.
     void loadText(const QString& text);
+    // The same, letting go of the text as soon as the editor holds it (large files).
+    void loadText(QString&& text);
     // Replaces the whole text as one undoable edit (marks modified).
     void setText(const QString& text);
     int lineCount() const;

@@ -24,5 +24,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    void handleKey(QKeyEvent* e);
+
     DocumentEditor* m_owner;
 };

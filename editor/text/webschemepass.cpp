@@ -77,12 +77,21 @@ void WebSchemePass::modified(std::int64_t position, std::int64_t inserted, std::
 {
     if (m_detached || (inserted <= 0 && deleted <= 0))
         return;
-    const std::int64_t p = position;
-    const bool insert = inserted > 0;
-    const std::int64_t n = insert ? inserted : deleted;
+    const std::int64_t oldLength = length() - inserted + deleted;
+    if (deleted > 0)
+        shift(position, deleted, false, oldLength);
+    if (inserted > 0)
+        shift(position, inserted, true, oldLength - deleted);
+    rescan(position, position + inserted);
+    schedulePaint();
+}
+
+void WebSchemePass::shift(std::int64_t p, std::int64_t n, bool insert, std::int64_t oldLength)
+{
+    using WebSchemes::Region;
     // An insertion exactly at a boundary lands inside the region for its
     // inside and its open end, outside for a closed region's end.
-    auto shift = [&](std::int64_t& pos, bool staysAtEdit) {
+    auto move = [&](std::int64_t& pos, bool staysAtEdit) {
         if (insert) {
             if (pos > p || (pos == p && !staysAtEdit))
                 pos += n;
@@ -92,22 +101,25 @@ void WebSchemePass::modified(std::int64_t position, std::int64_t inserted, std::
             pos = p;
         }
     };
-    const std::int64_t oldLength = insert ? length() - n : length() + n;
-    for (WebSchemes::Region& r : m_regions) {
-        if (r.end < p)
-            continue;
+    // Regions reaching the edit move field by field; those wholly after it
+    // move together.
+    const std::size_t first = m_regions.partitionPoint([p](const Region& r) { return r.end < p; });
+    const std::int64_t wholeFrom = insert ? p : p + n;
+    const std::size_t whole = m_regions.partitionPoint([wholeFrom](const Region& r) { return r.start < wholeFrom; });
+    for (std::size_t k = first; k < whole; ++k) {
+        Region r = m_regions.at(k);
         const bool openAtEnd = r.closeStart == r.end && r.end == oldLength;
-        shift(r.start, false);
-        shift(r.openEnd, true);
-        shift(r.closeStart, false);
-        shift(r.end, !openAtEnd);
+        move(r.start, false);
+        move(r.openEnd, true);
+        move(r.closeStart, false);
+        move(r.end, !openAtEnd);
+        m_regions.set(k, r);
     }
+    m_regions.shiftFrom(whole, insert ? n : -n);
     for (auto& [from, to] : m_stale) {
-        shift(from, false);
-        shift(to, false);
+        move(from, false);
+        move(to, false);
     }
-    rescan(p, insert ? p + n : p);
-    schedulePaint();
 }
 
 void WebSchemePass::rescan(std::int64_t editStart, std::int64_t editEnd)
@@ -118,31 +130,13 @@ void WebSchemePass::rescan(std::int64_t editStart, std::int64_t editEnd)
     std::int64_t a = std::max<std::int64_t>(0, editStart - (longest - 1));
     // Start inside no old region: its markers decide what follows.
     auto firstEndingAfter = [this](std::int64_t pos) {
-        return std::partition_point(m_regions.begin(), m_regions.end(),
-                                    [pos](const Region& r) { return r.end <= pos; });
+        return m_regions.partitionPoint([pos](const Region& r) { return r.end <= pos; });
     };
-    auto firstOld = firstEndingAfter(a);
-    if (firstOld != m_regions.end() && firstOld->start < a)
-        a = firstOld->start;
-
-    // Regions that begin between there and the edit's end are looked for
-    // again; they may be gone or changed. Where they reached still counts
-    // as the old search's inside when the two are matched up below.
-    std::vector<Region> dropped;
-    {
-        std::size_t keep = 0;
-        for (std::size_t k = 0; k < m_regions.size(); ++k) {
-            if (m_regions[k].start >= a && m_regions[k].start <= editEnd) {
-                dropped.push_back(m_regions[k]);
-                continue;
-            }
-            m_regions[keep] = m_regions[k];
-            m_painted[keep] = m_painted[k];
-            ++keep;
-        }
-        m_regions.resize(keep);
-        m_painted.resize(keep);
-    }
+    const std::size_t firstOld = firstEndingAfter(a);
+    if (firstOld < m_regions.size() && m_regions.at(firstOld).start < a)
+        a = m_regions.at(firstOld).start;
+    // From here on every old region begins at or after a.
+    const std::size_t replaceFrom = firstEndingAfter(a);
 
     std::int64_t window = (editEnd - a) + ScanSlack;
     WebSchemes::Scan scan;
@@ -156,7 +150,10 @@ void WebSchemePass::rescan(std::int64_t editStart, std::int64_t editEnd)
             continue;
         }
         // The first place after the edit where the old and the new search
-        // both stand outside every region: from there on they agree.
+        // both stand outside every region: from there on they agree. Old
+        // regions that begin between a and the edit's end may be gone or
+        // changed, but where they reached still counts as the old search's
+        // inside.
         q = std::min(std::max(editEnd, a) + 1, docLength);
         for (bool moved = true; moved;) {
             moved = false;
@@ -166,14 +163,11 @@ void WebSchemePass::rescan(std::int64_t editStart, std::int64_t editEnd)
                     moved = true;
                 }
             }
-            for (auto it = firstEndingAfter(q); it != m_regions.end() && it->start < q; ++it) {
-                if (q < it->end) {
-                    q = it->end;
-                    moved = true;
-                }
-            }
-            for (const Region& r : dropped) {
-                if (r.start < q && q < r.end) {
+            for (std::size_t k = firstEndingAfter(q); k < m_regions.size(); ++k) {
+                const Region r = m_regions.at(k);
+                if (r.start >= q)
+                    break;
+                if (q < r.end) {
                     q = r.end;
                     moved = true;
                 }
@@ -184,50 +178,35 @@ void WebSchemePass::rescan(std::int64_t editStart, std::int64_t editEnd)
         window *= 4;
     }
 
-    std::vector<Region> merged;
-    std::vector<bool> painted;
-    merged.reserve(m_regions.size() + scan.regions.size());
-    std::size_t i = 0;
-    for (; i < m_regions.size() && m_regions[i].end <= a; ++i) {
-        merged.push_back(m_regions[i]);
-        painted.push_back(m_painted[i]);
-    }
+    // Old regions from a up to q give way to the new search's.
+    const std::size_t replaceTo
+        = std::max(replaceFrom, m_regions.partitionPoint([q](const Region& r) { return r.start < q; }));
+    // Colours go from everything searched again and from every region given up.
+    std::int64_t staleEnd = q;
+    if (replaceTo > replaceFrom)
+        staleEnd = std::max(staleEnd, m_regions.at(replaceTo - 1).end);
+    std::vector<Region> found;
     for (const Region& r : scan.regions) {
         if (r.start >= q)
             break;
-        merged.push_back(r);
-        painted.push_back(false);
+        found.push_back(r);
     }
-    // Colours go from everything searched again and from every region given up.
-    std::int64_t staleEnd = q;
-    for (const Region& r : dropped)
-        staleEnd = std::max(staleEnd, r.end);
-    for (; i < m_regions.size(); ++i) {
-        if (m_regions[i].start >= q) {
-            merged.push_back(m_regions[i]);
-            painted.push_back(m_painted[i]);
-        } else {
-            staleEnd = std::max(staleEnd, m_regions[i].end);
-        }
-    }
-    m_regions = std::move(merged);
-    m_painted = std::move(painted);
+    m_regions.splice(replaceFrom, replaceTo, found);
     if (staleEnd > a)
         m_stale.emplace_back(a, staleEnd);
 }
 
-const WebSchemes::Region* WebSchemePass::regionAt(std::int64_t byte) const
+std::optional<WebSchemes::Region> WebSchemePass::regionAt(std::int64_t byte) const
 {
-    auto it = std::partition_point(m_regions.begin(), m_regions.end(),
-                                   [byte](const WebSchemes::Region& r) { return r.end <= byte; });
-    if (it == m_regions.end() || it->start > byte)
-        return nullptr;
-    return &*it;
+    const std::size_t k = m_regions.partitionPoint([byte](const WebSchemes::Region& r) { return r.end <= byte; });
+    if (k >= m_regions.size() || m_regions.at(k).start > byte)
+        return std::nullopt;
+    return m_regions.at(k);
 }
 
 std::optional<CssScanner::Token> WebSchemePass::cssTokenAt(std::int64_t byte) const
 {
-    const WebSchemes::Region* r = regionAt(byte);
+    const std::optional<WebSchemes::Region> r = regionAt(byte);
     if (!r || WebSchemes::table()[std::size_t(r->scheme)].kind != WebSchemes::RegionKind::Css || byte < r->openEnd
         || byte >= r->closeStart)
         return std::nullopt;
@@ -263,9 +242,13 @@ void WebSchemePass::clear(std::int64_t from, std::int64_t to)
 
 void WebSchemePass::paintPending()
 {
-    m_paintQueued = false;
-    if (m_detached)
+    if (m_detached) {
+        m_paintQueued = false;
         return;
+    }
+    // Edits merged since are applied first (a paint queued meanwhile is this one).
+    m_editor->flushEdits();
+    m_paintQueued = false;
     for (const auto& [from, to] : m_stale)
         clear(from, to);
     m_stale.clear();
@@ -280,10 +263,9 @@ void WebSchemePass::paintVisible()
     const long lastLine = send(Sci::SCI_DOCLINEFROMVISIBLE, firstDisplay + onScreen + 1);
     const std::int64_t from = send(Sci::SCI_POSITIONFROMLINE, firstLine);
     const std::int64_t to = send(Sci::SCI_GETLINEENDPOSITION, lastLine);
-    auto it = std::partition_point(m_regions.begin(), m_regions.end(),
-                                   [from](const WebSchemes::Region& r) { return r.end < from; });
-    for (; it != m_regions.end() && it->start <= to; ++it)
-        paint(std::size_t(it - m_regions.begin()));
+    for (std::size_t k = m_regions.partitionPoint([from](const WebSchemes::Region& r) { return r.end < from; });
+         k < m_regions.size() && m_regions.at(k).start <= to; ++k)
+        paint(k);
 }
 
 void WebSchemePass::ensurePainted(std::int64_t byte)
@@ -296,18 +278,17 @@ void WebSchemePass::ensurePainted(std::int64_t byte)
     for (const auto& [from, to] : m_stale)
         clear(from, to);
     m_stale.clear();
-    auto it = std::partition_point(m_regions.begin(), m_regions.end(),
-                                   [byte](const WebSchemes::Region& r) { return r.end <= byte; });
-    if (it != m_regions.end() && it->start <= byte)
-        paint(std::size_t(it - m_regions.begin()));
+    const std::size_t k = m_regions.partitionPoint([byte](const WebSchemes::Region& r) { return r.end <= byte; });
+    if (k < m_regions.size() && m_regions.at(k).start <= byte)
+        paint(k);
 }
 
 void WebSchemePass::paint(std::size_t index)
 {
-    if (m_painted[index])
+    if (m_regions.painted(index))
         return;
-    m_painted[index] = true;
-    const WebSchemes::Region& r = m_regions[index];
+    m_regions.setPainted(index);
+    const WebSchemes::Region r = m_regions.at(index);
     auto fill = [this](int indicator, std::int64_t from, std::int64_t len) {
         if (len <= 0)
             return;
@@ -354,7 +335,6 @@ void WebSchemePass::detach()
     clear(0, length());
     m_detached = true;
     m_regions.clear();
-    m_painted.clear();
     m_stale.clear();
     disconnect(m_sci, nullptr, this, nullptr);
     m_editor->unwatchEdits(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/text/cssscanner.h"
+#include "editor/text/regionlist.h"
 #include "editor/text/webschemes.h"
 
 #include <QColor>
@@ -32,9 +33,9 @@ public:
 
     void setCssColours(const std::array<Colours, CssScanner::TokenCount>& colours);
 
-    const std::vector<WebSchemes::Region>& regions() const { return m_regions; }
+    std::vector<WebSchemes::Region> regions() const { return m_regions.all(); }
     // The region holding a byte position, if any.
-    const WebSchemes::Region* regionAt(std::int64_t byte) const;
+    std::optional<WebSchemes::Region> regionAt(std::int64_t byte) const;
     // The CSS token at a byte position inside a style region.
     std::optional<CssScanner::Token> cssTokenAt(std::int64_t byte) const;
     // Colours pending changes and the region at `byte` now (tests, lookups).
@@ -48,7 +49,9 @@ public:
     static constexpr int LastIndicator = FirstCssIndicator + 2 * CssScanner::TokenCount - 1;
 
 private:
+    // `deleted` bytes at `position` gave way to `inserted` ones.
     void modified(std::int64_t position, std::int64_t inserted, std::int64_t deleted);
+    void shift(std::int64_t position, std::int64_t length, bool insert, std::int64_t oldLength);
     void rescan(std::int64_t editStart, std::int64_t editEnd);
     void schedulePaint();
     void paintPending();
@@ -62,8 +65,7 @@ private:
 
     DocumentEditor* m_editor;
     QsciScintilla* m_sci;
-    std::vector<WebSchemes::Region> m_regions;
-    std::vector<bool> m_painted;
+    RegionList m_regions;
     // Byte ranges whose indicators are out of date (shifted with edits).
     std::vector<std::pair<std::int64_t, std::int64_t>> m_stale;
     std::array<Colours, CssScanner::TokenCount> m_colours;

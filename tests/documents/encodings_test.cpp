@@ -342,6 +342,43 @@ TEST(PageEncoding, aLetterLineEndOrStrangerIsFoundWhereverItFallsAmongPlainBytes
     }
 }
 
+TEST(PageEncoding, aPageOfManyMoreStretchesThanBuffersIsWrittenInOrderOrNotAtAll)
+{
+    // Encoded ahead while earlier stretches are written: every buffer is
+    // used several times over, and each stretch holds its own number.
+    QString text;
+    for (int line = 0; text.size() < 14'000'000; ++line)
+        text += QStringLiteral("wiersz %1: zażółć gęślą jaźń\n").arg(line);
+    const QString path = Kit::tempDir() + QStringLiteral("/wielki.html");
+    for (const bool iso : {true, false}) {
+        bool fits = false;
+        QString error;
+        ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), iso, &fits, &error)) << error.toStdString();
+        EXPECT_TRUE(TextFile::readBytes(path)
+                    == DocumentText::encode(DocumentText::fileText(text), iso ? QStringLiteral("iso") : QStringLiteral("win"), false));
+    }
+    // A stranger in the last stretches, long after the first were written:
+    // the file stays as it was.
+    const QByteArray before = *TextFile::readBytes(path);
+    for (const qsizetype back : {qsizetype(1), qsizetype(3 << 20)}) {
+        QString strange = text;
+        strange.insert(strange.size() - back, QStringLiteral("→"));
+        bool fits = true;
+        QString error;
+        EXPECT_FALSE(DocumentText::writeCodePage(path, strange.toUtf8(), false, &fits, &error)) << back;
+        EXPECT_FALSE(fits) << back;
+        EXPECT_TRUE(error.isEmpty()) << back;
+        EXPECT_TRUE(*TextFile::readBytes(path) == before) << back;
+    }
+    // A folder that cannot be written to is reported, not taken for a stranger.
+    bool fits = true;
+    QString error;
+    EXPECT_FALSE(DocumentText::writeCodePage(Kit::tempDir() + QStringLiteral("/brak/wielki.html"), text.toUtf8(), false,
+                                             &fits, &error));
+    EXPECT_TRUE(fits);
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST(PageEncoding, writingInStretchesGivesTheSameBytesAcrossTheirSeams)
 {
     // Two- and three-byte letters fall on every seam of the 1 MB stretches,

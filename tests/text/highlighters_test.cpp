@@ -1,6 +1,7 @@
 #include "editor/text/highlighters.h"
 
 #include "editor/text/cssscanner.h"
+#include "editor/text/regionlist.h"
 #include "editor/text/webschemepass.h"
 #include "editor/text/webschemes.h"
 
@@ -265,6 +266,136 @@ TEST(WebSchemePass, TypingAfterAnEndMarkerLeavesTheNewTextUncoloured)
     EXPECT_EQ(highlighters.lookAt(&e, TextPos {1, 2}).background, QColor(Qt::white));
     EXPECT_EQ(highlighters.lookAt(&e, TextPos {1, 12}).background, QColor(Qt::white));
     EXPECT_EQ(highlighters.lookAt(&e, TextPos {1, 8}).foreground, QColor(Qt::black)) << "CSS colours stayed";
+}
+
+// The regions' lazy offsets and splices against a plain list doing the same.
+TEST(RegionList, ShiftsAndSplicesAgreeWithAPlainList)
+{
+    using WebSchemes::Region;
+    QRandomGenerator rng(7);
+    RegionList list;
+    std::vector<Region> plain;
+    auto region = [](std::int64_t at) { return Region {at, at + 2, at + 5, at + 7, int(at % 5)}; };
+    for (int step = 0; step < 2000; ++step) {
+        const std::size_t n = plain.size();
+        const std::size_t from = n ? std::size_t(rng.bounded(int(n + 1))) : 0;
+        switch (rng.bounded(3)) {
+        case 0: {
+            const std::int64_t delta = std::int64_t(rng.bounded(41)) - 20;
+            list.shiftFrom(from, delta);
+            for (std::size_t k = from; k < n; ++k) {
+                plain[k].start += delta;
+                plain[k].openEnd += delta;
+                plain[k].closeStart += delta;
+                plain[k].end += delta;
+            }
+            break;
+        }
+        case 1: {
+            const std::size_t to = from + std::size_t(rng.bounded(int(std::min<std::size_t>(n - from, 4) + 1)));
+            std::vector<Region> with;
+            for (int k = int(rng.bounded(4)); k > 0; --k)
+                with.push_back(region(std::int64_t(rng.bounded(1000))));
+            list.splice(from, to, with);
+            plain.erase(plain.begin() + std::ptrdiff_t(from), plain.begin() + std::ptrdiff_t(to));
+            plain.insert(plain.begin() + std::ptrdiff_t(from), with.begin(), with.end());
+            break;
+        }
+        default:
+            if (n > 0) {
+                const std::size_t k = std::min(from, n - 1);
+                const Region r = region(std::int64_t(rng.bounded(1000)));
+                list.set(k, r);
+                plain[k] = r;
+            }
+            break;
+        }
+        ASSERT_EQ(list.all(), plain) << "after step " << step;
+    }
+}
+
+namespace {
+
+WebSchemes::Scan freshScan(const DocumentEditor& e)
+{
+    const QByteArray bytes = e.text().toUtf8();
+    return WebSchemes::scan(std::string_view(bytes.constData(), std::size_t(bytes.size())), 0, true);
+}
+
+// Every character of the editor looks as in an editor given its text afresh.
+void expectLooksAsLoaded(Highlighters& highlighters, DocumentEditor& e, const char* what)
+{
+    DocumentEditor fresh;
+    highlighters.apply(&fresh, HighlighterKind::Web);
+    fresh.loadText(e.text());
+    for (int line = 1; line <= e.lineCount(); ++line) {
+        for (int column = 1; column <= e.lineLength(line); ++column) {
+            const Highlighters::Look a = highlighters.lookAt(&e, TextPos {line, column});
+            const Highlighters::Look b = highlighters.lookAt(&fresh, TextPos {line, column});
+            ASSERT_TRUE(a.foreground == b.foreground && a.background == b.background)
+                << what << ": line " << line << ", column " << column;
+        }
+    }
+}
+
+} // namespace
+
+// Edits far apart told as one change (replace all, its undo and redo) and a
+// typing aid's insertion joined with its key give the regions and colours
+// of a fresh search.
+TEST(WebSchemePass, EditsToldAsOneChangeColourAsAFullSearch)
+{
+    struct Case {
+        const char* name;
+        const char* what;
+        const char* with;
+    };
+    const QString page = QStringLiteral(
+        "<p>a</p>\n<style>\np.a { margin: 1px; }\n</style>\n<p>a</p>\n<script>\nvar a = 1;\n</script>\n"
+        "<STYLE type=\"text/css\">a { }</STYLE>\n<p>a</p>\n<style>x</style>\n");
+    for (const Case& c : {Case {"longerEverywhere", "a", "aaaa"}, Case {"shorterEverywhere", "a", ""},
+                          Case {"startMarkersBroken", "<style>", "<stylex>"},
+                          Case {"endMarkersMade", "</p>", "</style>"},
+                          Case {"regionsOpenedEverywhere", "<p>", "<script>"}}) {
+        Highlighters highlighters;
+        DocumentEditor e;
+        highlighters.apply(&e, HighlighterKind::Web);
+        auto* pass = e.findChild<WebSchemePass*>();
+        e.loadText(page);
+        expectLooksAsLoaded(highlighters, e, c.name);
+        e.setCaret(1, 1);
+        ASSERT_GT(e.replaceAll(QString::fromUtf8(c.what), QString::fromUtf8(c.with), {}), 1) << c.name;
+        EXPECT_EQ(pass->regions(), freshScan(e).regions) << c.name;
+        expectLooksAsLoaded(highlighters, e, c.name);
+        e.undo();
+        ASSERT_EQ(e.text(), page) << c.name;
+        EXPECT_EQ(pass->regions(), freshScan(e).regions) << c.name << ", undone";
+        expectLooksAsLoaded(highlighters, e, c.name);
+        e.redo();
+        EXPECT_EQ(pass->regions(), freshScan(e).regions) << c.name << ", redone";
+        expectLooksAsLoaded(highlighters, e, c.name);
+    }
+
+    // An insertion made while a key is handled, then the key's own character.
+    Highlighters highlighters;
+    DocumentEditor e;
+    highlighters.apply(&e, HighlighterKind::Web);
+    auto* pass = e.findChild<WebSchemePass*>();
+    e.loadText(QStringLiteral("<p>x</p>\n<style>p { }</style>\n"));
+    QObject::connect(&e, &DocumentEditor::characterTyped, &e, [&e](QChar c) {
+        if (c == u'>') {
+            const TextPos at = e.caret();
+            e.replaceSelection(QStringLiteral("></style>"));
+            e.setCaret(at);
+        }
+    });
+    e.setCaret(1, 1);
+    e.show();
+    QTest::keyClicks(e.focusProxy(), QStringLiteral("<style"));
+    QTest::keyClick(e.focusProxy(), '>');
+    EXPECT_EQ(e.line(1), QStringLiteral("<style>></style><p>x</p>"));
+    EXPECT_EQ(pass->regions(), freshScan(e).regions);
+    expectLooksAsLoaded(highlighters, e, "typing aid");
 }
 
 TEST(WebSchemePass, ChangingTheHighlighterRemovesTheMarkers)
