@@ -1,4 +1,5 @@
 #include "gifweave/aboutdialog.h"
+#include "gifweave/animatorwindow.h"
 
 #include "gifweave/toolbarglyphs.h"
 #include "platform/ui/modal.h"
@@ -75,7 +76,7 @@ AboutDialog::AboutDialog(const QString& productName, const QString& author, int 
     label(this, "FProductName", productName, 60, 6, 205, 16);
     label(this, "FProductVersion", QStringLiteral("Version %1.%2").arg(major).arg(minor, 2, 10, QLatin1Char('0')), 60, 23, 205, 16);
     label(this, "FYearLabel", QStringLiteral("Copyright © %1 %2").arg(year).arg(author), 60, 40, 273, 16);
-    label(this, "FAuthorLabel", QApplication::applicationDisplayName(), 60, 57, 273, 16);
+    label(this, "FAuthorLabel", QString::fromUtf8(kGifweaveTitle), 60, 57, 273, 16);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);

@@ -242,11 +242,6 @@ void AnimatorWindow::buildSpeedBar()
         a->setProperty("section", QStringLiteral("Edycja"));
     for (QAction* a : {m_upBtn, m_downBtn, m_previewBtn, m_grayscaleBtn})
         a->setProperty("section", QStringLiteral("Obrazek"));
-    addActions(m_speedBarActions); // their shortcuts work when hidden from the bar too
-    m_newBtn->setShortcut(QKeySequence::New);
-    m_openBtn->setShortcut(QKeySequence::Open);
-    m_saveBtn->setShortcut(QKeySequence::Save);
-    m_insertBtn->setShortcut(Qt::Key_Insert);
 
     QStringList shown;
     for (QAction* a : m_speedBarActions)

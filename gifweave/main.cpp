@@ -6,7 +6,6 @@ int main(int argc, char** argv)
 {
     SuiteApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("gifweave"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kGifweaveTitle));
     ErrorBox::configure(QString::fromUtf8(kGifweaveTitle));
     ProgramDir::set(QCoreApplication::applicationDirPath());
     AnimatorWindow window;

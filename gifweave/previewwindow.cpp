@@ -221,7 +221,8 @@ bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
             stop();
         else
             reject();
-    } else if (!m_image->animate()) {
+    } else if (m_playBtn->isEnabled()) {
+        // Enter does what Play would: nothing for one frame or while playing.
         play();
     }
     return true;

@@ -1,16 +1,20 @@
 // The GIF codec against giflib, ImageMagick and gifsicle on the same inputs.
 //
-//     bench_gif [benchmark flags] [FILE ...]
+//     bench_gif [FILE ...]
 //
 // GIF files are read by ours and by giflib: the model against giflib's
-// reading (AGREE / DIFFER / REFUSED line each), and both decoders' product,
-// every frame's indices and palette, checked equal. Decoding is timed in
-// rounds that alternate the two sides, each decoding every frame one at a
-// time into one buffer, and the median of the rounds is reported; then as
-// whole processes (gifweave-bench decode against giflib-decode), with their
-// peak memory. Encoding is timed in-process against giflib's EGifSpew, and
-// decoding with encoding again as a whole command against gifsicle and
-// ImageMagick. Other pictures are reduced to 256 colours by our six methods
+// reading (an AGREE, DIFFER, REFUSED BY BOTH, NO TRAILER, ENDS AT BYTE or
+// REFUSED BY one side line each), and both decoders' product, every frame's indices and
+// palette, checked equal. A file only one side refuses (beyond ours ending
+// quietly where the data has no trailer, or a byte right after an image
+// starts no record), or a comparison that could not be made, makes the run
+// exit non-zero. Decoding and encoding are timed in rounds
+// that alternate the two sides, and the medians of the rounds are reported:
+// decoding every frame one at a time into one buffer, encoding every frame
+// from the same indices (giflib writing them line by line as they are, as
+// ours reads them); decoding again as whole processes (gifweave-bench decode
+// against giflib-decode), with their peak memory, and decoding with
+// encoding again as a whole command against gifsicle and ImageMagick. Other pictures are reduced to 256 colours by our six methods
 // and by ImageMagick's -colors 256, each as a whole command (start-up
 // included), with PSNR against the source. Without files, inputs are made
 // into a temporary folder by several encoders (ImageMagick, GraphicsMagick,
@@ -42,7 +46,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -56,19 +59,6 @@ struct GifInput {
     int bits = 8; // one depth for both encoders
     int width = 0, height = 0;
     double pixels = 0;
-};
-
-std::map<std::string, double> secondsPerIteration;
-
-class CapturingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.iterations > 0)
-                secondsPerIteration[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
 };
 
 qint64 imageDataBytes(const QByteArray& gif)
@@ -96,15 +86,78 @@ void line(const std::string& what, double ours, const char* peer, double theirs,
     std::printf("BENCH %s: ours %.3f %s; %s %.3f %s; ratio %.3f\n", what.c_str(), ours, unit, peer, theirs, unit, ratio);
 }
 
-// Reads a GIF with both; prints the verdict; keeps it for the benchmarks when both read it.
-bool checkAgreement(GifInput& input)
+struct MemoryReader {
+    const QByteArray* bytes;
+    qsizetype at = 0;
+};
+
+int readFromMemory(GifFileType* gif, GifByteType* buf, int len)
 {
+    auto* in = static_cast<MemoryReader*>(gif->UserData);
+    const qsizetype n = std::min(qsizetype(len), in->bytes->size() - in->at);
+    std::memcpy(buf, in->bytes->constData() + in->at, size_t(n));
+    in->at += n;
+    return int(n);
+}
+
+// Where giflib met a byte that starts no record, or -1 when it did not.
+qsizetype wrongRecordAt(const QByteArray& bytes)
+{
+    MemoryReader in {&bytes};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&in, readFromMemory, &error);
+    if (!gif)
+        return -1;
+    const bool wrong = DGifSlurp(gif) == GIF_ERROR && gif->Error == D_GIF_ERR_WRONG_RECORD;
+    DGifCloseFile(gif, &error);
+    return wrong ? in.at - 1 : -1;
+}
+
+struct Verdict {
+    bool timed = false; // both read it: it goes on to the timings
+    bool failed = false; // one side refused what the other read
+};
+
+// Reads a GIF with both and prints the verdict: AGREE, DIFFER, REFUSED BY
+// BOTH (agreeing), NO TRAILER or ENDS AT BYTE (read by ours alone, quietly,
+// as it must), or REFUSED BY OURS / BY GIFLIB, which fails the run.
+Verdict checkAgreement(GifInput& input)
+{
+    const char* name = input.name.c_str();
     const OracleGif theirs = giflibRead(input.bytes);
     const OracleGif ours = oursRead(input.bytes);
+    if (!ours.error.isEmpty() && !theirs.error.isEmpty()) {
+        std::printf("REFUSED BY BOTH %s: ours: %s; giflib: %s\n", name, qPrintable(ours.error), qPrintable(theirs.error));
+        return {};
+    }
     if (!ours.error.isEmpty()) {
-        std::printf("REFUSED %s: %s (giflib: %s)\n", input.name.c_str(), qPrintable(ours.error),
-                    theirs.error.isEmpty() ? "read" : qPrintable(theirs.error));
-        return false;
+        std::printf("REFUSED BY OURS %s: %s (giflib reads it)\n", name, qPrintable(ours.error));
+        return {false, true};
+    }
+    if (!theirs.error.isEmpty()) {
+        // Data that ends without a trailer is read quietly by ours; giflib
+        // refuses it. The same data with a trailer must then read alike.
+        const OracleGif closed = giflibRead(input.bytes + QByteArray(1, ';'));
+        if (closed.error.isEmpty() && compareGifs(closed, ours, false).isEmpty()) {
+            std::printf("NO TRAILER %s: read quietly by ours, refused by giflib (%s); with a trailer added both read "
+                        "it alike; not timed\n",
+                        name, qPrintable(theirs.error));
+            return {};
+        }
+        // A byte that starts no record right after an image ends ours'
+        // reading quietly too, with the frames read kept.
+        const qsizetype junk = wrongRecordAt(input.bytes);
+        if (junk > 0) {
+            const OracleGif cut = giflibRead(input.bytes.left(junk) + QByteArray(1, ';'));
+            if (cut.error.isEmpty() && compareGifs(cut, ours, false).isEmpty()) {
+                std::printf("ENDS AT BYTE %lld %s: read quietly by ours up to a byte that starts no record, refused "
+                            "by giflib (%s); cut there, both read it alike; not timed\n",
+                            static_cast<long long>(junk), name, qPrintable(theirs.error));
+                return {};
+            }
+        }
+        std::printf("REFUSED BY GIFLIB %s: %s (ours reads it)\n", name, qPrintable(theirs.error));
+        return {false, true};
     }
     QString difference = compareGifs(theirs, ours, false);
     // The timed decoders' product, compared frame by frame.
@@ -112,18 +165,22 @@ bool checkAgreement(GifInput& input)
     const auto* bytes = reinterpret_cast<const uint8_t*>(input.bytes.constData());
     const std::string oursFailure = decodeOurs(bytes, size_t(input.bytes.size()), [&](const DecodedFrame& f) { oursHash.add(f); });
     const std::string theirsFailure = decodeGiflib(bytes, size_t(input.bytes.size()), [&](const DecodedFrame& f) { theirsHash.add(f); });
-    if (difference.isEmpty() && (oursFailure != theirsFailure || oursHash.value() != theirsHash.value()))
-        difference = QStringLiteral("decoded indices or palettes (ours: %1; giflib: %2)")
-                         .arg(oursFailure.empty() ? "decoded" : oursFailure.c_str(),
-                              theirsFailure.empty() ? "decoded" : theirsFailure.c_str());
+    if (!oursFailure.empty() || !theirsFailure.empty()) {
+        if (!oursFailure.empty() && !theirsFailure.empty()) {
+            std::printf("REFUSED BY BOTH %s: frame decoders: ours: %s; giflib: %s\n", name, oursFailure.c_str(),
+                        theirsFailure.c_str());
+            return {};
+        }
+        std::printf("REFUSED BY %s %s: frame decoder: %s (the other reads it)\n", oursFailure.empty() ? "GIFLIB" : "OURS",
+                    name, (oursFailure.empty() ? theirsFailure : oursFailure).c_str());
+        return {false, true};
+    }
+    if (difference.isEmpty() && oursHash.value() != theirsHash.value())
+        difference = QStringLiteral("decoded indices or palettes");
     if (difference.isEmpty())
-        std::printf("AGREE %s: %d frames, every frame's indices and palette equal\n", input.name.c_str(), oursHash.frames());
+        std::printf("AGREE %s: %d frames, every frame's indices and palette equal\n", name, oursHash.frames());
     else
-        std::printf("DIFFER %s: %s\n", input.name.c_str(), qPrintable(difference));
-    if (!oursFailure.empty() || !theirsFailure.empty())
-        return false;
-    if (!theirs.error.isEmpty())
-        return false;
+        std::printf("DIFFER %s: %s\n", name, qPrintable(difference));
     input.bits = 1;
     for (const OracleFrame& f : ours.frames) {
         input.rasters.push_back({f.width, f.height, f.indices});
@@ -134,28 +191,7 @@ bool checkAgreement(GifInput& input)
         while ((1 << input.bits) <= top)
             input.bits = input.bits == 1 ? 4 : 8;
     }
-    return input.pixels > 0;
-}
-
-void registerCodecBenchmarks(const std::vector<GifInput>& inputs)
-{
-    for (const GifInput& input : inputs) {
-        const GifInput* in = &input;
-        benchmark::RegisterBenchmark(("encode/ours/" + in->name).c_str(), [in](benchmark::State& state) {
-            for (auto _ : state) {
-                for (const SpewFrame& f : in->rasters) {
-                    QByteArray out;
-                    EncodeLZW(out, {f.indices.data(), f.width, f.width, f.height, in->bits}, false, {});
-                    benchmark::DoNotOptimize(out.size());
-                }
-            }
-        });
-        benchmark::RegisterBenchmark(("encode/giflib/" + in->name).c_str(), [in](benchmark::State& state) {
-            const QList<QRgb> palette = grayPalette(in->bits);
-            for (auto _ : state)
-                benchmark::DoNotOptimize(giflibSpew(in->width, in->height, palette, in->rasters).size());
-        });
-    }
+    return {input.pixels > 0, false};
 }
 
 // Both sides decode every frame to its indices and palette, one frame at a time.
@@ -212,15 +248,23 @@ void reportCodec(const std::vector<GifInput>& inputs)
 {
     for (const GifInput& in : inputs) {
         const double mp = in.pixels / 1e6;
-        auto rate = [&](const std::string& key) {
-            const double s = secondsPerIteration[key + in.name];
-            return s > 0 ? mp / s : 0;
-        };
         const Interleaved d = interleaved([&] { decodeWith(decodeOurs, in.bytes); }, [&] { decodeWith(decodeGiflib, in.bytes); });
         std::printf("BENCH decode %s (every frame's indices and palette, one frame held; median of 11 alternating "
                     "rounds): ours %.3f MPixel/s; giflib %.3f MPixel/s; ratio %.3f\n",
                     in.name.c_str(), mp / d.ours, mp / d.theirs, d.ratio);
-        line("encode " + in.name, rate("encode/ours/"), "giflib", rate("encode/giflib/"), "MPixel/s", true);
+        const QList<QRgb> palette = grayPalette(in.bits);
+        const Interleaved e = interleaved(
+            [&] {
+                for (const SpewFrame& f : in.rasters) {
+                    QByteArray out;
+                    EncodeLZW(out, {f.indices.data(), f.width, f.width, f.height, in.bits}, false, {});
+                    benchmark::DoNotOptimize(out.size());
+                }
+            },
+            [&] { benchmark::DoNotOptimize(giflibSpew(in.width, in.height, palette, in.rasters).size()); });
+        std::printf("BENCH encode %s (every frame from its indices; median of 11 alternating rounds): ours %.3f "
+                    "MPixel/s; giflib %.3f MPixel/s; ratio %.3f\n",
+                    in.name.c_str(), mp / e.ours, mp / e.theirs, e.ratio);
         qint64 ours = 0;
         for (const SpewFrame& f : in.rasters) {
             QByteArray out;
@@ -317,8 +361,14 @@ QString magick()
     return QFile::exists("/usr/bin/convert") ? QStringLiteral("/usr/bin/convert") : QStringLiteral("convert");
 }
 
-void wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gifs, const QString& scratch)
+// Returns how many comparisons could not be made.
+int wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gifs, const QString& scratch)
 {
+    int failures = 0;
+    const auto notCompared = [&](const std::string& what, const char* why) {
+        std::printf("NOT COMPARED %s: %s\n", what.c_str(), why);
+        ++failures;
+    };
     const QString ours = QCoreApplication::applicationDirPath() + "/gifweave-bench";
     const QString reduce = QCoreApplication::applicationDirPath() + "/gifweave-reduce";
     const QString giflib = QCoreApplication::applicationDirPath() + "/giflib-decode";
@@ -334,6 +384,10 @@ void wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gif
             const QString oursOut = scratch + QStringLiteral("/ours-%1.gif").arg(m);
             const double oursMs = timeCommand(reduce, {picture, oursOut, QString::number(m)}).ms;
             const std::string what = name + " " + methods[m];
+            if (oursMs < 0) {
+                notCompared("reduce + encode " + what, "gifweave-reduce failed");
+                continue;
+            }
             line("reduce + encode " + what, oursMs, "ImageMagick -colors 256", theirsMs, "ms", false);
             line("PSNR " + what, psnr(source, oursOut), "ImageMagick -colors 256", theirsPsnr, "dB", true);
             line("file size " + what, double(QFileInfo(oursOut).size()), "ImageMagick -colors 256", double(theirsSize), "bytes", false);
@@ -343,7 +397,9 @@ void wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gif
         // Whole processes decoding every frame one at a time, each from the
         // file read whole: start-up, reading, decoding, and the peak memory.
         const auto [oursDecode, giflibDecode] = timeCommandPair(ours, {"decode", gif.path}, giflib, {gif.path});
-        if (oursDecode.ms >= 0 && giflibDecode.ms >= 0) {
+        if (oursDecode.ms < 0 || giflibDecode.ms < 0)
+            notCompared("whole-process decode " + gif.name, "gifweave-bench or giflib-decode failed");
+        else {
             const auto product = [](const QByteArray& out) { return out.left(out.indexOf(" peak-kb")); };
             const auto peak = [](const QByteArray& out) { return out.mid(out.indexOf("peak-kb ") + 8).trimmed().toDouble() / 1024; };
             if (product(oursDecode.output) != product(giflibDecode.output))
@@ -360,13 +416,18 @@ void wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gif
         const auto [oursRecode, sicle] = timeCommandPair(ours, {"recode", gif.path, scratch + "/recode-ours.gif"}, "gifsicle",
                                                          {"-O0", gif.path, "-o", scratch + "/recode-gifsicle.gif"});
         const double magickMs = timeCommand(magick(), {gif.path, scratch + "/recode-magick.gif"}).ms;
-        // A command that failed (ImageMagick runs out of memory on some
-        // shapes) has no figure.
-        if (oursRecode.ms >= 0 && sicle.ms >= 0)
+        if (oursRecode.ms < 0 || sicle.ms < 0)
+            notCompared("whole command " + gif.name, "gifweave-bench recode or gifsicle failed");
+        else
             line(what.toStdString(), oursRecode.ms, "gifsicle -O0", sicle.ms, "ms", false);
-        if (oursRecode.ms >= 0 && magickMs >= 0)
+        // ImageMagick runs out of memory on some shapes: that line is left
+        // out, and said so, without failing the run.
+        if (magickMs < 0)
+            std::printf("NO FIGURE %s: ImageMagick failed\n", what.toStdString().c_str());
+        else if (oursRecode.ms >= 0)
             line(what.toStdString(), oursRecode.ms, "ImageMagick", magickMs, "ms", false);
     }
+    return failures;
 }
 
 // Made by Python's PIL (Debian's python3-pil): noise in 256 colours, also
@@ -477,7 +538,6 @@ QStringList makeInputs(const QString& dir)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir scratch;
     QStringList files;
@@ -488,6 +548,7 @@ int main(int argc, char** argv)
 
     std::vector<GifInput> gifs;
     QStringList pictures;
+    int failures = 0;
     for (const QString& path : files) {
         if (QFileInfo(path).suffix().compare("gif", Qt::CaseInsensitive) != 0) {
             pictures.append(path);
@@ -495,20 +556,23 @@ int main(int argc, char** argv)
         }
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
-            std::printf("REFUSED %s: cannot open\n", qPrintable(path));
+            std::printf("NOT COMPARED %s: cannot open\n", qPrintable(path));
+            ++failures;
             continue;
         }
         GifInput input {QFileInfo(path).fileName().toStdString(), path, f.readAll(), {}, 8, 0, 0, 0};
-        if (checkAgreement(input))
+        const Verdict verdict = checkAgreement(input);
+        failures += verdict.failed ? 1 : 0;
+        if (verdict.timed)
             gifs.push_back(std::move(input));
     }
     std::fflush(stdout);
 
-    registerCodecBenchmarks(gifs);
-    CapturingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     reportCodec(gifs);
-    wholeCommands(pictures, gifs, scratch.path());
+    failures += wholeCommands(pictures, gifs, scratch.path());
+    if (failures > 0) {
+        std::printf("FAILED: %d file(s) refused by one side only or not compared\n", failures);
+        return 1;
+    }
     return 0;
 }

@@ -1,10 +1,12 @@
 // The link checker's remote check against curl's command-line client, both
 // asking the same 500 paths (400 files of 4 KiB present, 100 missing) of
 // python3 -m http.server on loopback. Ours runs in this process's event
-// loop, a few requests under way at once as in the window; a 20 ms timer
+// loop and asks one address at a time, as in the window; a 20 ms timer
 // measures the longest gap between its ticks, which is how long the window
-// would stop answering. The two take turns for a few rounds, so a machine
-// whose load changes meanwhile weighs on both; the medians are printed.
+// would stop answering. The two take turns for a few rounds, each going
+// first in every other round, so a machine whose load changes meanwhile
+// weighs on both; the medians are printed. A side that finds no link made
+// no comparison, and the run exits non-zero.
 //
 //   bench_links
 #include "bench/common/loopback.h"
@@ -116,10 +118,22 @@ int main(int argc, char** argv)
     qint64 found = 0;
     qint64 curlFound = 0;
     for (int i = 0; i < kRounds; ++i) {
-        const Round ours = runOurs(urls);
-        const std::optional<Round> theirs = runCurl(urls);
+        Round ours;
+        std::optional<Round> theirs;
+        if (i % 2 == 0) {
+            ours = runOurs(urls);
+            theirs = runCurl(urls);
+        } else {
+            theirs = runCurl(urls);
+            ours = runOurs(urls);
+        }
         if (!theirs) {
             std::fprintf(stderr, "curl did not run\n");
+            return 1;
+        }
+        if (ours.found == 0 || theirs->found == 0) {
+            std::printf("links: round %d: %lld found by ours, %lld by curl, of 400 present: no comparison\n", i + 1,
+                        static_cast<long long>(ours.found), static_cast<long long>(theirs->found));
             return 1;
         }
         oursRates.push_back(urls.size() / (ours.ms / 1000));
@@ -135,7 +149,7 @@ int main(int argc, char** argv)
     const double curlRate = median(curlRates);
     std::printf("BENCH links remote check: ours %.0f links/s; curl %.0f links/s; ratio %.2f\n", oursRate, curlRate,
                 oursRate / curlRate);
-    std::printf("links: medians of %d rounds; %lld found by ours, %lld by curl; longest gap between 20 ms ticks %lld ms "
+    std::printf("links: medians of %d alternating rounds; %lld found by ours, %lld by curl; longest gap between 20 ms ticks %lld ms "
                 "(goal <= 100)\n",
                 kRounds, static_cast<long long>(found), static_cast<long long>(curlFound),
                 static_cast<long long>(longestGap));

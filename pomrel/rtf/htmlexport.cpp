@@ -169,14 +169,6 @@ QStringList HtmlExport::buildHtmlLines(const QTextDocument& document, const QCol
     QStringList lines;
     lines << L(kHtml) << L(kTitle).arg(htmlText(title)) << L(kBody);
 
-    m_paragraphClosing.clear();
-    const Font defaultFont = fontOf(QTextCharFormat());
-    lines << fontOpening(defaultFont);
-    const QString defaultClosing = m_fontClosing;
-    Font lastFont = defaultFont;
-    m_fontClosing.clear();
-    ParagraphState lastState;
-
     // The lines of the text: paragraphs, split at line breaks. As in the
     // list of lines of an edit control, an empty last line is not one.
     struct Line {
@@ -185,6 +177,7 @@ QStringList HtmlExport::buildHtmlLines(const QTextDocument& document, const QCol
         ParagraphState state;
     };
     QList<Line> textLines;
+    bool allBold = true, allItalic = true, allStrike = true, allUnderline = true;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         ParagraphState state;
         switch (Rtf::alignOf(block.blockFormat())) {
@@ -200,6 +193,11 @@ QStringList HtmlExport::buildHtmlLines(const QTextDocument& document, const QCol
             if (!fragment.isValid())
                 continue;
             const QTextCharFormat format = fragment.charFormat();
+            const Font shown = fontOf(format);
+            allBold = allBold && shown.bold;
+            allItalic = allItalic && shown.italic;
+            allStrike = allStrike && shown.strike;
+            allUnderline = allUnderline && shown.underline;
             for (QChar c : fragment.text()) {
                 if (c == QChar::LineSeparator) {
                     textLines << line;
@@ -215,6 +213,22 @@ QStringList HtmlExport::buildHtmlLines(const QTextDocument& document, const QCol
     }
     if (!textLines.isEmpty() && textLines.last().text.isEmpty())
         textLines.removeLast();
+
+    // The style buttons change the default font, but text with attributes
+    // of its own keeps them on screen. A style the whole document's run
+    // opened would hold for that text too (HTML has no tag to end it
+    // inside), so the outer run keeps only the styles all the text shows.
+    m_paragraphClosing.clear();
+    Font defaultFont = fontOf(QTextCharFormat());
+    defaultFont.bold = defaultFont.bold && allBold;
+    defaultFont.italic = defaultFont.italic && allItalic;
+    defaultFont.strike = defaultFont.strike && allStrike;
+    defaultFont.underline = defaultFont.underline && allUnderline;
+    lines << fontOpening(defaultFont);
+    const QString defaultClosing = m_fontClosing;
+    Font lastFont = defaultFont;
+    m_fontClosing.clear();
+    ParagraphState lastState;
 
     for (const Line& line : textLines) {
         QString text;

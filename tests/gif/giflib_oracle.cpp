@@ -188,31 +188,29 @@ QString compareGifs(const OracleGif& giflib, const OracleGif& ours, bool comment
 
 QByteArray giflibSpew(int width, int height, const QList<QRgb>& palette, const std::vector<SpewFrame>& frames)
 {
+    // Written frame by frame straight from the caller's indices, as our
+    // encoder reads them: no saved images, no copy of the rasters.
     QByteArray out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, writeMemory, &error);
     if (!gif)
         return {};
-    gif->SWidth = width;
-    gif->SHeight = height;
-    gif->SColorResolution = 8;
-    gif->SBackGroundColor = 0;
     std::vector<GifColorType> colours(size_t(palette.size()));
     for (qsizetype i = 0; i < palette.size(); ++i)
         colours[size_t(i)] = {GifByteType(qRed(palette[i])), GifByteType(qGreen(palette[i])), GifByteType(qBlue(palette[i]))};
-    gif->SColorMap = GifMakeMapObject(int(palette.size()), colours.data());
+    ColorMapObject* map = GifMakeMapObject(int(palette.size()), colours.data());
+    bool ok = map && EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
+    GifFreeMapObject(map);
     for (const SpewFrame& f : frames) {
-        SavedImage* s = GifMakeSavedImage(gif, nullptr);
-        s->ImageDesc.Left = 0;
-        s->ImageDesc.Top = 0;
-        s->ImageDesc.Width = f.width;
-        s->ImageDesc.Height = f.height;
-        s->ImageDesc.Interlace = false;
-        s->ImageDesc.ColorMap = nullptr;
-        s->RasterBits = static_cast<GifByteType*>(std::malloc(f.indices.size()));
-        std::memcpy(s->RasterBits, f.indices.data(), f.indices.size());
+        if (!ok)
+            break;
+        ok = EGifPutImageDesc(gif, 0, 0, f.width, f.height, false, nullptr) == GIF_OK;
+        // EGifPutLine masks each index to the code size in place: the
+        // indices are within it, so the bytes stay as they are.
+        if (ok && !f.indices.empty())
+            ok = EGifPutLine(gif, const_cast<GifPixelType*>(f.indices.data()), int(f.indices.size())) == GIF_OK;
     }
-    if (EGifSpew(gif) == GIF_ERROR)
+    if (EGifCloseFile(gif, &error) == GIF_ERROR || !ok)
         return {};
     return out;
 }

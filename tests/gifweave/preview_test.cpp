@@ -70,6 +70,14 @@ TEST(Preview, OneFrameCannotPlayOrStep)
     PreviewWindow preview(*image);
     expectButtons(preview, {false, false, false, false, false, false, false});
     EXPECT_EQ(preview.findChild<QLabel*>(QStringLiteral("FrameNo"))->text(), "1");
+    // The keys do what the disabled Play would: nothing.
+    preview.show();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_F9}) {
+        QTest::keyClick(&preview, key);
+        EXPECT_FALSE(preview.animator()->animate()) << key;
+        EXPECT_TRUE(preview.isVisible()) << key;
+    }
+    expectButtons(preview, {false, false, false, false, false, false, false});
 }
 
 TEST(Preview, StepsWrapOnlyWhenLooping)
@@ -210,6 +218,8 @@ TEST(About, ShowsTheProductVersionYearAndMemory)
     EXPECT_EQ(text("FProductName"), "Zededeze VOZ");
     EXPECT_EQ(text("FProductVersion"), "Version 1.01");
     EXPECT_TRUE(text("FYearLabel").contains("2001"));
+    // The program's title, which no longer rides on every window's title.
+    EXPECT_EQ(text("FAuthorLabel"), "Filanda GIFWEAVE");
     EXPECT_EQ(text("FMemLabel"), "Physical memory:");
     EXPECT_EQ(text("FPercentLabel"), "Memory in use:");
     EXPECT_TRUE(text("FMemSize").endsWith(" KB"));

@@ -118,6 +118,22 @@ TEST_F(Gifweave, StartsEmptyWithItsButtons)
     EXPECT_FALSE(find<QScrollBar>("ImageScroll")->isEnabled());
 }
 
+TEST_F(Gifweave, KeysOpenNothingTheButtonsDoNotGive)
+{
+    AnimatorWindow& w = open();
+    insert({makeAnimation(QStringLiteral("two.gif"), 2, 8, 6)});
+    ASSERT_TRUE(action("SaveAsBtn")->isEnabled());
+    for (QAction* a : w.findChildren<QAction*>())
+        EXPECT_TRUE(a->shortcut().isEmpty()) << a->objectName().toStdString();
+    // New, Open, Save and Insert would ask; an unscripted question fails.
+    Kit::prompt().clearRecords();
+    const QKeySequence keys[] = {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_O),
+                                 QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::Key_Insert)};
+    for (const QKeySequence& key : keys)
+        QTest::keySequence(&w, key);
+    EXPECT_EQ(Kit::prompt().captions(), QStringList());
+}
+
 TEST_F(Gifweave, ButtonsFollowTheSelectionAndTheFile)
 {
     AnimatorWindow& w = open();

@@ -172,6 +172,24 @@ TEST(HtmlExport, defaultFontAndColourMakeTheFirstRun)
     EXPECT_EQ(lines.at(7), QStringLiteral("</I></FONT>"));
 }
 
+TEST(HtmlExport, defaultStylesStopShortOfTextThatSetsItsOwn)
+{
+    // The style buttons without a selection make the default font bold;
+    // text with a weight of its own stays as it is on screen.
+    Doc d;
+    QFont font = d.doc.defaultFont();
+    font.setBold(true);
+    d.doc.setDefaultFont(font);
+    QTextCharFormat normal;
+    normal.setFontWeight(QFont::Normal);
+    d.text("a").text("b", normal);
+    const QStringList lines = build(d);
+    EXPECT_EQ(lines.at(3), kDefault);
+    EXPECT_EQ(middle(lines).toStdString(),
+              ("<BR>" + kDefault + "<B>a</B></FONT>" + kDefault + "b\n</FONT>\n").toStdString());
+    EXPECT_EQ(lines.at(lines.size() - 3), QStringLiteral("</FONT>"));
+}
+
 TEST(HtmlExport, titleIsEscaped)
 {
     Doc d;

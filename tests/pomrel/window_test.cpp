@@ -415,6 +415,80 @@ TEST_F(PomrelWindow, styleButtonWithoutSelectionChangesAllUnformattedText)
     EXPECT_TRUE(readAll(exportHtml(QStringLiteral("b.html"))).contains(QStringLiteral("color: #008000;")));
 }
 
+// The text of the HTML's body, and for each of its characters whether it
+// stands inside more <B> than </B>.
+std::pair<QString, QList<bool>> boldInHtml(const QString& html)
+{
+    QString text;
+    QList<bool> bold;
+    int depth = 0;
+    for (qsizetype i = html.indexOf(QStringLiteral("<BODY>")); i >= 0 && i < html.size(); ++i) {
+        const QChar c = html.at(i);
+        if (c == u'<') {
+            const qsizetype end = html.indexOf(u'>', i);
+            const QString tag = html.mid(i, end - i + 1);
+            depth += tag == QStringLiteral("<B>") ? 1 : tag == QStringLiteral("</B>") ? -1 : 0;
+            i = end;
+        } else if (c != u'\r' && c != u'\n') {
+            text += c;
+            bold << (depth > 0);
+        }
+    }
+    return {text, bold};
+}
+
+TEST_F(PomrelWindow, exportShowsBoldOnlyWhereTheScreenDoes)
+{
+    // A file opened and exported, then a new document typed with the Bold
+    // button pressed and released on the toolbar, nothing selected.
+    const QString file = Kit::tempDir() + QStringLiteral("/otwarty.rtf");
+    ASSERT_TRUE(QFile::copy(Kit::sourceDir() + QStringLiteral("/tests/pomrel/fixtures/pomrel.rtf"), file));
+    Kit::prompt().expectFile(QStringLiteral("Otwórz"), file);
+    trigger("FileOpenCmd");
+    exportHtml(QStringLiteral("pierwszy.html"));
+    trigger("FileNewCmd");
+    auto* toolbar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    QWidget* bold = toolbar->widgetForAction(action("boldbutton"));
+    ASSERT_TRUE(bold);
+    Kit::click(bold);
+    type(QStringLiteral("raz "));
+    Kit::click(bold);
+    type(QStringLiteral("dwa"));
+
+    const QString text = QStringLiteral("raz dwa");
+    ASSERT_EQ(edit()->toPlainText(), text);
+    QList<bool> screen;
+    for (int i = 0; i < text.size(); ++i)
+        screen << (formatAt(i).fontWeight() >= QFont::DemiBold
+                   || (!formatAt(i).hasProperty(QTextFormat::FontWeight) && edit()->document()->defaultFont().bold()));
+    const QString rtfPath = Kit::tempDir() + QStringLiteral("/nowy.rtf");
+    Kit::prompt().expectFile(QStringLiteral("Zapisz jako..."), rtfPath);
+    trigger("FileSaveAsCmd");
+    const auto saved = Rtf::read(*TextFile::readBytes(rtfPath));
+    ASSERT_TRUE(saved);
+    QList<bool> inRtf;
+    for (const Rtf::Run& r : saved->paragraphs.value(0).runs)
+        for (qsizetype i = 0; i < r.text.size(); ++i)
+            inRtf << r.format.bold;
+    EXPECT_EQ(inRtf, screen);
+
+    // Every export of the run, not only the first after the change.
+    for (const char* name : {"drugi.html", "trzeci.html"}) {
+        const QString html = readAll(exportHtml(QString::fromLatin1(name)));
+        const auto [body, inHtml] = boldInHtml(html);
+        EXPECT_EQ(body, text);
+        EXPECT_EQ(inHtml, screen) << name << "\n" << html.toStdString();
+    }
+
+    // A word made bold by a selection is bold in the HTML as on screen.
+    select(4, 7);
+    Kit::click(bold);
+    ASSERT_GE(formatAt(5).fontWeight(), QFont::DemiBold);
+    const QString html = readAll(exportHtml(QStringLiteral("czwarty.html")));
+    EXPECT_EQ(boldInHtml(html).second, (QList<bool> {false, false, false, false, true, true, true}))
+        << html.toStdString();
+}
+
 TEST_F(PomrelWindow, toolbarFollowsTheSelectionWithoutWritingBack)
 {
     type(QStringLiteral("mały"));
