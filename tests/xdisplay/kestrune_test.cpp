@@ -72,7 +72,7 @@ TEST_F(KestruneOnX, theFindWindowTakesTheTextCursorWhenItOpens)
         QTRY_VERIFY(findWindow());
         QWidget* find = findWindow();
         ASSERT_TRUE(find);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(find, 20000));
+        ASSERT_TRUE(XDisplay::waitForKeys(find));
         ASSERT_TRUE(XDisplay::type(QStringLiteral("druga")));
         auto* box = find->findChild<QLineEdit*>(QLatin1String(c.box));
         ASSERT_TRUE(box);

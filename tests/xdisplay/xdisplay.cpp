@@ -1,5 +1,6 @@
 #include "tests/xdisplay/xdisplay.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -37,12 +38,21 @@ bool type(const QString& text)
                     QStringLiteral("20"), text});
 }
 
+bool waitForKeys(QWidget* window)
+{
+    return QTest::qWaitFor(
+        [window] {
+            return QApplication::activeWindow() == window && QGuiApplication::focusWindow() == window->windowHandle();
+        },
+        20000);
+}
+
 bool activate(QWidget* window)
 {
     window->show();
     window->raise();
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window, 20000);
+    return waitForKeys(window);
 }
 
 } // namespace XDisplay

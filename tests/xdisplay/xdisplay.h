@@ -21,8 +21,11 @@ bool available();
 bool key(const QString& keys);
 bool type(const QString& text);
 
-// Shows a top-level window, asks for it to be activated, and waits until the
-// window manager has done so.
+// Waits until the window manager has made the window the active one, which
+// the X server hands the keys to. (QTest::qWaitForWindowActive is no help
+// with a tool window: Qt counts one active while its parent is.)
+bool waitForKeys(QWidget* window);
+// Shows a top-level window, asks for it to be activated, and waits for it.
 bool activate(QWidget* window);
 
 } // namespace XDisplay
