@@ -48,11 +48,13 @@ function(suite_add_program name)
     add_dependencies(${name} suite_data)
 endfunction()
 
-# suite_add_test(name SOURCES ... LIBS ... [WEBENGINE])
+# suite_add_test(name SOURCES ... LIBS ... [WEBENGINE] [XDISPLAY])
 # Every test executable goes through here: the kit's main, offscreen
-# platform, discovery at test time and a time-out.
+# platform, discovery at test time and a time-out. XDISPLAY tests run on the
+# xcb platform on the display scripts/test starts (the kit's main takes it
+# from SUITE_TEST_X_DISPLAY), one test at a time.
 function(suite_add_test name)
-    cmake_parse_arguments(ARG "WEBENGINE" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "WEBENGINE;XDISPLAY" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock)
     suite_warnings(${name})
@@ -63,10 +65,15 @@ function(suite_add_test name)
     endif()
     # One variable only: CTest splits lists here. The kit's main sets the
     # WebEngine variables and the source and build folders itself.
+    if(ARG_XDISPLAY)
+        set(_display_properties ENVIRONMENT "QT_QPA_PLATFORM=xcb" RESOURCE_LOCK suite_x_display)
+    else()
+        set(_display_properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300 PROCESSORS ${_processors} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        PROPERTIES TIMEOUT 300 PROCESSORS ${_processors} ${_display_properties})
 endfunction()
 
 # suite_add_bench(name SOURCES ... LIBS ...): Google Benchmark programs.

@@ -4,12 +4,15 @@
 #include "platform/ui/errorbox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcutEvent>
 #include <QToolBar>
 
+#include <algorithm>
 #include <utility>
 
 const QStringList CommandTable::MenuCaptions = {
@@ -405,6 +408,9 @@ CommandTable::CommandTable(QMainWindow* window, QMenuBar* bar, const QHash<QStri
 {
     for (const QString& caption : MenuCaptions)
         menu(caption);
+    // Shortcut events go straight to their owners: only the application sees
+    // them all.
+    qApp->installEventFilter(this);
 
     for (const Command& row : kRows) {
         if (row.menu) {
@@ -432,6 +438,35 @@ CommandTable::CommandTable(QMainWindow* window, QMenuBar* bar, const QHash<QStri
             }
         }
     }
+}
+
+bool CommandTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Shortcut || !static_cast<QShortcutEvent*>(event)->isAmbiguous())
+        return false;
+    // Only keys that owners in the main window itself share, not those of
+    // the tool windows it owns.
+    bool ours = false;
+    if (auto* w = qobject_cast<QWidget*>(watched))
+        ours = w->window() == m_window;
+    else if (auto* a = qobject_cast<QAction*>(watched))
+        ours = std::any_of(m_items.cbegin(), m_items.cend(), [a](const Item& i) { return i.action == a; });
+    return ours && settleSharedKey(static_cast<QShortcutEvent*>(event)->key());
+}
+
+bool CommandTable::settleSharedKey(const QKeySequence& key)
+{
+    for (const Item& i : std::as_const(m_items))
+        if (!i.onToolbar && i.action->isEnabled() && i.action->shortcuts().contains(key)) {
+            i.action->trigger();
+            return true;
+        }
+    for (QAction* a : m_bar->actions())
+        if (a->isEnabled() && a->isVisible() && QKeySequence::mnemonic(a->text()) == key) {
+            m_bar->setActiveAction(a);
+            return true;
+        }
+    return false;
 }
 
 QMenu* CommandTable::menu(const QString& path)

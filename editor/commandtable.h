@@ -117,8 +117,18 @@ public:
     // Runs a handler through the error box; false when nothing handles it yet.
     bool run(const QString& handler);
 
+protected:
+    // Settles a key that several owners of the window take at once: see
+    // settleSharedKey.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QAction* make(const Command& row, bool onToolbar);
+    // A command's key wins over a menu-bar mnemonic and any other mnemonic on
+    // the same letter; else the first menu of the bar with that mnemonic
+    // opens. Without this Qt takes turns among them, and a command's turn
+    // does nothing ("Ambiguous shortcut overload").
+    bool settleSharedKey(const QKeySequence& key);
 
     QMainWindow* m_window;
     QMenuBar* m_bar;

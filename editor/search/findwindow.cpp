@@ -106,9 +106,7 @@ FindWindow::FindWindow(EditorServices& services, SearchMemory& memory, Page page
     connect(allButton, &QPushButton::clicked, this, &FindWindow::replaceAll);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
-    // FormShow
     m_pages->setCurrentIndex(page == FindPage ? 0 : 1);
-    (page == FindPage ? m_findText : m_replaceWhat)->setFocus();
     DocumentEditor* editor = m_services.CurrentEditor();
     m_selectionOnly->setChecked(editor && editor->hasSelection());
 }
@@ -168,6 +166,16 @@ void FindWindow::replaceAll()
             editor->replaceAll(m_replaceWhat->text(), m_replaceWith->text(), flags);
     }
     m_services.selectDocument(active);
+}
+
+void FindWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // FormShow: the open page's search box takes the text cursor, and the
+    // window takes the keys from the page it was opened over.
+    (m_pages->currentIndex() == 0 ? m_findText : m_replaceWhat)->setFocus(Qt::ActiveWindowFocusReason);
+    raise();
+    activateWindow();
 }
 
 void FindWindow::keyPressEvent(QKeyEvent* event)

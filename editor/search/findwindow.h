@@ -40,6 +40,7 @@ public:
     void replaceAll(); // SpeedButton4 "... &wszystkie"
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -19,7 +19,9 @@ const QString kSection = QStringLiteral("File Information");
 
 QString decimal(double value, const QLocale& locale)
 {
-    QString text = locale.toString(value, 'f', 2);
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    QString text = plain.toString(value, 'f', 2);
     const QString point = locale.decimalPoint();
     if (text.contains(point)) {
         while (text.endsWith(QLatin1Char('0')))
@@ -36,7 +38,7 @@ QList<double> times(qint64 bytes)
 {
     QList<double> t;
     for (double speed : kSpeeds)
-        t << std::round(bytes / speed * 100) / 100;
+        t << bytes / speed;
     return t;
 }
 

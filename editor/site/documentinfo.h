@@ -14,11 +14,11 @@ namespace DocumentInfo {
 // Bytes per second of the five modem speeds, in column order.
 inline constexpr double kSpeeds[5] = {1843.2, 3686.4, 4684.8, 7168, 14720};
 
-// "0.##" with the locale's decimal separator.
+// "0.##" with the locale's decimal separator and no thousands separator.
 QString decimal(double value, const QLocale& locale = QLocale::system());
 // Bytes in kilobytes, "18KB".
 QString kilobytes(qint64 bytes, const QLocale& locale = QLocale::system());
-// Seconds at each speed, each rounded to two decimals as shown.
+// Seconds at each speed, unrounded (decimal() rounds what is shown).
 QList<double> times(qint64 bytes);
 
 struct Element {

@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,6 +81,8 @@ DocumentInfoDialog::DocumentInfoDialog(EditorServices& services, QWidget* parent
     diagram->setObjectName(QStringLiteral("Button2"));
     // Closed first, so what the diagram asks does not stand over a dialog
     // on its way out.
+    // Enter closes the dialog (keyPressEvent); no button is the default.
+    diagram->setAutoDefault(false);
     connect(diagram, &QPushButton::clicked, this, [this] {
         accept();
         m_services.showMainPage(QStringLiteral("tbs_diagram"));
@@ -135,7 +138,10 @@ bool DocumentInfoDialog::load(const QString& path)
     m_modified->setText(modified);
 
     m_elements->clear();
-    QList<double> total = own;
+    // The page's time as shown, plus the elements' unrounded times.
+    QList<double> total;
+    for (QLabel* shown : m_times)
+        total << QLocale::system().toDouble(shown->text());
     qint64 totalSize = 0;
     const char* pictures[] = {"image", "new", "open", "ok"};
     for (const Element& e : pageElements(*text, page.absolutePath())) {
@@ -161,6 +167,15 @@ bool DocumentInfoDialog::load(const QString& path)
     m_expires->setDate(n.expires);
     m_notes->setPlainText(n.lines.join(QLatin1Char('\n')));
     return true;
+}
+
+void DocumentInfoDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool DocumentInfoDialog::saveNotes()

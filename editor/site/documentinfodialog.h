@@ -27,6 +27,10 @@ public:
     // The dialog of any page (the projects window's "&Info nt. pliku").
     static void showFile(EditorServices& services, const QString& path);
 
+protected:
+    // Enter and Esc close without saving.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     EditorServices& m_services;
     QString m_path;

@@ -8,9 +8,11 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -30,7 +32,10 @@ TEST(DocumentInfo, sizesAndTimesAreShownWithAtMostTwoDecimalsInTheLocale)
     EXPECT_EQ(decimal(t[1], pl), QStringLiteral("5"));
     EXPECT_EQ(decimal(t[2], pl), QStringLiteral("3,93"));
     EXPECT_EQ(decimal(times(0)[4], pl), QStringLiteral("0"));
-    EXPECT_EQ(decimal(1000, pl), decimal(1000.0, pl));
+    // No thousands separator: a long download reads as one number.
+    EXPECT_EQ(decimal(1000, pl), QStringLiteral("1000"));
+    EXPECT_EQ(decimal(12345.678, pl), QStringLiteral("12345,68"));
+    EXPECT_EQ(kilobytes(2048 * 1024, pl), QStringLiteral("2048KB"));
 }
 
 TEST(DocumentInfo, listsDrawnInFilesSizedFromThePagesFolder)
@@ -124,6 +129,67 @@ TEST(DocumentInfoDialog, showsThePageItsElementsAndATotalRowAndSavesTheNotes)
     EXPECT_EQ(again.findChild<QPlainTextEdit*>("Memo1")->toPlainText(),
               QStringLiteral("pierwsza linia\ndruga, z przecinkiem"));
     EXPECT_EQ(again.findChild<QDateEdit*>("DateTimePicker1")->date(), QDate(2030, 1, 2));
+}
+
+TEST(DocumentInfoDialog, theTotalRowAddsTheElementsUnroundedTimesToThePagesShownTime)
+{
+    QTemporaryDir dir;
+    // 1980 bytes: 1.074 s and 0.537 s at the first two speeds, each row
+    // shown rounded (1.07 and 0.54); three of them take 3.22 s and 1.61 s.
+    ASSERT_TRUE(TextFile::writeBytes(dir.filePath(QStringLiteral("a.gif")), QByteArray(1980, 'g')));
+    QByteArray html = "<img src=\"a.gif\"><img src=\"a.gif\"><img src=\"a.gif\">";
+    html += QByteArray(18432 - html.size(), ' ');
+    const QString page = dir.filePath(QStringLiteral("strona.html"));
+    ASSERT_TRUE(TextFile::writeBytes(page, html));
+
+    FakeEditorServices services;
+    DocumentInfoDialog d(services);
+    ASSERT_TRUE(d.load(page));
+    auto* list = d.findChild<QTreeWidget*>("ListView1");
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), DocumentInfo::decimal(1.07));
+    EXPECT_EQ(list->topLevelItem(0)->text(4), DocumentInfo::decimal(0.54));
+    QTreeWidgetItem* total = list->topLevelItem(3);
+    EXPECT_EQ(total->text(3), DocumentInfo::decimal(13.22)); // page 10 + 3.22, not 10 + 3 x 1.07
+    EXPECT_EQ(total->text(4), DocumentInfo::decimal(6.61)); // page 5 + 1.61, not 5 + 3 x 0.54
+}
+
+// Enter closes the dialog whichever control has the focus (the notes box
+// keeps it for its own lines); it never runs "&Diagram" nor saves the notes.
+TEST(DocumentInfoDialog, enterOnlyClosesTheDialog)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("strona.html"));
+    ASSERT_TRUE(TextFile::writeBytes(page, "<html><img src=\"a.gif\"></html>"));
+    for (const char* focus : {"", "Button2", "ListView1", "Edit1", "DateTimePicker1", "Button1"}) {
+        SCOPED_TRACE(focus);
+        FakeEditorServices services;
+        services.path = page;
+        bool handled = false;
+        Modal::queue(QStringLiteral("fdocinfo"), [&](QDialog* d) {
+            handled = true;
+            if (*focus) {
+                auto* w = d->findChild<QWidget*>(QLatin1String(focus));
+                ASSERT_TRUE(w);
+                if (auto* tabs = d->findChild<QTabWidget*>())
+                    tabs->setCurrentIndex(tabs->indexOf(w->parentWidget()));
+                w->setFocus();
+                ASSERT_EQ(d->focusWidget(), w);
+            }
+            d->findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("Ala"));
+            QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+            EXPECT_FALSE(d->isVisible());
+        });
+        const int result = [&] {
+            DocumentInfoDialog dialog(services, nullptr);
+            dialog.load(page);
+            return Modal::exec(&dialog);
+        }();
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_TRUE(services.mainPagesShown.isEmpty()) << services.mainPagesShown.join(u',').toStdString();
+        EXPECT_FALSE(QFile::exists(notesPath(page)));
+    }
 }
 
 TEST(DocumentInfoDialog, anUntitledDocumentGetsTheMessageAndAMissingPageItsOwn)

@@ -1,4 +1,4 @@
-// The kit's main: offscreen platform, the programs' own application class,
+// The kit's main: offscreen platform (xcb for the X tier), the programs' own application class,
 // scripted questions and a clean program folder for every test.
 #include "platform/ui/errorbox.h"
 #include "tests/support/kit.h"
@@ -25,6 +25,18 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The X tier (xcb) runs on the display scripts/test started, never on the
+    // developer's own; without one it runs offscreen and its tests skip.
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb") {
+        const QByteArray display = qgetenv("SUITE_TEST_X_DISPLAY");
+        if (display.isEmpty()) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            qputenv("DISPLAY", display);
+            if (qEnvironmentVariableIsSet("SUITE_TEST_X_AUTHORITY"))
+                qputenv("XAUTHORITY", qgetenv("SUITE_TEST_X_AUTHORITY"));
+        }
+    }
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))

@@ -1,0 +1,160 @@
+// kestrune under a window manager: the find window takes the keys typed
+// after Ctrl+F and Ctrl+R, and the Alt keys have one answer each.
+#include "editor/commandtable.h"
+#include "editor/mainwindow.h"
+#include "editor/text/documenteditor.h"
+#include "tests/support/kit.h"
+#include "tests/support/programwindow.h"
+#include "tests/xdisplay/keywalk.h"
+#include "tests/xdisplay/xdisplay.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace {
+
+class KestruneOnX : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SUITE_REQUIRE_X_DISPLAY();
+        window = Kit::programWindow();
+        page = QDir(Kit::tempDir()).filePath(QStringLiteral("strona.html"));
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<P>pierwsza</P>\r\n<P>druga</P>\r\n<P>trzecia</P>\r\n");
+        f.close();
+        window->services().openDocument(page);
+        editor = window->CurrentEditor;
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(XDisplay::activate(window.get()));
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget()));
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("findfrm"))
+                w->close();
+        window.reset();
+    }
+
+    QString page;
+    std::unique_ptr<MainWindow> window;
+    DocumentEditor* editor = nullptr;
+};
+
+QWidget* findWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("findfrm") && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// What the user types right after the key goes into the open page's search
+// box, not into the document.
+TEST_F(KestruneOnX, theFindWindowTakesTheTextCursorWhenItOpens)
+{
+    const struct {
+        const char* key;
+        const char* box;
+    } cases[] = {{"ctrl+f", "Edit1"}, {"ctrl+r", "Edit2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString before = editor->text();
+        ASSERT_TRUE(XDisplay::key(QString::fromLatin1(c.key)));
+        QTRY_VERIFY(findWindow());
+        QWidget* find = findWindow();
+        ASSERT_TRUE(find);
+        ASSERT_TRUE(XDisplay::waitForKeys(find));
+        ASSERT_TRUE(XDisplay::type(QStringLiteral("druga")));
+        auto* box = find->findChild<QLineEdit*>(QLatin1String(c.box));
+        ASSERT_TRUE(box);
+        QTRY_COMPARE(box->text(), QStringLiteral("druga"));
+        EXPECT_EQ(editor->text(), before);
+        find->close();
+        QTRY_VERIFY(!findWindow());
+        ASSERT_TRUE(XDisplay::activate(window.get()));
+    }
+}
+
+// Alt+G is "&Idź do linii"'s, not "&Generatory"'s, every time.
+TEST_F(KestruneOnX, altGGoesToALineEveryTime)
+{
+    for (int line : {2, 3}) {
+        Kit::prompt().expect(QStringLiteral("Przejdź do linii:"), QString::number(line));
+        ASSERT_TRUE(XDisplay::key(QStringLiteral("alt+g")));
+        QTRY_COMPARE(editor->caret().line, line);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(Kit::prompt().pending().isEmpty());
+    }
+}
+
+// Three mnemonics share S ("&Szukaj", "&Serwisy" and the left page
+// "My&SQL"): Alt+S opens "&Szukaj" every time.
+TEST_F(KestruneOnX, altSOpensTheSearchMenuEveryTime)
+{
+    QMenuBar* bar = window->menuBar();
+    QMenu* search = window->findChild<QMenu*>(QStringLiteral("Szukaj1"));
+    ASSERT_TRUE(search);
+    const int leftPage = window->leftPages->currentIndex();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(XDisplay::key(QStringLiteral("alt+s")));
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(search));
+        EXPECT_EQ(window->leftPages->currentIndex(), leftPage);
+        for (int n = 0; n < 3 && (QApplication::activePopupWidget() || bar->activeAction()); ++n) {
+            ASSERT_TRUE(XDisplay::key(QStringLiteral("Escape")));
+            QTest::qWaitFor([&] { return !QApplication::activePopupWidget() && !bar->activeAction(); }, 2000);
+        }
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
+// With their letters taken, "&Generatory" and "&Serwisy" are an arrow away
+// from "&Narzędzia": Alt+N, then Left or Right.
+TEST_F(KestruneOnX, theMenusWhoseLetterIsTakenAreAnArrowFromTheirNeighbour)
+{
+    QMenuBar* bar = window->menuBar();
+    const struct {
+        const char* arrow;
+        const char* menu;
+    } cases[] = {{"Left", "Generatory1"}, {"Right", "Serwisy1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arrow);
+        ASSERT_TRUE(XDisplay::key(QStringLiteral("alt+n")));
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(window->findChild<QMenu*>("Narzdzia1")));
+        ASSERT_TRUE(XDisplay::key(QString::fromLatin1(c.arrow)));
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(window->findChild<QMenu*>(c.menu)));
+        for (int n = 0; n < 3 && (QApplication::activePopupWidget() || bar->activeAction()); ++n) {
+            ASSERT_TRUE(XDisplay::key(QStringLiteral("Escape")));
+            QTest::qWaitFor([&] { return !QApplication::activePopupWidget() && !bar->activeAction(); }, 2000);
+        }
+    }
+}
+
+TEST_F(KestruneOnX, eachMenuBarMnemonicOpensItsMenuOrRunsTheCommandThatTakesIt)
+{
+    Kit::prompt().expect(QStringLiteral("Przejdź do linii:"), QStringLiteral("1"));
+    KeyWalk::expectMenuBarMnemonicsAnswer(window.get(), window->menuBar());
+}
+
+TEST(KestruneKeys, noKeyIsTakenTwice)
+{
+    auto window = Kit::programWindow();
+    window->services().newDocument();
+    EXPECT_EQ(KeyWalk::clashes(window.get()), QStringList());
+    // The walk sees the table's keys.
+    bool seen = false;
+    for (const KeyWalk::Owner& o : KeyWalk::owners(window.get()))
+        seen = seen || (o.name == QLatin1String("gotoline") && o.key == QKeySequence(QStringLiteral("Alt+G")));
+    EXPECT_TRUE(seen);
+}
+
+} // namespace
