@@ -183,7 +183,7 @@ const Command kRows[] = {
 
     {.name = "Znakispecjalne1", .menu = "&Znaczniki HTML", .caption = "Znaki &specjalne ...", .handler = "Znakispecjalne1Click"},
     {.name = "Dodatkowe1", .menu = "&Znaczniki HTML", .caption = "&Dodatkowe ...", .handler = "Dodatkowe1Click"},
-    {.name = "Walidacjakodu1", .menu = "&Znaczniki HTML", .caption = "&Walidacja kodu", .shortcut = "F8", .handler = "Walidacjakodu1Click", .document = true},
+    {.name = "Walidacjakodu1", .menu = "&Znaczniki HTML", .caption = "&Walidacja kodu", .shortcut = "F8", .handler = "Walidacjakodu1Click", .document = true, .defaultItem = true},
     {.name = "Weryfikacjaodnonikow1", .menu = "&Znaczniki HTML", .caption = "Weryfikacja &odnośnikow", .shortcut = "Ctrl+Shift+V", .handler = "ToolbarButton9728Click", .document = true},
 
     // &Generatory (no shortcut: Ctrl+Shift+S is "Zapisz &jako"'s)
@@ -209,7 +209,7 @@ const Command kRows[] = {
     {.name = "GIFWEAVE1", .menu = "&Narzędzia", .caption = "&Animowane gify (GIFWEAVE)", .handler = "GIFWEAVE1Click"},
     {.name = "PublikowaniestronyFTP1", .menu = "&Narzędzia", .caption = "Publikowanie strony (&FTP)", .handler = "PublikowaniestronyFTP1Click"},
     {.name = "Pomrel10edytorekWYSIWYG1", .menu = "&Narzędzia", .caption = "Pomrel 1.0 - edytorek W&YSIWYG", .handler = "Pomrel10edytorekWYSIWYG1Click"},
-    {.name = "WalidacjaiporzdkowanieHTMLSprucel1", .menu = "&Narzędzia", .caption = "Walidacja  i porządkowanie HTML (&Sprucel)", .handler = "WalidacjaiporzdkowanieHTMLSprucel1Click"},
+    {.name = "WalidacjaiporzdkowanieHTMLSprucel1", .menu = "&Narzędzia", .caption = "Walidacja  i porządkowanie HTML (&Sprucel)", .handler = "WalidacjaiporzdkowanieHTMLSprucel1Click", .defaultItem = true},
     {.name = "dinfo", .menu = "&Narzędzia", .caption = "Informacje o d&okumencie", .glyph = "docinfo", .handler = "dinfoExecute", .enabling = Enabling::EditPage},
     {.name = "Szukanieizamianawplikach1", .menu = "&Narzędzia", .caption = "Szukanie i zamiana w &plikach", .handler = "Szukanieizamianawplikach1Click"},
     {.name = "Ramki1", .menu = "&Generatory", .caption = "&Ramki", .shortcut = "Ctrl+Shift+R", .glyph = "framewizard", .handler = "ToolbarButton9738Click", .document = true},
@@ -307,10 +307,10 @@ const Command kRows[] = {
     {.name = "tb_Otwrz1", .toolbar = "tlb_main", .hint = "Otwórz dokument", .glyph = "open", .handler = "Otwrz1Click"},
     {.name = "tb_Zapisz1", .toolbar = "tlb_main", .hint = "Zapisz dokument", .glyph = "save", .handler = "Zapisz1Click", .document = true},
     {.name = "tb_Zapiszwszystkiedokumenty1", .toolbar = "tlb_main", .hint = "Zapisz wszystkie", .glyph = "saveall", .handler = "Zapiszwszystkiedokumenty1Click", .document = true},
-    {.name = "tb_print", .toolbar = "tlb_main", .hint = "Drukuj kod dokumentu", .glyph = "print", .handler = "printExecute", .enabling = Enabling::EditPage, .document = true},
-    {.name = "tb_EditCopy1", .toolbar = "tlb_main", .hint = "Kopiuj", .glyph = "copy", .handler = "EditCopy1Execute", .enabling = Enabling::Selection, .document = true},
-    {.name = "tb_EditCut1", .toolbar = "tlb_main", .hint = "Wytnij", .glyph = "cut", .handler = "EditCut1Execute", .enabling = Enabling::Selection, .document = true},
-    {.name = "tb_EditPaste1", .toolbar = "tlb_main", .hint = "Wklej", .glyph = "paste", .handler = "EditPaste1Execute", .enabling = Enabling::CanPaste, .document = true},
+    {.name = "ToolbarButton976", .toolbar = "tlb_main", .hint = "Drukuj kod dokumentu", .glyph = "print", .handler = "printExecute", .enabling = Enabling::EditPage, .document = true},
+    {.name = "ToolbarButton977", .toolbar = "tlb_main", .hint = "Kopiuj", .glyph = "copy", .handler = "EditCopy1Execute", .enabling = Enabling::Selection, .document = true},
+    {.name = "ToolbarButton978", .toolbar = "tlb_main", .hint = "Wytnij", .glyph = "cut", .handler = "EditCut1Execute", .enabling = Enabling::Selection, .document = true},
+    {.name = "ToolbarButton979", .toolbar = "tlb_main", .hint = "Wklej", .glyph = "paste", .handler = "EditPaste1Execute", .enabling = Enabling::CanPaste, .document = true},
 
     // tlb_czeste
     {.name = "ToolbarButton9711", .toolbar = "tlb_czeste", .hint = "Rozpocznij ...", .glyph = "start", .handler = "ToolbarButton9711Click"},
@@ -418,6 +418,8 @@ CommandTable::CommandTable(QMainWindow* window, QMenuBar* bar, const QHash<QStri
             } else {
                 QAction* a = make(row, false);
                 parent->addAction(a);
+                if (row.defaultItem)
+                    parent->setDefaultAction(a);
             }
         }
         if (row.toolbar) {

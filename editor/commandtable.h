@@ -50,6 +50,8 @@ struct Command {
     // clipboard, select all), so the key works before the idle enabling has
     // caught up with the typing.
     bool editorKey = false;
+    // The menu's default item, drawn in bold.
+    bool defaultItem = false;
 };
 
 // A menu or a toolbar that is switched off as a whole while no document is

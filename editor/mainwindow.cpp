@@ -808,7 +808,10 @@ void MainWindow::dockProjects()
         m_leftDock->dock(w, w->windowTitle().isEmpty() ? QStringLiteral("Projekty") : w->windowTitle());
 }
 
-void MainWindow::undockProjects() { m_leftDock->undock(m_projects->widget()); }
+void MainWindow::undockProjects(Qt::WindowFlags flags, bool show)
+{
+    m_leftDock->undock(m_projects->widget(), flags, show);
+}
 
 bool MainWindow::helpDocked() const { return m_help && m_leftDock->holds(m_help->widget()); }
 

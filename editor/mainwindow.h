@@ -136,7 +136,8 @@ public:
     // Docking of the projects window, the help window and the link checker.
     bool projectsDocked() const;
     void dockProjects();
-    void undockProjects();
+    // Floating again with these flags, shown when asked.
+    void undockProjects(Qt::WindowFlags flags = Qt::Window, bool show = true);
     // The help window as a page of the left panel; toFront makes it the
     // current page. Undocked, it floats above the other windows again.
     bool helpDocked() const;

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The MySQL panel against the mariadb client on one table of 100,000 rows:
-# medians of five fresh processes each, both including the connect.
+# each side a whole fresh process (start-up and connect included), the
+# medians of alternating rounds.
 set -eu
 BUILD_DIR="${BUILD_DIR:?}"
 PROBE="$BUILD_DIR/bench/mysql_panel_probe"
@@ -54,22 +55,40 @@ mariadb --no-defaults -S "$D/sock" -u root --default-character-set=utf8mb4 <"$D/
 
 now_ms() { date +%s%N | cut -c1-13; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+fail() { echo "BENCH mysql: $1; the comparison could not be made" >&2; exit 1; }
+
+ours_round() {
+    start=$(now_ms)
+    "$PROBE" "$D/sock" bench "$ROWS" >>"$D/ours" 2>"$D/ours.err" || { cat "$D/ours.err" >&2; fail "the panel failed"; }
+    echo $(( $(now_ms) - start )) >>"$D/whole"
+}
+peer() { mariadb --no-defaults --batch -S "$D/sock" -u root -e 'SELECT * FROM t' bench; }
+peer_round() {
+    start=$(now_ms)
+    peer >/dev/null || fail "mariadb --batch failed"
+    echo $(( $(now_ms) - start )) >>"$D/peer"
+}
+
+# The peer gives the header line and every row (checked once, untimed; the
+# panel's probe checks its grid every round).
+peer >"$D/peer.out" || fail "mariadb --batch failed"
+[ "$(wc -l <"$D/peer.out")" -eq $((ROWS + 1)) ] || fail "mariadb --batch printed $(wc -l <"$D/peer.out") lines"
 
 : >"$D/ours"
 : >"$D/whole"
 : >"$D/peer"
-for run in 1 2 3 4 5; do
-    start=$(now_ms)
-    "$PROBE" "$D/sock" bench "$ROWS" >>"$D/ours" 2>/dev/null
-    echo $(( $(now_ms) - start )) >>"$D/whole"
-    start=$(now_ms)
-    mariadb --no-defaults --batch -S "$D/sock" -u root -e 'SELECT * FROM t' bench >/dev/null
-    echo $(( $(now_ms) - start )) >>"$D/peer"
+# Alternating rounds, each side first in every other one.
+ROUNDS=7
+round=1
+while [ $round -le $ROUNDS ]; do
+    if [ $((round % 2)) -eq 1 ]; then ours_round; peer_round; else peer_round; ours_round; fi
+    round=$((round + 1))
 done
 OURS=$(median <"$D/ours")
 WHOLE=$(median <"$D/whole")
 PEER=$(median <"$D/peer")
+[ -n "$OURS" ] && [ -n "$WHOLE" ] && [ -n "$PEER" ] || fail "a side gave no figure"
 ratio() { awk -v o="$1" -v p="$2" 'BEGIN { printf "%.2f", (o > 0 ? p / o : 0) }'; }
-echo "BENCH mysql panel SELECT * of $ROWS rows, connect to first paint: ours $OURS ms; mariadb $PEER ms; ratio $(ratio "$OURS" "$PEER")"
-# The same with the whole process of ours (start-up of the window included).
-echo "BENCH mysql panel SELECT * of $ROWS rows, whole process: ours $WHOLE ms; mariadb $PEER ms; ratio $(ratio "$WHOLE" "$PEER")"
+echo "BENCH mysql panel SELECT * of $ROWS rows, whole process: ours $WHOLE ms; mariadb --batch $PEER ms; ratio $(ratio "$WHOLE" "$PEER") (goal 0.7; medians of $ROUNDS alternating rounds)"
+# Inside our process only, from "Połącz" to the grid's first paint (no start-up).
+echo "BENCH mysql panel SELECT * of $ROWS rows, connect to first paint: ours $OURS ms; mariadb --batch $PEER ms; ratio $(ratio "$OURS" "$PEER")"

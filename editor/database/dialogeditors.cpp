@@ -28,7 +28,7 @@ DocumentEditor* makeDialogEditor(QWidget* parent, const QString& objectName, con
     auto* editor = new DocumentEditor(parent);
     highlighters->apply(editor, HighlighterKind::Html);
     editor->setObjectName(objectName);
-    editor->setLineNumbersVisible(false);
+    editor->hideGutter();
     editor->loadText(text);
     editor->setMinimumHeight(48);
     return editor;

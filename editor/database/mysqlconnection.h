@@ -18,6 +18,10 @@ struct ConnectionSettings {
     unsigned port = 0;
     QString socket;
     int connectTimeoutSeconds = 10;
+    // How long a statement may wait for the server's next packet (or for
+    // the server to take what is sent) before the connection is given up.
+    // It also ends a query that computes longer than this in silence.
+    int readTimeoutSeconds = 30;
 };
 
 // What one statement gave.
@@ -29,9 +33,9 @@ struct StatementResult {
     quint64 affectedRows = 0;
 };
 
-// The program's one connection to a MySQL server. The text goes to the
-// server and comes back in ISO-8859-2 (the connection's character set is
-// set to latin2), so Polish letters survive whatever the columns hold.
+// The program's one connection to a MySQL server. The connection's
+// character set is utf8mb4 and every text goes and comes as UTF-8, so every
+// character survives whatever the columns hold.
 class MySqlConnection {
 public:
     MySqlConnection();
@@ -54,7 +58,8 @@ public:
     // The columns of a table (SHOW COLUMNS, the name quoted); empty on failure.
     QStringList columns(const QString& table);
     // Sends one statement whole (its length given, so a NUL cannot cut it)
-    // and reads the whole result.
+    // and reads the whole result. A server that stops answering or is gone
+    // closes the connection: the next connect() opens a new one.
     StatementResult run(const QString& statement);
 
     static QByteArray encode(const QString& text);
@@ -64,6 +69,11 @@ public:
     static MySqlConnection& shared();
 
 private:
+    // The error of a failed call; the connection is closed when it was lost.
+    QString failure();
+    QString failure(unsigned code, QString error);
+
     st_mysql* m_handle = nullptr;
     QString m_database;
+    int m_readTimeout = 30;
 };

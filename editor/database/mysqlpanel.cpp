@@ -111,7 +111,7 @@ void ResultModel::setTable(ResultTable table)
 
 int ResultModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_table.records.size());
+    return parent.isValid() ? 0 : m_table.recordCount();
 }
 
 int ResultModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_table.columnCount(); }
@@ -210,7 +210,7 @@ void DatabasePanel::buildMysqlPage()
     panelLayout->addWidget(queryBar);
     m_sql = new DocumentEditor(m_queryPanel);
     m_sql->setObjectName(QStringLiteral("sql"));
-    m_sql->setLineNumbersVisible(false);
+    m_sql->hideGutter();
     m_sql->loadText(QStringLiteral("SELECT * FROM "));
     editorHighlighters(m_services, this)->apply(m_sql, HighlighterKind::Sql);
     panelLayout->addWidget(m_sql, 1);
@@ -322,7 +322,7 @@ void DatabasePanel::buildMenus()
     m_tablesMenu->addSeparator();
     action(m_tablesMenu, QStringLiteral("Wstawnazw1"), QStringLiteral("&Wstaw nazwę"), [this] {
         if (!selectedTable().isEmpty())
-            insertIntoSql(selectedTable());
+            insertIntoSql(SqlText::visibleIdentifier(selectedTable()));
     });
     new PressMenu(m_tables->viewport(), [this] { m_tablesMenu->popup(QCursor::pos()); });
 
@@ -334,7 +334,7 @@ void DatabasePanel::buildMenus()
     m_phpMenu->addSeparator();
     action(m_phpMenu, QStringLiteral("Wstawjakotekst1"), QStringLiteral("&Wstaw jako tekst"),
            [this] { insertIntoDocument(m_sql->text()); });
-    action(m_phpMenu, QStringLiteral("Wstawjakomysqlquery1"), QStringLiteral("Wstaw jako &mysql_query()"),
+    action(m_phpMenu, QStringLiteral("Wstawjakomysqlquery1"), QStringLiteral("Wstaw jako &mysqli_query()"),
            [this] { insertIntoDocument(PhpCode::asQuery(m_sql->text())); });
     m_phpMenu->addSeparator();
     action(m_phpMenu, QStringLiteral("Podstawdozmiennej1"), QStringLiteral("&Podstaw do zmiennej"),
@@ -390,7 +390,8 @@ QString DatabasePanel::selectedTable() const
 
 void DatabasePanel::plainMessage(const QString& text)
 {
-    Prompt::instance().info(m_services.dialogParent(), QStringLiteral("kestrune"), text);
+    Prompt::instance().message(m_services.dialogParent(), QStringLiteral("kestrune"), text, QMessageBox::Ok,
+                               Prompt::Icon::None);
 }
 
 bool DatabasePanel::requireTable()
@@ -409,6 +410,7 @@ void DatabasePanel::connectToServer()
     s.password = m_password->text();
     s.database = m_db->text();
     s.connectTimeoutSeconds = m_connectTimeout;
+    s.readTimeoutSeconds = m_readTimeout;
     s.socket = m_socket;
     s.port = m_port;
     QString error;
@@ -449,7 +451,8 @@ void DatabasePanel::listColumns()
     m_fields = table.isEmpty() ? QStringList() : m_connection.columns(table);
     for (const QString& field : std::as_const(m_fields)) {
         QAction* a = m_fieldsMenu->addAction(menuCaption(field));
-        connectGuarded(a, &QAction::triggered, this, [this, field](bool) { insertIntoSql(field); });
+        connectGuarded(a, &QAction::triggered, this,
+                       [this, field](bool) { insertIntoSql(SqlText::visibleIdentifier(field)); });
     }
 }
 
@@ -458,14 +461,16 @@ void DatabasePanel::runQuery()
     if (QTabWidget* main = tabsOf(m_resultsPage))
         main->setCurrentWidget(m_resultsPage);
     QWidget* parent = m_services.dialogParent();
-    const RunOutcome outcome = runSqlText(m_connection, m_sql->text(), [parent](const QString& prompt) {
+    RunOutcome outcome = runSqlText(m_connection, m_sql->text(), [parent](const QString& prompt) {
         return Prompt::instance().inputText(parent, prompt, prompt);
     });
-    listTables();
-    if (outcome.table) {
-        m_model->setTable(*outcome.table);
-        m_status->setText(QStringLiteral("Rekordów: %1").arg(outcome.table->records.size()));
-    }
+    // A lost connection keeps the list as it was until the next "Połącz".
+    if (m_connection.isConnected())
+        listTables();
+    else
+        m_status->setText(QStringLiteral("Brak aktywnego połączenia z bazą danych"));
+    if (outcome.table)
+        m_model->setTable(std::move(*outcome.table));
     if (outcome.failed())
         plainMessage(noResultsMessage(outcome.failedStatement, outcome.error));
     else if (!outcome.table && outcome.statementsRun > 0 && !outcome.lastIsSilent)

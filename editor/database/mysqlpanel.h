@@ -46,6 +46,8 @@ public:
 
     // How long "Połącz" waits for a silent server (10 s unless set).
     void setConnectTimeout(int seconds) { m_connectTimeout = seconds; }
+    // How long a statement waits for a server that stopped answering (30 s unless set).
+    void setReadTimeout(int seconds) { m_readTimeout = seconds; }
     // The socket or port "Połącz" uses; unset, the client library's defaults.
     void setServerAddress(const QString& socket, unsigned port)
     {
@@ -108,6 +110,7 @@ private:
     QStringList m_fields;
     bool m_documentOpen = false;
     int m_connectTimeout = 10;
+    int m_readTimeout = 30;
     QString m_socket;
     unsigned m_port = 0;
 };

@@ -11,18 +11,17 @@ namespace {
 const QString kCr = QStringLiteral("\r");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A key of $rzad[...]: a bare word when PHP reads it as one (as the form has
-// always written it), a quoted string otherwise.
+// A key of $rzad[...], always a quoted string.
 QString arrayKey(const QString& column)
 {
-    static const QRegularExpression bare(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (bare.match(column).hasMatch())
-        return column;
     QString s = column;
     s.replace(u'\\', QLatin1String("\\\\"));
     s.replace(u'\'', QLatin1String("\\'"));
     return u'\'' + s + u'\'';
 }
+
+// Text for HTML, between double quotes too.
+QString html(const QString& text) { return text.toHtmlEscaped(); }
 
 } // namespace
 
@@ -42,40 +41,46 @@ QString connectLine(const Connection& c)
 {
     const QString password = c.writePassword || c.password.isEmpty() ? phpString(c.password)
                                                                      : QStringLiteral("$haslo_bazy");
-    return QStringLiteral("mysql_pconnect(\"") + phpString(c.host) + QStringLiteral("\",\"") + phpString(c.user)
+    return QStringLiteral("$polaczenie=mysqli_connect(\"") + phpString(c.host) + QStringLiteral("\",\"") + phpString(c.user)
         + QStringLiteral("\",\"") + password + QStringLiteral("\");") + kCr;
 }
 
 QString selectDbLine(const Connection& c)
 {
-    return QStringLiteral("mysql_select_db(\"") + phpString(c.database) + QStringLiteral("\");") + kCr;
+    return QStringLiteral("mysqli_select_db($polaczenie,\"") + phpString(c.database) + QStringLiteral("\");") + kCr;
 }
 
 QString connectionCode(const Connection& c) { return connectLine(c) + selectDbLine(c); }
 
-QString asQuery(const QString& sql) { return QStringLiteral("mysql_query(\"") + phpString(sql) + QStringLiteral("\");"); }
+QString asQuery(const QString& sql)
+{
+    return QStringLiteral("mysqli_query($polaczenie,\"") + phpString(sql) + QStringLiteral("\");");
+}
 
 QString asVariable(const QString& sql)
 {
-    return QStringLiteral("$wynik=mysql_query(\"") + phpString(sql) + QStringLiteral("\");");
+    return QStringLiteral("$wynik=mysqli_query($polaczenie,\"") + phpString(sql) + QStringLiteral("\");");
 }
 
-QString fetchRow() { return QStringLiteral("$rzad=mysql_fetch_array($wynik);"); }
+QString fetchRow() { return QStringLiteral("$rzad=mysqli_fetch_array($wynik);"); }
 
-QString echoField() { return QStringLiteral("echo mysql_fetch_array($wynik)[nazwa_pola];"); }
+QString echoField() { return QStringLiteral("echo mysqli_fetch_array($wynik)['nazwa_pola'];"); }
 
 QString updateForm(const QString& documentCaption, const QString& table, const QStringList& columns,
                    const Connection& c)
 {
     QString out;
-    out += QStringLiteral("<TABLE><FORM ACTION=") + documentCaption + QStringLiteral(" METHOD=POST>") + kCrLf;
+    out += QStringLiteral("<TABLE><FORM ACTION=\"") + html(documentCaption) + QStringLiteral("\" METHOD=POST>") + kCrLf;
     out += QStringLiteral("<INPUT TYPE=hidden name=upd_action value=update>") + kCrLf;
+    // A value shows as its bytes whatever the page's code page; a record not
+    // fetched, or a NULL, shows empty.
     for (const QString& column : columns)
-        out += QStringLiteral("<TR><TD>") + column + QStringLiteral(":</TD><TD><INPUT TYPE=TEXT name=") + column
-            + QStringLiteral(" VALUE=<? echo $rzad[") + arrayKey(column) + QStringLiteral("]; ?> ></TD></TR>")
-            + kCrLf;
+        out += QStringLiteral("<TR><TD>") + html(column) + QStringLiteral(":</TD><TD><INPUT TYPE=TEXT name=\"")
+            + html(column) + QStringLiteral("\" VALUE=\"<?= htmlspecialchars($rzad[") + arrayKey(column)
+            + QStringLiteral("] ?? '', ENT_QUOTES, \"ISO-8859-1\") ?>\" ></TD></TR>") + kCrLf;
     out += QStringLiteral("</TABLE><input type=submit value=Zapisz></FORM>") + kCrLf;
-    out += QStringLiteral("<?") + kCrLf;
+    out += QStringLiteral("<?php") + kCrLf;
+    out += QStringLiteral("$upd_action=$_POST['upd_action'] ?? '';") + kCrLf;
     out += QStringLiteral("if($upd_action==\"update\"){") + kCrLf;
     out += connectLine(c) + kCrLf;
     out += selectDbLine(c) + kCrLf;
@@ -90,7 +95,7 @@ QString pagedScript(const PagedPage& page, const Connection& c)
     pattern.replace(u'{', QLatin1String("||rzad|"));
     pattern.replace(u'}', QLatin1String("||"));
     QString out = page.header;
-    out += kCr + QStringLiteral("<?") + kCr;
+    out += kCr + QStringLiteral("<?php") + kCr;
     out += connectionCode(c);
     out += QStringLiteral("$file_url=\"") + phpString(page.documentCaption) + QStringLiteral("\";") + kCr;
     out += QStringLiteral("$show_ile=") + QString::number(page.pageSize) + u';' + kCr;

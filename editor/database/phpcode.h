@@ -19,18 +19,21 @@ struct Connection {
     QString database;
     bool writePassword = false;
 };
-// The two lines mysql_pconnect(...); and mysql_select_db(...);, each ended by CR.
+// The two lines $polaczenie=mysqli_connect(...); and
+// mysqli_select_db($polaczenie,...);, each ended by CR. The other pieces
+// use $polaczenie.
 QString connectionCode(const Connection& c);
 QString connectLine(const Connection& c);
 QString selectDbLine(const Connection& c);
 
-QString asQuery(const QString& sql); // mysql_query("...");
-QString asVariable(const QString& sql); // $wynik=mysql_query("...");
+QString asQuery(const QString& sql); // mysqli_query($polaczenie,"...");
+QString asVariable(const QString& sql); // $wynik=mysqli_query($polaczenie,"...");
 QString fetchRow();
 QString echoField();
 
-// The form for changing a record of a table: one text box per column, and
-// the code that sends the UPDATE when the form comes back. Lines end CR LF.
+// The form for changing a record of a table: one text box per column
+// showing that column of $rzad, and the code that sends the UPDATE when the
+// form is posted back. Lines end CR LF.
 QString updateForm(const QString& documentCaption, const QString& table, const QStringList& columns,
                    const Connection& c);
 

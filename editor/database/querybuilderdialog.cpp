@@ -62,7 +62,7 @@ QueryBuilderDialog::QueryBuilderDialog(EditorServices& services, QWidget* parent
     layout->addWidget(label);
     m_editor = new DocumentEditor(this);
     m_editor->setObjectName(QStringLiteral("SynEdit1"));
-    m_editor->setLineNumbersVisible(false);
+    m_editor->hideGutter();
     m_editor->setMinimumHeight(90);
     editorHighlighters(m_services, this)->apply(m_editor, HighlighterKind::Sql);
     layout->addWidget(m_editor, 1);

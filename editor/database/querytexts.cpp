@@ -14,6 +14,20 @@ void chopTrailing(QString& list, QLatin1String tail)
         list.chop(tail.size());
 }
 
+// The ":" that ends an alias: the first one outside backticks, so a quoted
+// name may hold one; -1 when there is none.
+qsizetype aliasColon(const QString& field)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == u'`')
+            quoted = !quoted;
+        else if (field[i] == u':' && !quoted)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString deleteRecord(const QString& table, const QString& field)
@@ -44,7 +58,7 @@ QString buildSelect(const QStringList& tables, const QList<SelectColumn>& column
     QString output, conditions, order;
     for (const SelectColumn& c : columns) {
         QString whereRef = c.field, orderRef = c.field;
-        const qsizetype colon = c.field.indexOf(u':');
+        const qsizetype colon = aliasColon(c.field);
         if (colon >= 0) {
             const QString alias = SqlText::quoteIdentifier(c.field.left(colon));
             const QString expression = u'(' + c.field.mid(colon + 1) + u')';
@@ -62,7 +76,10 @@ QString buildSelect(const QStringList& tables, const QList<SelectColumn>& column
     chopTrailing(output, QLatin1String(", "));
     chopTrailing(order, QLatin1String(", "));
     chopTrailing(conditions, QLatin1String(" AND "));
-    QString statement = QStringLiteral("SELECT ") + output + QStringLiteral(" FROM ") + tables.join(QStringLiteral(", "));
+    QStringList sources;
+    for (const QString& t : tables)
+        sources << shown(t);
+    QString statement = QStringLiteral("SELECT ") + output + QStringLiteral(" FROM ") + sources.join(QStringLiteral(", "));
     if (!conditions.isEmpty())
         statement += QStringLiteral(" WHERE ") + conditions;
     if (!order.isEmpty())

@@ -17,13 +17,15 @@ QString createDatabase();
 QString dropDatabase(const QString& database);
 
 // One column of the SELECT editor's grid: the field ("alias:expression"
-// gives an alias), the rest of a comparison, and ASC or DESC.
+// gives an alias; a ":" inside backticks belongs to a name), the rest of a
+// comparison, and ASC or DESC.
 struct SelectColumn {
     QString field;
     QString condition;
     QString sort;
 };
-// The SELECT over the tables in order; empty when no table is given.
+// The SELECT over the tables in order (quoted when not plain); empty when
+// no table is given. Fields stay as typed.
 // Aliases stand in backticks; a condition on an aliased field uses its
 // expression, since WHERE cannot see aliases.
 QString buildSelect(const QStringList& tables, const QList<SelectColumn>& columns);

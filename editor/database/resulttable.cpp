@@ -4,9 +4,39 @@ QString ResultTable::cell(int row, int column) const
 {
     if (row == 0)
         return fields.value(column);
-    if (row < 1 || row > records.size())
+    if (row < 1 || row > recordCount() || column < 0 || column >= columnCount())
         return {};
-    return records.at(row - 1).value(column);
+    const qsizetype i = qsizetype(row - 1) * fields.size() + column;
+    const qsizetype start = i == 0 ? 0 : m_ends.at(i - 1);
+    return QString::fromUtf8(m_bytes.constData() + start, m_ends.at(i) - start);
+}
+
+QStringList ResultTable::record(int index) const
+{
+    QStringList cells;
+    if (index < 0 || index >= recordCount())
+        return cells;
+    cells.reserve(columnCount());
+    for (int c = 0; c < columnCount(); ++c)
+        cells << cell(index + 1, c);
+    return cells;
+}
+
+void ResultTable::appendRecord(const char* const* cells, const unsigned long* lengths)
+{
+    for (qsizetype c = 0; c < fields.size(); ++c) {
+        if (cells[c])
+            m_bytes.append(cells[c], qsizetype(lengths[c]));
+        m_ends << m_bytes.size();
+    }
+}
+
+void ResultTable::appendRecord(const QStringList& cells)
+{
+    for (qsizetype c = 0; c < fields.size(); ++c) {
+        m_bytes += cells.value(c).toUtf8();
+        m_ends << m_bytes.size();
+    }
 }
 
 QString csvText(const ResultTable& table)

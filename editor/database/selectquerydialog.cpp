@@ -3,6 +3,7 @@
 
 #include "editor/database/mysqlconnection.h"
 #include "editor/database/querytexts.h"
+#include "editor/database/sqltext.h"
 #include "editor/dialogs/common/dialogkeys.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
@@ -117,8 +118,9 @@ void SelectQueryDialog::fillFieldMenu()
             continue;
         const QString table = item->text();
         for (const QString& column : m_connection.columns(table)) {
-            const QString text = table + u'.' + column;
-            QAction* a = m_fieldMenu->addAction(menuCaption(text));
+            // The menu names the column; the cell gets it as SQL, quoted when it is not plain.
+            const QString text = SqlText::visibleIdentifier(table) + u'.' + SqlText::visibleIdentifier(column);
+            QAction* a = m_fieldMenu->addAction(menuCaption(table + u'.' + column));
             connect(a, &QAction::triggered, this, [this, text] { appendToRecordedCell(text); });
         }
     }

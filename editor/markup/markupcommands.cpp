@@ -270,12 +270,12 @@ void MarkupCommands::removeAllTags()
         return;
     editor->setCaret(1, 1);
     editor->setFocus();
-    const QString text = editor->text();
-    // Each deletion is an edit of its own, as the offsets count them.
-    for (const MarkupTexts::Stretch& s : MarkupTexts::tagStretches(text)) {
-        editor->setSelection(editor->positionOf(int(s.start)), editor->positionOf(int(s.start + s.length)));
-        editor->deleteSelection();
-    }
+    // Each deletion is an edit of its own, as the offsets count them; all
+    // go in at once, so a page on one long line is not laid out per tag.
+    QList<std::pair<qsizetype, qsizetype>> stretches;
+    for (const MarkupTexts::Stretch& s : MarkupTexts::tagStretches(editor->text()))
+        stretches.append({s.start, s.length});
+    editor->deleteStretches(stretches);
 }
 
 void MarkupCommands::attachStyleSheet()

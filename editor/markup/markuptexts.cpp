@@ -34,18 +34,22 @@ QString withBreaks(const QString& selected)
 
 QList<Stretch> tagStretches(const QString& text)
 {
+    // What lies after a deletion is the text's own rest, so the search runs
+    // over the text itself and only the offsets count what went before.
     QList<Stretch> out;
-    QString t = text;
+    qsizetype deleted = 0;
     qsizetype from = 0;
+    bool closeAhead = true; // once no ">" is left, none is looked for again
     for (;;) {
-        const qsizetype open = t.indexOf(u'<', from);
+        const qsizetype open = text.indexOf(u'<', from);
         if (open < 0)
             break;
-        const qsizetype close = t.indexOf(u'>', open + 1);
+        const qsizetype close = closeAhead ? text.indexOf(u'>', open + 1) : -1;
+        closeAhead = close >= 0;
         const qsizetype length = close < 0 ? 1 : close + 1 - open;
-        out.append({open, length});
-        t.remove(open, length);
-        from = open;
+        out.append({open - deleted, length});
+        deleted += length;
+        from = open + length;
     }
     return out;
 }

@@ -100,13 +100,8 @@ SettingsDialog::SettingsDialog(EditorServices& services, QWidget* parent)
     m_closeQuotes->setChecked(s.CloseQuotes);
     m_proposals->setChecked(s.AttributeProposals);
 
-    // FormShow: the HTML highlighter and its sample.
-    for (int i = 0; i < ColorTable::Count; ++i) {
-        m_foreground->addItem(ColorTable::nameAt(i));
-        m_background->addItem(ColorTable::nameAt(i));
-    }
-    m_foreground->setCurrentIndex(-1);
-    m_background->setCurrentIndex(-1);
+    // FormShow: the HTML highlighter and its sample, then the lists. A
+    // missing sample ends it there, so every list stays empty.
     if (m_highlighters) {
         m_active = &m_highlighters->html();
         m_highlighters->apply(m_sample, HighlighterKind::Html);
@@ -114,6 +109,15 @@ SettingsDialog::SettingsDialog(EditorServices& services, QWidget* parent)
     runGuarded([this] {
         loadSample(QStringLiteral("HTML"));
         fillAttributeList();
+        // Filling selects nothing in the highlighter.
+        const QSignalBlocker foreground(m_foreground);
+        const QSignalBlocker background(m_background);
+        for (int i = 0; i < ColorTable::Count; ++i) {
+            m_foreground->addItem(ColorTable::nameAt(i));
+            m_background->addItem(ColorTable::nameAt(i));
+        }
+        m_foreground->setCurrentIndex(-1);
+        m_background->setCurrentIndex(-1);
     });
 }
 

@@ -90,7 +90,7 @@ CssEditor::CssEditor(EditorServices& services, Mode mode, QWidget* parent)
         highlighters = m_ownHighlighters.get();
     }
     highlighters->apply(m_code, HighlighterKind::Css);
-    m_code->setLineNumbersVisible(false);
+    m_code->hideGutter();
     // The code box keeps Esc to itself; here it closes the editor as a cancel.
     if (QWidget* view = m_code->focusProxy())
         view->installEventFilter(this);

@@ -19,8 +19,10 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QListView>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeView>
@@ -54,11 +56,14 @@ ProjectManagerWindow::ProjectManagerWindow(EditorServices& services, QWidget* pa
 {
     setObjectName(QStringLiteral("frm_projects"));
     setWindowTitle(QStringLiteral("Menedżer projektów:"));
-    setMinimumWidth(219);
+    setMinimumWidth(FloatingMinimumWidth);
 
     m_sites = new QComboBox(this);
     m_sites->setObjectName(QStringLiteral("ComboBox1"));
     m_sites->setEditable(false);
+    // A long site name must not widen the window past the left panel.
+    m_sites->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_sites->setMinimumContentsLength(4);
     m_sites->addItems(SiteFiles::names());
     m_sites->setCurrentIndex(-1);
     // Only the user's choice makes a site current (ComboBox1Change).
@@ -275,4 +280,41 @@ void ProjectManagerWindow::closeEvent(QCloseEvent* event)
     // Nothing reads this back; it records the sites at the last closing.
     m_services.store().writeString(QStringLiteral("serwisy"), SiteFiles::commaText(projectNames()));
     QWidget::closeEvent(event);
+    if (event->isAccepted())
+        m_up = false;
+}
+
+void ProjectManagerWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window restored by the window manager was up all along.
+    if (!event->spontaneous())
+        shownAsWindow();
+}
+
+void ProjectManagerWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous() && isWindow())
+        m_up = false;
+}
+
+void ProjectManagerWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ParentChange)
+        return;
+    setMinimumWidth(isWindow() ? FloatingMinimumWidth : 0);
+    if (!isWindow())
+        shownAsWindow(); // docking shows it, whether or not its page is the current one
+    else if (isHidden())
+        m_up = false;
+}
+
+void ProjectManagerWindow::shownAsWindow()
+{
+    if (m_up)
+        return;
+    m_up = true;
+    runGuarded([this] { selectProject(m_services.store().readInteger(QStringLiteral("last_prj"), 0)); });
 }

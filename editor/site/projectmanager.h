@@ -18,6 +18,8 @@ class ProjectManagerWindow : public QWidget {
     Q_OBJECT
 public:
     static const QString AddCaption; // "Podaj nazwę nowego serwisu:"
+    // The width a floating window keeps; docked, it takes the page's.
+    static constexpr int FloatingMinimumWidth = 219;
 
     explicit ProjectManagerWindow(EditorServices& services, QWidget* parent = nullptr);
     ~ProjectManagerWindow() override;
@@ -66,10 +68,16 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void showFolder(const QString& folder);
     QString selectedFile() const;
+    // FormShow: each time the window comes up, the site stored under
+    // "last_prj" becomes current again.
+    void shownAsWindow();
 
     EditorServices& m_services;
     QString m_path;
@@ -80,4 +88,7 @@ private:
     QListView* m_files; // lst_file
     QFileSystemModel* m_folderModel;
     QFileSystemModel* m_fileModel;
+    // Up as a window, or docked: a docked page that its panel hides and shows
+    // again does not count as a new showing.
+    bool m_up = false;
 };

@@ -137,9 +137,9 @@ private:
     void toggleDock()
     {
         if (m_main.projectsDocked()) {
-            m_main.undockProjects();
-            m_window->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
-            m_window->hide();
+            // It closes as a window closes (recording its sites), then floats hidden.
+            m_window->close();
+            m_main.undockProjects(Qt::Tool | Qt::WindowStaysOnTopHint, false);
         } else {
             m_main.dockProjects();
         }

@@ -612,6 +612,38 @@ void DocumentEditor::replaceSelection(const QString& text)
     checkCaret();
 }
 
+void DocumentEditor::deleteStretches(const QList<std::pair<qsizetype, qsizetype>>& stretches)
+{
+    // The byte position of a code unit is walked forward, not looked up from
+    // the start of the (possibly one) line each time.
+    long at = 0;
+    qsizetype unit = 0;
+    long caret = -1;
+    for (const auto& [start, length] : stretches) {
+        if (start < 0 || length < 0)
+            continue;
+        if (start < unit) {
+            at = 0;
+            unit = 0;
+        }
+        at = d->send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(at),
+                     long(start - unit));
+        unit = start;
+        const long end = d->send(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(at),
+                                 long(length));
+        if (end <= at)
+            continue;
+        // Its own step: Scintilla would merge neighbouring one-character deletions.
+        d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
+        d->send(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(at), end - at);
+        d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
+        caret = at;
+    }
+    if (caret >= 0)
+        d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+    checkCaret();
+}
+
 void DocumentEditor::beginUndoStep() { d->send(QsciScintillaBase::SCI_BEGINUNDOACTION); }
 
 void DocumentEditor::endUndoStep() { d->send(QsciScintillaBase::SCI_ENDUNDOACTION); }
@@ -1017,6 +1049,20 @@ void DocumentEditor::setLineNumbersVisible(bool on)
 {
     d->lineNumbers = on;
     d->updateLineNumberWidth();
+}
+
+void DocumentEditor::hideGutter()
+{
+    setLineNumbersVisible(false);
+    m_sci->setMarginWidth(BookmarkMargin, 0);
+}
+
+int DocumentEditor::gutterWidth() const
+{
+    int width = 0;
+    for (int i = 0; i < m_sci->margins(); ++i)
+        width += m_sci->marginWidth(i);
+    return width;
 }
 
 void DocumentEditor::setEditorFont(const QFont& font)

@@ -96,6 +96,12 @@ public:
     // its anchor and caret. The caret ends after the new text.
     void replaceSelection(const QString& text);
     void deleteSelection() { replaceSelection(QString()); }
+    // Deletes stretches front to back, each an undo step of its own, as a
+    // selection and a delete for each would, without laying out the line
+    // for each one (long lines). A stretch is (offset, length) in UTF-16
+    // units of the text the earlier deletions left. The caret ends where
+    // the last one was.
+    void deleteStretches(const QList<std::pair<qsizetype, qsizetype>>& stretches);
     // Several edits as one undo step (nestable).
     void beginUndoStep();
     void endUndoStep();
@@ -156,6 +162,11 @@ public:
     // --- Gutter, look, menus ---
     bool lineNumbersVisible() const;
     void setLineNumbersVisible(bool on);
+    // A code box without gutter: no line numbers and no bookmark margin
+    // (a document's editor keeps both).
+    void hideGutter();
+    // What the margins take left of the text, in pixels.
+    int gutterWidth() const;
     // The font of an editor without a highlighter (Highlighters::setFont sets
     // the font of highlighted ones) and of the gutter.
     void setEditorFont(const QFont& font);

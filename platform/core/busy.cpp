@@ -2,13 +2,42 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include <QtGui/private/qwindow_p.h>
 
 namespace {
 Busy*& current()
 {
     static Busy* b = nullptr;
     return b;
+}
+
+Busy::PointerTarget& pointerTarget()
+{
+    static Busy::PointerTarget resolve = nullptr;
+    return resolve;
+}
+
+bool isPointerPressOrRelease(QEvent::Type t)
+{
+    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
+}
+
+// A close the program makes (QWidget::close, QDialog::done) goes through
+// QWindow::close, which marks the window while its close event is sent; a
+// close from the window manager arrives without that mark. Qt itself tells
+// the two apart this way for windows blocked by a modal one.
+bool programIsClosingAWindow()
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    for (QWindow* w : windows)
+        if (QWindowPrivate::get(w)->inClose)
+            return true;
+    return false;
 }
 
 bool isUserInput(QEvent::Type t)
@@ -71,6 +100,8 @@ void Busy::pump()
 
 bool Busy::active() { return current() != nullptr; }
 
+void Busy::setPointerTarget(PointerTarget resolve) { pointerTarget() = resolve; }
+
 bool Busy::isCancelTarget(QObject* watched) const
 {
     for (QObject* o = watched; o; o = o->parent())
@@ -80,6 +111,24 @@ bool Busy::isCancelTarget(QObject* watched) const
     return false;
 }
 
+bool Busy::isCancelPointerEvent(QObject* watched, QEvent* event)
+{
+    if (!watched->isWindowType() || !isPointerPressOrRelease(event->type()))
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease && m_cancelPressed) {
+        m_cancelPressed = false;
+        return true;
+    }
+    const PointerTarget resolve = pointerTarget();
+    if (!resolve)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool onCancel = isCancelTarget(resolve(watched, mouse->position()));
+    if (onCancel && event->type() != QEvent::MouseButtonRelease)
+        m_cancelPressed = true;
+    return onCancel;
+}
+
 bool Busy::eventFilter(QObject* watched, QEvent* event)
 {
     // Only the innermost Busy decides; outer ones let its verdict stand.
@@ -87,7 +136,9 @@ bool Busy::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (!watched->isWidgetType() && !watched->isWindowType())
         return false;
-    if (isCancelTarget(watched))
+    if (isCancelTarget(watched) || isCancelPointerEvent(watched, event))
+        return false;
+    if (event->type() == QEvent::Close && (!event->spontaneous() || programIsClosingAWindow()))
         return false;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         const int key = static_cast<QKeyEvent*>(event)->key();

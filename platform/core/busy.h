@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
 // Long work on the window thread. While a Busy lives, the application lets
@@ -18,6 +19,12 @@ public:
     // Handles pending events once (the work calls this between steps).
     static void pump();
     static bool active();
+
+    // A real press arrives first at the top-level window, before Qt hands it
+    // to the widget under the pointer; the widget layer tells which one that
+    // is, so a press on a cancel control is let through there too.
+    using PointerTarget = QObject* (*)(QObject* window, const QPointF& localPos);
+    static void setPointerTarget(PointerTarget resolve);
     // Whether a cancel key was pressed while this Busy was active.
     bool cancelKeyPressed() const { return m_cancelKey; }
 
@@ -29,9 +36,12 @@ protected:
 
 private:
     bool isCancelTarget(QObject* watched) const;
+    bool isCancelPointerEvent(QObject* watched, QEvent* event);
 
     QList<QPointer<QObject>> m_controls;
     QList<int> m_keys;
     Busy* m_outer = nullptr;
     bool m_cancelKey = false;
+    // A press let through at the window: its release follows it there.
+    bool m_cancelPressed = false;
 };

@@ -1,10 +1,13 @@
 #include "platform/ui/errorbox.h"
 
+#include "platform/core/busy.h"
 #include "platform/ui/prompt.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QWidget>
+#include <QWindow>
 
 #include <exception>
 
@@ -68,11 +71,28 @@ int& withPolishWhenNoLocaleIsSet(int& argc)
     }
     return argc;
 }
+
+// The widget a press on a top-level window goes to, as Qt will pick it.
+QObject* widgetUnderPointer(QObject* window, const QPointF& localPos)
+{
+    const auto* handle = qobject_cast<QWindow*>(window);
+    if (!handle)
+        return nullptr;
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (QWidget* top : tops) {
+        if (top->windowHandle() != handle)
+            continue;
+        QWidget* child = top->childAt(localPos.toPoint());
+        return child ? child : top;
+    }
+    return nullptr;
+}
 } // namespace
 
 SuiteApplication::SuiteApplication(int& argc, char** argv)
     : QApplication(withPolishWhenNoLocaleIsSet(argc), argv)
 {
+    Busy::setPointerTarget(&widgetUnderPointer);
     auto* translator = new QTranslator(this);
     if (translator->load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -45,9 +45,19 @@ int exec(QDialog* dialog)
     } else {
         Handler h = std::move(it->second);
         s.handlers.erase(it);
+        bool finished = false;
+        const auto watch = QObject::connect(dialog, &QDialog::finished, dialog, [&finished] { finished = true; });
         h(dialog);
-        if (dialog->isVisible())
+        QObject::disconnect(watch);
+        if (dialog->isVisible()) {
+            // The code asked it to close and it stays on screen: a user
+            // would be left with it. A handler that never closes it only
+            // leaves it to be put away here.
+            if (finished && s.onFailure)
+                s.onFailure(QStringLiteral("Dialog \"%1\" (%2) was closed by its code but is still visible")
+                                .arg(name, dialog->windowTitle()));
             dialog->hide();
+        }
     }
     QCoreApplication::processEvents();
     return dialog->result();

@@ -3,6 +3,7 @@
 #include "editor/database/createtabledialog.h"
 #include "editor/database/htmlexportdialog.h"
 #include "editor/database/mysqlconnection.h"
+#include "editor/database/mysqlpanel.h"
 #include "editor/database/pagedresultsdialog.h"
 #include "editor/database/querybuilderdialog.h"
 #include "editor/database/selectquerydialog.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -200,10 +202,11 @@ TEST(PagedResults, OkGivesThePageWithTheShippedTemplate)
         d->findChild<QPushButton*>("SpeedButton2")->click();
     });
     const QString script = dialog.getPagedQueryScript();
-    EXPECT_TRUE(script.startsWith("<TABLE>\r\n\r<?\rmysql_pconnect(\"localhost\",\"jan\",\"\");\r")) << script.toStdString();
+    EXPECT_TRUE(script.startsWith("<TABLE>\r\n\r<?php\r$polaczenie=mysqli_connect(\"localhost\",\"jan\",\"\");\r"))
+        << script.toStdString();
     EXPECT_TRUE(script.contains("$file_url=\"lista.php\";\r$show_ile=20;\r$query=\"SELECT * FROM t\";\r"
                                 "$rowek=\"<tr><td>||rzad|pole1||</td><td>||rzad|pole2||</td></tr>\r\n\";\r\r"));
-    EXPECT_TRUE(script.contains("mysql_fetch_assoc"));
+    EXPECT_TRUE(script.contains("mysqli_fetch_assoc"));
     EXPECT_TRUE(script.endsWith("?>\r\n\r</TABLE>\r\n")) << script.toStdString();
     EXPECT_EQ(services.helpPages, QStringList {"zapwyb"});
 }
@@ -224,7 +227,8 @@ TEST(HtmlExport, OkInsertsTheRowsThroughThePattern)
     FakeEditorServices services;
     ResultTable table;
     table.fields = {"id", "a|b"};
-    table.records << QStringList {"1", "x"} << QStringList {"2", "<b>y</b>"};
+    table.appendRecord({"1", "x"});
+    table.appendRecord({"2", "<b>y</b>"});
     HtmlExportDialog dialog(services, table);
     Modal::queue("dbexpf", [](QDialog* d) {
         d->findChild<QSpinBox*>("SpinEdit1")->setValue(0);
@@ -241,6 +245,40 @@ TEST(HtmlExport, OkInsertsTheRowsThroughThePattern)
                                               "</TABLE>\r\n"
                                               + QString(kCaret)});
     EXPECT_EQ(services.helpPages, QStringList {"dbexpf"});
+}
+
+TEST(CodeBoxes, TheDatabaseToolsCodeBoxesHaveNoGutter)
+{
+    FakeEditorServices services;
+    // A document's editor keeps its bookmark margin.
+    DocumentEditor document;
+    EXPECT_GT(document.gutterWidth(), 0);
+
+    QWidget mysqlPage;
+    QWidget resultsPage;
+    MySqlConnection notConnected;
+    DatabasePanel panel(&mysqlPage, &resultsPage, services, notConnected);
+    QueryBuilderDialog builder(services);
+    PagedResultsDialog paged(services, "SELECT 1", {});
+    HtmlExportDialog exported(services, ResultTable {});
+    const struct {
+        QWidget* owner;
+        const char* name;
+    } boxes[] = {
+        {&mysqlPage, "sql"},
+        {&builder, "SynEdit1"},
+        {&paged, "SynEdit1"},
+        {&paged, "SynEdit2"},
+        {&paged, "SynEdit3"},
+        {&exported, "SynEdit1"},
+        {&exported, "SynEdit2"},
+        {&exported, "SynEdit3"},
+    };
+    for (const auto& box : boxes) {
+        auto* editor = box.owner->findChild<DocumentEditor*>(box.name);
+        ASSERT_TRUE(editor) << box.owner->objectName().toStdString() << " " << box.name;
+        EXPECT_EQ(editor->gutterWidth(), 0) << box.owner->objectName().toStdString() << " " << box.name;
+    }
 }
 
 } // namespace

@@ -94,18 +94,47 @@ ResultTable fiveRecords()
     ResultTable t;
     t.fields = {"id", "nazwa"};
     for (int i = 1; i <= 5; ++i)
-        t.records << QStringList {QString::number(i), "n" + QString::number(i)};
+        t.appendRecord(QStringList {QString::number(i), "n" + QString::number(i)});
     return t;
+}
+
+TEST(ResultRows, CellsComeBackAsTheyWereStoredFromTheServersBytes)
+{
+    ResultTable t;
+    t.fields = {"a", "b", "c"};
+    const QByteArray emoji = QString("🎉 €").toUtf8(), polish = QString("żółw").toUtf8();
+    const char* first[] = {emoji.constData(), nullptr, ""};
+    const unsigned long firstLengths[] = {(unsigned long)emoji.size(), 0, 0};
+    t.appendRecord(first, firstLengths);
+    // The length counts, not a NUL: a cell may hold one.
+    const char second0[] = {'x', '\0', 'y'};
+    const char* second[] = {second0, polish.constData(), "1"};
+    const unsigned long secondLengths[] = {3, (unsigned long)polish.size(), 1};
+    t.appendRecord(second, secondLengths);
+    t.appendRecord({"only one"});
+    EXPECT_EQ(t.recordCount(), 3);
+    EXPECT_EQ(t.rowCount(), 4);
+    EXPECT_EQ(t.record(0), (QStringList {"🎉 €", "", ""}));
+    EXPECT_EQ(t.record(1), (QStringList {QString::fromUtf8(second0, 3), "żółw", "1"}));
+    EXPECT_EQ(t.record(2), (QStringList {"only one", "", ""}));
+    EXPECT_EQ(t.cell(0, 1), "b");
+    EXPECT_EQ(t.cell(2, 1), "żółw");
+    EXPECT_EQ(t.cell(4, 0), "");
+    EXPECT_EQ(t.cell(1, 3), "");
+    EXPECT_EQ(t.cell(1, -1), "");
+    EXPECT_TRUE(t.record(3).isEmpty());
+    EXPECT_EQ(ResultTable {}.rowCount(), 0);
 }
 
 TEST(ResultExports, CsvHasTheHeaderFirstAndEscapesQuotes)
 {
     ResultTable t;
     t.fields = {"a", "b"};
-    t.records << QStringList {"say \"hi\"", ""} << QStringList {"x,y", "zażółć"};
+    t.appendRecord({"say \"hi\"", ""});
+    t.appendRecord({"x,y", "zażółć 🎉 €"});
     EXPECT_EQ(csvText(t), "\"a\", \"b\", \r\n"
                           "\"say \\\"hi\\\"\", \"\", \r\n"
-                          "\"x,y\", \"zażółć\", \r\n");
+                          "\"x,y\", \"zażółć 🎉 €\", \r\n");
     EXPECT_EQ(csvText(ResultTable {}), "");
 }
 
@@ -125,7 +154,7 @@ TEST(ResultExports, HtmlPatternReplacementsAreNotScannedAgain)
 {
     ResultTable t;
     t.fields = {"a", "b"};
-    t.records << QStringList {"{1}", "<b>x</b>"};
+    t.appendRecord({"{1}", "<b>x</b>"});
     // {2} names no column and stays; {01} is not column 1; cells go in as they are.
     EXPECT_EQ(exportHtml(t, 1, 1, "H", "{0}|{1}|{2}|{01}|{}", "F"), "H\r\n{1}|<b>x</b>|{2}|{01}|{}\r\nF\r\n");
 }
@@ -160,6 +189,14 @@ TEST(SelectBuilder, BuildsTheStatementFromTheGrid)
         {"empty grid", {"a", "b"}, {}, "SELECT  FROM a, b"},
         {"two conditions", {"t"}, {C {"a", "=1", ""}, C {"b", "<2", ""}}, "SELECT a, b FROM t WHERE (a=1) AND (b<2)"},
         {"no table", {}, {C {"a", "", ""}}, ""},
+        {"names that are not plain words are quoted in the FROM list",
+         {"tab`le \"x\"", "plain_1"},
+         {C {"`tab``le \"x\"`.`naz wa`", "", ""}},
+         "SELECT `tab``le \"x\"`.`naz wa` FROM `tab``le \"x\"`, plain_1"},
+        {"a \":\" inside backticks is no alias",
+         {"t"},
+         {C {"`a:b`", "=1", "ASC"}, C {"n:`c:d`+1", "", ""}},
+         "SELECT `a:b`, (`c:d`+1) AS `n` FROM t WHERE (`a:b`=1) ORDER BY `a:b` ASC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,31 +221,43 @@ PhpCode::Connection connection(bool writePassword = true)
 TEST(PhpSnippets, ConnectionCodeEscapesItsStringsAndKeepsThePasswordOutUnlessAllowed)
 {
     EXPECT_EQ(PhpCode::connectionCode(connection()),
-              "mysql_pconnect(\"localhost\",\"jan\",\"ta\\$ne\\\"\");\rmysql_select_db(\"sklep\");\r");
+              "$polaczenie=mysqli_connect(\"localhost\",\"jan\",\"ta\\$ne\\\"\");\r"
+              "mysqli_select_db($polaczenie,\"sklep\");\r");
     EXPECT_EQ(PhpCode::connectionCode(connection(false)),
-              "mysql_pconnect(\"localhost\",\"jan\",\"$haslo_bazy\");\rmysql_select_db(\"sklep\");\r");
+              "$polaczenie=mysqli_connect(\"localhost\",\"jan\",\"$haslo_bazy\");\r"
+              "mysqli_select_db($polaczenie,\"sklep\");\r");
     // Without a password there is nothing to keep out.
-    EXPECT_EQ(PhpCode::connectLine({"h", "u", "", "d", false}), "mysql_pconnect(\"h\",\"u\",\"\");\r");
-    EXPECT_EQ(PhpCode::asQuery("SELECT \"$x\" FROM t"), "mysql_query(\"SELECT \\\"\\$x\\\" FROM t\");");
-    EXPECT_EQ(PhpCode::asVariable("SELECT 1"), "$wynik=mysql_query(\"SELECT 1\");");
-    EXPECT_EQ(PhpCode::fetchRow(), "$rzad=mysql_fetch_array($wynik);");
-    EXPECT_EQ(PhpCode::echoField(), "echo mysql_fetch_array($wynik)[nazwa_pola];");
+    EXPECT_EQ(PhpCode::connectLine({"h", "u", "", "d", false}), "$polaczenie=mysqli_connect(\"h\",\"u\",\"\");\r");
+    EXPECT_EQ(PhpCode::asQuery("SELECT \"$x\" FROM t"),
+              "mysqli_query($polaczenie,\"SELECT \\\"\\$x\\\" FROM t\");");
+    EXPECT_EQ(PhpCode::asVariable("SELECT 1"), "$wynik=mysqli_query($polaczenie,\"SELECT 1\");");
+    EXPECT_EQ(PhpCode::fetchRow(), "$rzad=mysqli_fetch_array($wynik);");
+    EXPECT_EQ(PhpCode::echoField(), "echo mysqli_fetch_array($wynik)['nazwa_pola'];");
 }
 
 TEST(PhpSnippets, UpdateFormLinesEndCrLf)
 {
+    const QString value = "\" VALUE=\"<?= htmlspecialchars($rzad['%1'] ?? '', ENT_QUOTES, \"ISO-8859-1\") ?>\" ></TD></TR>\r\n";
     EXPECT_EQ(PhpCode::updateForm("strona.php", "osoby", {"id", "imie"}, connection(false)),
-              "<TABLE><FORM ACTION=strona.php METHOD=POST>\r\n"
+              "<TABLE><FORM ACTION=\"strona.php\" METHOD=POST>\r\n"
               "<INPUT TYPE=hidden name=upd_action value=update>\r\n"
-              "<TR><TD>id:</TD><TD><INPUT TYPE=TEXT name=id VALUE=<? echo $rzad[id]; ?> ></TD></TR>\r\n"
-              "<TR><TD>imie:</TD><TD><INPUT TYPE=TEXT name=imie VALUE=<? echo $rzad[imie]; ?> ></TD></TR>\r\n"
-              "</TABLE><input type=submit value=Zapisz></FORM>\r\n"
-              "<?\r\n"
-              "if($upd_action==\"update\"){\r\n"
-              "mysql_pconnect(\"localhost\",\"jan\",\"$haslo_bazy\");\r\r\n"
-              "mysql_select_db(\"sklep\");\r\r\n"
-              "mysql_query(\"UPDATE osoby SET id = '', imie = '' WHERE id = [Wpisz numer rekordu do uaktualnienia]\");\r\n"
-              "}; ?>\r\n");
+              "<TR><TD>id:</TD><TD><INPUT TYPE=TEXT name=\"id"
+                  + value.arg("id") + "<TR><TD>imie:</TD><TD><INPUT TYPE=TEXT name=\"imie" + value.arg("imie")
+                  + "</TABLE><input type=submit value=Zapisz></FORM>\r\n"
+                    "<?php\r\n"
+                    "$upd_action=$_POST['upd_action'] ?? '';\r\n"
+                    "if($upd_action==\"update\"){\r\n"
+                    "$polaczenie=mysqli_connect(\"localhost\",\"jan\",\"$haslo_bazy\");\r\r\n"
+                    "mysqli_select_db($polaczenie,\"sklep\");\r\r\n"
+                    "mysqli_query($polaczenie,\"UPDATE osoby SET id = '', imie = '' WHERE id = [Wpisz numer rekordu do "
+                    "uaktualnienia]\");\r\n"
+                    "}; ?>\r\n");
+    // Names go into the HTML escaped and into the PHP keys quoted.
+    const QString odd = PhpCode::updateForm("a\"b.php", "t", {"x\"<y>'\\"}, connection(false));
+    EXPECT_TRUE(odd.contains("<FORM ACTION=\"a&quot;b.php\" METHOD=POST>")) << odd.toStdString();
+    EXPECT_TRUE(odd.contains("<TR><TD>x&quot;&lt;y&gt;'\\:</TD><TD><INPUT TYPE=TEXT name=\"x&quot;&lt;y&gt;'\\\" "
+                             "VALUE=\"<?= htmlspecialchars($rzad['x\"<y>\\'\\\\'] ?? ''"))
+        << odd.toStdString();
 }
 
 TEST(PhpSnippets, PagedScriptTurnsPlaceholdersIntoRowMarks)
@@ -223,8 +272,8 @@ TEST(PhpSnippets, PagedScriptTurnsPlaceholdersIntoRowMarks)
     page.templateText = "// szablon\r\n";
     EXPECT_EQ(PhpCode::pagedScript(page, connection()),
               "<TABLE>\r\n"
-              "\r<?\r"
-              "mysql_pconnect(\"localhost\",\"jan\",\"ta\\$ne\\\"\");\rmysql_select_db(\"sklep\");\r"
+              "\r<?php\r"
+              "$polaczenie=mysqli_connect(\"localhost\",\"jan\",\"ta\\$ne\\\"\");\rmysqli_select_db($polaczenie,\"sklep\");\r"
               "$file_url=\"wyniki.php\";\r"
               "$show_ile=15;\r"
               "$query=\"SELECT * FROM t WHERE a=\\\"\\$b\\\"\";\r"

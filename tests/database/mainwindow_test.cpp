@@ -136,7 +136,7 @@ TEST_F(InTheMainWindow, TheBuilderButtonAndThePhpMenuWriteIntoTheCurrentDocument
     w->findChild<DatabasePanel*>("mysqlPanel")->sqlEditor()->setText("SELECT a || b FROM t");
     w->CurrentEditor->setText("");
     trigger(*w, "Wstawjakomysqlquery1");
-    EXPECT_EQ(w->CurrentEditor->text(), "mysql_query(\"SELECT a || b FROM t\");");
+    EXPECT_EQ(w->CurrentEditor->text(), "mysqli_query($polaczenie,\"SELECT a || b FROM t\");");
     // Without a document the PHP code has nowhere to go.
     w->DisableDocumentControls();
     EXPECT_FALSE(php->isEnabled());

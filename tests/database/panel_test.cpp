@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,6 +47,10 @@ struct PanelHost {
     {
         left = new QTabWidget(&window);
         main = new QTabWidget(&window);
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(left);
+        layout->addWidget(main, 1);
+        window.resize(900, 700);
         left->addTab(new QWidget, "Pliki");
         mysqlPage = new QWidget;
         mysqlPage->setObjectName("tbs_mysql");
@@ -76,6 +81,23 @@ struct PanelHost {
         ASSERT_EQ(items.size(), 1) << name.toStdString();
         tables()->clearSelection();
         items.first()->setSelected(true);
+    }
+    // A press on the table's row, as the user makes it; Esc closes the
+    // tables menu that the press pops up.
+    void pressTable(const QString& name)
+    {
+        const auto items = tables()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        left->setCurrentWidget(mysqlPage);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QPoint at = tables()->viewport()->mapTo(&window, tables()->visualItemRect(items.first()).center());
+        QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
+        QMenu* menu = find<QMenu>("JvPopupMenu1");
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
     }
     QStringList tableNames()
     {
@@ -147,6 +169,8 @@ TEST_F(Panel, ConnectsListsTablesAndShowsTheRowsOfASelectWithAPrompt)
     EXPECT_EQ(h().grid()->index(0, 1).data().toString(), "Łucja");
     EXPECT_EQ(h().grid()->index(1, 1).data().toString(), "");
     EXPECT_EQ(h().grid()->index(2, 1).data().toString(), "Źenon");
+    // The status shows only its own texts, no count of records.
+    EXPECT_EQ(h().find<QLabel>("res_stat")->text(), "Gotowy do wykonania zapytania");
 
     // Entering the results page shows the MySQL page on the left.
     h().left->setCurrentIndex(0);
@@ -201,6 +225,7 @@ TEST_F(Panel, RunsReportTheServersErrorsAndMadeTablesShowAtOnce)
     EXPECT_EQ(h().tableNames(), QStringList {"created"});
     Kit::prompt().expect(kPlain, QMessageBox::Ok, "\" nie zwróciło wyników.");
     h().run("INSERT INTO created VALUES (1, 'x;''y'); INSERT INTO created VALUES (2, 'z')");
+    EXPECT_EQ(Kit::prompt().records().last().icon, Prompt::Icon::None);
     EXPECT_EQ(Kit::prompt().records().last().text,
               "Zapytanie \"INSERT INTO created VALUES (2, 'z')\" nie zwróciło wyników. Sprawdź jej poprawnosc jsli "
               "wyniki były oczekiwane.");
@@ -230,6 +255,7 @@ TEST_F(Panel, TemplatesNeedATableAndUseItsFields)
         Kit::prompt().expect(kPlain, QMessageBox::Ok, "Wybierz tabelę z listy na górze");
         h().trigger(item);
         EXPECT_EQ(h().sql()->text(), "SELECT * FROM ");
+        EXPECT_EQ(Kit::prompt().records().last().icon, Prompt::Icon::None);
     }
     EXPECT_TRUE(h().services.inserted.isEmpty());
 
@@ -240,7 +266,10 @@ TEST_F(Panel, TemplatesNeedATableAndUseItsFields)
     h().sql()->setText("SELECT  FROM x");
     h().sql()->setCaret(1, 8);
     fields->actions()[0]->trigger();
-    EXPECT_EQ(h().sql()->text(), "SELECT id&nr FROM x");
+    EXPECT_EQ(h().sql()->text(), "SELECT `id&nr` FROM x");
+    h().sql()->setText("");
+    fields->actions()[1]->trigger();
+    EXPECT_EQ(h().sql()->text(), "nazwa"); // a plain name stays bare
 
     h().trigger("Skasujrekordy1");
     EXPECT_EQ(h().sql()->text(), "DELETE FROM `moja tabela` WHERE `id&nr` = [Wpisz numer rekordu do usunięcia]");
@@ -255,7 +284,7 @@ TEST_F(Panel, TemplatesNeedATableAndUseItsFields)
     EXPECT_EQ(h().sql()->text(), "DROP DATABASE " + m_database);
     h().sql()->setText("");
     h().trigger("Wstawnazw1");
-    EXPECT_EQ(h().sql()->text(), "moja tabela");
+    EXPECT_EQ(h().sql()->text(), "`moja tabela`");
 
     // The generated DROP runs on the odd name as meant.
     h().trigger("Usu2");
@@ -321,6 +350,7 @@ TEST_F(Panel, CsvExportWritesTheGridOrSaysThereIsNothing)
     h().run("SELECT * FROM t");
     Kit::prompt().expect(kPlain, QMessageBox::Ok, "Brak wyników"); // a header alone is no result
     h().click("SpeedButton18");
+    EXPECT_EQ(Kit::prompt().records().last().icon, Prompt::Icon::None);
 
     adminRun("INSERT INTO t VALUES ('powiedz \"ąś\"', 1)");
     h().run("SELECT * FROM t");
@@ -373,23 +403,25 @@ TEST_F(Panel, PhpMenuInsertsCodeAndAsksBeforeWritingThePassword)
     h().trigger("Pobierzwiersz1");
     h().trigger("Wy2");
     const QString caret(kCaret);
+    EXPECT_EQ(h().find<QAction>("Wstawjakomysqlquery1")->text(), "Wstaw jako &mysqli_query()");
+    const QString connect = "$polaczenie=mysqli_connect(\"" + settings().host + "\",\"root\",";
+    const QString select = "mysqli_select_db($polaczenie,\"" + m_database + "\");\r" + caret;
     EXPECT_EQ(h().services.inserted,
-              (QStringList {"mysql_pconnect(\"" + settings().host + "\",\"root\",\"$haslo_bazy\");\rmysql_select_db(\"" + m_database
-                                + "\");\r" + caret,
-                            "mysql_pconnect(\"" + settings().host + "\",\"root\",\"ta\\$ne\");\rmysql_select_db(\"" + m_database
-                                + "\");\r" + caret,
-                            "SELECT \"a\" FROM t" + caret, "mysql_query(\"SELECT \\\"a\\\" FROM t\");" + caret,
-                            "$wynik=mysql_query(\"SELECT \\\"a\\\" FROM t\");" + caret,
-                            "$rzad=mysql_fetch_array($wynik);" + caret,
-                            "echo mysql_fetch_array($wynik)[nazwa_pola];" + caret}));
+              (QStringList {connect + "\"$haslo_bazy\");\r" + select, connect + "\"ta\\$ne\");\r" + select,
+                            "SELECT \"a\" FROM t" + caret,
+                            "mysqli_query($polaczenie,\"SELECT \\\"a\\\" FROM t\");" + caret,
+                            "$wynik=mysqli_query($polaczenie,\"SELECT \\\"a\\\" FROM t\");" + caret,
+                            "$rzad=mysqli_fetch_array($wynik);" + caret,
+                            "echo mysqli_fetch_array($wynik)['nazwa_pola'];" + caret}));
 
     h().services.inserted.clear();
     h().selectTable("t");
     Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::No);
     h().trigger("FormularzdokwerendyUPDATE1");
     ASSERT_EQ(h().services.inserted.size(), 1);
-    EXPECT_TRUE(h().services.inserted[0].startsWith("<TABLE><FORM ACTION=edycja.php METHOD=POST>\r\n"));
-    EXPECT_TRUE(h().services.inserted[0].contains("name=nazwa VALUE=<? echo $rzad[nazwa]; ?> >"));
+    EXPECT_TRUE(h().services.inserted[0].startsWith("<TABLE><FORM ACTION=\"edycja.php\" METHOD=POST>\r\n"));
+    EXPECT_TRUE(h().services.inserted[0].contains(
+        "name=\"nazwa\" VALUE=\"<?= htmlspecialchars($rzad['nazwa'] ?? '', ENT_QUOTES, \"ISO-8859-1\") ?>\" >"));
 
     h().services.inserted.clear();
     Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::No);
@@ -416,6 +448,126 @@ TEST_F(Panel, HtmlButtonExportsTheGridRows)
     EXPECT_EQ(h().services.inserted,
               QStringList {"<TABLE>\r\n<tr><td>1</td><td>a</td></tr>\r\n<tr><td>2</td><td>b</td></tr>\r\n</TABLE>\r\n"
                            + QString(kCaret)});
+}
+
+TEST_F(Panel, HostileNamesAndValuesSurviveListingTemplatesGridAndExports)
+{
+    createHostileTable();
+    connectPanel();
+    EXPECT_EQ(h().tableNames(), QStringList {Hostile::table});
+    h().pressTable(Hostile::table);
+    EXPECT_EQ(h().panel->selectedTable(), Hostile::table);
+    QMenu* fields = h().find<QMenu>("pola");
+    QStringList captions;
+    for (QAction* a : fields->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, Hostile::columns);
+
+    // Every name goes into the SQL text quoted, plain ones bare.
+    h().sql()->setText("");
+    h().trigger("Wstawnazw1");
+    EXPECT_EQ(h().sql()->text(), Hostile::quotedTable());
+    h().sql()->setText("");
+    for (QAction* a : fields->actions()) {
+        a->trigger();
+        h().sql()->replaceSelection(" ");
+    }
+    EXPECT_EQ(h().sql()->text(), "nr `ty tuł` `o;pis` `k:lucz` `cy\"ta``t` ");
+
+    // What the SELECT editor writes from the column menu runs as meant.
+    Modal::queue("select_query", [](QDialog* d) {
+        d->findChild<QListWidget*>("ListBox1")->item(0)->setSelected(true);
+        auto* grid = d->findChild<QTableWidget*>("StringGrid1");
+        auto* menu = d->findChild<QMenu*>("pole");
+        for (int column : {0, 1, 2}) {
+            grid->setCurrentCell(0, column);
+            emit menu->aboutToShow();
+            ASSERT_EQ(menu->actions().size(), 5);
+            menu->actions()[column + 2]->trigger();
+        }
+        grid->setItem(1, 0, new QTableWidgetItem("<> ''"));
+        d->accept();
+    });
+    h().trigger("Wybierzrekordy1");
+    const QString table = Hostile::quotedTable();
+    EXPECT_EQ(h().sql()->text(), "SELECT " + table + ".`o;pis`, " + table + ".`k:lucz`, " + table + ".`cy\"ta``t` FROM " + table + " WHERE (" + table + ".`o;pis`<> '')");
+    h().click("SpeedButton14");
+    const QStringList values = Hostile::values();
+    ASSERT_EQ(h().grid()->columnCount(), 3);
+    ASSERT_EQ(h().grid()->rowCount(), values.size() - 1); // not the empty text, not NULL
+    EXPECT_EQ(h().grid()->headerData(2, Qt::Horizontal).toString(), "cy\"ta`t");
+
+    // Every character of every value reaches the grid.
+    h().run("SELECT * FROM " + table + " ORDER BY nr");
+    ASSERT_EQ(h().grid()->rowCount(), Hostile::recordCount());
+    for (int r = 0; r < Hostile::recordCount(); ++r)
+        for (int c = 1; c < 5; ++c)
+            EXPECT_EQ(h().grid()->index(r, c).data().toString(), values.value(r)) << r << "," << c;
+
+    // The CSV file holds them too: UTF-8, since code page 1250 has no emoji.
+    const QString path = Kit::tempDir() + "/wrogie.csv";
+    Kit::prompt().expectFile("Zapisz jako CSV", path);
+    h().click("SpeedButton18");
+    QString csv = "\"nr\", \"ty tuł\", \"o;pis\", \"k:lucz\", \"cy\\\"ta`t\", \r\n";
+    for (int r = 0; r < Hostile::recordCount(); ++r) {
+        QString v = values.value(r);
+        v.replace("\"", "\\\"");
+        csv += QString("\"%1\", \"%2\", \"%2\", \"%2\", \"%2\", \r\n").arg(r + 1).arg(v);
+    }
+    EXPECT_EQ(QString::fromUtf8(TextFile::readBytes(path).value_or(QByteArray())), csv);
+
+    h().panel->setDocumentControlsEnabled(true);
+    Modal::queue("dbexpf", [](QDialog* d) {
+        d->findChild<QSpinBox*>("SpinEdit1")->setValue(4);
+        d->findChild<QSpinBox*>("JvSpinEdit1")->setValue(5);
+        d->accept();
+    });
+    h().click("SpeedButton19");
+    EXPECT_EQ(h().services.inserted,
+              QStringList {"<TABLE>\r\n<tr><td>4</td><td>🎉</td></tr>\r\n<tr><td>5</td><td>€ 5</td></tr>\r\n</TABLE>\r\n"
+                           + QString(kCaret)});
+
+    // The templates' statements reach the server as meant: the UPDATE, which
+    // sets the INT key to '', is refused for its value, not its syntax.
+    Kit::prompt().expect("Wpisz numer rekordu do uaktualnienia", QString("2"));
+    Kit::prompt().expect(kPlain, QMessageBox::Ok, "nie zwróciło wyników");
+    h().trigger("Uaktualnijrekordy1");
+    h().click("SpeedButton14");
+    EXPECT_FALSE(Kit::prompt().records().last().text.contains("syntax")) << Kit::prompt().records().last().text.toStdString();
+    Kit::prompt().expect("Wpisz numer rekordu do usunięcia", QString("1"));
+    Kit::prompt().expect(kPlain, QMessageBox::Ok, "nie zwróciło wyników");
+    h().trigger("Skasujrekordy1");
+    h().click("SpeedButton14");
+    EXPECT_EQ(Kit::prompt().records().last().text.count("\n\n"), 0) << Kit::prompt().records().last().text.toStdString();
+    h().run("SELECT nr, `ty tuł` FROM " + table + " ORDER BY nr");
+    ASSERT_EQ(h().grid()->rowCount(), Hostile::recordCount() - 1);
+    EXPECT_EQ(h().grid()->index(0, 0).data().toString(), "2");
+    h().trigger("Usu2");
+    h().click("SpeedButton14");
+    EXPECT_TRUE(h().tableNames().isEmpty());
+}
+
+TEST_F(Panel, AServerThatStopsAnsweringEndsTheRunWithAMessageAndPolaczReconnects)
+{
+    adminRun("CREATE TABLE t (a INT)");
+    adminRun("INSERT INTO t VALUES (7)");
+    h().panel->setReadTimeout(1);
+    connectPanel();
+    {
+        AdminSession holder(settings());
+        holder.run("LOCK TABLES t WRITE");
+        Kit::prompt().expect(kPlain, QMessageBox::Ok, "Serwer nie odpowiedział w ciągu 1 s");
+        h().run("SELECT * FROM t");
+        EXPECT_EQ(Kit::prompt().records().last().icon, Prompt::Icon::None);
+        EXPECT_TRUE(Kit::prompt().records().last().text.startsWith("Zapytanie \"SELECT * FROM t\" nie zwróciło wyników."));
+        EXPECT_EQ(h().find<QLabel>("res_stat")->text(), "Brak aktywnego połączenia z bazą danych");
+        EXPECT_EQ(h().tableNames(), QStringList {"t"}); // the list stays as it was
+    }
+    h().click("SpeedButton13");
+    EXPECT_EQ(h().find<QLabel>("res_stat")->text(), "Gotowy do wykonania zapytania");
+    h().run("SELECT * FROM t");
+    ASSERT_EQ(h().grid()->rowCount(), 1);
+    EXPECT_EQ(h().grid()->index(0, 0).data().toString(), "7");
 }
 
 } // namespace

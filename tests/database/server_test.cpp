@@ -50,10 +50,10 @@ TEST_F(Server, ListsTablesAndRunsASelectWithAPrompt)
     ASSERT_FALSE(all.failed()) << all.error.toStdString();
     ASSERT_TRUE(all.table);
     EXPECT_EQ(all.table->fields, (QStringList {"id", "imie", "created"}));
-    ASSERT_EQ(all.table->records.size(), 3); // header plus exactly three rows
+    ASSERT_EQ(all.table->recordCount(), 3); // header plus exactly three rows
     EXPECT_EQ(all.table->rowCount(), 4);
-    EXPECT_EQ(all.table->records[1], (QStringList {"2", "Ola", ""})); // NULL shows empty
-    EXPECT_EQ(all.table->records[2][2], "30"); // a column named "created" is shown
+    EXPECT_EQ(all.table->record(1), (QStringList {"2", "Ola", ""})); // NULL shows empty
+    EXPECT_EQ(all.table->record(2)[2], "30"); // a column named "created" is shown
 
     const RunOutcome none = run("SELECT * FROM osoby WHERE id > 99");
     ASSERT_TRUE(none.table);
@@ -79,9 +79,9 @@ TEST_F(Server, OddNamesAndValuesWithSemicolonsAndQuotesRoundTrip)
     ASSERT_FALSE(filled.failed()) << filled.error.toStdString();
     EXPECT_EQ(filled.statementsRun, 3);
     ASSERT_TRUE(filled.table);
-    ASSERT_EQ(filled.table->records.size(), 2);
-    EXPECT_EQ(filled.table->records[0][0], value);
-    EXPECT_EQ(filled.table->records[1][0], value); // the CREATE TABLE default
+    ASSERT_EQ(filled.table->recordCount(), 2);
+    EXPECT_EQ(filled.table->record(0)[0], value);
+    EXPECT_EQ(filled.table->record(1)[0], value); // the CREATE TABLE default
     // The table a template names is quoted, so the generated DROP runs as meant.
     EXPECT_FALSE(run(QueryTexts::dropTable(table)).failed());
     EXPECT_TRUE(m_connection.tables().isEmpty());
@@ -96,14 +96,14 @@ TEST_F(Server, PolishLettersStoredByOtherClientsSurvive)
     const RunOutcome r = run("SELECT * FROM p");
     ASSERT_TRUE(r.table);
     EXPECT_EQ(r.table->fields, (QStringList {"l2", "u8", "pole_ąę"}));
-    EXPECT_EQ(r.table->records.value(0), (QStringList {letters, letters, "1"}));
+    EXPECT_EQ(r.table->record(0), (QStringList {letters, letters, "1"}));
 
     // And what the panel sends arrives as the same letters.
     ASSERT_FALSE(run("UPDATE p SET u8 = 'Źdźbło ś', l2 = 'ćma'").failed());
     const RunOutcome back = run("SELECT l2, u8, HEX(u8) FROM p");
     ASSERT_TRUE(back.table);
-    EXPECT_EQ(back.table->records.value(0).mid(0, 2), (QStringList {"ćma", "Źdźbło ś"}));
-    EXPECT_EQ(back.table->records.value(0).value(2), QString(QByteArray("Źdźbło ś").toHex().toUpper()));
+    EXPECT_EQ(back.table->record(0).mid(0, 2), (QStringList {"ćma", "Źdźbło ś"}));
+    EXPECT_EQ(back.table->record(0).value(2), QString(QByteArray("Źdźbło ś").toHex().toUpper()));
 }
 
 TEST_F(Server, FailuresCarryTheServersTextAndStopTheRun)
@@ -116,7 +116,7 @@ TEST_F(Server, FailuresCarryTheServersTextAndStopTheRun)
     EXPECT_EQ(bad.statementsRun, 2);
     const RunOutcome count = run("SELECT COUNT(*) FROM t");
     ASSERT_TRUE(count.table);
-    EXPECT_EQ(count.table->records.value(0).value(0), "1");
+    EXPECT_EQ(count.table->record(0).value(0), "1");
 
     const RunOutcome missing = run("SELECT * FROM żółw");
     EXPECT_TRUE(missing.error.contains("żółw")) << missing.error.toStdString();
@@ -140,25 +140,92 @@ TEST_F(Server, AProcedureThatReturnsRowsLeavesTheConnectionUsable)
     const RunOutcome called = run("CALL two()");
     ASSERT_FALSE(called.failed()) << called.error.toStdString();
     ASSERT_TRUE(called.table);
-    EXPECT_EQ(called.table->records, (QList<QStringList> {{"1"}, {"2"}}));
+    EXPECT_EQ(called.table->recordCount(), 2);
+    EXPECT_EQ(called.table->record(0), QStringList {"1"});
+    EXPECT_EQ(called.table->record(1), QStringList {"2"});
     // The server's further results of the call must not block what follows.
     const RunOutcome next = run("SELECT COUNT(*) FROM t");
     ASSERT_FALSE(next.failed()) << next.error.toStdString();
     ASSERT_TRUE(next.table);
-    EXPECT_EQ(next.table->records.value(0).value(0), "2");
+    EXPECT_EQ(next.table->record(0).value(0), "2");
 }
 
-TEST_F(Server, AValueTheConnectionCannotCarryIsRefusedNotStoredAsQuestionMarks)
+TEST_F(Server, EveryCharacterGoesAndComesIntactWhateverTheColumnsCodePage)
 {
-    adminRun("CREATE TABLE t (s VARCHAR(20)) CHARACTER SET utf8mb4");
-    const RunOutcome refused = run("INSERT INTO t VALUES ('5 → 6')");
-    EXPECT_TRUE(refused.failed());
-    EXPECT_TRUE(refused.error.contains("ISO-8859-2")) << refused.error.toStdString();
-    const RunOutcome polish = run("INSERT INTO t VALUES ('zażółć')");
-    EXPECT_FALSE(polish.failed()) << polish.error.toStdString();
-    const RunOutcome rows = run("SELECT s FROM t");
+    // "€" is in code page 1250 but not in ISO-8859-2; "→" and the emoji in neither.
+    const QString values[] = {"5 → 6", "🎉", "€ 10", "zażółć", "O'Reilly \"q\" \\n", "", "<script>alert(1)</script>"};
+    adminRun("CREATE TABLE `w:ę;\"` (n INT, s VARCHAR(40)) CHARACTER SET utf8mb4");
+    int n = 0;
+    for (const QString& v : values) {
+        const RunOutcome r = run("INSERT INTO `w:ę;\"` VALUES (" + QString::number(++n) + ", '" + SqlText::escapeValue(v) + "')");
+        ASSERT_FALSE(r.failed()) << v.toStdString() << ": " << r.error.toStdString();
+    }
+    EXPECT_EQ(m_connection.tables(), QStringList {"w:ę;\""});
+    const RunOutcome rows = run("SELECT s, HEX(s) FROM `w:ę;\"` ORDER BY n");
     ASSERT_TRUE(rows.table);
-    EXPECT_EQ(rows.table->records, (QList<QStringList> {{"zażółć"}}));
+    ASSERT_EQ(rows.table->recordCount(), int(std::size(values)));
+    for (int i = 0; i < rows.table->recordCount(); ++i) {
+        SCOPED_TRACE(values[i].toStdString());
+        EXPECT_EQ(rows.table->record(i), (QStringList {values[i], QString(values[i].toUtf8().toHex().toUpper())}));
+    }
+    // The server's messages quote names and values with every character.
+    const RunOutcome missing = run("SELECT * FROM `brak ż€`");
+    EXPECT_TRUE(missing.error.contains("brak ż€")) << missing.error.toStdString();
+}
+
+TEST_F(Server, UserPasswordAndDatabaseWithPolishLettersConnect)
+{
+    const QString user = QStringLiteral("użytk_%1").arg(m_database.mid(4));
+    const QString database = m_database + QStringLiteral("_źó");
+    adminRun("CREATE DATABASE `" + database + "`");
+    adminRun("CREATE USER '" + user + "'@'%' IDENTIFIED BY 'hasło€'");
+    adminRun("CREATE USER '" + user + "'@'localhost' IDENTIFIED BY 'hasło€'");
+    adminRun("GRANT ALL ON `" + database + "`.* TO '" + user + "'@'%'");
+    adminRun("GRANT ALL ON `" + database + "`.* TO '" + user + "'@'localhost'");
+    ConnectionSettings s = settings();
+    s.user = user;
+    s.password = "hasło€";
+    s.database = database;
+    MySqlConnection other;
+    QString error;
+    EXPECT_EQ(other.connect(s, &error), MySqlConnection::ConnectResult::Connected) << error.toStdString();
+    const RunOutcome who = runSqlText(other, "SELECT CURRENT_USER(), DATABASE()", noQuestions());
+    ASSERT_TRUE(who.table);
+    EXPECT_TRUE(who.table->cell(1, 0).startsWith(user + "@")) << who.table->cell(1, 0).toStdString();
+    EXPECT_EQ(who.table->cell(1, 1), database);
+    other.disconnect();
+    adminRun("DROP USER '" + user + "'@'%'");
+    adminRun("DROP USER '" + user + "'@'localhost'");
+    adminRun("DROP DATABASE `" + database + "`");
+}
+
+TEST_F(Server, AStatementTheServerDoesNotAnswerEndsAfterTheReadTimeoutAndConnectingAgainWorks)
+{
+    adminRun("CREATE TABLE t (a INT)");
+    adminRun("INSERT INTO t VALUES (1)");
+    ConnectionSettings s = settings();
+    s.readTimeoutSeconds = 1;
+    QString error;
+    ASSERT_EQ(m_connection.connect(s, &error), MySqlConnection::ConnectResult::Connected) << error.toStdString();
+    {
+        // Another session holds the table; the SELECT waits on the server in silence.
+        AdminSession holder(settings());
+        holder.run("LOCK TABLES t WRITE");
+        QElapsedTimer timer;
+        timer.start();
+        const RunOutcome r = run("SELECT * FROM t");
+        EXPECT_GE(timer.elapsed(), 900);
+        EXPECT_LT(timer.elapsed(), 120000);
+        EXPECT_TRUE(r.failed());
+        EXPECT_FALSE(r.table);
+        EXPECT_TRUE(r.error.contains("Serwer nie odpowiedział w ciągu 1 s")) << r.error.toStdString();
+        EXPECT_FALSE(m_connection.isConnected());
+        EXPECT_EQ(run("SELECT 1").error, "Brak aktywnego połączenia z bazą danych");
+    }
+    ASSERT_EQ(m_connection.connect(s, &error), MySqlConnection::ConnectResult::Connected) << error.toStdString();
+    const RunOutcome again = run("SELECT a FROM t");
+    ASSERT_TRUE(again.table) << again.error.toStdString();
+    EXPECT_EQ(again.table->record(0), QStringList {"1"});
 }
 
 TEST_F(Server, TheGeneratedCreateTableRuns)
@@ -171,7 +238,7 @@ TEST_F(Server, TheGeneratedCreateTableRuns)
     EXPECT_EQ(m_connection.columns("nowa"), (QStringList {"id", "nazwa", "kiedy"}));
     const RunOutcome d = run("INSERT INTO nowa (kiedy) VALUES ('2024-01-02'); SELECT id, nazwa FROM nowa");
     ASSERT_TRUE(d.table);
-    EXPECT_EQ(d.table->records.value(0), (QStringList {"0", "O'Brien \\ ;"}));
+    EXPECT_EQ(d.table->record(0), (QStringList {"0", "O'Brien \\ ;"}));
 }
 
 TEST_F(Server, ASecondConnectThatFailsKeepsTheFirst)

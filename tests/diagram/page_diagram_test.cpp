@@ -97,7 +97,7 @@ void doubleClick(const PageDiagramWindow& d, const QString& text, DiagramShape::
     ASSERT_NE(item, nullptr) << text.toStdString();
     d.view()->ensureVisible(item);
     const QPoint at = d.view()->mapFromScene(item->sceneBoundingRect().center());
-    QTest::mouseDClick(d.view()->viewport(), Qt::LeftButton, {}, at);
+    Kit::doubleClick(d.view()->viewport(), Qt::LeftButton, {}, at);
 }
 
 QString status(const PageDiagramWindow& d) { return d.findChild<QLabel*>(QStringLiteral("StatusLabel"))->text(); }

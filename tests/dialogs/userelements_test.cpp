@@ -301,6 +301,9 @@ TEST_F(UserElementsPageTest, NewElementEditRenameAndDelete)
     Modal::queue("macros_editor", [](QDialog* d) {
         EXPECT_EQ(d->findChild<QLineEdit*>("nazwa")->text(), "trzy");
         auto* left = d->findChild<DocumentEditor*>("lewo");
+        // Both parts are code boxes without gutter.
+        for (const char* part : {"lewo", "prawo"})
+            EXPECT_EQ(d->findChild<DocumentEditor*>(part)->gutterWidth(), 0) << part;
         left->setText("<DIV>");
         QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
         QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton);

@@ -196,6 +196,16 @@ TEST_F(TheMainWindow, hasTheTenMenusNineToolbarsAndTheDesignedPages)
             expected << QString::fromUtf8(h);
         EXPECT_EQ(hints, expected) << bars[i]->objectName().toStdString();
     }
+    // The main toolbar's print and clipboard buttons keep their designed names.
+    QStringList mainButtons;
+    for (QAction* a : bars[0]->actions())
+        mainButtons << bars[0]->widgetForAction(a)->objectName();
+    EXPECT_EQ(mainButtons.mid(4),
+              (QStringList {"ToolbarButton976", "ToolbarButton977", "ToolbarButton978", "ToolbarButton979"}));
+    // The two clean-up items are the default (bold) items of their menus.
+    EXPECT_EQ(w->commands().menu("&Narzędzia")->defaultAction(),
+              w->commands().action("WalidacjaiporzdkowanieHTMLSprucel1"));
+    EXPECT_EQ(w->commands().menu("&Znaczniki HTML")->defaultAction(), w->commands().action("Walidacjakodu1"));
 
     const auto captions = [](QTabWidget* tabs) {
         QStringList c;
@@ -771,7 +781,7 @@ TEST(Splash, closesItselfWhenItsTimeIsUpOrWhenClicked)
 
     QPointer<SplashScreen> clicked = new SplashScreen(60000);
     clicked->show();
-    QTest::mouseClick(clicked->picture, Qt::LeftButton);
+    Kit::click(clicked->picture);
     QTRY_VERIFY(clicked.isNull());
 }
 

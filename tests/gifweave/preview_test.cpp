@@ -189,7 +189,7 @@ TEST(PalettePicker, OkGivesTheCellsColourCancelTheGivenOne)
     Modal::queue(QStringLiteral("PaletteForm"), [](QDialog* d) { d->reject(); });
     EXPECT_EQ(PalettePicker::pick(palette, qRgb(10, 190, 10), nullptr), qRgb(10, 190, 10));
     Modal::queue(QStringLiteral("PaletteForm"), [](QDialog* d) {
-        QTest::mouseClick(static_cast<PalettePicker*>(d)->cells(), Qt::LeftButton, {}, QPoint(31 + 15, 15));
+        Kit::click(static_cast<PalettePicker*>(d)->cells(), Qt::LeftButton, {}, QPoint(31 + 15, 15));
         d->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
     });
     EXPECT_EQ(PalettePicker::pick(palette, qRgb(10, 190, 10), nullptr), qRgb(200, 10, 10));

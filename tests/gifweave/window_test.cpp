@@ -164,7 +164,7 @@ TEST_F(Gifweave, ScrollingTheStripShowsTheSelectedFrameInACell)
     scroll->setValue(2);
     EXPECT_EQ(numbers(), QStringList({"3", "4", "5", "6"}));
     // A click into the third cell selects frame 5.
-    QTest::mouseClick(find<ThumbnailCell>("PaintBox3"), Qt::LeftButton);
+    Kit::click(find<ThumbnailCell>("PaintBox3"));
     EXPECT_EQ(w.selectedFrame(), 4);
     EXPECT_EQ(scroll->value(), 4);
 }
@@ -183,7 +183,7 @@ TEST_F(Gifweave, CancelInTheSaveQuestionChangesNothingAndKeepsTheWindow)
     EXPECT_TRUE(w.isVisible());
     // "Koniec" closes the normal way: the question comes first.
     Kit::prompt().expect(Caption, QMessageBox::Cancel, SaveQuestion);
-    QTest::mouseClick(find<QWidget>("SpeedButton3"), Qt::LeftButton);
+    Kit::click(find<QWidget>("SpeedButton3"));
     EXPECT_TRUE(w.isVisible());
     // Yes with the save dialog cancelled stops the command too.
     Kit::prompt().expect(Caption, QMessageBox::Yes, SaveQuestion);
@@ -446,7 +446,7 @@ TEST_F(Gifweave, OptionsPlacementAndTheSpeedBarComeBackFromTheStore)
             }
             d->accept();
         });
-        QTest::mouseDClick(find<QToolBar>("SpeedBar"), Qt::LeftButton);
+        Kit::doubleClick(find<QToolBar>("SpeedBar"));
         window.reset();
     }
     RegistryStore store(QStringLiteral("gifweave"), settings.registryPath);
@@ -466,7 +466,7 @@ TEST_F(Gifweave, OptionsPlacementAndTheSpeedBarComeBackFromTheStore)
 TEST_F(Gifweave, CreditsBoxShowsBesideTheWindowAndHides)
 {
     open();
-    QTest::mouseClick(find<QWidget>("SpeedButton1"), Qt::LeftButton);
+    Kit::click(find<QWidget>("SpeedButton1"));
     QWidget* credits = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == QLatin1String("Form1"))
@@ -474,7 +474,7 @@ TEST_F(Gifweave, CreditsBoxShowsBesideTheWindowAndHides)
     ASSERT_NE(credits, nullptr);
     EXPECT_TRUE(credits->isVisible());
     EXPECT_EQ(credits->windowTitle(), "O programie:");
-    QTest::mouseClick(credits->findChild<QWidget*>(QStringLiteral("SpeedButton1")), Qt::LeftButton);
+    Kit::click(credits->findChild<QWidget*>(QStringLiteral("SpeedButton1")));
     EXPECT_FALSE(credits->isVisible());
 }
 

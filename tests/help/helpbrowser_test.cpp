@@ -263,7 +263,7 @@ TEST_F(TheHelpBrowser, AdditionalToolsOpenTheChosenPageInTheHelpWindow)
         const auto found = list->findItems("narzedzie", Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
         list->setCurrentItem(found.first());
-        QTest::mouseClick(d->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("Button1"));
     });
     Modal::exec(&tools);
     waitFor("Narzędzie");

@@ -49,8 +49,8 @@ TEST(AdditionalTools, RunWithNothingSelectedJustClosesAndTheLabelOpensTheToolsPa
     AdditionalToolsDialog tools(nullptr, addresses);
     EXPECT_TRUE(listed(&tools).isEmpty());
     Modal::queue("addform", [](QDialog* d) {
-        QTest::mouseClick(d->findChild<QLabel*>("Label1"), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        Kit::click(d->findChild<QLabel*>("Label1"));
+        Kit::click(d->findChild<QPushButton*>("Button1"));
     });
     EXPECT_EQ(Modal::exec(&tools), QDialog::Accepted);
     EXPECT_EQ(Shell::recorded(), QStringList({"https://narzedzia.example.org/"}));
@@ -65,12 +65,12 @@ TEST(AuthorBox, ButtonsOpenMailAndPagesAndEscCloses)
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->toolTip(), "seria programów Tervion Software");
     Modal::queue("autor", [&](QDialog* d) {
-        QTest::mouseClick(d->findChild<QPushButton*>("Mail1"), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QPushButton*>("Www1"), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QPushButton*>("MailMaker"), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QLabel*>("Image3"), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QLabel*>("Image1"), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QLabel*>("IconCredit"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("Mail1"));
+        Kit::click(d->findChild<QPushButton*>("Www1"));
+        Kit::click(d->findChild<QPushButton*>("MailMaker"));
+        Kit::click(d->findChild<QLabel*>("Image3"));
+        Kit::click(d->findChild<QLabel*>("Image1"));
+        Kit::click(d->findChild<QLabel*>("IconCredit"));
         QTest::keyClick(d, Qt::Key_Escape);
     });
     Modal::exec(&box);

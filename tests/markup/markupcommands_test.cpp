@@ -13,8 +13,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -287,6 +289,31 @@ TEST_F(MarkupCommandsInTheWindow, removingAllTagsDropsALoneOpeningBracketAndEach
     EXPECT_EQ(editor().text(), QStringLiteral("a<b>c</b>d<e"));
 }
 
+TEST_F(MarkupCommandsInTheWindow, removingAllTagsFromAPageOnOneLongLineTakesSecondsNotMinutes)
+{
+    // One line of 44,000 tags (about 480 KB), as pages written by tools come.
+    QString page;
+    QString bare;
+    for (int i = 0; i < 22000; ++i) {
+        const QString cell = QStringLiteral("ż%1").arg(i % 10);
+        page += QStringLiteral("<td class=\"c%1\">").arg(i % 7) + cell + QStringLiteral("</td>");
+        bare += cell;
+    }
+    editor().setText(page);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QElapsedTimer clock;
+    clock.start();
+    run("usunwszystkieExecute");
+    // Generous for a busy machine; one deletion after another took over a minute.
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(editor().text(), bare);
+    EXPECT_EQ(editor().caretOffset(), bare.size());
+    // Each deletion is still its own step: undo brings back the last tag only.
+    editor().undo();
+    EXPECT_EQ(editor().text(), bare + QStringLiteral("</td>"));
+}
+
 TEST_F(MarkupCommandsInTheWindow, theMarkupRowsNeedADocumentAndTheirShortcutsAreTheMenus)
 {
     w->updateActions();
@@ -335,6 +362,13 @@ TEST(MarkupTexts, tagStretchesAreCountedInTheTextLeftByTheEarlierDeletions)
     EXPECT_EQ(s[1].start, 2);
     EXPECT_EQ(s[1].length, 1); // the last "<" alone
     EXPECT_TRUE(MarkupTexts::tagStretches(QStringLiteral("bez znaczników > tu")).isEmpty());
+    // With no ">" left, every "<" goes alone.
+    const auto lone = MarkupTexts::tagStretches(QStringLiteral("a<b>c<d<e"));
+    ASSERT_EQ(lone.size(), 3);
+    EXPECT_EQ(lone[1].start, 2);
+    EXPECT_EQ(lone[1].length, 1);
+    EXPECT_EQ(lone[2].start, 3);
+    EXPECT_EQ(lone[2].length, 1);
 }
 
 TEST(MarkupStyleSheet, attachingAStyleSheetInsertsItsResourcePathAndCancelInsertsNothing)

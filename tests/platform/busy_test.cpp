@@ -1,12 +1,18 @@
 #include "platform/core/busy.h"
 #include "tests/support/kit.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
+
+#include <qpa/qwindowsysteminterface.h>
 
 TEST(Busy, letsOnlyTheCancelControlThroughWhileWorkRuns)
 {
@@ -31,9 +37,9 @@ TEST(Busy, letsOnlyTheCancelControlThroughWhileWorkRuns)
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] { ++timerTicks; });
         timer.start(1);
-        QTest::mouseClick(other, Qt::LeftButton);
+        Kit::click(other);
         QTest::keyClicks(edit, "abc");
-        QTest::mouseClick(cancel, Qt::LeftButton);
+        Kit::click(cancel);
         QTest::keyClick(edit, Qt::Key_Escape);
         // Timers still run while the work pumps events.
         EXPECT_TRUE(QTest::qWaitFor(
@@ -52,6 +58,62 @@ TEST(Busy, letsOnlyTheCancelControlThroughWhileWorkRuns)
     EXPECT_GT(timerTicks, 0);
 
     // After the work, input flows again.
-    QTest::mouseClick(other, Qt::LeftButton);
+    Kit::click(other);
     EXPECT_EQ(otherClicks, 1);
+}
+
+TEST(Busy, aPressInsideACancelControlGetsThroughAndTheReleaseFollowsIt)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* cancel = new QPushButton(&window);
+    auto* inner = new QVBoxLayout(cancel);
+    auto* label = new QLabel("Zerwij ...", cancel); // a child under the pointer, inside the control
+    label->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    inner->addWidget(label);
+    cancel->setMinimumSize(200, 60);
+    layout->addWidget(cancel);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int pressed = 0;
+    QObject::connect(cancel, &QPushButton::pressed, [&] { ++pressed; });
+    int cancels = 0;
+    QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancels; });
+    {
+        Busy busy({cancel});
+        Kit::click(cancel, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(cancels, 1);
+        // Pressed on the control, released beside it: the button sees both
+        // and is not left down.
+        Kit::press(cancel, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(pressed, 2);
+        Kit::release(&window, Qt::LeftButton, {}, QPoint(1, 1));
+        EXPECT_FALSE(cancel->isDown());
+    }
+}
+
+TEST(Busy, letsTheProgramCloseItsDialogsButHoldsBackTheUsersCloseAndCommandKeys)
+{
+    QWidget main;
+    int saves = 0;
+    auto* save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), &main);
+    QObject::connect(save, &QShortcut::activated, [&] { ++saves; });
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+    QDialog dialog(&main);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    Busy busy;
+    // The window manager's close button: held back while work runs.
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(dialog.windowHandle());
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(main.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 0);
+    // The work's own accept closes it.
+    dialog.accept();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    main.close();
+    EXPECT_FALSE(main.isVisible());
 }

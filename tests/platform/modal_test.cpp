@@ -1,6 +1,7 @@
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,4 +60,29 @@ TEST(Modal, unscriptedDialogIsRejectedAndFailsTheTest)
     int result = QDialog::Accepted;
     EXPECT_NONFATAL_FAILURE(result = Modal::exec(&d), "Unscripted modal dialog \"nobody\"");
     EXPECT_EQ(result, QDialog::Rejected);
+}
+
+namespace {
+// Holds back every close, as a busy scope did before it let the program's own through.
+class CloseEater : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Close; }
+};
+} // namespace
+
+TEST(Modal, aDialogThatStaysOpenAfterItsCodeClosedItFailsTheTest)
+{
+    QDialog d;
+    d.setObjectName("stuck");
+    Modal::queue("stuck", [](QDialog* dialog) { dialog->accept(); });
+    CloseEater eater;
+    qApp->installEventFilter(&eater);
+    EXPECT_NONFATAL_FAILURE(Modal::exec(&d), "Dialog \"stuck\"");
+    qApp->removeEventFilter(&eater);
+    EXPECT_FALSE(d.isVisible());
+
+    // A handler that never asks it to close leaves it to the kit to put away.
+    Modal::queue("stuck", [](QDialog*) {});
+    EXPECT_EQ(Modal::exec(&d), QDialog::Rejected);
+    EXPECT_FALSE(d.isVisible());
 }

@@ -74,12 +74,16 @@ TEST_F(TheSettingsDialog, choosingAnAttributeShowsItsColoursAndAnEditReachesAnOp
     document.loadText(QStringLiteral("<p>a</p><!-- uwaga -->"));
     const TextPos inComment {1, 14};
 
+    const HighlightAttribute first = highlighters.html().attribute(0);
     SettingsDialog dialog(services);
     auto* attributes = child<QComboBox>(&dialog, "cbxAttrSelect");
     EXPECT_EQ(attributes->count(), highlighters.html().attributes().size());
     EXPECT_EQ(attributes->currentIndex(), 0);
-    // The colours wait for an attribute to be chosen.
+    // The colours wait for an attribute to be chosen; filling them chose none.
     EXPECT_EQ(child<QComboBox>(&dialog, "cbxAttrForeground")->currentIndex(), -1);
+    EXPECT_EQ(child<QComboBox>(&dialog, "cbxAttrForeground")->count(), ColorTable::Count);
+    EXPECT_EQ(highlighters.html().attribute(0).foreground, first.foreground);
+    EXPECT_EQ(highlighters.html().attribute(0).background, first.background);
     EXPECT_EQ(child<QComboBox>(&dialog, "ComboBox1")->currentIndex(), -1);
     EXPECT_FALSE(child<QComboBox>(&dialog, "ComboBox1")->currentText().size());
 
@@ -194,7 +198,8 @@ TEST_F(TheSettingsDialog, aMissingSampleShowsTheErrorBoxAndLeavesTheListsEmpty)
     QFile::remove(Kit::freshProgramDir() + QStringLiteral("/dane/probki/html.ex"));
     Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok, QStringLiteral("html.ex"));
     SettingsDialog dialog(services);
-    EXPECT_EQ(child<QComboBox>(&dialog, "cbxAttrSelect")->count(), 0);
+    for (const char* list : {"cbxAttrSelect", "cbxAttrForeground", "cbxAttrBackground"})
+        EXPECT_EQ(child<QComboBox>(&dialog, list)->count(), 0) << list;
 }
 
 TEST(SettingsDialogInTheWindow, konfiguracjaProgramuOpensTheDialogAndOkChangesTheWindowsSettings)

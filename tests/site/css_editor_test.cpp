@@ -32,7 +32,7 @@ T* child(QDialog* d, const char* name)
 
 DocumentEditor* kod(QDialog* d) { return child<DocumentEditor>(d, "kod"); }
 QComboBox* values(QDialog* d) { return child<QComboBox>(d, "ComboBox1"); }
-void click(QDialog* d, const char* button) { QTest::mouseClick(child<QPushButton>(d, button), Qt::LeftButton); }
+void click(QDialog* d, const char* button) { Kit::click(child<QPushButton>(d, button)); }
 
 QTreeWidgetItem* selectProperty(QDialog* d, const QString& name)
 {
@@ -77,6 +77,8 @@ TEST_F(CssEditorTest, FieldStyleComesBackJoinedAfterOkAndAsGivenAfterCancel)
         Modal::queue("css_editor", [&](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Edytor styli CSS:");
             EXPECT_EQ(kod(d)->lines(), c.lines);
+            // A code box without gutter.
+            EXPECT_EQ(kod(d)->gutterWidth(), 0);
             EXPECT_EQ(child<QPlainTextEdit>(d, "Memo1")->toPlainText(), "Kliknij na atrybut, aby uzyskać \njego opis ..");
             // No rules in a field's style.
             EXPECT_FALSE(child<QComboBox>(d, "ComboBox2")->isEnabled());

@@ -51,7 +51,7 @@ protected:
     }
     static void click(QDialog* d, const char* name)
     {
-        QTest::mouseClick(d->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>(QString::fromLatin1(name)));
     }
 
     std::unique_ptr<MainWindow> main;

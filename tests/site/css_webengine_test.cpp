@@ -55,7 +55,7 @@ void addDeclaration(QDialog* d, const QString& property, const QString& value)
     ASSERT_GE(i, 0) << value.toStdString();
     box->setCurrentIndex(i);
     emit box->activated(i);
-    QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
+    Kit::click(d->findChild<QPushButton*>("SpeedButton1"));
 }
 
 TEST(CssInTheBrowser, StyleSheetWithABodyRuleStylesThePage)
@@ -67,12 +67,12 @@ TEST(CssInTheBrowser, StyleSheetWithABodyRuleStylesThePage)
     ASSERT_NE(document, nullptr);
     document->loadText("");
     Modal::queue("css_editor", [&](QDialog* d) {
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton2"));
         addDeclaration(d, "color", "#336699");
         addDeclaration(d, "margin-left", "10px");
         addDeclaration(d, "font-style", "italic");
         addDeclaration(d, "font-family", "Courier New");
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton6"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton6"));
     });
     ASSERT_TRUE(main->services().runCommand("ToolbarButton9715Click"));
     const QString text = document->text();

@@ -180,13 +180,19 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
     QWidget* window = w->projects().widget();
     ASSERT_FALSE(window->isVisible());
     EXPECT_TRUE(open->actions()[1]->isChecked());
-    // Showing the hidden window keeps the site chosen from the menu.
+    // The hidden window comes up and its showing makes the stored site
+    // current again; the chosen item keeps its tick.
     open->actions()[0]->trigger();
-    EXPECT_EQ(w->projects().ProjectPath(), site);
+    EXPECT_EQ(w->projects().ProjectPath(), "/drugi");
     EXPECT_TRUE(open->actions()[0]->isChecked());
     EXPECT_TRUE(window->isVisible());
+    // Chosen while the window shows, the site stays current until it shows again.
+    open->actions()[0]->trigger();
+    EXPECT_EQ(w->projects().ProjectPath(), site);
     window->hide();
     window->show();
+    EXPECT_EQ(w->projects().ProjectPath(), "/drugi");
+    open->actions()[0]->trigger();
     EXPECT_EQ(w->projects().ProjectPath(), site);
 
     // Docked, the item brings its page forward; the dock button then closes the window.
@@ -217,6 +223,65 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
     w->projects().addProject();
     EXPECT_EQ(w->projects().projectNames(), QStringList({"A&B", "Drugi", "Trzeci"}));
     EXPECT_EQ(open->actions().size(), 2);
+}
+
+TEST_F(SiteInTheMainWindow, aNewUsersFirstSiteIsCurrentOnceTheProjectsWindowShows)
+{
+    auto w = make();
+    EXPECT_TRUE(w->projects().ProjectPath().isEmpty());
+    Kit::prompt().expect(ProjectManagerWindow::AddCaption, QString("Pierwszy"));
+    Modal::queue("serw_konfig", [&](QDialog* d) {
+        d->findChild<QLineEdit*>("DirectoryEdit1")->setText(site);
+        click(d, "SpeedButton1");
+    });
+    ASSERT_TRUE(run(*w, "NowyserwisWEB1"));
+    ASSERT_EQ(w->projects().projectNames(), QStringList {"Pierwszy"});
+
+    // Index 0, the stored default, is the new site: showing the window makes it current.
+    ASSERT_TRUE(run(*w, "ToolbarButton9727"));
+    EXPECT_TRUE(w->projects().widget()->isVisible());
+    EXPECT_EQ(w->projects().ProjectPath(), site);
+    EXPECT_EQ(projects(*w)->shownFolder(), site);
+
+    // "&Nowy" makes a page of the site, which is saved into the site's folder.
+    click(projects(*w), "SpeedButton4");
+    ASSERT_EQ(w->documents().count(), 1);
+    w->CurrentEditor->setText("<P>Witaj</P>");
+    Kit::prompt().expectFile("Zapisz dokument:", site + "/strona.html");
+    ASSERT_TRUE(run(*w, "Zapisz1"));
+    const auto& asked = Kit::prompt().records();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.last().value.startsWith(site)) << asked.last().value.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(site + "/strona.html"));
+}
+
+TEST_F(SiteInTheMainWindow, dockedAtTheDefaultWidthTheDockButtonShowsAndClosingWithItRecordsTheSites)
+{
+    write(SiteFiles::filePath("Jeden"), "[prj]\r\npath=" + site.toUtf8() + "\r\n");
+    write(SiteFiles::filePath("Serwis o bardzo długiej nazwie, której nie skracam"), "[prj]\r\npath=/x\r\n");
+    auto w = make();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->dockProjects();
+    QWidget* window = w->projects().widget();
+    w->leftPages->setCurrentWidget(window);
+    auto* dock = window->findChild<QAbstractButton*>("SpeedButton5");
+    ASSERT_TRUE(dock);
+    QTRY_VERIFY(dock->isVisible());
+    EXPECT_EQ(w->leftPages->width(), w->leftPages->minimumWidth());
+
+    // The whole button lies inside the page area the left panel shows.
+    QWidget* area = window->parentWidget();
+    ASSERT_TRUE(area);
+    const QRect button(dock->mapTo(area, QPoint(0, 0)), dock->size());
+    EXPECT_TRUE(area->rect().contains(button)) << button.x() << "+" << button.width() << " of " << area->width();
+
+    EXPECT_FALSE(w->services().store().valueExists("serwisy"));
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, dock->mapTo(w.get(), dock->rect().center()));
+    QTRY_VERIFY(!w->projectsDocked());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(w->services().store().readString("serwisy"), SiteFiles::commaText(w->projects().projectNames()));
+    EXPECT_EQ(w->projects().projectNames().size(), 2);
 }
 
 TEST_F(SiteInTheMainWindow, theTemplatesCommandMakesADocumentFromTheChosenTemplate)

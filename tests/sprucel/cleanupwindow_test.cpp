@@ -484,7 +484,7 @@ TEST_F(SprucelWindowTest, EscDuringARunStopsTheCleanerWithoutAnError)
     auto w = make();
     QTimer::singleShot(300, w.get(), [&] {
         // Input other than Esc does not reach the window during the run.
-        QTest::mouseClick(child<QToolButton>(*w, "SpeedButton3"), Qt::LeftButton);
+        Kit::click(child<QToolButton>(*w, "SpeedButton3"));
         QTest::keyClick(child<QLineEdit>(*w, "Edit971"), Qt::Key_Escape);
     });
     QElapsedTimer clock;

@@ -15,6 +15,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <filesystem>
@@ -124,6 +126,54 @@ MySqlPeer mysql()
     p.socket = qEnvironmentVariable("SUITE_TEST_MYSQL_SOCKET");
     p.port = qEnvironmentVariableIntValue("SUITE_TEST_MYSQL_PORT");
     return p;
+}
+
+namespace {
+enum class Mouse { Click, DoubleClick, Press, Release };
+
+void mouse(Mouse what, QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)
+{
+    ASSERT_TRUE(widget) << "no widget to click";
+    QWidget* top = widget->window();
+    ASSERT_TRUE(top->isVisible()) << "the window of " << widget->objectName().toStdString() << " is not shown";
+    QWindow* handle = top->windowHandle();
+    ASSERT_TRUE(handle) << "the window of " << widget->objectName().toStdString() << " has no platform window";
+    const QPoint at = widget->mapTo(top, pos.isNull() ? widget->rect().center() : pos);
+    switch (what) {
+    case Mouse::Click:
+        QTest::mouseClick(handle, button, modifiers, at);
+        break;
+    case Mouse::DoubleClick:
+        QTest::mouseDClick(handle, button, modifiers, at);
+        break;
+    case Mouse::Press:
+        QTest::mousePress(handle, button, modifiers, at);
+        break;
+    case Mouse::Release:
+        QTest::mouseRelease(handle, button, modifiers, at);
+        break;
+    }
+}
+} // namespace
+
+void click(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)
+{
+    mouse(Mouse::Click, widget, button, modifiers, pos);
+}
+
+void doubleClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)
+{
+    mouse(Mouse::DoubleClick, widget, button, modifiers, pos);
+}
+
+void press(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)
+{
+    mouse(Mouse::Press, widget, button, modifiers, pos);
+}
+
+void release(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)
+{
+    mouse(Mouse::Release, widget, button, modifiers, pos);
 }
 
 bool inCi() { return qEnvironmentVariableIsSet("CI"); }

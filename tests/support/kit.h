@@ -7,12 +7,15 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QPoint>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
+
+class QWidget;
 
 // Readable failure messages for Qt's strings.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -57,6 +60,19 @@ struct MySqlPeer {
     bool available() const { return !socket.isEmpty() || port > 0; }
 };
 MySqlPeer mysql();
+
+// Mouse input as the platform delivers it: at the top-level window, at the
+// widget's position (its centre when pos is null), through the application's
+// event filters, so Busy and popups see what a real mouse gives them. Never
+// hand a click straight to a widget with QTest::mouseClick(widget).
+void click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
+           QPoint pos = {});
+void doubleClick(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
+                 QPoint pos = {});
+void press(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
+           QPoint pos = {});
+void release(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
+             QPoint pos = {});
 
 // True when CI is set: a missing peer then fails instead of skipping.
 bool inCi();

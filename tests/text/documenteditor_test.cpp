@@ -133,6 +133,27 @@ TEST(DocumentEditor, SeveralEditsInOneUndoStep)
     EXPECT_EQ(e.text(), QStringLiteral("abc"));
 }
 
+TEST(DocumentEditor, StretchesAreDeletedOneStepEachInTheTextTheEarlierOnesLeft)
+{
+    DocumentEditor e;
+    // A letter outside the BMP counts two units; neighbouring one-character
+    // deletions at one place stay steps of their own.
+    const QString start = QStringLiteral("\U0001F600ż<b>\nx<<y");
+    e.loadText(start);
+    e.setCaret(1, 1);
+    e.deleteStretches({{3, 3}, {5, 1}, {5, 1}});
+    EXPECT_EQ(e.text(), QStringLiteral("\U0001F600ż\nxy"));
+    EXPECT_EQ(e.caretOffset(), 5);
+    EXPECT_TRUE(e.isModified());
+    e.undo();
+    EXPECT_EQ(e.text(), QStringLiteral("\U0001F600ż\nx<y"));
+    e.undo();
+    EXPECT_EQ(e.text(), QStringLiteral("\U0001F600ż\nx<<y"));
+    e.undo();
+    EXPECT_EQ(e.text(), start);
+    EXPECT_FALSE(e.canUndo());
+}
+
 struct EolCase {
     const char* name;
     const char* input;

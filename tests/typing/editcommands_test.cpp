@@ -28,7 +28,7 @@ TEST(EditCommands, EnablingFollowsTheDocumentThePageTheSelectionTheClipboardAndT
 {
     TypingWindow w;
     const char* all[] = {"EditUndo1", "Action1", "EditCut1", "EditCopy1", "EditPaste1", "EditDelete1",
-                         "EditSelectAll1", "tb_EditCut1", "tb_EditCopy1", "tb_EditPaste1"};
+                         "EditSelectAll1", "ToolbarButton978", "ToolbarButton977", "ToolbarButton979"};
     struct State {
         const char* name;
         std::function<void()> set;
@@ -43,13 +43,13 @@ TEST(EditCommands, EnablingFollowsTheDocumentThePageTheSelectionTheClipboardAndT
          {"EditSelectAll1"}},
         {"selection",
          [&] { w.editor()->setSelection({1, 1}, {1, 3}); },
-         {"EditCut1", "EditCopy1", "EditDelete1", "EditSelectAll1", "tb_EditCut1", "tb_EditCopy1"}},
+         {"EditCut1", "EditCopy1", "EditDelete1", "EditSelectAll1", "ToolbarButton978", "ToolbarButton977"}},
         {"clipboard",
          [&] {
              w.editor()->setCaret(1, 1);
              QGuiApplication::clipboard()->setText("schowek");
          },
-         {"EditPaste1", "EditSelectAll1", "tb_EditPaste1"}},
+         {"EditPaste1", "EditSelectAll1", "ToolbarButton979"}},
         {"undo available",
          [&] {
              QGuiApplication::clipboard()->clear();

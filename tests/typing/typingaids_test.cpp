@@ -122,7 +122,7 @@ TEST(TypingAids, ThePhpHintFollowsParenthesesAndClicks)
     emit w.editor()->clicked();
     EXPECT_TRUE(hint->isVisible());
     EXPECT_TRUE(caption->text().contains("mysql_fetch_array("));
-    QTest::mouseClick(hint->findChild<QLabel*>("Label3"), Qt::LeftButton);
+    Kit::click(hint->findChild<QLabel*>("Label3"));
     EXPECT_EQ(w.helpPages, QStringList({"php\\function.mysql-fetch-array.html"}));
     w.editor()->setCaret(1, 33);
     emit w.editor()->clicked();

@@ -25,7 +25,7 @@ ElementEditor::ElementEditor(EditorServices& services, QWidget* parent)
     prawo->setObjectName(QStringLiteral("prawo"));
     for (DocumentEditor* e : {lewo, prawo}) {
         m_highlighters->apply(e, HighlighterKind::Web);
-        e->setLineNumbersVisible(false);
+        e->hideGutter();
         // Focus lands on the editor's inner view: watch its children too.
         e->installEventFilter(this);
         for (QWidget* child : e->findChildren<QWidget*>())
