@@ -142,8 +142,9 @@ TEST(TagEditorPanel, ATagOverLinesIsReadAsOnOneLine)
     const auto assigned = [&](const QString& page) {
         w.editor()->loadText(page);
         w.editor()->setCaret(1, 3);
+        w.window->updateActions();
         f5->trigger();
-        QTest::mouseClick(w.window->windowHandle(), Qt::LeftButton, {}, assign->mapTo(w.window.get(), assign->rect().center()));
+        Kit::click(assign);
         return w.editor()->text();
     };
     const QString oneLine = assigned("<img src=\"a.gif\" alt=\"Opis\">");
