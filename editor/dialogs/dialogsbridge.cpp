@@ -17,13 +17,16 @@ AttributesDocument currentDocument(EditorServices& services)
     if (!editor)
         return doc;
     doc.lines = [editor] { return editor ? editor->lines() : QStringList(); };
-    doc.caret = [editor] {
-        const TextPos p = editor ? editor->caret() : TextPos {};
-        return QPoint(p.column, p.line);
+    doc.selection = [editor] {
+        if (!editor)
+            return AttributesSelection {};
+        const TextPos anchor = editor->anchor();
+        const TextPos caret = editor->caret();
+        return AttributesSelection {QPoint(anchor.column, anchor.line), QPoint(caret.column, caret.line)};
     };
-    doc.setCaret = [editor](const QPoint& p) {
+    doc.setSelection = [editor](const AttributesSelection& s) {
         if (editor)
-            editor->setCaret(p.y(), p.x());
+            editor->setSelection({s.anchor.y(), s.anchor.x()}, {s.caret.y(), s.caret.x()});
     };
     return doc;
 }

@@ -304,6 +304,7 @@ struct HtmlTokenizer::Storage {
     Pending pendingText;
     Pending pendingTag;
     bool inTag = false;
+    bool anyWhiteSpace = false; // HtmlTagSeparators::WhiteSpace
 
     std::vector<HtmlParam> params; // scratch for the tag being cut
     std::u16string collapsed; // scratch for text decoding
@@ -342,6 +343,16 @@ struct HtmlTokenizer::Storage {
         return param;
     }
 
+    template <bool AnyWhiteSpace>
+    static bool separates(char16_t c)
+    {
+        if constexpr (AnyWhiteSpace)
+            return c == u' ' || QChar::isSpace(c);
+        else
+            return c == u' ';
+    }
+
+    template <bool AnyWhiteSpace>
     HtmlTag makeTag(QStringView raw)
     {
         HtmlTag tag;
@@ -349,20 +360,20 @@ struct HtmlTokenizer::Storage {
         const char16_t* s = raw.utf16();
         const qsizetype n = raw.size();
         qsizetype blank = 0;
-        while (blank < n && s[blank] != u' ')
+        while (blank < n && !separates<AnyWhiteSpace>(s[blank]))
             ++blank;
         tag.Name = upper(raw.first(blank));
         if (blank == n)
             return tag;
 
-        // Only the blank separates, and only outside double quotes.
+        // Only a separator outside double quotes splits.
         params.clear();
         bool quoted = false;
         qsizetype start = blank + 1;
         for (qsizetype i = start; i < n; ++i) {
             if (s[i] == u'"') {
                 quoted = !quoted;
-            } else if (s[i] == u' ' && !quoted) {
+            } else if (!quoted && separates<AnyWhiteSpace>(s[i])) {
                 if (i > start)
                     params.push_back(makeParam(raw.sliced(start, i - start)));
                 start = i + 1;
@@ -449,7 +460,8 @@ struct HtmlTokenizer::Storage {
     void addTag()
     {
         inTag = false;
-        elements->emplace_back(makeTag(pendingTag.take(arena)));
+        const QStringView raw = pendingTag.take(arena);
+        elements->emplace_back(anyWhiteSpace ? makeTag<true>(raw) : makeTag<false>(raw));
     }
 
     void flush(const char16_t* from, const char16_t* to)
@@ -457,9 +469,8 @@ struct HtmlTokenizer::Storage {
         (inTag ? pendingTag : pendingText).append(from, to - from);
     }
 
-    // A line of a tag joins the next with nothing between; a text line ends
-    // with LF, kept as a view when the source has that very LF.
-    void lineEnd(const char16_t* sourceLf)
+    // A text line ends with LF, kept as a view when the source has that very LF.
+    void textLineEnd(const char16_t* sourceLf)
     {
         if (inTag || pendingText.empty())
             return;
@@ -467,6 +478,23 @@ struct HtmlTokenizer::Storage {
             pendingText.append(sourceLf, 1);
         else
             pendingText.appendChar(u'\n');
+    }
+
+    // A line break (`at` null: between added lines). A line of a tag joins
+    // the next with nothing between, unless white space separates: then the
+    // tag keeps the break as written.
+    void lineBreak(const char16_t* at, qsizetype length)
+    {
+        if (inTag) {
+            if (!anyWhiteSpace)
+                return;
+            if (at)
+                pendingTag.append(at, length);
+            else
+                pendingTag.appendChar(u'\n');
+            return;
+        }
+        textLineEnd(at && length == 1 && *at == u'\n' ? at : nullptr);
     }
 
     template <bool Split>
@@ -488,11 +516,11 @@ struct HtmlTokenizer::Storage {
                 addTag();
                 ++p;
             } else {
-                const char16_t* lf = c == u'\n' ? p : nullptr;
+                const char16_t* at = p;
                 ++p;
                 if (c == u'\r' && p < end && *p == u'\n')
                     ++p;
-                lineEnd(lf);
+                lineBreak(at, p - at);
             }
             run = p;
         }
@@ -505,12 +533,13 @@ struct HtmlTokenizer::Storage {
         const char16_t* end = begin + text.size();
         if (!split) {
             scan<false>(begin, end);
-            lineEnd(nullptr);
+            lineBreak(nullptr, 0);
             return;
         }
         scan<true>(begin, end);
+        // The last line of a text has no break of its own for a tag to keep.
         if (begin != end && end[-1] != u'\n' && end[-1] != u'\r')
-            lineEnd(nullptr);
+            textLineEnd(nullptr);
     }
 };
 
@@ -552,9 +581,10 @@ qsizetype HtmlLines::count() const
     return lines;
 }
 
-HtmlTokenizer::HtmlTokenizer()
+HtmlTokenizer::HtmlTokenizer(HtmlTagSeparators separators)
     : d(std::make_unique<Storage>())
 {
+    d->anyWhiteSpace = separators == HtmlTagSeparators::WhiteSpace;
 }
 HtmlTokenizer::~HtmlTokenizer() = default;
 HtmlTokenizer::HtmlTokenizer(HtmlTokenizer&&) noexcept = default;

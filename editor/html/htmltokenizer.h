@@ -42,6 +42,17 @@ struct HtmlText {
 
 using HtmlElement = std::variant<HtmlTag, HtmlText>;
 
+// Where a tag's name ends and its parameters split.
+enum class HtmlTagSeparators {
+    // Only the blank (character 32), and the lines of a tag that spans lines
+    // join with nothing between them: the reading the site tools rely on.
+    Blank,
+    // Any white space, and a tag keeps its line breaks: for the readers that
+    // write a tag back (the tag editor, BODY, META), so a tag laid out over
+    // lines or with tabs reads as it does on one line.
+    WhiteSpace,
+};
+
 // The source lines. A whole text is split at CR, LF and CR LF (a line break
 // at its very end starts no further line); a line added on its own is taken
 // as it stands, line break characters included. The texts are shared, not
@@ -64,7 +75,7 @@ private:
 
 class HtmlTokenizer {
 public:
-    HtmlTokenizer();
+    explicit HtmlTokenizer(HtmlTagSeparators separators = HtmlTagSeparators::Blank);
     ~HtmlTokenizer();
     HtmlTokenizer(const HtmlTokenizer&) = delete;
     HtmlTokenizer& operator=(const HtmlTokenizer&) = delete;

@@ -232,7 +232,9 @@ void TagEditor::EditTagAtCaret()
         editor->setSelection(editor->positionOf(int(from)), editor->positionOf(int(close + 1)));
     }
 
-    HtmlTokenizer parser;
+    // The name ends at any white space, so a tag written over lines is
+    // never taken for one whose name runs on into its first parameter.
+    HtmlTokenizer parser(HtmlTagSeparators::WhiteSpace);
     parser.Lines.setText(editor->selectedText());
     parser.Execute();
     for (const HtmlElement& element : parser.Elements()) {

@@ -40,10 +40,10 @@ protected:
     {
         AttributesDocument d;
         d.lines = [this] { return lines; };
-        d.caret = [this] { return caret; };
-        d.setCaret = [this](const QPoint& p) {
-            caret = p;
-            caretSets << p;
+        d.selection = [this] { return selection; };
+        d.setSelection = [this](const AttributesSelection& s) {
+            selection = s;
+            selectionSets << s;
         };
         return d;
     }
@@ -90,8 +90,9 @@ protected:
     }
 
     QStringList lines {"<script>", "function pokaz(x)", "", "  Function Ukryj()", "</script>"};
-    QPoint caret {5, 2};
-    QList<QPoint> caretSets;
+    // "pokaz" selected from its end back to its start.
+    AttributesSelection selection {QPoint(10, 2), QPoint(5, 2)};
+    QList<AttributesSelection> selectionSets;
 };
 
 TEST_F(EventsDialog, LoadsTheTagAndOkReturnsHandlersThenAttributes)
@@ -123,9 +124,9 @@ TEST_F(EventsDialog, LoadsTheTagAndOkReturnsHandlersThenAttributes)
     EXPECT_EQ(seenHandlers, QStringList({" pokaz(x)", " Ukryj()"}));
     EXPECT_EQ(text, " onClick=\" pokaz(x)\" ALIGN=\"middle\" BORDER=\"1\"");
     EXPECT_EQ(AttributesDialog::loadedTag(), "img");
-    // The caret is where it was, however the dialog closed.
-    EXPECT_EQ(caret, QPoint(5, 2));
-    EXPECT_FALSE(caretSets.isEmpty());
+    // The selection is as it was, anchor and caret.
+    EXPECT_EQ(selection, AttributesSelection({QPoint(10, 2), QPoint(5, 2)}));
+    EXPECT_FALSE(selectionSets.isEmpty());
     EXPECT_EQ(AttributesDialog::savedCaret(), QPoint(5, 2));
 }
 

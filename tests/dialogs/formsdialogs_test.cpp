@@ -9,6 +9,7 @@
 #include "tests/support/fakeeditorservices.h"
 #include "tests/support/kit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -108,6 +110,45 @@ TEST_F(FormDialogs, FormEditorCatalogueShowsTheKindsFieldsAndAddsItsTag)
     EXPECT_EQ(list->text(), "");
     list->undo();
     EXPECT_EQ(list->text(), "");
+}
+
+// Tabbing into "Dostępne elementy:" makes its first row current without
+// choosing it: "&Dodaj" then adds nothing and the fields stay as they were.
+// A press on a row chooses it.
+TEST_F(FormDialogs, FormEditorAddsOnlyAChosenCatalogueEntry)
+{
+    FormEditorDialog d(services);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto* pages = child<QTabWidget>(&d, "PageControl1");
+    pages->setCurrentIndex(1);
+    auto* catalogue = child<QListWidget>(&d, "TreeView1");
+    auto* list = child<DocumentEditor>(&d, "SynEdit1");
+    const auto click = [&d](QWidget* w, QPoint at) {
+        QTest::mouseClick(d.windowHandle(), Qt::LeftButton, {}, w->mapTo(&d, at));
+    };
+    const QString captionBefore = valueCaption(&d);
+    const bool sizeShownBefore = child<QWidget>(&d, "Panel1")->isVisible();
+
+    pages->tabBar()->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < 40 && QApplication::focusWidget() != catalogue; ++i)
+        QTest::keyClick(d.windowHandle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), catalogue) << "tabbed into the catalogue";
+    ASSERT_NE(catalogue->currentItem(), nullptr) << "the first row became current";
+    EXPECT_TRUE(catalogue->selectedItems().isEmpty());
+    EXPECT_EQ(valueCaption(&d), captionBefore);
+    EXPECT_EQ(child<QWidget>(&d, "Panel1")->isVisible(), sizeShownBefore);
+    auto* add = child<QPushButton>(&d, "SpeedButton5");
+    click(add, add->rect().center());
+    EXPECT_EQ(list->text(), "");
+
+    QListWidgetItem* checkbox = catalogue->item(3);
+    click(catalogue->viewport(), catalogue->visualItemRect(checkbox).center());
+    ASSERT_EQ(catalogue->selectedItems(), QList<QListWidgetItem*>({checkbox}));
+    EXPECT_FALSE(child<QWidget>(&d, "Panel2")->isVisible());
+    click(add, add->rect().center());
+    EXPECT_TRUE(list->text().startsWith("<INPUT type=\"CHECKBOX\"")) << list->text().toStdString();
 }
 
 TEST_F(FormDialogs, FormEditorEnterBreaksALineInTheListAndOkWrapsTheSelection)

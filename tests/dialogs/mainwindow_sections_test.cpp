@@ -1,6 +1,7 @@
 // The section, link, comment, font, marquee, META and new-document commands
 // in the real main window, with the program's own features installed.
 #include "editor/commandtable.h"
+#include "editor/dialogs/common/extraattributes.h"
 #include "editor/features.h"
 #include "editor/mainwindow.h"
 #include "editor/text/documenteditor.h"
@@ -21,13 +22,25 @@
 
 namespace {
 
+// A click as the user's: into the top-level window, at the widget's place.
+void click(QWidget* w)
+{
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+}
+
 class SectionsInTheMainWindow : public testing::Test {
 protected:
     void SetUp() override
     {
+        ExtraAttributes::clearAll();
         window = Kit::programWindow();
     }
-    void TearDown() override { window.reset(); }
+    void TearDown() override
+    {
+        window.reset();
+        ExtraAttributes::clearAll();
+    }
 
     DocumentEditor* openPage(const QByteArray& bytes)
     {
@@ -166,4 +179,79 @@ TEST_F(SectionsInTheMainWindow, SetupMakesANewPageWithTheCaretInsideBody)
     ASSERT_NE(window->CurrentEditor, editor);
     EXPECT_TRUE(window->CurrentEditor->text().contains("<HEAD>\n\n<TITLE></TITLE>"));
     EXPECT_TRUE(Modal::pending().isEmpty());
+}
+
+// The attributes button of a dialog that replaces the selection (or the
+// tag it selected itself) leaves that selection as it was, so OK replaces
+// it instead of writing beside it.
+TEST_F(SectionsInTheMainWindow, AttributesButtonKeepsTheSelectionTheDialogReplaces)
+{
+    DocumentEditor* editor = openPage("x\n");
+    // ID="k1" added in the attributes dialog, closed by "&Ok" or by Esc.
+    const auto attributes = [](bool ok) {
+        return [ok](QDialog* a) {
+            a->findChild<QComboBox*>("ComboBox2")->setEditText("ID");
+            a->findChild<QComboBox*>("ComboBox3")->setEditText("k1");
+            click(a->findChild<QPushButton*>("SpeedButton1"));
+            if (ok)
+                click(a->findChild<QPushButton*>("SpeedButton4"));
+            else
+                QTest::keyClick(a, Qt::Key_Escape);
+        };
+    };
+    struct Case {
+        const char* command;
+        const char* dialog;
+        QString page;
+        TextPos anchor, caret; // the selection made before the command
+        const char* attributesButton;
+        bool attributesOk;
+        const char* okButton;
+        std::function<void(QDialog*)> fill;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"ToolbarButton9713Click", "odnies", "Idz na Strona teraz", {1, 8}, {1, 14}, "SpeedButton3", true, "SpeedButton1",
+         [](QDialog* d) { d->findChild<QComboBox*>("ComboBox1")->setEditText("a.html"); },
+         "Idz na <A HREF=\"a.html\" ID=\"k1\">Strona</A> teraz"},
+        // Selected from its end back to its start; the attributes closed by Esc.
+        {"ToolbarButton9713Click", "odnies", "Idz na Strona teraz", {1, 14}, {1, 8}, "SpeedButton3", false,
+         "SpeedButton1", [](QDialog* d) { d->findChild<QComboBox*>("ComboBox1")->setEditText("a.html"); },
+         "Idz na <A HREF=\"a.html\" ID=\"k1\">Strona</A> teraz"},
+        // BODY selects the page's own tag and replaces it.
+        {"ToolbarButton9710Click", "body", "<html>\n<body onload=\"x()\">\n<p>x</p>\n</body>\n</html>", {3, 2}, {3, 2},
+         "SpeedButton5", true, "SpeedButton1", [](QDialog*) {},
+         "<html>\n<BODY onload=\"x()\" ID=\"k1\">\n<p>x</p>\n</body>\n</html>"},
+        {"ToolbarButton9717Click", "atrtext", "a tekst b", {1, 3}, {1, 8}, "SpeedButton7", true, "SpeedButton6",
+         [](QDialog*) {}, "a <font ID=\"k1\">tekst</font> b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.attributesOk ? "" : ", Esc"));
+        ExtraAttributes::clearAll();
+        editor->setText(c.page);
+        editor->setSelection(c.anchor, c.caret);
+        Modal::queue(c.dialog, [&](QDialog* d) {
+            c.fill(d);
+            Modal::queue("events_frm", attributes(c.attributesOk));
+            click(d->findChild<QPushButton*>(c.attributesButton));
+            click(d->findChild<QPushButton*>(c.okButton));
+        });
+        ASSERT_TRUE(run(c.command));
+        EXPECT_TRUE(Modal::pending().isEmpty());
+        EXPECT_EQ(editor->text(), c.expected);
+    }
+
+    // The marquee writes its colours and settings; the text stands once.
+    editor->setText("a tekst b");
+    editor->setSelection({1, 3}, {1, 8});
+    Modal::queue("marquee", [&](QDialog* d) {
+        Modal::queue("events_frm", attributes(true));
+        click(d->findChild<QPushButton*>("SpeedButton4"));
+        click(d->findChild<QPushButton*>("SpeedButton1"));
+    });
+    ASSERT_TRUE(run("PywajcytekstMARQUEE1Click"));
+    const QString text = editor->text();
+    EXPECT_TRUE(text.startsWith("a <MARQUEE ")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(" ID=\"k1\">tekst</MARQUEE> b")) << text.toStdString();
+    EXPECT_EQ(text.count("tekst"), 1) << text.toStdString();
 }

@@ -280,6 +280,34 @@ TEST(MetaMarkup, WritesOneLinePerTickedBox)
              f.url = "https://example.pl/";
          }),
          "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"0; URL=https://example.pl/\">\r"},
+        {"the page's own address goes back as read",
+         with<Fields>([](Fields& f) {
+             f.refreshOn = true;
+             f.seconds = 5;
+             f.url = f.pageUrl = "strona2.html";
+         }),
+         "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"5; URL=strona2.html\">\r"},
+        {"an address typed over the page's gets http://",
+         with<Fields>([](Fields& f) {
+             f.refreshOn = true;
+             f.seconds = 5;
+             f.pageUrl = "strona2.html";
+             f.url = "strona3.html";
+         }),
+         "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"5; URL=http://strona3.html\">\r"},
+        {"no address is a plain reload",
+         with<Fields>([](Fields& f) {
+             f.refreshOn = true;
+             f.seconds = 30;
+         }),
+         "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"30\">\r"},
+        {"an address cleared in the dialog is a plain reload too",
+         with<Fields>([](Fields& f) {
+             f.refreshOn = true;
+             f.seconds = 30;
+             f.pageUrl = "strona2.html";
+         }),
+         "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"30\">\r"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(shown(MetaMarkup::lines(c.fields)), shown(c.expected)) << c.what;
@@ -314,7 +342,7 @@ TEST(MetaMarkup, ReadsTheMetaStretchAndKeepsWhatElseItHolds)
         {"a refresh's seconds and address", "<meta http-equiv=refresh content=\"30; url=http://example.pl/\">", with<Fields>([](Fields& f) {
              f.refreshOn = true;
              f.seconds = 30;
-             f.url = "http://example.pl/";
+             f.url = f.pageUrl = "http://example.pl/";
          }),
          {},
          "<meta http-equiv=refresh content=\"30; url=http://example.pl/\">"},
@@ -360,4 +388,63 @@ TEST(MetaMarkup, WhatIsWrittenReadsBackTheSame)
     EXPECT_EQ(again.fields, first.fields);
     EXPECT_EQ(shown(MetaMarkup::replacement(MetaMarkup::lines(again.fields), again.kept)), shown(written));
     EXPECT_EQ(MetaMarkup::replacement({}, {}), "");
+}
+
+// An unchanged OK writes back what the page's refresh tag said.
+TEST(MetaMarkup, ARefreshReadFromThePageIsWrittenBackAsRead)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"<meta http-equiv=\"refresh\" content=\"5; URL=strona2.html\">",
+         "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"5; URL=strona2.html\">\r"},
+        {"<meta http-equiv=\"refresh\" content=\"30\">", "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"30\">\r"},
+        {"<meta http-equiv=\"refresh\" content=\"0; url=https://example.pl/a\">",
+         "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"0; URL=https://example.pl/a\">\r"},
+    };
+    for (const auto& [page, expected] : cases) {
+        const MetaMarkup::Found found = MetaMarkup::read(page);
+        EXPECT_EQ(shown(MetaMarkup::lines(found.fields)), shown(expected)) << page.toStdString();
+    }
+}
+
+// A tag laid out over lines or with tabs reads as it does on one line with
+// single blanks, so an unchanged OK writes the same for both.
+TEST(BodyMarkup, AnUnchangedTagWritesTheSameWhateverItsWhiteSpace)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"<body\nbgcolor=\"#FFFFFF\"\nonload=\"init()\">", "<body bgcolor=\"#FFFFFF\" onload=\"init()\">"},
+        {"<body\tbgcolor=\"#FFFFFF\">", "<body bgcolor=\"#FFFFFF\">"},
+        {"<body bgcolor=\"#FFFFFF\"\ntext=\"#000000\" class=\"main\">",
+         "<body bgcolor=\"#FFFFFF\" text=\"#000000\" class=\"main\">"},
+        {"<body\n\tleftmargin=5\n\tstyle=\"color: red\"\n\tid=x\n>", "<body leftmargin=5 style=\"color: red\" id=x>"},
+    };
+    for (const auto& [laidOut, oneLine] : cases) {
+        SCOPED_TRACE(laidOut.toStdString());
+        const QString expected = BodyMarkup::build(BodyMarkup::read(oneLine).fields, false);
+        EXPECT_NE(MarkupText::withoutCaret(expected), "<BODY>");
+        EXPECT_EQ(shown(BodyMarkup::build(BodyMarkup::read(laidOut).fields, false)), shown(expected));
+    }
+}
+
+TEST(MetaMarkup, AnUnchangedTagWritesTheSameWhateverItsWhiteSpace)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"<meta\nname=\"description\"\ncontent=\"Opis\">", "<meta name=\"description\" content=\"Opis\">"},
+        {"<meta\thttp-equiv=\"refresh\"\tcontent=\"5; URL=strona2.html\">",
+         "<meta http-equiv=\"refresh\" content=\"5; URL=strona2.html\">"},
+        {"<meta name=\"author\"\n  content=\"Jan\">\n<meta\n http-equiv=\"Content-type\"\n"
+         " content=\"text/html; charset=iso-8859-2\">",
+         "<meta name=\"author\" content=\"Jan\">\n<meta http-equiv=\"Content-type\" content=\"text/html; charset=iso-8859-2\">"},
+    };
+    const auto written = [](const QString& page) {
+        const MetaMarkup::Found found = MetaMarkup::read(page);
+        return MetaMarkup::replacement(MetaMarkup::lines(found.fields), found.kept);
+    };
+    for (const auto& [laidOut, oneLine] : cases) {
+        SCOPED_TRACE(laidOut.toStdString());
+        EXPECT_TRUE(written(oneLine).startsWith("<META ")) << shown(written(oneLine));
+        EXPECT_EQ(shown(written(laidOut)), shown(written(oneLine)));
+    }
+    // A META the dialog does not show stays as written, its lines too.
+    const QString robots = "<meta name=\"robots\"\n\tcontent=\"noindex\">";
+    EXPECT_EQ(MetaMarkup::read("<meta name=\"author\" content=\"Jan\">\n" + robots).kept, QStringList({robots}));
 }

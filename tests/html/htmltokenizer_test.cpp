@@ -174,6 +174,55 @@ TEST(HtmlTokenizer, TagParamsSplitAtBlanksOutsideDoubleQuotes)
     }
 }
 
+// The reading for callers that write a tag back: any white space separates
+// and a tag keeps its line breaks; texts read as ever.
+TEST(HtmlTokenizer, WhiteSpaceSeparatorsKeepATagsLinesApart)
+{
+    const TagCase cases[] = {
+        {"a name at the end of a line", "img\r\nsrc=a.gif", "IMG", {"SRC=a.gif"}, {"src=a.gif"}},
+        {"a tab", "td\twidth=5\t x", "TD", {"WIDTH=5", "X="}, {"width=5", "x"}},
+        {"lines of parameters", "body\nbgcolor=\"#FFFFFF\"\n  onload=\"init()\"", "BODY",
+         {"BGCOLOR=#FFFFFF", "ONLOAD=init()"}, {"bgcolor=\"#FFFFFF\"", "onload=\"init()\""}},
+        {"a break inside double quotes stays in the value", "a title=\"two\nlines\" x", "A", {"TITLE=two\nlines", "X="},
+         {"title=\"two\nlines\"", "x"}},
+        {"one blank as before", R"(IMG SRC="my file.gif"  ALT=word)", "IMG", {"SRC=my file.gif", "ALT=word"},
+         {R"(SRC="my file.gif")", "ALT=word"}},
+    };
+    for (const TagCase& c : cases) {
+        HtmlTokenizer parser(HtmlTagSeparators::WhiteSpace);
+        parser.Lines.setText("<" + c.raw + ">");
+        parser.Execute();
+        const HtmlTag& tag = onlyTag(parser);
+        EXPECT_EQ(show(tag.Raw), show(c.raw)) << c.what;
+        EXPECT_EQ(tag.Name, c.name) << c.what;
+        QStringList params, raws;
+        for (const HtmlParam& p : tag.Params) {
+            params << p.Name.toString() + "=" + p.Value.toString();
+            raws << p.Raw.toString();
+        }
+        EXPECT_EQ(params, c.params) << c.what;
+        EXPECT_EQ(raws, c.raws) << c.what;
+    }
+
+    // Texts are untouched; the last line's missing break is not made up.
+    HtmlTokenizer parser(HtmlTagSeparators::WhiteSpace);
+    parser.Lines.setText("<P>one\ntwo</P>\n<b\nc");
+    parser.Execute();
+    EXPECT_EQ(describe(parser), "<P>[one\\ntwo|one two]</P><B>");
+    EXPECT_EQ(show(std::get<HtmlTag>(parser.Elements().back()).Raw), "b\\nc");
+
+    // Added lines are lines: a tag over two of them keeps a break between.
+    HtmlTokenizer added(HtmlTagSeparators::WhiteSpace);
+    added.Lines.append("<p");
+    added.Lines.append("x>");
+    added.Execute();
+    const HtmlTag& tag = onlyTag(added);
+    EXPECT_EQ(show(tag.Raw), "p\\nx");
+    EXPECT_EQ(tag.Name, u"P");
+    ASSERT_EQ(tag.Params.size(), 1u);
+    EXPECT_EQ(tag.Params[0].Name, u"X");
+}
+
 TEST(HtmlTokenizer, StrayCloseGivesAnEmptyTag)
 {
     HtmlTokenizer parser;

@@ -3,18 +3,21 @@
 #include "editor/commandtable.h"
 #include "editor/features.h"
 #include "editor/mainwindow.h"
+#include "editor/dialogs/tables/tabledialogs.h"
 #include "editor/text/documenteditor.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
 #include "tests/support/programwindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -79,14 +82,66 @@ TEST_F(TablesInTheMainWindow, CsvImportOpensTheResultAsADocument)
     ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
     csv.write("a;b\r\n");
     csv.close();
+    bool closed = false;
     Modal::queue("import_csv", [&](QDialog* d) {
         d->findChild<QLineEdit*>("FilenameEdit1Edit")->setText(csv.fileName());
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
+        auto* ok = d->findChild<QPushButton*>("SpeedButton1");
+        QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, ok->mapTo(d, ok->rect().center()));
+        // A successful import closes the dialog itself.
+        closed = !d->isVisible() && d->result() == QDialog::Accepted;
     });
     ASSERT_TRUE(window->commands().run("abeleCSV1Click"));
+    EXPECT_TRUE(closed) << "the dialog stayed open after the import";
     ASSERT_NE(window->CurrentEditor, editor) << "a new document";
     EXPECT_EQ(QFileInfo(window->services().documentPath()).fileName(), "wynik.txt");
     EXPECT_EQ(window->CurrentEditor->text(), "   <TR>\n       <TD>a</TD>\n       <TD>b</TD>\n   </TR>");
+}
+
+// The import holds the command keys back while it runs: Ctrl+S pressed in
+// the main window saves nothing (and saves once the import is over).
+TEST_F(TablesInTheMainWindow, CtrlSDuringTheCsvImportRunsNothing)
+{
+    QByteArray big;
+    for (int i = 0; i < 200000; ++i)
+        big += "pole;drugie pole;trzecie;;\r\n";
+    QFile csv(Kit::tempDir() + "/duzy.csv");
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(big);
+    csv.close();
+    const auto pressCtrlS = [this] {
+        QApplication::setActiveWindow(window.get());
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    };
+    const auto onDisk = [this] {
+        QFile f(page);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = onDisk();
+
+    editor->setText("zmieniony");
+    Modal::queue("import_csv", [&](QDialog* d) {
+        auto* import = qobject_cast<CsvImportDialog*>(d);
+        ASSERT_NE(import, nullptr);
+        int progress = 0;
+        QObject::connect(import, &CsvImportDialog::progressed, import, [&](int) {
+            if (++progress == 1)
+                pressCtrlS();
+        });
+        d->findChild<QLineEdit*>("FilenameEdit1Edit")->setText(csv.fileName());
+        QTest::keyClick(d->findChild<QLineEdit*>("FilenameEdit1Edit"), Qt::Key_Return);
+        EXPECT_GE(progress, 1) << "the import let the window work";
+    });
+    ASSERT_TRUE(window->commands().run("abeleCSV1Click"));
+    EXPECT_EQ(QFileInfo(window->services().documentPath()).fileName(), "wynik.txt");
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_TRUE(editor->isModified());
+
+    // The same key outside the import saves.
+    window->documentTabs->setCurrentIndex(0);
+    ASSERT_EQ(window->CurrentEditor, editor);
+    pressCtrlS();
+    QTRY_VERIFY(!editor->isModified());
+    EXPECT_EQ(onDisk(), "zmieniony\r\n");
 }
 
 TEST_F(TablesInTheMainWindow, FramesEditorInsertsItsBlockAtTheCaret)

@@ -129,6 +129,36 @@ TEST(TagEditorPanel, TheTagAtTheCaret)
     EXPECT_EQ(w.value("WIDTH"), "5");
 }
 
+// F5 then "Przypisz" on a tag laid out over lines or with tabs writes what
+// it writes for the same tag on one line with single blanks: the name ends
+// at any white space.
+TEST(TagEditorPanel, ATagOverLinesIsReadAsOnOneLine)
+{
+    TagEditorWindow w;
+    QAction* f5 = w.window->findChild<QAction*>("edittag");
+    ASSERT_TRUE(f5);
+    auto* assign = w.window->findChild<QToolButton*>("SpeedButton41");
+    ASSERT_TRUE(assign);
+    const auto assigned = [&](const QString& page) {
+        w.editor()->loadText(page);
+        w.editor()->setCaret(1, 3);
+        w.window->updateActions();
+        f5->trigger();
+        Kit::click(assign);
+        return w.editor()->text();
+    };
+    const QString oneLine = assigned("<img src=\"a.gif\" alt=\"Opis\">");
+    ASSERT_TRUE(oneLine.startsWith("<IMG ")) << oneLine.toStdString();
+    EXPECT_TRUE(oneLine.contains("SRC=\"a.gif\"")) << oneLine.toStdString();
+    const QString laidOut[] = {
+        "<img\nsrc=\"a.gif\" alt=\"Opis\">",
+        "<img\tsrc=\"a.gif\"\talt=\"Opis\">",
+        "<img src=\"a.gif\"\n   alt=\"Opis\"\n>",
+    };
+    for (const QString& page : laidOut)
+        EXPECT_EQ(assigned(page), oneLine) << page.toStdString();
+}
+
 TEST(TagEditorPanel, AssignInsertsEndTagsForNonVoidTagsWithoutASelection)
 {
     TagEditorWindow w;

@@ -27,7 +27,7 @@
 
 namespace {
 
-QPoint g_savedCaret;
+AttributesSelection g_savedSelection;
 QString g_loadedTag;
 
 QComboBox* boldCombo(const QString& name, QWidget* parent)
@@ -147,13 +147,14 @@ AttributesDialog::AttributesDialog(QWidget* parent, AttributesDocument document)
     });
 }
 
-QPoint AttributesDialog::savedCaret() { return g_savedCaret; }
+AttributesSelection AttributesDialog::savedSelection() { return g_savedSelection; }
+QPoint AttributesDialog::savedCaret() { return g_savedSelection.caret; }
 QString AttributesDialog::loadedTag() { return g_loadedTag; }
 
 void AttributesDialog::loadTag(const QString& tag)
 {
-    if (m_document.caret)
-        g_savedCaret = m_document.caret();
+    if (m_document.selection)
+        g_savedSelection = m_document.selection();
     g_loadedTag = tag;
 
     QStringList lines;
@@ -224,10 +225,9 @@ void AttributesDialog::showEvent(QShowEvent* event)
     m_okButton->setIcon(Glyphs::dialogButton(1));
     m_pages->widget(0)->update();
     m_pages->widget(1)->update();
-    const QPoint caret = m_document.caret ? m_document.caret() : QPoint();
+    // The candidates are read from the lines; the document's caret and
+    // selection stay as they are.
     ListScriptFunctions();
-    if (m_document.setCaret)
-        m_document.setCaret(caret);
 }
 
 void AttributesDialog::addAttribute()
@@ -246,11 +246,7 @@ void AttributesDialog::removeAttribute()
 
 void AttributesDialog::clearAttributes() { m_attributeList->clear(); }
 
-void AttributesDialog::confirm()
-{
-    restoreCaret();
-    accept();
-}
+void AttributesDialog::confirm() { accept(); }
 
 void AttributesDialog::eventClicked(QTreeWidgetItem* item)
 {
@@ -284,15 +280,17 @@ void AttributesDialog::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void AttributesDialog::restoreCaret()
+// The whole selection, not only the caret: the dialog that asked for the
+// attributes replaces it on its own OK.
+void AttributesDialog::restoreSelection()
 {
-    if (m_document.setCaret && m_document.caret)
-        m_document.setCaret(g_savedCaret);
+    if (m_document.setSelection && m_document.selection)
+        m_document.setSelection(g_savedSelection);
 }
 
 void AttributesDialog::done(int result)
 {
-    restoreCaret();
+    restoreSelection();
     QDialog::done(result);
 }
 

@@ -13,13 +13,23 @@ class QToolBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+// A document's selection: where it was started and where the caret stands,
+// both (column, line) as the editor counts them; the same point when
+// nothing is selected.
+struct AttributesSelection {
+    QPoint anchor;
+    QPoint caret;
+    friend bool operator==(const AttributesSelection&, const AttributesSelection&) = default;
+};
+
 // What the attributes dialog needs of the current document: its lines for
-// the handler candidates and its caret, which is put back on closing.
-// Empty functions stand for "no document open".
+// the handler candidates and its selection, which is put back on closing
+// (the calling dialog replaces it on its OK). Empty functions stand for "no
+// document open".
 struct AttributesDocument {
     std::function<QStringList()> lines;
-    std::function<QPoint()> caret; // (column, line) as the editor counts them
-    std::function<void(const QPoint&)> setCaret;
+    std::function<AttributesSelection()> selection;
+    std::function<void(const AttributesSelection&)> setSelection;
 };
 
 // The attributes dialog: composes extra attributes and event handlers for
@@ -39,7 +49,9 @@ public:
     // The text the dialog returns, closed with OK or not.
     QString composedText(bool ok) const;
 
-    // Kept between uses until the program ends.
+    // Kept between uses until the program ends: the selection taken when a
+    // tag was last loaded, and its caret.
+    static AttributesSelection savedSelection();
     static QPoint savedCaret();
     static QString loadedTag();
 
@@ -61,7 +73,7 @@ protected:
 private:
     void LoadAttributeValues(const QString& name, const QString& tag);
     void ListScriptFunctions();
-    void restoreCaret();
+    void restoreSelection();
 
     AttributesDocument m_document;
     QToolBox* m_pages = nullptr;

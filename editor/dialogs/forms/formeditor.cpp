@@ -176,7 +176,9 @@ FormEditorDialog::FormEditorDialog(EditorServices& services, QWidget* parent)
     layout->addWidget(m_pages);
     layout->addLayout(buttons);
 
-    connectGuarded(m_catalogue, &QListWidget::currentRowChanged, this, [this](int) { showKind(); });
+    // The selection, not the current row: tabbing into the list makes its
+    // first row current without choosing it.
+    connectGuarded(m_catalogue, &QListWidget::itemSelectionChanged, this, [this] { showKind(); });
     connectGuarded(m_tab, &QCheckBox::toggled, m_tabIndex, [w = m_tabIndex](bool v) { w->setEnabled(v); });
     connectGuarded(m_hotKey, &QCheckBox::toggled, m_accessKey, [w = m_accessKey](bool v) { w->setEnabled(v); });
     connectGuarded(add, &QPushButton::clicked, this, [this](bool) { addControl(); });
@@ -187,9 +189,15 @@ FormEditorDialog::FormEditorDialog(EditorServices& services, QWidget* parent)
 
 FormEditorDialog::~FormEditorDialog() = default;
 
+QListWidgetItem* FormEditorDialog::chosenEntry() const
+{
+    const QList<QListWidgetItem*> selected = m_catalogue->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
 void FormEditorDialog::showKind()
 {
-    QListWidgetItem* item = m_catalogue->currentItem();
+    QListWidgetItem* item = chosenEntry();
     if (!item)
         return;
     const FormsMarkup::InputVisibility v = visibility(FormsMarkup::InputKind(item->data(Qt::UserRole).toInt()));
@@ -224,7 +232,7 @@ FormsMarkup::InputFields FormEditorDialog::inputFields() const
 
 void FormEditorDialog::addControl()
 {
-    QListWidgetItem* item = m_catalogue->currentItem();
+    QListWidgetItem* item = chosenEntry();
     if (!item)
         return;
     const QString tag = FormsMarkup::input(FormsMarkup::InputKind(item->data(Qt::UserRole).toInt()), inputFields());

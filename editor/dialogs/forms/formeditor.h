@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QSpinBox;
 class QTabWidget;
 
@@ -34,6 +35,8 @@ public:
     void accept() override;
 
 private:
+    // The selected catalogue entry; none while nothing is selected.
+    QListWidgetItem* chosenEntry() const;
     void showKind(); // TreeView1Change
     void addControl(); // SpeedButton5
     void clearList(); // SpeedButton8

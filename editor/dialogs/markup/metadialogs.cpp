@@ -98,6 +98,7 @@ MetaMarkup::Fields MetaDialog::fields() const
     f.refreshOn = m_refreshBox->isChecked();
     f.seconds = m_refreshSeconds->value();
     f.url = m_refreshUrl->text();
+    f.pageUrl = m_pageUrl;
     f.descriptionOn = m_descriptionBox->isChecked();
     f.description = m_description->text();
     f.keywordsOn = m_keywordsBox->isChecked();
@@ -119,6 +120,7 @@ void MetaDialog::setFields(const MetaMarkup::Fields& f)
     m_refreshBox->setChecked(f.refreshOn);
     m_refreshSeconds->setValue(f.seconds);
     m_refreshUrl->setText(f.url);
+    m_pageUrl = f.pageUrl;
     m_descriptionBox->setChecked(f.descriptionOn);
     m_description->setText(f.description);
     m_keywordsBox->setChecked(f.keywordsOn);

@@ -52,6 +52,7 @@ private:
     QLineEdit* m_generator;
     QLineEdit* m_author;
     QStringList m_kept;
+    QString m_pageUrl; // the refresh address read from the page
     int m_chosenCharset = -1;
     bool m_read = false;
 };

@@ -30,10 +30,16 @@ QString lines(const Fields& f)
         line(QStringLiteral("<META HTTP-EQUIV=\"Content-type\" CONTENT=\"text/html; charset=") + charsetText(f.charset)
              + QStringLiteral("\">"));
     if (f.refreshOn) {
-        // An address read back from a page keeps its own scheme.
-        const QString url = f.url.contains(QStringLiteral("://")) ? f.url : QStringLiteral("http://") + f.url;
-        line(QStringLiteral("<META HTTP-EQUIV=\"Refresh\" CONTENT=\"") + QString::number(f.seconds)
-             + QStringLiteral("; URL=") + url + QStringLiteral("\">"));
+        // The page's own address goes back as it was read; a typed one
+        // without a scheme gets "http://"; no address is a plain reload,
+        // not a jump to "http://".
+        QString url = f.url;
+        if (url != f.pageUrl && !url.isEmpty() && !url.contains(QStringLiteral("://")))
+            url.prepend(QStringLiteral("http://"));
+        QString content = QString::number(f.seconds);
+        if (!url.isEmpty())
+            content += QStringLiteral("; URL=") + url;
+        line(QStringLiteral("<META HTTP-EQUIV=\"Refresh\" CONTENT=\"") + content + QStringLiteral("\">"));
     }
     if (f.descriptionOn)
         named("description", f.description);
@@ -82,6 +88,7 @@ bool take(Fields& f, const QString& tag)
         f.refreshOn = true;
         f.seconds = leadingNumber(content);
         f.url = after(content, QStringLiteral("URL="));
+        f.pageUrl = f.url;
     } else if (name == u"author") {
         f.authorOn = true;
         f.author = content;

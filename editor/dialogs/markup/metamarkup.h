@@ -24,6 +24,9 @@ struct Fields {
     QString generator = QStringLiteral(" Filanda WEB Studio 1.0");
     bool authorOn = false; // CheckBox7
     QString author = QStringLiteral("Autor strony");
+    // The address the page's refresh tag held, as read: written back as it
+    // stands while adresedit still shows it.
+    QString pageUrl;
 
     friend bool operator==(const Fields&, const Fields&) = default;
 };

@@ -35,7 +35,9 @@ QList<Span> startTags(const QString& text, const QString& name)
 
 QList<Param> params(const QString& tagText)
 {
-    HtmlTokenizer parser;
+    // Tabs and line breaks separate too: a tag laid out over lines keeps
+    // every parameter the dialogs do not edit.
+    HtmlTokenizer parser(HtmlTagSeparators::WhiteSpace);
     parser.Lines.setText(tagText);
     parser.Execute();
     QList<Param> out;

@@ -24,7 +24,8 @@ struct Param {
     QString name; // upper-cased
     QString value; // one pair of double quotes removed
 };
-// The parameters of one start tag's text ("<body a=1 b>").
+// The parameters of one start tag's text ("<body a=1 b>"), split at any
+// white space outside double quotes.
 QList<Param> params(const QString& tagText);
 
 // The names (upper-cased) of the attributes in a text of extra attributes.
