@@ -2,6 +2,8 @@
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD_DIR="${SUITE_BUILD_DIR:-$ROOT/build}"
 export CCACHE_BASEDIR="$ROOT"
+# Debug info names the build folder; without this a fresh clone misses the cache.
+export CCACHE_NOHASHDIR=1
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 # SUITE_JOBS caps the parallel jobs on a shared machine.
 JOBS="${SUITE_JOBS:-$(nproc 2>/dev/null || echo 2)}"

@@ -134,9 +134,15 @@ bool Busy::eventFilter(QObject* watched, QEvent* event)
     // Only the innermost Busy decides; outer ones let its verdict stand.
     if (current() != this || !isUserInput(event->type()))
         return false;
+    if (isCancelTarget(watched))
+        return false;
+    // A command key reaches its action or shortcut object, which is no
+    // widget: it runs nothing while work runs, unless it is a cancel control.
+    if (event->type() == QEvent::Shortcut)
+        return true;
     if (!watched->isWidgetType() && !watched->isWindowType())
         return false;
-    if (isCancelTarget(watched) || isCancelPointerEvent(watched, event))
+    if (isCancelPointerEvent(watched, event))
         return false;
     if (event->type() == QEvent::Close && (!event->spontaneous() || programIsClosingAWindow()))
         return false;

@@ -1,10 +1,10 @@
 #include "platform/core/busy.h"
 #include "tests/support/kit.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -96,10 +96,15 @@ TEST(Busy, letsTheProgramCloseItsDialogsButHoldsBackTheUsersCloseAndCommandKeys)
 {
     QWidget main;
     int saves = 0;
-    auto* save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), &main);
-    QObject::connect(save, &QShortcut::activated, [&] { ++saves; });
+    auto* save = new QAction(&main);
+    save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    main.addAction(save);
+    QObject::connect(save, &QAction::triggered, [&] { ++saves; });
     main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QTest::keyClick(main.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(saves, 1) << "the command key must work outside a busy scope";
 
     QDialog dialog(&main);
     dialog.show();
@@ -108,8 +113,10 @@ TEST(Busy, letsTheProgramCloseItsDialogsButHoldsBackTheUsersCloseAndCommandKeys)
     // The window manager's close button: held back while work runs.
     QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(dialog.windowHandle());
     EXPECT_TRUE(dialog.isVisible());
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     QTest::keyClick(main.windowHandle(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(saves, 1);
     // The work's own accept closes it.
     dialog.accept();
     EXPECT_FALSE(dialog.isVisible());
