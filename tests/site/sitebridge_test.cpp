@@ -40,7 +40,7 @@ void click(QWidget* parent, const char* name)
 {
     auto* button = parent->findChild<QAbstractButton*>(QString::fromLatin1(name));
     ASSERT_TRUE(button) << name;
-    Kit::click(button);
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // Windows-1250 letters outside the blocks (ł, ó, ś) and in the header.

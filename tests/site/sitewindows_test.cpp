@@ -52,15 +52,15 @@ void doubleClick(QAbstractItemView* view, const QModelIndex& index)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
     view->scrollTo(index);
     const QPoint at = view->visualRect(index).center();
-    Kit::click(view->viewport(), Qt::LeftButton, {}, at);
-    Kit::doubleClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
 void click(QWidget* parent, const char* name)
 {
     auto* button = parent->findChild<QAbstractButton*>(QString::fromLatin1(name));
     ASSERT_TRUE(button) << name;
-    Kit::click(button);
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 const QByteArray kTemplate = "<HTML>\r\n<!--HEADER--><P>nowe menu</P><!--/HEADER-->\r\n<BODY>%%Tytuł%%\r\n"
