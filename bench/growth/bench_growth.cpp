@@ -48,7 +48,7 @@ constexpr double MinSmallestMs = 50;
 constexpr double OneRunOverMs = 20000;
 // The largest size is skipped when the middle one predicts a run longer than
 // this; growth is then read over the one decade measured.
-constexpr double SkipLargestOverMs = 120000;
+constexpr double SkipLargestOverMs = 60000;
 constexpr double Goal = 1.3;
 
 double median(std::vector<double> v)
@@ -147,9 +147,10 @@ int measure(const Command& c, int rounds)
         const double ms = timeOnce(c, smallest, &ok);
         if (!ok)
             break;
-        if (ms >= MinSmallestMs)
+        // With a margin: a single first run is not the median of five.
+        if (ms >= MinSmallestMs * 1.5)
             break;
-        const double factor = std::clamp(MinSmallestMs * 1.3 / std::max(ms, 0.5), 1.5, 8.0);
+        const double factor = std::clamp(MinSmallestMs * 2 / std::max(ms, 0.5), 1.5, 8.0);
         const qsizetype next = qsizetype(double(smallest) * factor);
         if (next * 100 > c.maxBytes) {
             smallest = std::max(c.startBytes, c.maxBytes / 100);
@@ -193,7 +194,7 @@ int measure(const Command& c, int rounds)
     for (int k = 0; k <= last; ++k)
         std::printf("%s %d", k ? "," : "", s.runs[k]);
     std::printf(" runs%s%s\n", last == 1 ? "; largest size skipped, it would take minutes (growth over one decade)" : "",
-                underMinimum ? "; the smallest size takes under 50 ms, the largest is what the command accepts" : "");
+                underMinimum && s.ms[0] < MinSmallestMs ? "; the smallest size takes under 50 ms, the largest is what the command accepts" : "");
     std::fflush(stdout);
     return 0;
 }
@@ -335,7 +336,10 @@ int main(int argc, char** argv)
                             return elements.size() == expectedLinks && !times.isEmpty() && elements.front().size > 0;
                         },
                         [&] { text.clear(); }});
-    commands.push_back({"reading a transfer queue (ini file)", 20000, IniFile::kMaxBytes,
+    // The files are made a little past the size asked; the reader refuses
+    // any over its limit.
+    constexpr qsizetype IniMax = IniFile::kMaxBytes * 9 / 10;
+    commands.push_back({"reading a transfer queue (ini file)", 20000, IniMax,
                         [&](qsizetype b) {
                             QList<QueueRow> rows;
                             QByteArray bytes = "[kolejka]\r\n";
@@ -351,7 +355,7 @@ int main(int argc, char** argv)
                             return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
                         },
                         [&] { return QueueFile::load(queuePath).size() == queueRows; }});
-    commands.push_back({"reading every key of an ini file one by one", 20000, IniFile::kMaxBytes,
+    commands.push_back({"reading every key of an ini file one by one", 20000, IniMax,
                         [&](qsizetype b) {
                             QByteArray bytes;
                             for (int i = 0; bytes.size() < b; ++i) {
