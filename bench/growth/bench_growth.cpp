@@ -16,9 +16,11 @@
 #include "bench/common/quietservices.h"
 #include "bench/documents/generated_page.h"
 #include "bench/documents/untilidle.h"
+#include "editor/dialogs/tables/tablemarkup.h"
 #include "editor/markup/markupcommands.h"
 #include "editor/site/documentinfo.h"
 #include "editor/site/linkscanner.h"
+#include "editor/site/templateupdater.h"
 #include "editor/text/documenteditor.h"
 #include "editor/text/highlighters.h"
 #include "ftp/common/transferqueue.h"
@@ -375,6 +377,43 @@ int main(int argc, char** argv)
                                     found += !ini.readString(section, key).isEmpty();
                             return found == 8 * qsizetype(queueRows);
                         }});
+    QByteArray templateBytes, documentBytes;
+    commands.push_back({"HEADER/FOOTER update from the template", 100000, TextMax,
+                        [&](qsizetype b) {
+                            templateBytes = "<html>\r\n<!--HEADER--><div class=\"menu\"><a href=\"index.html\">Start</a>"
+                                            "</div>\r\n<!--/HEADER-->\r\n%%treść%%\r\n<!--FOOTER--><p>Stopka "
+                                            "2026</p>\r\n<!--/FOOTER-->\r\n</html>\r\n";
+                            documentBytes = "<html>\r\n<!--HEADER-->stary nagłówek<!--/HEADER-->\r\n"
+                                + DocumentEditor::normaliseLineEnds(BenchPage::generatePage(b)).toUtf8()
+                                + "\n<!--FOOTER-->stara stopka<!--/FOOTER-->\n</html>\n";
+                            return true;
+                        },
+                        [&] {
+                            const TemplateUpdater::Result r = TemplateUpdater::apply(templateBytes, documentBytes);
+                            return r.stop == TemplateUpdater::Stop::None && r.bytes.contains("Stopka 2026")
+                                && r.bytes.size() > documentBytes.size();
+                        },
+                        [&] { documentBytes.clear(); }});
+    int csvLines = 0;
+    commands.push_back({"CSV import as a table", 100000, TextMax,
+                        [&](qsizetype b) {
+                            text.clear();
+                            text.reserve(b + 200);
+                            csvLines = 0;
+                            for (int i = 0; text.size() < b; ++i, ++csvLines)
+                                text += QStringLiteral("%1;Kowalski;Jan;ul. Łąkowa %2;00-%3;Wrocław;%4,50\r\n")
+                                            .arg(i)
+                                            .arg(i % 200)
+                                            .arg(i % 1000, 3, 10, QLatin1Char('0'))
+                                            .arg(i * 7);
+                            return true;
+                        },
+                        [&] {
+                            const std::optional<QString> table = TableMarkup::csvTable(text, {});
+                            return table && table->count(QLatin1String("<TR")) + table->count(QLatin1String("<tr"))
+                                == qsizetype(csvLines);
+                        },
+                        [&] { text.clear(); }});
     commands.push_back({"pomrel HTML export", 20000, TextMax,
                         [&](qsizetype b) {
                             rich = std::make_unique<QTextDocument>();
