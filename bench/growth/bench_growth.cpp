@@ -3,7 +3,8 @@
 // takes at least 50 ms there (fixed costs then do not decide), the median of
 // five runs at each size. Growth is the time ratio over the size ratio
 // between the largest and the smallest size: 1 for a command whose cost is
-// linear, 10 for one that is quadratic.
+// linear, 10 for one that is quadratic. Sizes count the characters of a
+// page (the bytes of a file or of the template update's input).
 //
 //     bench_growth [--rounds=N] [--only=SUBSTRING]
 //
@@ -141,8 +142,8 @@ double timeOnce(const Command& c, qsizetype bytes, bool* ok)
 int measure(const Command& c, int rounds)
 {
     bool ok = true;
-    // The smallest size: doubled from the start until a run takes 50 ms,
-    // as far as the largest size stays within what the command accepts.
+    // The smallest size: grown from the start until a run takes 50 ms, as
+    // far as the largest size stays within what the command accepts.
     qsizetype smallest = c.startBytes;
     bool underMinimum = false;
     for (;;) {
