@@ -1,5 +1,8 @@
-// Tokenizer throughput and peak memory, ours against gumbo on the same
-// page: a generated 20 MB page, plus any files named on the command line.
+// Tokenizer throughput and peak memory on the same page: a generated 20 MB
+// page, plus any files named on the command line. The peer of the ratio is
+// libxml2's HTML push parser with SAX callbacks only, which like ours builds
+// no tree; gumbo, a full HTML5 tree builder with error recovery, is a
+// second line for reference.
 //
 //     bench_tokenizer [--rounds=N] [page.html ...]
 //
@@ -15,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
 
 #include <malloc.h>
 #include <sys/wait.h>
@@ -158,6 +163,47 @@ void gumboOnce(const std::string& bytes)
     gumbo_destroy_output(&kGumboDefaultOptions, output);
 }
 
+// Callbacks only: the counts keep the compiler from skipping the work and
+// stand for what a tokenizer hands on.
+struct SaxCounts {
+    std::size_t elements = 0;
+    std::size_t textBytes = 0;
+};
+
+void saxStart(void* ctx, const xmlChar*, const xmlChar**) { ++static_cast<SaxCounts*>(ctx)->elements; }
+void saxEnd(void* ctx, const xmlChar*) { ++static_cast<SaxCounts*>(ctx)->elements; }
+void saxCharacters(void* ctx, const xmlChar*, int len) { static_cast<SaxCounts*>(ctx)->textBytes += std::size_t(len); }
+void saxComment(void* ctx, const xmlChar*) { ++static_cast<SaxCounts*>(ctx)->elements; }
+void saxQuiet(void*, const char*, ...) { }
+
+std::size_t libxml2SaxOnce(const std::string& bytes)
+{
+    htmlSAXHandler sax {};
+    sax.startElement = saxStart;
+    sax.endElement = saxEnd;
+    sax.characters = saxCharacters;
+    sax.ignorableWhitespace = saxCharacters;
+    sax.comment = saxComment;
+    sax.warning = saxQuiet;
+    sax.error = saxQuiet;
+    SaxCounts counts;
+    // Fed in chunks, as a push parser is meant to be; the page says UTF-8.
+    constexpr std::size_t chunk = 64 * 1024;
+    htmlParserCtxtPtr ctxt = htmlCreatePushParserCtxt(&sax, &counts, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+    if (!ctxt)
+        return 0;
+    htmlCtxtUseOptions(ctxt, HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_COMPACT);
+    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+        const std::size_t n = std::min(chunk, bytes.size() - at);
+        htmlParseChunk(ctxt, bytes.data() + at, int(n), 0);
+    }
+    htmlParseChunk(ctxt, nullptr, 0, 1);
+    if (ctxt->myDoc) // no tree is asked for; free anything made anyway
+        xmlFreeDoc(ctxt->myDoc);
+    htmlFreeParserCtxt(ctxt);
+    return counts.elements + counts.textBytes;
+}
+
 long statusKb(const char* key)
 {
     std::ifstream status("/proc/self/status");
@@ -243,44 +289,74 @@ int main(int argc, char** argv)
         inputs.push_back({argv[i], bytes.str()});
     }
 
-    // Both sides' code and static tables resident before the forks, so no
+    // Every side's code and static tables resident before the forks, so no
     // child pays for them; then the heap is left as it is for every child.
+    xmlInitParser();
     const std::string warmUp = inputs.front().bytes.substr(0, 4096);
     oursOnce(warmUp);
+    libxml2SaxOnce(warmUp);
     gumboOnce(warmUp);
     malloc_trim(0);
 
+    struct Side {
+        const char* name;
+        std::function<void(const std::string&)> run;
+        std::vector<double> times, peaks;
+    };
+    bool failed = false;
     for (const Input& input : inputs) {
-        std::vector<double> oursTimes, theirTimes, oursPeaks, theirPeaks;
+        std::vector<Side> sides = {
+            {"ours", [](const std::string& b) { benchmark::DoNotOptimize(oursOnce(b)); }, {}, {}},
+            {"libxml2 SAX", [](const std::string& b) { benchmark::DoNotOptimize(libxml2SaxOnce(b)); }, {}, {}},
+            {"gumbo tree", [](const std::string& b) { gumboOnce(b); }, {}, {}},
+        };
+        if (libxml2SaxOnce(input.bytes.substr(0, 65536)) == 0) {
+            std::fprintf(stderr, "libxml2's SAX parser reported nothing for %s\n", input.name.c_str());
+            return 1;
+        }
         for (int r = 0; r < rounds; ++r) {
-            // Turns alternate who goes first, so a slow moment of the machine
+            // The order rotates each round, so a slow moment of the machine
             // does not always fall on the same side.
-            for (int side = 0; side < 2; ++side) {
-                const bool ours = (side + r) % 2 == 0;
-                const Measure m = ours ? inFreshChild([&] { benchmark::DoNotOptimize(oursOnce(input.bytes)); })
-                                       : inFreshChild([&] { gumboOnce(input.bytes); });
+            for (std::size_t k = 0; k < sides.size(); ++k) {
+                Side& side = sides[(k + std::size_t(r)) % sides.size()];
+                const Measure m = inFreshChild([&] { side.run(input.bytes); });
                 if (m.seconds < 0) {
                     std::fprintf(stderr, "a measuring child failed\n");
                     return 1;
                 }
-                (ours ? oursTimes : theirTimes).push_back(m.seconds);
+                side.times.push_back(m.seconds);
                 if (m.peakMegabytes >= 0)
-                    (ours ? oursPeaks : theirPeaks).push_back(m.peakMegabytes);
+                    side.peaks.push_back(m.peakMegabytes);
             }
         }
         const double megabytes = double(input.bytes.size()) / 1e6;
-        const double oursRate = megabytes / median(oursTimes), theirRate = megabytes / median(theirTimes);
-        std::printf("BENCH tokenizer throughput, %s (median of %d fresh processes each): ours %.1f MB/s; gumbo "
-                    "%.1f MB/s; ratio %.2f\n",
-                    input.name.c_str(), rounds, oursRate, theirRate, oursRate / theirRate);
-        if (!oursPeaks.empty() && !theirPeaks.empty()) {
-            const double oursPeak = median(oursPeaks), theirPeak = median(theirPeaks);
-            std::printf("BENCH tokenizer peak memory, %s: ours %.1f MB; gumbo %.1f MB; ratio %.2f\n",
-                        input.name.c_str(), oursPeak, theirPeak, theirPeak / oursPeak);
+        auto rate = [&](const Side& s) { return megabytes / median(s.times); };
+        const Side& ours = sides[0];
+        for (std::size_t k = 1; k < sides.size(); ++k) {
+            const Side& peer = sides[k];
+            std::printf("BENCH tokenizer throughput%s, %s (median of %d fresh processes each): ours %.1f MB/s; %s "
+                        "%.1f MB/s; ratio %.2f%s\n",
+                        k == 1 ? "" : " against a full HTML5 tree builder", input.name.c_str(), rounds, rate(ours),
+                        peer.name, rate(peer), rate(ours) / rate(peer), k == 1 ? " (goal >= 1.0)" : "");
+        }
+        if (std::all_of(sides.begin(), sides.end(), [](const Side& s) { return !s.peaks.empty(); })) {
+            const double oursPeak = median(ours.peaks);
+            for (std::size_t k = 1; k < sides.size(); ++k) {
+                const double peerPeak = median(sides[k].peaks);
+                std::printf("BENCH tokenizer peak memory%s, %s: ours %.1f MB; %s %.1f MB; ratio %.2f\n",
+                            k == 1 ? "" : " against a full HTML5 tree builder", input.name.c_str(), oursPeak,
+                            sides[k].name, peerPeak, peerPeak / oursPeak);
+            }
+            for (const Side& s : sides)
+                std::printf("BENCH tokenizer peak memory over input, %s, %s: %.1f MB for %.1f MB, %.2fx the input%s\n",
+                            input.name.c_str(), s.name, median(s.peaks), megabytes, median(s.peaks) / megabytes,
+                            &s == &ours ? " (goal <= 2)" : "");
         } else {
             std::printf("peak memory of %s not measured (no /proc/self/clear_refs)\n", input.name.c_str());
+            failed = true;
         }
         std::fflush(stdout);
     }
-    return 0;
+    xmlCleanupParser();
+    return failed ? 1 : 0;
 }

@@ -1,0 +1,463 @@
+// How the time of commands that walk the whole document grows with it: each
+// command at three sizes a decade apart, the smallest chosen so the command
+// takes at least 50 ms there (fixed costs then do not decide), the median of
+// five runs at each size. Growth is the time ratio over the size ratio
+// between the largest and the smallest size: 1 for a command whose cost is
+// linear, 10 for one that is quadratic. Sizes count the characters of a
+// page (the bytes of a file or of the template update's input).
+//
+//     bench_growth [--rounds=N] [--only=SUBSTRING]
+//
+// The editor commands run in a DocumentEditor with the web highlighter, in
+// a shown window on the offscreen platform; their clock stops when every
+// piece of work they queued has run and the view has painted. Inputs are
+// made before the clock starts. A command that cannot be run (it fails, or
+// does not do its work) makes the exit status non-zero; time never does.
+
+#include "bench/common/quietservices.h"
+#include "bench/documents/generated_page.h"
+#include "bench/documents/untilidle.h"
+#include "editor/dialogs/tables/tablemarkup.h"
+#include "editor/markup/markupcommands.h"
+#include "editor/site/documentinfo.h"
+#include "editor/site/linkscanner.h"
+#include "editor/site/templateupdater.h"
+#include "editor/text/documenteditor.h"
+#include "editor/text/highlighters.h"
+#include "ftp/common/transferqueue.h"
+#include "platform/core/inifile.h"
+#include "pomrel/rtf/htmlexport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double MinSmallestMs = 50;
+// A size whose single run takes longer is measured once, not five times.
+constexpr double OneRunOverMs = 20000;
+// The largest size is skipped when the middle one predicts a run longer than
+// this; growth is then read over the one decade measured.
+constexpr double SkipLargestOverMs = 60000;
+constexpr double Goal = 1.3;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One command: prepare() makes the input of a size (untimed), run() is
+// timed and says whether the command did its work.
+struct Command {
+    const char* name;
+    qsizetype startBytes; // where the search for the smallest size begins
+    qsizetype maxBytes; // the largest size the command accepts
+    std::function<bool(qsizetype)> prepare;
+    std::function<bool()> run;
+    std::function<void()> release = [] { };
+    // Whether the command did its work, asked after the clock stopped.
+    std::function<bool()> check = [] { return true; };
+};
+
+class EditorServicesFor : public QuietServices {
+public:
+    explicit EditorServicesFor(DocumentEditor& editor)
+        : m_editor(editor)
+    {
+    }
+    DocumentEditor* CurrentEditor() override { return &m_editor; }
+    // With the insertion options off, inserting is putting the text in
+    // place of the selection without its caret marker.
+    void InsertText(const QString& text) override
+    {
+        QString plain = text;
+        plain.remove(QChar(0xE000));
+        m_editor.replaceSelection(plain);
+    }
+
+private:
+    DocumentEditor& m_editor;
+};
+
+// A page inside the link scanner's strict grammar: paragraphs, each with a
+// link of its own and one of ten images that exist in the bench's folder.
+QString linkPage(qsizetype size, int* links)
+{
+    BenchPage::Random rng;
+    QString page = QStringLiteral("<html>\r\n<head>\r\n<title>Strona testowa</title>\r\n</head>\r\n<body>\r\n");
+    page.reserve(size + 1024);
+    int n = 0;
+    while (page.size() < size) {
+        page += QStringLiteral("<p>Akapit %1 z tekstem i łączem <a href=\"strony/strona%2.html\">do strony</a> oraz "
+                               "obrazkiem <img src=\"obrazek%3.gif\" width=\"%4\" height=\"%5\"> w środku.</p>\r\n")
+                    .arg(n)
+                    .arg(n)
+                    .arg(rng.below(10))
+                    .arg(20 + rng.below(300))
+                    .arg(20 + rng.below(200));
+        n += 1;
+    }
+    page += QStringLiteral("</body>\r\n</html>\r\n");
+    *links = n;
+    return page;
+}
+
+struct Sizes {
+    qsizetype bytes[3] = {};
+    double ms[3] = {-1, -1, -1};
+    int runs[3] = {};
+};
+
+double timeOnce(const Command& c, qsizetype bytes, bool* ok)
+{
+    if (!c.prepare(bytes)) {
+        *ok = false;
+        return -1;
+    }
+    QElapsedTimer t;
+    t.start();
+    *ok = c.run();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    *ok = *ok && c.check();
+    c.release();
+    return ms;
+}
+
+// 0 when measured, 1 when the command could not be run.
+int measure(const Command& c, int rounds)
+{
+    bool ok = true;
+    // The smallest size: grown from the start until a run takes 50 ms, as
+    // far as the largest size stays within what the command accepts.
+    qsizetype smallest = c.startBytes;
+    bool underMinimum = false;
+    for (;;) {
+        const double ms = timeOnce(c, smallest, &ok);
+        if (!ok)
+            break;
+        // With a margin: a single first run is not the median of five.
+        if (ms >= MinSmallestMs * 1.5)
+            break;
+        const double factor = std::clamp(MinSmallestMs * 2 / std::max(ms, 0.5), 1.5, 8.0);
+        const qsizetype next = qsizetype(double(smallest) * factor);
+        if (next * 100 > c.maxBytes) {
+            smallest = std::max(c.startBytes, c.maxBytes / 100);
+            underMinimum = true;
+            break;
+        }
+        smallest = next;
+    }
+    if (!ok) {
+        std::printf("      growth %s: the command could not be run\n", c.name);
+        return 1;
+    }
+
+    Sizes s;
+    for (int k = 0; k < 3; ++k) {
+        s.bytes[k] = smallest * qsizetype(std::pow(10, k));
+        if (k == 2 && s.ms[1] * (s.ms[1] / s.ms[0]) > SkipLargestOverMs)
+            break;
+        std::vector<double> times;
+        for (int r = 0; r < rounds; ++r) {
+            const double ms = timeOnce(c, s.bytes[k], &ok);
+            if (!ok) {
+                std::printf("      growth %s: the command failed at %lld bytes\n", c.name, (long long)s.bytes[k]);
+                return 1;
+            }
+            times.push_back(ms);
+            if (ms > OneRunOverMs)
+                break;
+        }
+        s.ms[k] = median(times);
+        s.runs[k] = int(times.size());
+    }
+
+    const int last = s.ms[2] >= 0 ? 2 : 1;
+    const double growth = (s.ms[last] / s.ms[0]) / (double(s.bytes[last]) / double(s.bytes[0]));
+    std::printf("BENCH growth %s:", c.name);
+    for (int k = 0; k <= last; ++k)
+        std::printf("%s %.2f MB %.1f ms", k ? "," : "", double(s.bytes[k]) / 1e6, s.ms[k]);
+    std::printf("; growth %.2f\n", growth);
+    std::printf("      goal: growth at most %.1f (%s); medians of", Goal, growth <= Goal ? "met" : "not met");
+    for (int k = 0; k <= last; ++k)
+        std::printf("%s %d", k ? "," : "", s.runs[k]);
+    std::printf(" runs%s%s\n", last == 1 ? "; largest size skipped, it would take minutes (growth over one decade)" : "",
+                underMinimum && s.ms[0] < MinSmallestMs ? "; the smallest size takes under 50 ms, the largest is what the command accepts" : "");
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int rounds = 5;
+    QString only;
+    for (const QString& arg : app.arguments().mid(1)) {
+        if (arg.startsWith(QLatin1String("--rounds=")))
+            rounds = std::max(1, arg.mid(9).toInt());
+        else if (arg.startsWith(QLatin1String("--only=")))
+            only = arg.mid(7);
+        else {
+            std::fprintf(stderr, "usage: bench_growth [--rounds=N] [--only=SUBSTRING]\n");
+            return 2;
+        }
+    }
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    // The images the link page names, so document information finds sizes.
+    for (int i = 0; i < 10; ++i) {
+        QFile img(dir.filePath(QStringLiteral("obrazek%1.gif").arg(i)));
+        if (!img.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write into %s\n", qPrintable(dir.path()));
+            return 1;
+        }
+        img.write(QByteArray(1000 + i * 100, 'g'));
+    }
+
+    Highlighters highlighters;
+    DocumentEditor editor;
+    highlighters.apply(&editor, HighlighterKind::Web);
+    editor.resize(1000, 700);
+    editor.show();
+    EditorServicesFor services(editor);
+    MarkupCommands markup(services);
+    QWidget* viewport = UntilIdle::viewportOf(editor.focusProxy());
+    const auto settle = [&] {
+        UntilIdle settled(viewport);
+        return settled.wait();
+    };
+    // The page loaded and shown, the caret at its start, as a user finds it.
+    qsizetype loadedLength = 0;
+    const auto loadPage = [&](qsizetype bytes) {
+        const QString page = DocumentEditor::normaliseLineEnds(BenchPage::generatePage(bytes));
+        loadedLength = page.size();
+        editor.setLineNumbersVisible(false);
+        editor.loadText(page);
+        editor.setCaret(1, 1);
+        return settle();
+    };
+    // Runs an editor command and waits until the view is quiet again.
+    const auto untilQuiet = [&](const std::function<bool()>& work) {
+        UntilIdle settled(viewport);
+        const bool ok = work();
+        return settled.wait() && ok;
+    };
+    const auto emptyEditor = [&] {
+        editor.loadText(QString());
+        settle();
+    };
+
+    QString text;
+    int expectedLinks = 0;
+    std::unique_ptr<QTextDocument> rich;
+    const QString queuePath = dir.filePath(QStringLiteral("kolejka.ftpq"));
+    int queueRows = 0;
+
+    std::vector<Command> commands;
+    // Editor pages up to 100 MB: the page is held several times over
+    // (loading, Scintilla's text and styles, the command's copies).
+    constexpr qsizetype EditorMax = 100 * 1000 * 1000;
+    const auto onPage = [&](const char* name, std::function<bool(qsizetype)> prepare, std::function<void()> work,
+                            std::function<bool()> check) {
+        commands.push_back({name, 100000, EditorMax, std::move(prepare),
+                            [&, work] { return untilQuiet([&] { work(); return true; }); }, [&] {
+                                QApplication::clipboard()->clear();
+                                emptyEditor();
+                            },
+                            std::move(check)});
+    };
+    const auto selectedPage = [&](qsizetype b) { return loadPage(b) && (editor.selectAll(), true); };
+    const auto onClipboard = [&](qsizetype b) {
+        QApplication::clipboard()->setText(DocumentEditor::normaliseLineEnds(BenchPage::generatePage(b)));
+        editor.loadText(QString());
+        return settle();
+    };
+    onPage("remove all tags (&Edycja)", loadPage, [&] { markup.run(QStringLiteral("usunwszystkieExecute")); },
+           [&] { return !editor.isEmpty() && !editor.text().contains(u'<'); });
+    onPage("lines with breaks, whole page selected (&Edycja)", selectedPage,
+           [&] { markup.run(QStringLiteral("naliniebrExecute")); },
+           [&] { return editor.line(1).endsWith(QLatin1String("<BR>")) && editor.text().size() > loadedLength; });
+    onPage("paragraph with style, whole page selected (&Edycja)", selectedPage,
+           [&] { markup.run(QStringLiteral("obejmijPExecute")); },
+           [&] { return editor.line(1).startsWith(QLatin1String("<P style=")) && editor.text().size() > loadedLength; });
+    onPage("paste as a numbered list, the page on the clipboard (&Edycja)", onClipboard,
+           [&] { markup.run(QStringLiteral("naliste1Execute")); },
+           [&] { return editor.line(1) == QLatin1String("<OL>") && editor.lineCount() > 3; });
+    onPage("paste as a comment, the page on the clipboard (&Edycja)", onClipboard,
+           [&] { markup.run(QStringLiteral("nakomenatrzExecute")); },
+           [&] { return editor.line(1).startsWith(QLatin1String("<!--")) && editor.lineCount() > 3; });
+    onPage("line numbering on", loadPage, [&] { editor.setLineNumbersVisible(true); },
+           [&] { return editor.lineNumbersVisible() && editor.gutterWidth() > 0; });
+    int replaced = 0;
+    onPage("replace-all, default options", loadPage,
+           [&] { replaced = editor.replaceAll(QStringLiteral("strona"), QStringLiteral("witryna"), {}); },
+           [&] { return replaced > 0 && editor.text().size() == loadedLength + qsizetype(replaced); });
+    constexpr qsizetype TextMax = 300 * 1000 * 1000;
+    commands.push_back({"link scanner", 100000, TextMax,
+                        [&](qsizetype b) {
+                            text = linkPage(b, &expectedLinks);
+                            return true;
+                        },
+                        [&] {
+                            LinkScanner scanner;
+                            scanner.parse(text);
+                            // The title, a link for each paragraph, the ten images.
+                            return scanner.symbols().size() == 1 + qsizetype(expectedLinks) + 10;
+                        },
+                        [&] { text.clear(); }});
+    commands.push_back({"document information", 100000, TextMax,
+                        [&](qsizetype b) {
+                            text = linkPage(b, &expectedLinks);
+                            return true;
+                        },
+                        [&] {
+                            const QList<DocumentInfo::Element> elements = DocumentInfo::pageElements(text, dir.path());
+                            const QList<double> times = DocumentInfo::times(text.toUtf8().size());
+                            return elements.size() == expectedLinks && !times.isEmpty() && elements.front().size > 0;
+                        },
+                        [&] { text.clear(); }});
+    // The files are made a little past the size asked; the reader refuses
+    // any over its limit.
+    constexpr qsizetype IniMax = IniFile::kMaxBytes * 9 / 10;
+    commands.push_back({"reading a transfer queue (ini file)", 20000, IniMax,
+                        [&](qsizetype b) {
+                            QList<QueueRow> rows;
+                            QByteArray bytes = "[kolejka]\r\n";
+                            for (int i = 0; bytes.size() < b; ++i) {
+                                const QByteArray n = QByteArray::number(i);
+                                bytes += n + ".zrodlo=/home/uzytkownik/strony/dział " + n + "/index.html\r\n" + n
+                                    + ".cel=/public_html/dział " + n + "\r\n" + n + ".akcja=" + QByteArray::number(i % 2)
+                                    + "\r\n";
+                                queueRows = i + 1;
+                            }
+                            bytes += "count=" + QByteArray::number(queueRows) + "\r\n";
+                            QFile f(queuePath);
+                            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+                        },
+                        [&] { return QueueFile::load(queuePath).size() == queueRows; }});
+    commands.push_back({"reading every key of an ini file one by one", 20000, IniMax,
+                        [&](qsizetype b) {
+                            QByteArray bytes;
+                            for (int i = 0; bytes.size() < b; ++i) {
+                                bytes += "[serwer " + QByteArray::number(i) + "]\r\n";
+                                for (int k = 0; k < 8; ++k)
+                                    bytes += "klucz" + QByteArray::number(k) + "=wartość " + QByteArray::number(i * 8 + k) + "\r\n";
+                                queueRows = i + 1;
+                            }
+                            QFile f(queuePath);
+                            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+                        },
+                        [&] {
+                            IniFile ini(queuePath);
+                            qsizetype found = 0;
+                            for (const QString& section : ini.sections())
+                                for (const QString& key : ini.keys(section))
+                                    found += !ini.readString(section, key).isEmpty();
+                            return found == 8 * qsizetype(queueRows);
+                        }});
+    QByteArray templateBytes, documentBytes;
+    commands.push_back({"HEADER/FOOTER update from the template", 100000, TextMax,
+                        [&](qsizetype b) {
+                            templateBytes = "<html>\r\n<!--HEADER--><div class=\"menu\"><a href=\"index.html\">Start</a>"
+                                            "</div>\r\n<!--/HEADER-->\r\n%%treść%%\r\n<!--FOOTER--><p>Stopka "
+                                            "2026</p>\r\n<!--/FOOTER-->\r\n</html>\r\n";
+                            documentBytes = "<html>\r\n<!--HEADER-->stary nagłówek<!--/HEADER-->\r\n"
+                                + DocumentEditor::normaliseLineEnds(BenchPage::generatePage(b)).toUtf8()
+                                + "\n<!--FOOTER-->stara stopka<!--/FOOTER-->\n</html>\n";
+                            return true;
+                        },
+                        [&] {
+                            const TemplateUpdater::Result r = TemplateUpdater::apply(templateBytes, documentBytes);
+                            return r.stop == TemplateUpdater::Stop::None && r.bytes.contains("Stopka 2026")
+                                && r.bytes.size() > documentBytes.size();
+                        },
+                        [&] { documentBytes.clear(); }});
+    int csvLines = 0;
+    commands.push_back({"CSV import as a table", 100000, TextMax,
+                        [&](qsizetype b) {
+                            text.clear();
+                            text.reserve(b + 200);
+                            csvLines = 0;
+                            for (int i = 0; text.size() < b; ++i, ++csvLines)
+                                text += QStringLiteral("%1;Kowalski;Jan;ul. Łąkowa %2;00-%3;Wrocław;%4,50\r\n")
+                                            .arg(i)
+                                            .arg(i % 200)
+                                            .arg(i % 1000, 3, 10, QLatin1Char('0'))
+                                            .arg(i * 7);
+                            return true;
+                        },
+                        [&] {
+                            const std::optional<QString> table = TableMarkup::csvTable(text, {});
+                            return table && table->count(QLatin1String("<TR")) + table->count(QLatin1String("<tr"))
+                                == qsizetype(csvLines);
+                        },
+                        [&] { text.clear(); }});
+    commands.push_back({"pomrel HTML export", 20000, TextMax,
+                        [&](qsizetype b) {
+                            rich = std::make_unique<QTextDocument>();
+                            QTextCursor cursor(rich.get());
+                            BenchPage::Random rng;
+                            static const char* const words[] = {"zażółć", "gęślą", "jaźń", "tekst", "akapit", "i", "w"};
+                            for (qsizetype written = 0; written < b;) {
+                                QTextCharFormat f;
+                                f.setFontWeight(rng.below(4) == 0 ? QFont::Bold : QFont::Normal);
+                                f.setFontItalic(rng.below(5) == 0);
+                                f.setFontUnderline(rng.below(9) == 0);
+                                f.setForeground(QColor::fromRgb(rng.below(4) == 0 ? 0xCC0000 : 0x000000));
+                                QString run;
+                                for (int w = 0, n = 1 + rng.below(12); w < n; ++w)
+                                    run += QString::fromUtf8(words[rng.below(int(std::size(words)))]) + u' ';
+                                cursor.insertText(run, f);
+                                written += run.size();
+                                if (rng.below(8) == 0) {
+                                    QTextBlockFormat block;
+                                    block.setAlignment(rng.below(3) == 0 ? Qt::AlignHCenter : Qt::AlignLeft);
+                                    cursor.insertBlock(block);
+                                }
+                            }
+                            return true;
+                        },
+                        [&] {
+                            HtmlExport exporter;
+                            const QStringList lines = exporter.buildHtmlLines(*rich, Qt::black, QStringLiteral("Tytuł"));
+                            return lines.size() > rich->blockCount();
+                        },
+                        [&] { rich.reset(); }});
+
+    int rc = 0;
+    bool any = false;
+    for (const Command& c : commands) {
+        if (!only.isEmpty() && !QString::fromUtf8(c.name).contains(only, Qt::CaseInsensitive))
+            continue;
+        any = true;
+        rc |= measure(c, rounds);
+    }
+    if (!any) {
+        std::fprintf(stderr, "no command matches %s\n", qPrintable(only));
+        return 1;
+    }
+    return rc;
+}
