@@ -12,6 +12,7 @@
 // editor has painted. Rounds alternate between the sides; the figures are
 // their medians.
 
+#include "bench/common/procstatus.h"
 #include "bench/documents/benchhost.h"
 #include "bench/documents/generated_page.h"
 #include "bench/documents/untilidle.h"
@@ -134,17 +135,6 @@ double bareWrite(const QString& path, const QByteArray& bytes)
 
 // --- Memory peaks, each in a process of its own ---
 
-long statusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
-
 // In the child: one open, then the process's peak resident size.
 int peakChild(const QString& side, const QString& path)
 {
@@ -158,7 +148,7 @@ int peakChild(const QString& side, const QString& path)
         UntilIdle settled(isEditorViewport);
         docs.OpenDocument(path);
         ok = settled.wait();
-        std::printf("PEAK %ld\n", statusKb("VmHWM"));
+        std::printf("PEAK %ld\n", procStatusKb("VmHWM"));
     } else {
         QsciScintilla editor;
         editor.setUtf8(true);
@@ -171,7 +161,7 @@ int peakChild(const QString& side, const QString& path)
         ok = f.open(QIODevice::ReadOnly);
         editor.setText(Codec::decode1250(f.readAll()));
         ok = settled.wait() && ok;
-        std::printf("PEAK %ld\n", statusKb("VmHWM"));
+        std::printf("PEAK %ld\n", procStatusKb("VmHWM"));
     }
     std::fflush(stdout);
     return ok ? 0 : 1;

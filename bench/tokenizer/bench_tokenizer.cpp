@@ -14,6 +14,7 @@
 // median of the rounds. Peak memory is the growth of the child's peak
 // resident size over its parse.
 
+#include "bench/common/procstatus.h"
 #include "editor/html/htmltokenizer.h"
 
 #include <benchmark/benchmark.h>
@@ -204,17 +205,6 @@ std::size_t libxml2SaxOnce(const std::string& bytes)
     return counts.elements + counts.textBytes;
 }
 
-long statusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
-}
-
 struct Measure {
     double seconds = -1;
     double peakMegabytes = -1; // -1 where /proc/self/clear_refs is missing
@@ -237,13 +227,13 @@ Measure inFreshChild(const std::function<void()>& work)
             std::ofstream clear("/proc/self/clear_refs");
             clear << "5" << std::flush; // resets the peak to the current size
             if (clear)
-                before = statusKb("VmHWM");
+                before = procStatusKb("VmHWM");
         }
         const auto t0 = std::chrono::steady_clock::now();
         work();
         out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (before >= 0)
-            out.peakMegabytes = double(statusKb("VmHWM") - before) / 1024.0;
+            out.peakMegabytes = double(procStatusKb("VmHWM") - before) / 1024.0;
         if (write(pipeFds[1], &out, sizeof out) != sizeof out)
             _exit(1);
         _exit(0);
