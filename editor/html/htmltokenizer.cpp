@@ -1,5 +1,6 @@
 #include "editor/html/htmltokenizer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -136,13 +137,18 @@ constexpr char16_t numericEntityChar(int code)
     return (code < 32 || code == 160) ? u' ' : char16_t(code);
 }
 
-int lookupEntity(const char16_t* ref, qsizetype len)
+// The code unit as a number: UTF-16 units as they are, UTF-8 bytes unsigned.
+constexpr unsigned unit(char16_t c) { return c; }
+constexpr unsigned unit(char c) { return static_cast<unsigned char>(c); }
+
+template <typename C>
+int lookupEntity(const C* ref, qsizetype len)
 {
     if (len > qsizetype(kLongestEntity))
         return -1;
     char buf[kLongestEntity];
     for (qsizetype i = 0; i < len; ++i) {
-        if (ref[i] > 0x7f)
+        if (unit(ref[i]) > 0x7f)
             return -1;
         buf[i] = char(ref[i]);
     }
@@ -151,32 +157,35 @@ int lookupEntity(const char16_t* ref, qsizetype len)
     return it == table.end() ? -1 : it->second;
 }
 
-int hexDigit(char16_t c)
+int hexDigit(unsigned c)
 {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
+    if (c >= '0' && c <= '9')
+        return int(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return int(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return int(c - 'A' + 10);
     return -1;
 }
 
 // The text between "&#" and the terminator: decimal, or hexadecimal after
 // "x", "X", "$" or "0x", a leading '+' allowed. At most three characters,
-// so the value cannot overflow; -1 when it does not read as a number.
-int referenceNumber(const char16_t* s, qsizetype n)
+// so the value cannot overflow; -1 when it does not read as a number. A
+// character beyond ASCII is no digit, so counting UTF-8 bytes instead of
+// UTF-16 units gives the same answer.
+template <typename C>
+int referenceNumber(const C* s, qsizetype n)
 {
     if (n == 0 || n > 3)
         return -1;
     qsizetype k = 0;
-    if (s[k] == u'+')
+    if (s[k] == '+')
         ++k;
     int base = 10;
-    if (k < n && (s[k] == u'x' || s[k] == u'X' || s[k] == u'$')) {
+    if (k < n && (s[k] == 'x' || s[k] == 'X' || s[k] == '$')) {
         base = 16;
         ++k;
-    } else if (k + 1 < n && s[k] == u'0' && s[k + 1] == u'x') {
+    } else if (k + 1 < n && s[k] == '0' && s[k + 1] == 'x') {
         base = 16;
         k += 2;
     }
@@ -184,7 +193,7 @@ int referenceNumber(const char16_t* s, qsizetype n)
         return -1;
     int value = 0;
     for (; k < n; ++k) {
-        int digit = hexDigit(s[k]);
+        int digit = hexDigit(unit(s[k]));
         if (digit < 0 || digit >= base)
             return -1;
         value = value * base + digit;
@@ -192,18 +201,67 @@ int referenceNumber(const char16_t* s, qsizetype n)
     return value;
 }
 
-bool isLowerAscii(char16_t c)
+constexpr bool isLowerAscii(unsigned c)
 {
-    return c >= u'a' && c <= u'z';
+    return c >= 'a' && c <= 'z';
 }
 
-const char16_t* chars(const QString& s)
+// The character a decoded reference gives, in the text's own code units.
+void putChar(std::u16string& out, char16_t c) { out.push_back(c); }
+void putChar(std::string& out, char16_t c)
 {
-    return reinterpret_cast<const char16_t*>(s.constData());
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else { // every reference decodes below U+0100
+        out.push_back(char(0xc0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3f)));
+    }
 }
+
+// The length of the separator at s[i], 0 where there is none. White space
+// beyond ASCII is read as the UTF-16 side reads it, one BMP character at a
+// time; the UTF-8 is known to be valid.
+template <bool AnyWhiteSpace>
+qsizetype separatorAt(const char16_t* s, qsizetype i, qsizetype)
+{
+    if constexpr (AnyWhiteSpace)
+        return s[i] == u' ' || QChar::isSpace(s[i]) ? 1 : 0;
+    else
+        return s[i] == u' ' ? 1 : 0;
+}
+
+template <bool AnyWhiteSpace>
+qsizetype separatorAt(const char* s, qsizetype i, qsizetype n)
+{
+    const unsigned c = unit(s[i]);
+    if (c == ' ')
+        return 1;
+    if constexpr (!AnyWhiteSpace)
+        return 0;
+    if (c < 0x80)
+        return QChar::isSpace(char16_t(c)) ? 1 : 0;
+    if (c >= 0xc2 && c < 0xe0 && i + 1 < n)
+        return QChar::isSpace(char16_t(((c & 0x1f) << 6) | (unit(s[i + 1]) & 0x3f))) ? 2 : 0;
+    if (c >= 0xe0 && c < 0xf0 && i + 2 < n)
+        return QChar::isSpace(char16_t(((c & 0x0f) << 12) | ((unit(s[i + 1]) & 0x3f) << 6) | (unit(s[i + 2]) & 0x3f))) ? 3 : 0;
+    return 0;
+}
+
+template <typename C>
+struct Units;
+template <>
+struct Units<char16_t> {
+    using View = QStringView;
+    static const char16_t* begin(QStringView v) { return v.utf16(); }
+};
+template <>
+struct Units<char> {
+    using View = QUtf8StringView;
+    static const char* begin(QUtf8StringView v) { return v.data(); }
+};
 
 // Bump allocator for the strings and parameter lists the parser makes; all
-// of it is freed at once with the parser.
+// of it is freed at once with the parser, or reused after reset().
 class Arena {
 public:
     void* allocate(std::size_t bytes, std::size_t align)
@@ -211,11 +269,12 @@ public:
         auto aligned = (m_cur + align - 1) & ~(align - 1);
         if (m_cur == 0 || aligned + bytes > m_end) {
             if (bytes > kChunk / 4) {
-                m_chunks.emplace_back(new std::byte[bytes]);
-                return m_chunks.back().get();
+                m_large.emplace_back(new std::byte[bytes]);
+                return m_large.back().get();
             }
-            m_chunks.emplace_back(new std::byte[kChunk]);
-            m_cur = reinterpret_cast<std::uintptr_t>(m_chunks.back().get());
+            if (m_next == m_chunks.size())
+                m_chunks.emplace_back(new std::byte[kChunk]);
+            m_cur = reinterpret_cast<std::uintptr_t>(m_chunks[m_next++].get());
             m_end = m_cur + kChunk;
             aligned = m_cur;
         }
@@ -223,21 +282,198 @@ public:
         return reinterpret_cast<void*>(aligned);
     }
 
-    QStringView copy(const char16_t* s, qsizetype n)
+    template <typename C>
+    typename Units<C>::View copy(const C* s, qsizetype n)
     {
         if (n == 0)
-            return QStringView(u"", 0);
-        auto* dst = static_cast<char16_t*>(allocate(std::size_t(n) * sizeof(char16_t), alignof(char16_t)));
-        std::memcpy(dst, s, std::size_t(n) * sizeof(char16_t));
-        return QStringView(dst, n);
+            return typename Units<C>::View(s, 0);
+        auto* dst = static_cast<C*>(allocate(std::size_t(n) * sizeof(C), alignof(C)));
+        std::memcpy(dst, s, std::size_t(n) * sizeof(C));
+        return typename Units<C>::View(dst, n);
+    }
+
+    // Everything handed out so far is dropped; the first chunks are kept.
+    void reset()
+    {
+        m_large.clear();
+        m_next = 0;
+        m_cur = m_end = 0;
     }
 
 private:
     static constexpr std::size_t kChunk = 64 * 1024;
     std::vector<std::unique_ptr<std::byte[]>> m_chunks;
+    std::vector<std::unique_ptr<std::byte[]>> m_large;
+    std::size_t m_next = 0;
     std::uintptr_t m_cur = 0;
     std::uintptr_t m_end = 0;
 };
+
+// Cuts a tag's name and parameters and decodes a text's line, in UTF-16
+// units or UTF-8 bytes. Every rule looks at ASCII only, which UTF-8 never
+// hides inside a longer character, so both give the same elements.
+template <typename C>
+class Cutter {
+public:
+    using View = typename Units<C>::View;
+    using Param = HtmlParamOf<View>;
+    using Tag = HtmlTagOf<View>;
+    using Text = HtmlTextOf<View>;
+
+    explicit Cutter(Arena& arena)
+        : m_arena(arena)
+    {
+    }
+
+    Tag tag(View raw, bool anyWhiteSpace)
+    {
+        return anyWhiteSpace ? makeTag<true>(raw) : makeTag<false>(raw);
+    }
+
+    Text text(View raw) { return Text {decodeText(raw), raw}; }
+
+private:
+    View upper(View s)
+    {
+        const C* src = Units<C>::begin(s);
+        const qsizetype n = s.size();
+        qsizetype i = 0;
+        while (i < n && !isLowerAscii(unit(src[i])))
+            ++i;
+        if (i == n)
+            return s;
+        auto* dst = static_cast<C*>(m_arena.allocate(std::size_t(n) * sizeof(C), alignof(C)));
+        for (qsizetype k = 0; k < n; ++k)
+            dst[k] = isLowerAscii(unit(src[k])) ? C(src[k] - 32) : src[k];
+        return View(dst, n);
+    }
+
+    Param makeParam(View raw)
+    {
+        Param param;
+        param.Raw = raw;
+        View namePart = raw;
+        const C* s = Units<C>::begin(raw);
+        const qsizetype n = raw.size();
+        const qsizetype eq = std::find(s, s + n, C('=')) - s;
+        if (eq < n) {
+            const bool quoted = n - eq > 2 && s[eq + 1] == '"' && s[n - 1] == '"';
+            param.Value = quoted ? raw.sliced(eq + 2, n - eq - 3) : raw.sliced(eq + 1);
+            namePart = raw.first(eq);
+        }
+        param.Name = upper(namePart);
+        return param;
+    }
+
+    template <bool AnyWhiteSpace>
+    Tag makeTag(View raw)
+    {
+        Tag tag;
+        tag.Raw = raw;
+        const C* s = Units<C>::begin(raw);
+        const qsizetype n = raw.size();
+        qsizetype blank = 0;
+        qsizetype width = 0;
+        while (blank < n && (width = separatorAt<AnyWhiteSpace>(s, blank, n)) == 0)
+            ++blank;
+        tag.Name = upper(raw.first(blank));
+        if (blank == n)
+            return tag;
+
+        // Only a separator outside double quotes splits.
+        m_params.clear();
+        bool quoted = false;
+        qsizetype start = blank + width;
+        for (qsizetype i = start; i < n; ++i) {
+            if (s[i] == '"') {
+                quoted = !quoted;
+            } else if (!quoted && (width = separatorAt<AnyWhiteSpace>(s, i, n)) > 0) {
+                if (i > start)
+                    m_params.push_back(makeParam(raw.sliced(start, i - start)));
+                i += width - 1;
+                start = i + 1;
+            }
+        }
+        if (n > start)
+            m_params.push_back(makeParam(raw.sliced(start)));
+        if (!m_params.empty()) {
+            auto* dst = static_cast<Param*>(m_arena.allocate(m_params.size() * sizeof(Param), alignof(Param)));
+            std::memcpy(static_cast<void*>(dst), m_params.data(), m_params.size() * sizeof(Param));
+            tag.Params = std::span<const Param>(dst, m_params.size());
+        }
+        return tag;
+    }
+
+    View decodeText(View raw)
+    {
+        const C* s = Units<C>::begin(raw);
+        const qsizetype n = raw.size();
+        qsizetype i = 0;
+        while (i < n && s[i] != '\n' && s[i] != '&' && !(s[i] == ' ' && i + 1 < n && s[i + 1] == ' '))
+            ++i;
+        if (i == n)
+            return raw;
+
+        m_collapsed.clear();
+        for (qsizetype k = 0; k < n; ++k) {
+            const C c = s[k] == '\n' ? C(' ') : s[k];
+            if (c == ' ' && !m_collapsed.empty() && m_collapsed.back() == ' ')
+                continue;
+            m_collapsed.push_back(c);
+        }
+
+        // One forward scan; the output is never longer than its input.
+        m_decoded.clear();
+        const C* t = m_collapsed.data();
+        const qsizetype m = qsizetype(m_collapsed.size());
+        qsizetype r = 0;
+        while (r < m) {
+            if (t[r] != '&') {
+                m_decoded.push_back(t[r++]);
+                continue;
+            }
+            qsizetype j = r + 1;
+            while (j < m && t[j] != ';' && t[j] != ' ' && t[j] != '&')
+                ++j;
+            if (j == m) { // no terminator: the rest stays as written
+                m_decoded.append(t + r, std::size_t(m - r));
+                break;
+            }
+            if (t[j] == '&') { // a later '&' starts the reference again
+                m_decoded.append(t + r, std::size_t(j - r));
+                r = j;
+                continue;
+            }
+            const qsizetype len = j - r + 1; // terminator included
+            if (len > 2 && t[r + 1] == '#') {
+                const int code = referenceNumber(t + r + 2, j - r - 2);
+                if (code >= 0 && code <= 255)
+                    putChar(m_decoded, numericEntityChar(code));
+                else
+                    m_decoded.append(t + r, std::size_t(len));
+                r = j + 1;
+            } else if (const int code = lookupEntity(t + r, len); code >= 0) {
+                // Stands for its numeric form, which is decoded at once.
+                putChar(m_decoded, numericEntityChar(code));
+                r = j + 1;
+            } else {
+                m_decoded.push_back('&');
+                ++r;
+            }
+        }
+        return m_arena.copy(m_decoded.data(), qsizetype(m_decoded.size()));
+    }
+
+    Arena& m_arena;
+    std::vector<Param> m_params; // scratch for the tag being cut
+    std::basic_string<C> m_collapsed; // scratch for text decoding
+    std::basic_string<C> m_decoded;
+};
+
+const char16_t* chars(const QString& s)
+{
+    return reinterpret_cast<const char16_t*>(s.constData());
+}
 
 // Characters collected for the next element. While they are one stretch of
 // the source they stay a view of it; a line break turned into LF, a dropped
@@ -299,6 +535,7 @@ private:
 
 struct HtmlTokenizer::Storage {
     Arena arena;
+    Cutter<char16_t> cutter {arena};
     QList<QString> sources; // keeps the texts that elements view alive
 
     Pending pendingText;
@@ -306,162 +543,19 @@ struct HtmlTokenizer::Storage {
     bool inTag = false;
     bool anyWhiteSpace = false; // HtmlTagSeparators::WhiteSpace
 
-    std::vector<HtmlParam> params; // scratch for the tag being cut
-    std::u16string collapsed; // scratch for text decoding
-    std::u16string decoded;
-
     std::deque<HtmlElement>* elements = nullptr;
-
-    QStringView upper(QStringView s)
-    {
-        qsizetype i = 0;
-        while (i < s.size() && !isLowerAscii(s[i].unicode()))
-            ++i;
-        if (i == s.size())
-            return s;
-        auto* dst = static_cast<char16_t*>(arena.allocate(std::size_t(s.size()) * sizeof(char16_t), alignof(char16_t)));
-        const char16_t* src = s.utf16();
-        for (qsizetype k = 0; k < s.size(); ++k)
-            dst[k] = isLowerAscii(src[k]) ? char16_t(src[k] - 32) : src[k];
-        return QStringView(dst, s.size());
-    }
-
-    HtmlParam makeParam(QStringView raw)
-    {
-        HtmlParam param;
-        param.Raw = raw;
-        QStringView namePart = raw;
-        const qsizetype eq = raw.indexOf(u'=');
-        if (eq >= 0) {
-            QStringView value = raw.sliced(eq + 1);
-            if (value.size() > 1 && value.front() == u'"' && value.back() == u'"')
-                value = value.sliced(1, value.size() - 2);
-            param.Value = value;
-            namePart = raw.first(eq);
-        }
-        param.Name = upper(namePart);
-        return param;
-    }
-
-    template <bool AnyWhiteSpace>
-    static bool separates(char16_t c)
-    {
-        if constexpr (AnyWhiteSpace)
-            return c == u' ' || QChar::isSpace(c);
-        else
-            return c == u' ';
-    }
-
-    template <bool AnyWhiteSpace>
-    HtmlTag makeTag(QStringView raw)
-    {
-        HtmlTag tag;
-        tag.Raw = raw;
-        const char16_t* s = raw.utf16();
-        const qsizetype n = raw.size();
-        qsizetype blank = 0;
-        while (blank < n && !separates<AnyWhiteSpace>(s[blank]))
-            ++blank;
-        tag.Name = upper(raw.first(blank));
-        if (blank == n)
-            return tag;
-
-        // Only a separator outside double quotes splits.
-        params.clear();
-        bool quoted = false;
-        qsizetype start = blank + 1;
-        for (qsizetype i = start; i < n; ++i) {
-            if (s[i] == u'"') {
-                quoted = !quoted;
-            } else if (!quoted && separates<AnyWhiteSpace>(s[i])) {
-                if (i > start)
-                    params.push_back(makeParam(raw.sliced(start, i - start)));
-                start = i + 1;
-            }
-        }
-        if (n > start)
-            params.push_back(makeParam(raw.sliced(start)));
-        if (!params.empty()) {
-            auto* dst = static_cast<HtmlParam*>(arena.allocate(params.size() * sizeof(HtmlParam), alignof(HtmlParam)));
-            std::memcpy(static_cast<void*>(dst), params.data(), params.size() * sizeof(HtmlParam));
-            tag.Params = std::span<const HtmlParam>(dst, params.size());
-        }
-        return tag;
-    }
-
-    QStringView decodeText(QStringView raw)
-    {
-        const char16_t* s = raw.utf16();
-        const qsizetype n = raw.size();
-        qsizetype i = 0;
-        while (i < n && s[i] != u'\n' && s[i] != u'&' && !(s[i] == u' ' && i + 1 < n && s[i + 1] == u' '))
-            ++i;
-        if (i == n)
-            return raw;
-
-        collapsed.clear();
-        for (qsizetype k = 0; k < n; ++k) {
-            const char16_t c = s[k] == u'\n' ? u' ' : s[k];
-            if (c == u' ' && !collapsed.empty() && collapsed.back() == u' ')
-                continue;
-            collapsed.push_back(c);
-        }
-
-        // One forward scan; the output is never longer than its input.
-        decoded.clear();
-        const char16_t* t = collapsed.data();
-        const qsizetype m = qsizetype(collapsed.size());
-        qsizetype r = 0;
-        while (r < m) {
-            if (t[r] != u'&') {
-                decoded.push_back(t[r++]);
-                continue;
-            }
-            qsizetype j = r + 1;
-            while (j < m && t[j] != u';' && t[j] != u' ' && t[j] != u'&')
-                ++j;
-            if (j == m) { // no terminator: the rest stays as written
-                decoded.append(t + r, std::size_t(m - r));
-                break;
-            }
-            if (t[j] == u'&') { // a later '&' starts the reference again
-                decoded.append(t + r, std::size_t(j - r));
-                r = j;
-                continue;
-            }
-            const qsizetype len = j - r + 1; // terminator included
-            if (len > 2 && t[r + 1] == u'#') {
-                const int code = referenceNumber(t + r + 2, j - r - 2);
-                if (code >= 0 && code <= 255)
-                    decoded.push_back(numericEntityChar(code));
-                else
-                    decoded.append(t + r, std::size_t(len));
-                r = j + 1;
-            } else if (const int code = lookupEntity(t + r, len); code >= 0) {
-                // Stands for its numeric form, which is decoded at once.
-                decoded.push_back(numericEntityChar(code));
-                r = j + 1;
-            } else {
-                decoded.push_back(u'&');
-                ++r;
-            }
-        }
-        return arena.copy(decoded.data(), qsizetype(decoded.size()));
-    }
 
     void addText()
     {
         if (inTag || pendingText.empty())
             return;
-        const QStringView raw = pendingText.take(arena);
-        elements->emplace_back(HtmlText {decodeText(raw), raw});
+        elements->emplace_back(cutter.text(pendingText.take(arena)));
     }
 
     void addTag()
     {
         inTag = false;
-        const QStringView raw = pendingTag.take(arena);
-        elements->emplace_back(anyWhiteSpace ? makeTag<true>(raw) : makeTag<false>(raw));
+        elements->emplace_back(cutter.tag(pendingTag.take(arena), anyWhiteSpace));
     }
 
     void flush(const char16_t* from, const char16_t* to)
@@ -606,4 +700,161 @@ void HtmlTokenizer::Execute()
         d->addTag();
     if (!d->inTag && !d->pendingText.empty())
         d->addText();
+}
+
+struct HtmlUtf8Tokenizer::Storage {
+    Arena arena; // what one tag() or text() cut
+    Cutter<char> cutter {arena};
+    std::string raw; // a token's raw text where it is not the source as written
+};
+
+HtmlUtf8Tokenizer::HtmlUtf8Tokenizer(QByteArrayView utf8, HtmlTagSeparators separators)
+    : d(std::make_unique<Storage>())
+    , m_anyWhiteSpace(separators == HtmlTagSeparators::WhiteSpace)
+{
+    // Every rule of the cutter holds for valid UTF-8 only; mended, the
+    // bytes decode as QString::fromUtf8 decodes them.
+    if (utf8.isValidUtf8()) {
+        m_source = utf8.startsWith("\xef\xbb\xbf") ? utf8.sliced(3) : utf8;
+    } else {
+        m_mended = QString::fromUtf8(utf8).toUtf8();
+        m_source = m_mended;
+    }
+    scan();
+}
+
+HtmlUtf8Tokenizer::~HtmlUtf8Tokenizer() = default;
+
+void HtmlUtf8Tokenizer::scan()
+{
+    // The bytes that end a run: everything else, UTF-8's long characters
+    // included, belongs to the run.
+    static constexpr auto stops = [] {
+        std::array<bool, 256> t {};
+        t['<'] = t['>'] = t['\r'] = t['\n'] = true;
+        return t;
+    }();
+    const auto* s = reinterpret_cast<const unsigned char*>(m_source.data());
+    const qsizetype n = m_source.size();
+    auto add = [this](qsizetype begin, qsizetype end, unsigned flags) {
+        Token t;
+        t.m_begin = begin;
+        t.m_size = std::uint64_t(end - begin);
+        t.m_flags = flags & 0xff;
+        m_tokens.push_back(t);
+    };
+
+    bool inTag = false;
+    qsizetype start = -1; // of the tag's bytes, or of the text's; -1: no text yet
+    unsigned flags = 0;
+    qsizetype i = 0;
+    for (;;) {
+        const qsizetype run = i;
+        while (i < n && !stops[s[i]])
+            ++i;
+        if (!inTag && start < 0 && i > run)
+            start = run;
+        if (i == n)
+            break;
+        switch (s[i]) {
+        case '<':
+            if (inTag) {
+                flags |= Token::HasLt;
+                break;
+            }
+            if (start >= 0)
+                add(start, i, flags);
+            inTag = true;
+            start = i + 1;
+            flags = Token::IsTag;
+            break;
+        case '>':
+            if (inTag) {
+                add(start, i, flags);
+                inTag = false;
+                start = -1;
+                flags = 0;
+            } else {
+                add(i, i, Token::IsTag);
+                if (start >= 0)
+                    flags |= Token::HasGt;
+            }
+            break;
+        default: // a line break
+            if (inTag)
+                flags |= Token::HasBreak;
+            else if (start >= 0 && s[i] == '\r')
+                flags |= Token::HasCr;
+            break;
+        }
+        ++i;
+    }
+
+    if (inTag) {
+        // Unterminated: a tag if anything of it is kept.
+        for (qsizetype k = start; k < n; ++k)
+            if (s[k] != '<' && (m_anyWhiteSpace || (s[k] != '\r' && s[k] != '\n'))) {
+                add(start, n, flags);
+                break;
+            }
+    } else if (start >= 0) {
+        if (s[n - 1] != '\r' && s[n - 1] != '\n')
+            flags |= Token::EndLf;
+        add(start, n, flags);
+    }
+}
+
+QUtf8StringView HtmlUtf8Tokenizer::raw(const Token& token)
+{
+    const char* s = m_source.data() + token.m_begin;
+    const qsizetype n = token.size();
+    const unsigned changes = token.isTag()
+        ? token.m_flags & (Token::HasLt | (m_anyWhiteSpace ? 0 : Token::HasBreak))
+        : token.m_flags & (Token::HasGt | Token::HasCr | Token::EndLf);
+    if (!changes)
+        return QUtf8StringView(s, n);
+
+    std::string& out = d->raw;
+    out.clear();
+    for (qsizetype k = 0; k < n; ++k) {
+        const char c = s[k];
+        if (token.isTag()) {
+            if (c == '<' || (!m_anyWhiteSpace && (c == '\r' || c == '\n')))
+                continue;
+        } else if (c == '>') {
+            continue;
+        } else if (c == '\r') {
+            if (k + 1 < n && s[k + 1] == '\n')
+                ++k;
+            out.push_back('\n');
+            continue;
+        }
+        out.push_back(c);
+    }
+    if (token.m_flags & Token::EndLf)
+        out.push_back('\n');
+    return QUtf8StringView(out.data(), qsizetype(out.size()));
+}
+
+HtmlTagUtf8 HtmlUtf8Tokenizer::tag(const Token& token)
+{
+    d->arena.reset();
+    return d->cutter.tag(raw(token), m_anyWhiteSpace);
+}
+
+HtmlTextUtf8 HtmlUtf8Tokenizer::text(const Token& token)
+{
+    d->arena.reset();
+    return d->cutter.text(raw(token));
+}
+
+QString toQString(QUtf8StringView utf8)
+{
+    // QString::fromUtf8 would take a leading U+FEFF for a byte order mark.
+    QString out;
+    while (utf8.size() >= 3 && utf8.first(3) == QUtf8StringView("\xef\xbb\xbf")) {
+        out += QChar(0xfeff);
+        utf8 = utf8.sliced(3);
+    }
+    return out.isEmpty() ? QString::fromUtf8(utf8.data(), utf8.size()) : out + QString::fromUtf8(utf8.data(), utf8.size());
 }
