@@ -6,8 +6,11 @@
 //
 //     bench_tokenizer [--rounds=N] [page.html ...]
 //
-// Both sides start from the page's UTF-8 bytes in memory; ours includes
-// decoding them into the text the editor holds. What ran before in the
+// Every side starts from the page's UTF-8 bytes in memory. Ours walks them
+// in place and cuts every tag's name and parameters and every text's
+// decoded line, as libxml2 hands names, attributes and decoded characters
+// to its callbacks. The QString path, which first decodes the bytes into
+// the text the editor holds, is a line of its own. What ran before in the
 // same process changes the heap and so the figures (by a factor of three
 // and more), so every measurement is one parse in a child forked from the
 // same parent state, the two sides taking turns; each side's figure is the
@@ -150,6 +153,23 @@ std::string generatePage(std::size_t size)
 
 std::size_t oursOnce(const std::string& bytes)
 {
+    HtmlUtf8Tokenizer parser(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    std::size_t seen = 0;
+    for (const HtmlUtf8Tokenizer::Token& t : parser.Tokens()) {
+        if (t.isTag()) {
+            const HtmlTagUtf8 tag = parser.tag(t);
+            seen += 1 + std::size_t(tag.Name.size());
+            for (const HtmlParamUtf8& p : tag.Params)
+                seen += std::size_t(p.Name.size() + p.Value.size());
+        } else {
+            seen += std::size_t(parser.text(t).Line.size());
+        }
+    }
+    return seen;
+}
+
+std::size_t oursFromTextOnce(const std::string& bytes)
+{
     const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     HtmlTokenizer parser;
     parser.Lines.setText(text);
@@ -284,6 +304,7 @@ int main(int argc, char** argv)
     xmlInitParser();
     const std::string warmUp = inputs.front().bytes.substr(0, 4096);
     oursOnce(warmUp);
+    oursFromTextOnce(warmUp);
     libxml2SaxOnce(warmUp);
     gumboOnce(warmUp);
     malloc_trim(0);
@@ -299,9 +320,17 @@ int main(int argc, char** argv)
             {"ours", [](const std::string& b) { benchmark::DoNotOptimize(oursOnce(b)); }, {}, {}},
             {"libxml2 SAX", [](const std::string& b) { benchmark::DoNotOptimize(libxml2SaxOnce(b)); }, {}, {}},
             {"gumbo tree", [](const std::string& b) { gumboOnce(b); }, {}, {}},
+            {"ours from a QString", [](const std::string& b) { benchmark::DoNotOptimize(oursFromTextOnce(b)); }, {}, {}},
         };
-        if (libxml2SaxOnce(input.bytes.substr(0, 65536)) == 0) {
+        // A side that sees nothing makes no comparison. Tried on the start
+        // only: a whole page's heap left here would be the children's too.
+        const std::string start = input.bytes.substr(0, 65536);
+        if (libxml2SaxOnce(start) == 0) {
             std::fprintf(stderr, "libxml2's SAX parser reported nothing for %s\n", input.name.c_str());
+            return 1;
+        }
+        if (oursOnce(start) == 0 || oursFromTextOnce(start) == 0) {
+            std::fprintf(stderr, "our tokenizer reported nothing for %s\n", input.name.c_str());
             return 1;
         }
         for (int r = 0; r < rounds; ++r) {
@@ -322,20 +351,32 @@ int main(int argc, char** argv)
         const double megabytes = double(input.bytes.size()) / 1e6;
         auto rate = [&](const Side& s) { return megabytes / median(s.times); };
         const Side& ours = sides[0];
-        for (std::size_t k = 1; k < sides.size(); ++k) {
-            const Side& peer = sides[k];
-            std::printf("BENCH tokenizer throughput%s, %s (median of %d fresh processes each): ours %.1f MB/s; %s "
+        const Side& libxml2 = sides[1];
+        const Side& gumbo = sides[2];
+        const Side& fromText = sides[3];
+        // Ours against a peer; only the first line has a goal.
+        struct Pair {
+            const Side& ours;
+            const Side& peer;
+            const char* what;
+            const char* goal;
+        };
+        const Pair pairs[] = {
+            {ours, libxml2, "", " (goal >= 1.0)"},
+            {ours, gumbo, " against a full HTML5 tree builder", ""},
+            {fromText, libxml2, " from a QString", ""},
+        };
+        for (const Pair& p : pairs)
+            std::printf("BENCH tokenizer throughput%s, %s (median of %d fresh processes each): %s %.1f MB/s; %s "
                         "%.1f MB/s; ratio %.2f%s\n",
-                        k == 1 ? "" : " against a full HTML5 tree builder", input.name.c_str(), rounds, rate(ours),
-                        peer.name, rate(peer), rate(ours) / rate(peer), k == 1 ? " (goal >= 1.0)" : "");
-        }
+                        p.what, input.name.c_str(), rounds, p.ours.name, rate(p.ours), p.peer.name, rate(p.peer),
+                        rate(p.ours) / rate(p.peer), p.goal);
         if (std::all_of(sides.begin(), sides.end(), [](const Side& s) { return !s.peaks.empty(); })) {
-            const double oursPeak = median(ours.peaks);
-            for (std::size_t k = 1; k < sides.size(); ++k) {
-                const double peerPeak = median(sides[k].peaks);
-                std::printf("BENCH tokenizer peak memory%s, %s: ours %.1f MB; %s %.1f MB; ratio %.2f\n",
-                            k == 1 ? "" : " against a full HTML5 tree builder", input.name.c_str(), oursPeak,
-                            sides[k].name, peerPeak, peerPeak / oursPeak);
+            for (const Pair& p : pairs) {
+                const double oursPeak = median(p.ours.peaks);
+                const double peerPeak = median(p.peer.peaks);
+                std::printf("BENCH tokenizer peak memory%s, %s: %s %.1f MB; %s %.1f MB; ratio %.2f\n", p.what,
+                            input.name.c_str(), p.ours.name, oursPeak, p.peer.name, peerPeak, peerPeak / oursPeak);
             }
             for (const Side& s : sides)
                 std::printf("BENCH tokenizer peak memory over input, %s, %s: %.1f MB for %.1f MB, %.2fx the input%s\n",
