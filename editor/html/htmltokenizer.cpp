@@ -414,12 +414,17 @@ private:
         if (i == n)
             return raw;
 
+        // Line feeds read as blanks, and a blank after a blank goes.
         m_collapsed.clear();
         for (qsizetype k = 0; k < n; ++k) {
-            const C c = s[k] == '\n' ? C(' ') : s[k];
-            if (c == ' ' && !m_collapsed.empty() && m_collapsed.back() == ' ')
-                continue;
-            m_collapsed.push_back(c);
+            const qsizetype run = k;
+            while (k < n && s[k] != '\n' && s[k] != ' ')
+                ++k;
+            m_collapsed.append(s + run, std::size_t(k - run));
+            if (k == n)
+                break;
+            if (m_collapsed.empty() || m_collapsed.back() != ' ')
+                m_collapsed.push_back(' ');
         }
 
         // One forward scan; the output is never longer than its input.
@@ -429,7 +434,9 @@ private:
         qsizetype r = 0;
         while (r < m) {
             if (t[r] != '&') {
-                m_decoded.push_back(t[r++]);
+                const qsizetype amp = std::find(t + r, t + m, C('&')) - t;
+                m_decoded.append(t + r, std::size_t(amp - r));
+                r = amp;
                 continue;
             }
             qsizetype j = r + 1;
@@ -712,28 +719,58 @@ HtmlUtf8Tokenizer::HtmlUtf8Tokenizer(QByteArrayView utf8, HtmlTagSeparators sepa
     : d(std::make_unique<Storage>())
     , m_anyWhiteSpace(separators == HtmlTagSeparators::WhiteSpace)
 {
+    m_source = utf8.startsWith("\xef\xbb\xbf") ? utf8.sliced(3) : utf8;
+    if (scan())
+        return;
     // Every rule of the cutter holds for valid UTF-8 only; mended, the
     // bytes decode as QString::fromUtf8 decodes them.
-    if (utf8.isValidUtf8()) {
-        m_source = utf8.startsWith("\xef\xbb\xbf") ? utf8.sliced(3) : utf8;
-    } else {
-        m_mended = QString::fromUtf8(utf8).toUtf8();
-        m_source = m_mended;
-    }
+    m_tokens.clear();
+    m_mended = QString::fromUtf8(utf8).toUtf8();
+    m_source = m_mended;
     scan();
 }
 
 HtmlUtf8Tokenizer::~HtmlUtf8Tokenizer() = default;
 
-void HtmlUtf8Tokenizer::scan()
+namespace {
+
+enum ByteClass : std::uint8_t { Plain, Stop, Long };
+
+// How a byte ends a run: '<', '>', CR and LF stop it, a byte beyond ASCII
+// starts a character to check.
+constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
+    std::array<std::uint8_t, 256> t {};
+    t['<'] = t['>'] = t['\r'] = t['\n'] = Stop;
+    for (std::size_t c = 0x80; c < 0x100; ++c)
+        t[c] = Long;
+    return t;
+}();
+
+// The length of the well-formed UTF-8 character at s, 0 if there is none:
+// no overlong form, no surrogate, nothing past U+10FFFF.
+qsizetype utf8Length(const unsigned char* s, qsizetype left)
 {
-    // The bytes that end a run: everything else, UTF-8's long characters
-    // included, belongs to the run.
-    static constexpr auto stops = [] {
-        std::array<bool, 256> t {};
-        t['<'] = t['>'] = t['\r'] = t['\n'] = true;
-        return t;
-    }();
+    const unsigned c = s[0];
+    auto cont = [&](qsizetype k, unsigned lo = 0x80, unsigned hi = 0xbf) {
+        return k < left && s[k] >= lo && s[k] <= hi;
+    };
+    if (c >= 0xc2 && c <= 0xdf)
+        return cont(1) ? 2 : 0;
+    if (c >= 0xe0 && c <= 0xef) {
+        const bool second = c == 0xe0 ? cont(1, 0xa0) : c == 0xed ? cont(1, 0x80, 0x9f) : cont(1);
+        return second && cont(2) ? 3 : 0;
+    }
+    if (c >= 0xf0 && c <= 0xf4) {
+        const bool second = c == 0xf0 ? cont(1, 0x90) : c == 0xf4 ? cont(1, 0x80, 0x8f) : cont(1);
+        return second && cont(2) && cont(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool HtmlUtf8Tokenizer::scan()
+{
     const auto* s = reinterpret_cast<const unsigned char*>(m_source.data());
     const qsizetype n = m_source.size();
     auto add = [this](qsizetype begin, qsizetype end, unsigned flags) {
@@ -750,8 +787,15 @@ void HtmlUtf8Tokenizer::scan()
     qsizetype i = 0;
     for (;;) {
         const qsizetype run = i;
-        while (i < n && !stops[s[i]])
-            ++i;
+        for (std::uint8_t k; i < n && (k = kByteClasses[s[i]]) != Stop;) {
+            if (k == Plain) {
+                ++i;
+            } else if (const qsizetype len = utf8Length(s + i, n - i)) {
+                i += len;
+            } else {
+                return false;
+            }
+        }
         if (!inTag && start < 0 && i > run)
             start = run;
         if (i == n)
@@ -802,6 +846,7 @@ void HtmlUtf8Tokenizer::scan()
             flags |= Token::EndLf;
         add(start, n, flags);
     }
+    return true;
 }
 
 QUtf8StringView HtmlUtf8Tokenizer::raw(const Token& token)
@@ -814,17 +859,25 @@ QUtf8StringView HtmlUtf8Tokenizer::raw(const Token& token)
     if (!changes)
         return QUtf8StringView(s, n);
 
+    // Runs up to the next byte that may change are copied whole.
     std::string& out = d->raw;
     out.clear();
-    for (qsizetype k = 0; k < n; ++k) {
-        const char c = s[k];
+    qsizetype k = 0;
+    while (k < n) {
+        const qsizetype run = k;
+        while (k < n && kByteClasses[static_cast<unsigned char>(s[k])] != Stop)
+            ++k;
+        out.append(s + run, std::size_t(k - run));
+        if (k == n)
+            break;
+        const char c = s[k++];
         if (token.isTag()) {
             if (c == '<' || (!m_anyWhiteSpace && (c == '\r' || c == '\n')))
                 continue;
         } else if (c == '>') {
             continue;
         } else if (c == '\r') {
-            if (k + 1 < n && s[k + 1] == '\n')
+            if (k < n && s[k] == '\n')
                 ++k;
             out.push_back('\n');
             continue;

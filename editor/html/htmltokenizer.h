@@ -167,7 +167,7 @@ public:
 
 private:
     QUtf8StringView raw(const Token& token);
-    void scan();
+    bool scan(); // false at the first byte that is not UTF-8
 
     struct Storage;
     std::unique_ptr<Storage> d;

@@ -1,9 +1,12 @@
 // Tokenizes any input and checks the result against the literal oracle, so
 // besides memory faults it finds any element that differs from the rules.
 // The input's length picks how it reaches the parser: a whole UTF-8 text,
-// UTF-8 lines added one by one, or bytes read as Latin-1.
+// UTF-8 lines added one by one, or bytes read as Latin-1. Every input also
+// goes as bytes through the UTF-8 path, with either separators, which must
+// give the UTF-16 path's elements for the same page.
 
 #include "editor/html/htmltokenizer.h"
+#include "tests/html/bothpaths.h"
 #include "tests/html/naive_htmltokenizer.h"
 
 #include <QStringList>
@@ -82,6 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "tokenizer differs from the rules\n ours:   %s\n rules:  %s\n",
                      got.toUtf8().constData(), want.toUtf8().constData());
         std::abort();
+    }
+
+    const QByteArray page(bytes, length);
+    for (const HtmlTagSeparators separators : {HtmlTagSeparators::Blank, HtmlTagSeparators::WhiteSpace}) {
+        if (bothpaths::throughBytes(page, separators) != bothpaths::throughText(page, separators)) {
+            std::fprintf(stderr, "the UTF-8 path differs from the UTF-16 path (%s separators)\n",
+                         separators == HtmlTagSeparators::Blank ? "blank" : "white space");
+            std::abort();
+        }
     }
     return 0;
 }
