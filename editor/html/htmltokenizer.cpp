@@ -722,11 +722,9 @@ HtmlUtf8Tokenizer::HtmlUtf8Tokenizer(QByteArrayView utf8, HtmlTagSeparators sepa
     m_source = utf8.startsWith("\xef\xbb\xbf") ? utf8.sliced(3) : utf8;
     if (scan())
         return;
-    // Every rule of the cutter holds for valid UTF-8 only; mended, the
-    // bytes decode as QString::fromUtf8 decodes them.
+    // Every rule of the cutter holds for valid UTF-8 only.
     m_tokens.clear();
-    m_mended = QString::fromUtf8(utf8).toUtf8();
-    m_source = m_mended;
+    mend();
     scan();
 }
 
@@ -768,6 +766,40 @@ qsizetype utf8Length(const unsigned char* s, qsizetype left)
 }
 
 } // namespace
+
+void HtmlUtf8Tokenizer::mend()
+{
+    // As QString::fromUtf8 reads them: a U+FFFD for every byte that is not
+    // part of a well-formed character. Measured first, so the copy is made
+    // once at its size.
+    const auto* s = reinterpret_cast<const unsigned char*>(m_source.data());
+    const qsizetype n = m_source.size();
+    auto walk = [&](auto&& good, auto&& bad) {
+        for (qsizetype i = 0; i < n;) {
+            const qsizetype run = i;
+            for (qsizetype len; i < n;) {
+                if (s[i] < 0x80)
+                    ++i;
+                else if ((len = utf8Length(s + i, n - i)) > 0)
+                    i += len;
+                else
+                    break;
+            }
+            good(run, i - run);
+            if (i < n) {
+                bad();
+                ++i;
+            }
+        }
+    };
+    static constexpr char kReplacement[] = "\xef\xbf\xbd";
+    qsizetype size = 0;
+    walk([&](qsizetype, qsizetype len) { size += len; }, [&] { size += 3; });
+    m_mended.reserve(size);
+    walk([&](qsizetype from, qsizetype len) { m_mended.append(m_source.sliced(from, len)); },
+         [&] { m_mended.append(kReplacement, 3); });
+    m_source = m_mended;
+}
 
 bool HtmlUtf8Tokenizer::scan()
 {

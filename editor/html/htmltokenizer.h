@@ -168,6 +168,7 @@ public:
 private:
     QUtf8StringView raw(const Token& token);
     bool scan(); // false at the first byte that is not UTF-8
+    void mend();
 
     struct Storage;
     std::unique_ptr<Storage> d;
