@@ -19,6 +19,7 @@
 
 #include "bench/common/procstatus.h"
 #include "editor/html/htmltokenizer.h"
+#include "editor/html/htmlutf8tokenizer.h"
 
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
@@ -367,16 +368,16 @@ int main(int argc, char** argv)
             {fromText, libxml2, " from a QString", ""},
         };
         for (const Pair& p : pairs)
-            std::printf("BENCH tokenizer throughput%s, %s (median of %d fresh processes each): %s %.1f MB/s; %s "
+            std::printf("BENCH tokenizer throughput%s, %s (median of %d fresh processes each): ours %.1f MB/s; %s "
                         "%.1f MB/s; ratio %.2f%s\n",
-                        p.what, input.name.c_str(), rounds, p.ours.name, rate(p.ours), p.peer.name, rate(p.peer),
+                        p.what, input.name.c_str(), rounds, rate(p.ours), p.peer.name, rate(p.peer),
                         rate(p.ours) / rate(p.peer), p.goal);
         if (std::all_of(sides.begin(), sides.end(), [](const Side& s) { return !s.peaks.empty(); })) {
             for (const Pair& p : pairs) {
                 const double oursPeak = median(p.ours.peaks);
                 const double peerPeak = median(p.peer.peaks);
-                std::printf("BENCH tokenizer peak memory%s, %s: %s %.1f MB; %s %.1f MB; ratio %.2f\n", p.what,
-                            input.name.c_str(), p.ours.name, oursPeak, p.peer.name, peerPeak, peerPeak / oursPeak);
+                std::printf("BENCH tokenizer peak memory%s, %s: ours %.1f MB; %s %.1f MB; ratio %.2f\n", p.what,
+                            input.name.c_str(), oursPeak, p.peer.name, peerPeak, peerPeak / oursPeak);
             }
             for (const Side& s : sides)
                 std::printf("BENCH tokenizer peak memory over input, %s, %s: %.1f MB for %.1f MB, %.2fx the input%s\n",

@@ -5,6 +5,7 @@
 // token: the test and the fuzz target share it.
 
 #include "editor/html/htmltokenizer.h"
+#include "editor/html/htmlutf8tokenizer.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "editor/html/htmltokenizer.h"
+#include "editor/html/htmlutf8tokenizer.h"
 #include "tests/html/bothpaths.h"
 
 #include <gtest/gtest.h>
