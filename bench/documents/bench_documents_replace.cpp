@@ -9,20 +9,30 @@
 // is timed around the whole command, so its start-up and file reading count;
 // the editor's clock runs from the press of the button until every piece of
 // work the replacement queued has run and the view has painted again.
-// Rounds alternate between the two sides; the figures are their medians.
+// Rounds alternate between the sides; the figures are their medians.
+//
+// A bare QsciScintilla with QsciLexerHTML makes the same replacements too,
+// match by match inside one undo action, its caret after the last, on the
+// same clock: the cost of the widget and its lexer alone, which the ratio
+// against sed cannot go below.
 
 #include "bench/documents/generated_page.h"
 #include "bench/documents/untilidle.h"
 #include "editor/text/documenteditor.h"
 #include "editor/text/highlighters.h"
 
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
+#include <QByteArrayMatcher>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 
@@ -58,6 +68,66 @@ double timeSed(const QString& input, const QString& output, const char* script)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+using Sci = QsciScintillaBase;
+
+// Where `needle` (ASCII) starts in `text`, one match after another; without
+// case, ASCII letters match either case, as sed's "I" flag does under LC_ALL=C.
+QList<qsizetype> occurrences(QByteArrayView text, const QByteArray& needle, bool matchCase)
+{
+    QList<qsizetype> at;
+    if (matchCase) {
+        const QByteArrayMatcher matcher(needle);
+        for (qsizetype i = matcher.indexIn(text, 0); i >= 0; i = matcher.indexIn(text, i + needle.size()))
+            at << i;
+        return at;
+    }
+    const char first = needle[0];
+    const char other = QChar::fromLatin1(first).isUpper() ? char(QChar::toLower(uchar(first)))
+                                                          : char(QChar::toUpper(uchar(first)));
+    for (qsizetype i = 0; i + needle.size() <= text.size();) {
+        // The nearer of the two cases; the second is looked for only up to the first.
+        const auto* a = static_cast<const char*>(std::memchr(text.data() + i, first, std::size_t(text.size() - i)));
+        const qsizetype limit = a ? a - text.data() : text.size();
+        const auto* b = static_cast<const char*>(std::memchr(text.data() + i, other, std::size_t(limit - i)));
+        const qsizetype c = b ? b - text.data() : limit;
+        if (c >= text.size())
+            break;
+        if (c + needle.size() <= text.size()
+            && QByteArrayView(text.data() + c, needle.size()).compare(needle, Qt::CaseInsensitive) == 0) {
+            at << c;
+            i = c + needle.size();
+        } else {
+            i = c + 1;
+        }
+    }
+    return at;
+}
+
+// The bare widget's replace-all, timed from the start of the search until
+// the view is quiet and painted at the caret.
+double replaceBare(QsciScintilla& bare, const QByteArray& what, const QByteArray& with, bool matchCase)
+{
+    UntilIdle settled(bare.viewport());
+    QElapsedTimer t;
+    t.start();
+    const auto* data = reinterpret_cast<const char*>(bare.SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+    const QList<qsizetype> at = occurrences(QByteArrayView(data, bare.SendScintilla(Sci::SCI_GETLENGTH)), what,
+                                            matchCase);
+    long shift = 0;
+    bare.SendScintilla(Sci::SCI_BEGINUNDOACTION);
+    for (const qsizetype i : at) {
+        bare.SendScintilla(Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(i + shift), long(i + shift + what.size()));
+        bare.SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(with.size()), with.constData());
+        shift += long(with.size() - what.size());
+    }
+    bare.SendScintilla(Sci::SCI_ENDUNDOACTION);
+    if (!at.isEmpty())
+        bare.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(at.last() + shift));
+    if (!settled.wait())
+        return -1;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 int run(const QString& name, const QString& given)
 {
     const QString what = QStringLiteral("strona");
@@ -87,14 +157,34 @@ int run(const QString& name, const QString& given)
         settled.wait();
     }
 
+    // Both editors are shown at once, at the same size: the bare one at the side.
+    QsciScintilla bare;
+    bare.setUtf8(true);
+    bare.setLexer(new QsciLexerHTML(&bare));
+    // Before-edit notices only, as our editor asks: QScintilla's handling of
+    // the others counts characters from the start of the text on every edit.
+    bare.SendScintilla(Sci::SCI_SETMODEVENTMASK, Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE);
+    bare.resize(1000, 700);
+    bare.move(editor.x() + editor.width(), editor.y());
+    bare.show();
+    const QByteArray pageBytes = page.toUtf8();
+    bare.SendScintilla(Sci::SCI_SETTEXT, pageBytes.constData());
+    bare.viewport()->update();
+    {
+        UntilIdle settled(bare.viewport());
+        settled.wait();
+    }
+
     int rc = 0;
     for (const Options& o : {Options {"default options (case not matched)", {}, "s/strona/witryna/gI"},
                              Options {"case matched", DocumentEditor::MatchCase, "s/strona/witryna/g"}}) {
-        std::vector<double> ours, theirs;
+        std::vector<double> ours, theirs, widget;
         int count = 0;
-        bool same = true, undone = true, measured = true;
+        bool same = true, undone = true, measured = true, bareSame = true;
         for (int round = 0; round < Rounds && measured; ++round) {
             editor.setCaret(1, 1);
+            // A paint to wait for, should the view already stand there.
+            viewport->update();
             {
                 UntilIdle settled(viewport);
                 settled.wait();
@@ -115,11 +205,28 @@ int run(const QString& name, const QString& given)
             }
             theirs.push_back(sed);
             QFile out(output);
-            same = same && out.open(QIODevice::ReadOnly) && out.readAll() == editor.text().toUtf8();
+            const QByteArray sedOut = out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+            same = same && sedOut == editor.text().toUtf8();
             editor.undo();
             undone = undone && editor.text() == page;
             if (!undone)
                 editor.loadText(page);
+
+            bare.SendScintilla(Sci::SCI_GOTOPOS, 0ul);
+            // A paint to wait for, should the view already stand there.
+            bare.viewport()->update();
+            {
+                UntilIdle settled(bare.viewport());
+                settled.wait();
+            }
+            const double b = replaceBare(bare, what.toUtf8(), with.toUtf8(), o.flags & DocumentEditor::MatchCase);
+            if (b < 0) {
+                measured = false;
+                break;
+            }
+            widget.push_back(b);
+            bareSame = bareSame && bare.text().toUtf8() == sedOut;
+            bare.SendScintilla(Sci::SCI_UNDO);
         }
         std::printf("      %s, %s: %d replacements; results equal: %s; one undo restores the page: %s\n",
                     qPrintable(name), o.what, count, same ? "yes" : "NO", undone ? "yes" : "NO");
@@ -133,6 +240,16 @@ int run(const QString& name, const QString& given)
         std::printf("      goal: ratio at least 0.33 (%s); medians of %d alternating rounds, ours %.1f-%.1f ms\n",
                     b / a >= 0.33 ? "met" : "not met", Rounds, *std::min_element(ours.begin(), ours.end()),
                     *std::max_element(ours.begin(), ours.end()));
+        if (!bareSame) {
+            std::printf("      replace-all, %s, bare QsciScintilla: its result differs from sed's, not compared\n",
+                        o.what);
+            rc = 1;
+            continue;
+        }
+        const double w = median(widget);
+        std::printf("BENCH documents replace-all, %s, bare QsciScintilla: %.1f ms; sed %.1f ms; ratio %.2f; "
+                    "ours against bare %.2f\n",
+                    o.what, w, b, b / w, w / a);
     }
     return rc;
 }
