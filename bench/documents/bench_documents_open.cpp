@@ -34,6 +34,7 @@
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -140,6 +141,9 @@ Ours ours(const QString& path, bool saveToo, const std::function<void()>& beside
     const double took = ms(t);
     if (saved && !editor->isModified())
         r.save = took;
+    // The replaced file is let go in the background; that is done before
+    // the other side runs.
+    QThreadPool::globalInstance()->waitForDone();
     if (beside && !besideFirst)
         beside();
     return r;
