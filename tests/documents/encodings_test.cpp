@@ -2,11 +2,15 @@
 // document keeps, byte for byte where nothing asks for a change.
 #include "fakehost.h"
 
+#include "editor/documenttext.h"
+#include "platform/core/codec.h"
 #include "platform/ui/errorbox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -233,6 +237,73 @@ TEST_F(Encodings, lineEndsAreWrittenAsSaveTextFileWritesThem)
     EXPECT_EQ(roundTrip(QStringLiteral("lf.html"), "a\nb\n\nc"), QByteArray("a\r\nb\r\n\r\nc\r\n"));
     EXPECT_EQ(roundTrip(QStringLiteral("empty.html"), ""), QByteArray());
     EXPECT_EQ(DocumentText::fileText(QStringLiteral("a\n")), QStringLiteral("a\r\n\r\n"));
+}
+
+TEST_F(Encodings, everyCodeLineEndAndMarkIsSavedAsTheTextEncodedThroughItsCharacters)
+{
+    // The save writes from the editor's bytes; the slow road through the
+    // text's characters says what each file must hold.
+    const QStringList lines = {QStringLiteral("<p>Zażółć gęślą jaźń</p>"), QStringLiteral("ŚĄŹ śąź „x” – €"),
+                               QString(), QStringLiteral("koniec")};
+    struct Code {
+        const char* name;
+        std::function<QByteArray(const QString&)> bytes;
+        QString marker; // set before saving, as the encoding commands do
+        bool mark;
+        DocumentText::Utf16 utf16;
+    };
+    const auto utf16 = [](const QString& text, bool big) {
+        QByteArray out(big ? "\xFE\xFF" : "\xFF\xFE");
+        for (const QChar c : text) {
+            out += char(big ? c.unicode() >> 8 : c.unicode() & 0xFF);
+            out += char(big ? c.unicode() & 0xFF : c.unicode() >> 8);
+        }
+        return out;
+    };
+    const Code codes[] = {
+        {"windows-1250 read as iso", [](const QString& t) { return Codec::encode1250(t); }, QStringLiteral("iso"), false, DocumentText::Utf16::None},
+        {"iso-8859-2", [](const QString& t) { return Codec::cp1250ToIso(Codec::encode1250(t)); }, QStringLiteral("iso"), false, DocumentText::Utf16::None},
+        {"windows-1250 kept", [](const QString& t) { return Codec::encode1250(t); }, QStringLiteral("win"), false, DocumentText::Utf16::None},
+        {"utf-8", [](const QString& t) { return t.toUtf8(); }, QStringLiteral("utf8"), false, DocumentText::Utf16::None},
+        {"utf-8 with its mark", [](const QString& t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); }, QStringLiteral("utf8"), true, DocumentText::Utf16::None},
+        {"utf-16 le", [&](const QString& t) { return utf16(t, false); }, QStringLiteral("utf8"), false, DocumentText::Utf16::LittleEndian},
+        {"utf-16 be", [&](const QString& t) { return utf16(t, true); }, QStringLiteral("utf8"), false, DocumentText::Utf16::BigEndian},
+    };
+    const struct {
+        const char* name;
+        QString end;
+        bool last; // the last line ends in one too
+    } ends[] = {{"lf", QStringLiteral("\n"), true}, {"cr lf", QStringLiteral("\r\n"), true}, {"cr", QStringLiteral("\r"), true}, {"cr lf, none after the last", QStringLiteral("\r\n"), false}, {"lf, none after the last", QStringLiteral("\n"), false}};
+    int n = 0;
+    for (const Code& code : codes) {
+        for (const auto& end : ends) {
+            for (const bool edited : {false, true}) {
+                SCOPED_TRACE(std::string(code.name) + ", " + end.name + (edited ? ", edited" : ", unedited"));
+                const QString text = lines.join(end.end) + (end.last ? end.end : QString());
+                const QString path = file(QStringLiteral("t%1.html").arg(n++), code.bytes(text));
+                docs->OpenDocument(path);
+                EXPECT_EQ(editor()->encodingMarker(), code.marker == QLatin1String("win") ? QStringLiteral("iso") : code.marker);
+                editor()->setEncodingMarker(code.marker);
+                QStringList expected = lines;
+                if (edited) {
+                    editor()->setCaret(2, 3);
+                    editor()->replaceSelection(QStringLiteral("ł"));
+                    expected[1].insert(2, u'ł');
+                }
+                ASSERT_EQ(editor()->text(), expected.join(u'\n'));
+                ASSERT_TRUE(docs->SaveDocument());
+                const QString fileText = expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+                EXPECT_EQ(DocumentText::fileText(editor()->text()), fileText);
+                EXPECT_EQ(bytesOf(path),
+                          code.utf16 != DocumentText::Utf16::None
+                              ? DocumentText::utf16Page(fileText, code.utf16)
+                              : DocumentText::encode(fileText, code.marker, code.mark));
+                EXPECT_FALSE(editor()->isModified());
+                EXPECT_TRUE(docs->CloseDocument());
+            }
+        }
+    }
+    EXPECT_TRUE(Kit::prompt().records().isEmpty());
 }
 
 TEST_F(Encodings, anHtmlDocumentWritesWhatItsCodePageLacksAsCharacterReferences)
