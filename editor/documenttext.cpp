@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -147,19 +149,54 @@ const unsigned char* encodeStretch(const unsigned char* s, const unsigned char* 
 
 const qint16* tableFor(bool iso) { return (iso ? codeTable().iso : codeTable().win).data(); }
 
-} // namespace
+// The editor's UTF-8 bytes as they are, with CR before every LF.
+char* copyStretch(const unsigned char* s, const unsigned char* stop, char* d)
+{
+    while (s < stop) {
+#if defined(__SSE2__)
+        const __m128i lf = _mm_set1_epi8('\n');
+        while (stop - s >= 16) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), w);
+            const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(w, lf)));
+            if (mask) {
+                const int plain = __builtin_ctz(mask);
+                s += plain;
+                d += plain;
+                break;
+            }
+            s += 16;
+            d += 16;
+        }
+        if (s >= stop)
+            break;
+#endif
+        if (*s == '\n')
+            *d++ = '\r';
+        *d++ = char(*s++);
+    }
+    return d;
+}
 
-bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fits, QString* error)
+// Encodes [from, to) into d (room for twice its size and 64 bytes more),
+// moving d past what it wrote; false for a character it cannot write.
+using StretchEncoder = std::function<bool(const unsigned char* from, const unsigned char* to, char*& d)>;
+
+// Writes `lead` and then the editor's bytes, encoded in stretches, with CR
+// LF after the last line, in one pass through QSaveFile, whole or not at
+// all. Encoder threads fill a ring of buffers ahead of this thread, which
+// writes them in order and encodes the next stretch itself when no encoder
+// has taken it yet; so encoding and writing overlap, and a large page needs
+// no second copy of itself.
+bool writeStretches(const QString& path, QByteArrayView utf8, QByteArrayView lead, const StretchEncoder& encode,
+                    bool* fits, QString* error)
 {
     *fits = true;
     error->clear();
-    // In stretches through a ring of buffers: encoder threads fill the next
-    // ones while this thread writes the last in order, so encoding and
-    // writing overlap and a large page needs no second copy of itself.
+    // Large enough that handing stretches between threads costs little.
     constexpr qsizetype kStretch = 1 << 20;
     constexpr std::size_t kEncoders = 3;
     constexpr std::size_t kSlots = 2 * kEncoders + 2;
-    const qint16* const table = tableFor(iso);
     const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.constData());
     const auto* const end = begin + utf8.size();
     // Each stretch ends where a character starts (a run of more continuation
@@ -174,36 +211,54 @@ bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fit
     const std::size_t stretches = seams.size() - 1;
 
     struct Slot {
-        QByteArray buffer;
+        char* buffer = nullptr;
         qsizetype size = 0;
         std::size_t stretch = 0;
         bool ready = false;
         bool fits = true;
     };
-    // False for a character outside the code page, or one running over a
-    // seam (which could only be a faulty one).
-    const auto encode = [&](std::size_t j, Slot& slot) {
-        if (slot.buffer.isEmpty())
-            slot.buffer = QByteArray(2 * kStretch + 64, Qt::Uninitialized);
-        char* d = slot.buffer.data();
-        const unsigned char* reached = encodeStretch(seams[j], seams[j + 1], end, table, d);
-        if (reached != seams[j + 1])
-            return false;
-        if (reached == end) {
+    // A small page needs one small buffer.
+    std::vector<Slot> ring(kSlots);
+    const std::size_t used = std::min(kSlots, stretches);
+    const qsizetype slotBytes = 2 * std::min(kStretch, qsizetype(utf8.size())) + 64;
+    std::unique_ptr<char[]> buffers(used ? new char[used * slotBytes] : nullptr);
+    for (std::size_t i = 0; i < used; ++i)
+        ring[i].buffer = buffers.get() + i * slotBytes;
+    // Encodes stretch j into its slot's buffer: its size, or -1 when it
+    // holds a character that cannot be written.
+    const auto encodeInto = [&](std::size_t j) -> qsizetype {
+        char* const start = ring[j % kSlots].buffer;
+        char* d = start;
+        if (!encode(seams[j], seams[j + 1], d))
+            return -1;
+        if (seams[j + 1] == end) {
             *d++ = '\r';
             *d++ = '\n';
         }
-        slot.size = d - slot.buffer.constData();
-        return true;
+        return d - start;
     };
 
     const auto produce = [&](const TextFile::PieceWriter& write) {
-        std::vector<Slot> ring(kSlots);
+        if (!lead.isEmpty() && !write(lead))
+            return false;
         std::mutex lock;
         std::condition_variable changed;
         std::size_t handedOut = 0;
         std::size_t written = 0;
         bool stop = false;
+        // Takes the next stretch under the lock and encodes it outside.
+        const auto encodeNext = [&](std::unique_lock<std::mutex>& held) {
+            const std::size_t j = handedOut++;
+            held.unlock();
+            const qsizetype size = encodeInto(j);
+            held.lock();
+            Slot& slot = ring[j % kSlots];
+            slot.size = size;
+            slot.fits = size >= 0;
+            slot.stretch = j;
+            slot.ready = true;
+            changed.notify_all();
+        };
         const auto encoder = [&] {
             std::unique_lock held(lock);
             for (;;) {
@@ -211,19 +266,11 @@ bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fit
                 changed.wait(held, [&] { return stop || handedOut >= stretches || handedOut < written + kSlots; });
                 if (stop || handedOut >= stretches)
                     return;
-                const std::size_t j = handedOut++;
-                Slot& slot = ring[j % kSlots];
-                held.unlock();
-                const bool ok = encode(j, slot);
-                held.lock();
-                slot.fits = ok;
-                slot.stretch = j;
-                slot.ready = true;
-                changed.notify_all();
+                encodeNext(held);
             }
         };
         std::vector<std::thread> threads;
-        for (std::size_t i = 0; stretches > 1 && i < std::min(kEncoders, stretches); ++i) {
+        for (std::size_t i = 0; stretches > 1 && i < std::min(kEncoders, stretches - 1); ++i) {
             try {
                 threads.emplace_back(encoder);
             } catch (const std::system_error&) {
@@ -242,17 +289,18 @@ bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fit
         };
         for (std::size_t j = 0; j < stretches; ++j) {
             Slot& slot = ring[j % kSlots];
-            if (threads.empty()) {
-                slot.fits = encode(j, slot);
-            } else {
+            {
                 std::unique_lock held(lock);
+                // Nobody has taken it yet: encoding it beats waiting.
+                if (handedOut == j)
+                    encodeNext(held);
                 changed.wait(held, [&] { return slot.ready && slot.stretch == j; });
             }
             if (!slot.fits) {
                 *fits = false;
                 return finish(false);
             }
-            if (!write(QByteArrayView(slot.buffer.constData(), slot.size)))
+            if (!write(QByteArrayView(slot.buffer, slot.size)))
                 return finish(false);
             {
                 const std::lock_guard held(lock);
@@ -266,24 +314,27 @@ bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fit
     return TextFile::writeInPieces(path, produce, error);
 }
 
-QByteArray utf8Page(QByteArrayView utf8, bool utf8Mark)
+} // namespace
+
+bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fits, QString* error)
 {
-    QByteArray out;
-    if (utf8Mark)
-        out = kUtf8Mark;
-    if (utf8.isEmpty())
-        return out;
-    const qsizetype start = out.size();
-    out.resize(start + utf8.size() + utf8.count('\n') + 2);
-    char* d = out.data() + start;
-    for (const char c : utf8) {
-        if (c == '\n')
-            *d++ = '\r';
-        *d++ = c;
-    }
-    *d++ = '\r';
-    *d++ = '\n';
-    return out;
+    const qint16* const table = tableFor(iso);
+    const auto* const end = reinterpret_cast<const unsigned char*>(utf8.constData()) + utf8.size();
+    // A character running over a stretch's end could only be a faulty one.
+    const auto encode = [table, end](const unsigned char* from, const unsigned char* to, char*& d) {
+        return encodeStretch(from, to, end, table, d) == to;
+    };
+    return writeStretches(path, utf8, {}, encode, fits, error);
+}
+
+bool writeUtf8Page(const QString& path, QByteArrayView utf8, bool utf8Mark, QString* error)
+{
+    const auto copy = [](const unsigned char* from, const unsigned char* to, char*& d) {
+        d = copyStretch(from, to, d);
+        return true;
+    };
+    bool fits = true;
+    return writeStretches(path, utf8, utf8Mark ? QByteArrayView(kUtf8Mark) : QByteArrayView(), copy, &fits, error);
 }
 
 namespace {

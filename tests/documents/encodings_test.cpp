@@ -368,10 +368,13 @@ TEST(PageEncoding, theOnePassWritersWriteWhatTheStepsWouldAndGiveUpOnAStranger)
             EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), iso ? QStringLiteral("iso") : QStringLiteral("win"), false))
                 << t;
         }
-        for (const bool mark : {true, false})
-            EXPECT_EQ(DocumentText::utf8Page(text.toUtf8(), mark),
+        for (const bool mark : {true, false}) {
+            QString error;
+            EXPECT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, &error)) << t;
+            EXPECT_EQ(TextFile::readBytes(path),
                       DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark))
                 << t;
+        }
     }
     for (const char* stranger : {"ab\n→c", "😀", "a\xEF\xBF\xBF"}) {
         bool fits = true;
@@ -428,6 +431,11 @@ TEST(PageEncoding, aPageOfManyMoreStretchesThanBuffersIsWrittenInOrderOrNotAtAll
         EXPECT_TRUE(TextFile::readBytes(path)
                     == DocumentText::encode(DocumentText::fileText(text), iso ? QStringLiteral("iso") : QStringLiteral("win"), false));
     }
+    for (const bool mark : {true, false}) {
+        QString error;
+        ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, &error)) << error.toStdString();
+        EXPECT_TRUE(TextFile::readBytes(path) == DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark));
+    }
     // A stranger in the last stretches, long after the first were written:
     // the file stays as it was.
     const QByteArray before = *TextFile::readBytes(path);
@@ -448,12 +456,15 @@ TEST(PageEncoding, aPageOfManyMoreStretchesThanBuffersIsWrittenInOrderOrNotAtAll
                                              &fits, &error));
     EXPECT_TRUE(fits);
     EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(DocumentText::writeUtf8Page(Kit::tempDir() + QStringLiteral("/brak/wielki.html"), text.toUtf8(), true, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(PageEncoding, writingInStretchesGivesTheSameBytesAcrossTheirSeams)
 {
-    // Two- and three-byte letters fall on every seam of the 1 MB stretches,
-    // more of them than are encoded side by side at once.
+    // Two- and three-byte letters fall on every seam of the stretches, more
+    // of them than are encoded side by side at once.
     QString text;
     while (text.size() < 3'000'000)
         text += QStringLiteral("ąb\n€ś„ ");
@@ -463,6 +474,11 @@ TEST(PageEncoding, writingInStretchesGivesTheSameBytesAcrossTheirSeams)
     ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), true, &fits, &error)) << error.toStdString();
     EXPECT_TRUE(fits);
     EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), QStringLiteral("iso"), false));
+    for (const bool mark : {true, false}) {
+        ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, &error)) << error.toStdString();
+        EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark));
+    }
+    ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), true, &fits, &error)) << error.toStdString();
 
     // A stranger past the first stretch: nothing is written over the file.
     ASSERT_FALSE(DocumentText::writeCodePage(path, (text + QStringLiteral("→")).toUtf8(), true, &fits, &error));
