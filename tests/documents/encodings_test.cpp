@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -416,10 +417,59 @@ TEST(PageEncoding, aLetterLineEndOrStrangerIsFoundWhereverItFallsAmongPlainBytes
     }
 }
 
-TEST(PageEncoding, aPageOfManyMoreStretchesThanBuffersIsWrittenInOrderOrNotAtAll)
+TEST(PageEncoding, aLongPageComesOutAsItsCharactersEncodedWhereverALetterOrLineEndFalls)
 {
-    // Encoded ahead while earlier stretches are written: every buffer is
-    // used several times over, and each stretch holds its own number.
+    // Long runs are encoded many bytes at a time: letters, line ends and
+    // strangers on every position of such a run, and a random page of them.
+    const QString path = Kit::tempDir() + QStringLiteral("/dlugi.html");
+    const auto expectEncoded = [&](const QString& text) {
+        for (const bool iso : {true, false}) {
+            bool fits = false;
+            QString error;
+            ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), iso, &fits, &error));
+            EXPECT_TRUE(TextFile::readBytes(path)
+                        == DocumentText::encode(DocumentText::fileText(text),
+                                                iso ? QStringLiteral("iso") : QStringLiteral("win"), false))
+                << (iso ? "iso" : "win");
+        }
+        for (const bool mark : {true, false}) {
+            QString error;
+            ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, &error));
+            EXPECT_TRUE(TextFile::readBytes(path)
+                        == DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark));
+        }
+    };
+    for (const char* special : {"\n", "ą", "ó", "Ż", "\xC2\xA0", "ˇ", "€", "\n\n", "śŚ", "ą\n"}) {
+        SCOPED_TRACE(special);
+        QString text;
+        for (int before = 0; before < 140; ++before)
+            text += QString(before, u'a') + QString::fromUtf8(special) + QString(140 - before, u'b');
+        expectEncoded(text);
+    }
+    const char* const pieces[] = {"a", "bc", " ", "\n", "ą", "ż", "ó", "Ś", "ł", "\xC2\xA0", "ˇ", "€", "„", "”", "–"};
+    std::mt19937 random(36);
+    QString page;
+    while (page.size() < 400'000)
+        page += QString::fromUtf8(pieces[random() % (random() % 2 ? 4 : std::size(pieces))]);
+    expectEncoded(page);
+
+    // A stranger anywhere in a long run: nothing is written.
+    TextFile::writeBytes(path, "przed");
+    for (const char* stranger : {"→", "ſ", "Ж", "😀", "\xC3", "\x80"}) {
+        for (int before = 0; before < 140; ++before) {
+            const QByteArray text = QByteArray(before, 'a') + stranger + QByteArray(140, 'b');
+            bool fits = true;
+            QString error;
+            EXPECT_FALSE(DocumentText::writeCodePage(path, text, before % 2, &fits, &error)) << stranger << before;
+            EXPECT_FALSE(fits) << stranger << before;
+        }
+    }
+    EXPECT_EQ(TextFile::readBytes(path), QByteArray("przed"));
+}
+
+TEST(PageEncoding, aPageOfManyStretchesIsWrittenInOrderOrNotAtAll)
+{
+    // Each stretch holds its own numbers.
     QString text;
     for (int line = 0; text.size() < 14'000'000; ++line)
         text += QStringLiteral("wiersz %1: zażółć gęślą jaźń\n").arg(line);
