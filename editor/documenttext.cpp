@@ -152,27 +152,16 @@ const qint16* tableFor(bool iso) { return (iso ? codeTable().iso : codeTable().w
 char* copyStretch(const unsigned char* s, const unsigned char* stop, char* d)
 {
     while (s < stop) {
-#if defined(__SSE2__)
-        const __m128i lf = _mm_set1_epi8('\n');
-        while (stop - s >= 16) {
-            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), w);
-            const unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(w, lf)));
-            if (mask) {
-                const int plain = __builtin_ctz(mask);
-                s += plain;
-                d += plain;
-                break;
-            }
-            s += 16;
-            d += 16;
-        }
-        if (s >= stop)
-            break;
-#endif
-        if (*s == '\n')
+        const auto* lf = static_cast<const unsigned char*>(std::memchr(s, '\n', std::size_t(stop - s)));
+        const unsigned char* to = lf ? lf : stop;
+        std::memcpy(d, s, std::size_t(to - s));
+        d += to - s;
+        s = to;
+        if (lf) {
             *d++ = '\r';
-        *d++ = char(*s++);
+            *d++ = '\n';
+            ++s;
+        }
     }
     return d;
 }

@@ -38,9 +38,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -100,6 +102,19 @@ struct Ours {
     double save = -1;
 };
 
+// Before either save: the file our last save replaced, which is let go in
+// the background, is gone, and the file system's journal holds nothing
+// either side left, so that neither sync pays for the other's work.
+void quietDisk(const QString& path)
+{
+    QThreadPool::globalInstance()->waitForDone();
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::syncfs(folder);
+        ::close(folder);
+    }
+}
+
 // Opens the page, types one letter in its middle as a user would before
 // saving, and saves it; `beside` runs just before the save or just after it,
 // so the two saves take turns going first.
@@ -135,15 +150,13 @@ Ours ours(const QString& path, bool saveToo, const std::function<void()>& beside
     }
     if (beside && besideFirst)
         beside();
+    quietDisk(path);
     // From the command to the file in place and the tab shown unmodified.
     t.restart();
     const bool saved = docs.SaveDocument();
     const double took = ms(t);
     if (saved && !editor->isModified())
         r.save = took;
-    // The replaced file is let go in the background; that is done before
-    // the other side runs.
-    QThreadPool::globalInstance()->waitForDone();
     if (beside && !besideFirst)
         beside();
     return r;
@@ -229,7 +242,13 @@ bool run(const QString& name, const QString& path)
         TextFile::writeBytes(path, original);
         const double b = bareLoad(path);
         double w = -1;
-        const Ours o = ours(path, true, [&] { w = bareWrite(barePath, saved); }, i % 2 == 1);
+        const Ours o = ours(
+            path, true,
+            [&] {
+                quietDisk(barePath);
+                w = bareWrite(barePath, saved);
+            },
+            i % 2 == 1);
         // The same bytes on both sides, or the comparison is void.
         measured = b >= 0 && o.open >= 0 && o.save >= 0 && w >= 0
             && TextFile::readBytes(path).value_or(QByteArray()) == saved;

@@ -17,6 +17,17 @@ namespace {
 
 const QString kEncodingQuestion = QStringLiteral("Kodowanie znaków:");
 
+// The text as UTF-16 with its byte order mark.
+QByteArray utf16(const QString& text, bool big)
+{
+    QByteArray out(big ? "\xFE\xFF" : "\xFF\xFE");
+    for (const QChar c : text) {
+        out += char(big ? c.unicode() >> 8 : c.unicode() & 0xFF);
+        out += char(big ? c.unicode() & 0xFF : c.unicode() >> 8);
+    }
+    return out;
+}
+
 class Encodings : public DocumentsFixture {
 protected:
     // Opens, saves unchanged, and gives the bytes written.
@@ -121,14 +132,6 @@ TEST_F(Encodings, aUtf16PageWithItsMarkIsShownAsTextAndComesBackByteForByte)
 
 TEST_F(Encodings, aUtf16PageCutAtAnOddByteShowsItsWholeCharactersAndKeepsTheByte)
 {
-    const auto utf16 = [](const QString& text, bool big) {
-        QByteArray out(big ? "\xFE\xFF" : "\xFF\xFE");
-        for (const QChar c : text) {
-            out += char(big ? c.unicode() >> 8 : c.unicode() & 0xFF);
-            out += char(big ? c.unicode() & 0xFF : c.unicode() >> 8);
-        }
-        return out;
-    };
     const QByteArray stray("\x3C");
     const QString text = QStringLiteral("<p>zażółć</p>\r\n<p>jaźń</p>\r\n");
     for (const bool big : {false, true}) {
@@ -173,16 +176,12 @@ TEST_F(Encodings, aNulByteEndsNothingOnTheRoadsThatGoThroughTheCharacters)
         bool typeStranger;
         QByteArray expected;
     };
-    QByteArray utf16("\xFF\xFE");
-    for (const QChar c : QStringLiteral("ab") + QChar(0) + QStringLiteral("cd\r\nźle\r\n")) {
-        utf16 += char(c.unicode() & 0xFF);
-        utf16 += char(c.unicode() >> 8);
-    }
+    const QByteArray littleEndian = utf16(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd\r\nźle\r\n"), false);
     const Case cases[] = {
         {"strange.html", "<p>przed" + nul + "po</p>\r\n<p>drugi</p>\r\n", true,
          "&#8594;<p>przed" + nul + "po</p>\r\n<p>drugi</p>\r\n"},
         {"strange.js", "przed" + nul + "po\r\ndrugi\r\n", true, "→przed" + nul + "po\r\ndrugi\r\n"},
-        {"utf16.txt", utf16, false, utf16},
+        {"utf16.txt", littleEndian, false, littleEndian},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +199,8 @@ TEST_F(Encodings, aNulByteEndsNothingOnTheRoadsThatGoThroughTheCharacters)
 
 TEST_F(Encodings, aUtf8MarkBeforeIsoBytesComesBackByteForByte)
 {
-    const QByteArray bytes("\xEF\xBB\xBF<p>\xB3\xF3d\xBC</p>\r\n");
+    const QByteArray bytes("\xEF\xBB\xBF<p>\xB3\xF3"
+                           "d\xBC</p>\r\n");
     EXPECT_EQ(roundTrip(QStringLiteral("markiso.html"), bytes), bytes);
 }
 
@@ -253,22 +253,14 @@ TEST_F(Encodings, everyCodeLineEndAndMarkIsSavedAsTheTextEncodedThroughItsCharac
         bool mark;
         DocumentText::Utf16 utf16;
     };
-    const auto utf16 = [](const QString& text, bool big) {
-        QByteArray out(big ? "\xFE\xFF" : "\xFF\xFE");
-        for (const QChar c : text) {
-            out += char(big ? c.unicode() >> 8 : c.unicode() & 0xFF);
-            out += char(big ? c.unicode() & 0xFF : c.unicode() >> 8);
-        }
-        return out;
-    };
     const Code codes[] = {
         {"windows-1250 read as iso", [](const QString& t) { return Codec::encode1250(t); }, QStringLiteral("iso"), false, DocumentText::Utf16::None},
         {"iso-8859-2", [](const QString& t) { return Codec::cp1250ToIso(Codec::encode1250(t)); }, QStringLiteral("iso"), false, DocumentText::Utf16::None},
         {"windows-1250 kept", [](const QString& t) { return Codec::encode1250(t); }, QStringLiteral("win"), false, DocumentText::Utf16::None},
         {"utf-8", [](const QString& t) { return t.toUtf8(); }, QStringLiteral("utf8"), false, DocumentText::Utf16::None},
         {"utf-8 with its mark", [](const QString& t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); }, QStringLiteral("utf8"), true, DocumentText::Utf16::None},
-        {"utf-16 le", [&](const QString& t) { return utf16(t, false); }, QStringLiteral("utf8"), false, DocumentText::Utf16::LittleEndian},
-        {"utf-16 be", [&](const QString& t) { return utf16(t, true); }, QStringLiteral("utf8"), false, DocumentText::Utf16::BigEndian},
+        {"utf-16 le", [](const QString& t) { return utf16(t, false); }, QStringLiteral("utf8"), false, DocumentText::Utf16::LittleEndian},
+        {"utf-16 be", [](const QString& t) { return utf16(t, true); }, QStringLiteral("utf8"), false, DocumentText::Utf16::BigEndian},
     };
     const struct {
         const char* name;
