@@ -247,7 +247,8 @@ WIDE_TARGET const unsigned char* encodeWide(const unsigned char* s, const unsign
         }
         quint64 lead = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, _mm512_set1_epi8(char(0xE0))),
                                               _mm512_set1_epi8(char(0xC0)));
-        const quint64 cont = high & ~lead;
+        const quint64 cont = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, _mm512_set1_epi8(char(0xC0))),
+                                                    _mm512_set1_epi8(char(0x80)));
         // A letter begun on the last byte waits for the next block.
         const quint64 valid = (lead >> 63) ? ~0ULL >> 1 : ~0ULL;
         lead &= valid;
@@ -261,8 +262,9 @@ WIDE_TARGET const unsigned char* encodeWide(const unsigned char* s, const unsign
                                                      _mm512_permutex2var_epi8(part[0], index, part[1]),
                                                      _mm512_permutex2var_epi8(part[2], index, part[3]));
         const quint64 missing = _mm512_cmpeq_epi8_mask(value, _mm512_setzero_si512());
-        // Only whole letters led by C2..C5 that the code page holds.
-        if ((cont & valid) != (lead << 1) || (lead & ~near) || (cont & valid & missing)) {
+        // Only whole two-byte letters led by C2..C5 that the code page holds.
+        if ((cont & valid) != (lead << 1) || (high & valid & ~(lead | cont)) || (lead & ~near)
+            || (cont & valid & missing)) {
             const unsigned char* reached = encodeStretch(s, s + 64, end, table, d);
             if (!reached)
                 return nullptr;

@@ -447,7 +447,9 @@ TEST(PageEncoding, aLongPageComesOutAsItsCharactersEncodedWhereverALetterOrLineE
 
     // A stranger anywhere in a long run: nothing is written.
     TextFile::writeBytes(path, "przed");
-    for (const char* stranger : {"→", "ſ", "Ж", "😀", "\xC3", "\x80"}) {
+    // A lead byte before another lead is no letter, though the two bits
+    // look like one ("\xC5\xFA" is not "ź").
+    for (const char* stranger : {"→", "ſ", "Ж", "😀", "\xC3", "\x80", "\xC5\xFA", "\xC4\xE2\x82\xAC"}) {
         for (int before = 0; before < 140; ++before) {
             const QByteArray text = QByteArray(before, 'a') + stranger + QByteArray(140, 'b');
             bool fits = true;
