@@ -9,8 +9,11 @@
 // Without arguments the 20 MB page of bench_documents is written in code page
 // 1250, so opening it takes the detection path and saving converts its six
 // letters. Opens are timed until the work they queued has run and the
-// editor has painted. Rounds alternate between the sides; the figures are
-// their medians.
+// editor has painted. A save is timed from the command until the file is in
+// place and the tab shows it unmodified, after one letter typed in the
+// page's middle; the bare write gets the bytes our save wrote, and the two
+// saves take turns going first. Rounds alternate between the sides; the
+// figures are their medians.
 
 #include "bench/common/procstatus.h"
 #include "bench/documents/benchhost.h"
