@@ -319,10 +319,11 @@ bool Documents::writeCurrent(const QString& path, QString* failure)
     if (marker != DocumentText::Utf8)
         written = DocumentText::writeCodePage(path, utf8, marker == DocumentText::Iso, &fits, &error);
     if (!written && fits && marker == DocumentText::Utf8) {
-        const QByteArray page = t->utf16() == DocumentText::Utf16::None
-            ? DocumentText::utf8Page(utf8, t->utf8Mark())
-            : DocumentText::utf16Page(DocumentText::fileText(e->text()), t->utf16()) + t->utf16Tail();
-        written = TextFile::writeBytes(path, page, &error);
+        if (t->utf16() == DocumentText::Utf16::None)
+            written = DocumentText::writeUtf8Page(path, utf8, t->utf8Mark(), &error);
+        else
+            written = TextFile::writeBytes(
+                path, DocumentText::utf16Page(DocumentText::fileText(e->text()), t->utf16()) + t->utf16Tail(), &error);
     }
     if (!fits) {
         QString text = DocumentText::fileText(e->text());

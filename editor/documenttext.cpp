@@ -5,14 +5,15 @@
 
 #include <QStringDecoder>
 
-#include <condition_variable>
-#include <mutex>
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <algorithm>
 #include <cstring>
-#include <system_error>
-#include <thread>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace DocumentText {
@@ -147,143 +148,233 @@ const unsigned char* encodeStretch(const unsigned char* s, const unsigned char* 
 
 const qint16* tableFor(bool iso) { return (iso ? codeTable().iso : codeTable().win).data(); }
 
-} // namespace
+// The editor's UTF-8 bytes as they are, with CR before every LF.
+char* copyStretch(const unsigned char* s, const unsigned char* stop, char* d)
+{
+    while (s < stop) {
+        const auto* lf = static_cast<const unsigned char*>(std::memchr(s, '\n', std::size_t(stop - s)));
+        const unsigned char* to = lf ? lf : stop;
+        std::memcpy(d, s, std::size_t(to - s));
+        d += to - s;
+        s = to;
+        if (lf) {
+            *d++ = '\r';
+            *d++ = '\n';
+            ++s;
+        }
+    }
+    return d;
+}
 
-bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fits, QString* error)
+#if defined(__x86_64__)
+// Where the processor compresses and expands bytes (AVX-512 VBMI2), 64
+// bytes go at a time: plain bytes, line ends and the two-byte letters
+// U+0080..U+017F (all the code page's letters but five accents) without a
+// branch for each character. Any other block takes the narrow road.
+#define WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2,popcnt")))
+// GCC 12 takes the unused operand its own AVX-512 intrinsics leave undefined
+// for an uninitialised value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+bool wideRoad()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+        && __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2")
+        && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    return has;
+}
+
+// The code page's byte for U+0080 + i (i < 256), 0 where it has none.
+struct WideTable {
+    alignas(64) unsigned char bytes[256];
+};
+const WideTable& wideTableFor(bool iso)
+{
+    static const auto make = [](const qint16* table) {
+        WideTable w;
+        for (int i = 0; i < 256; ++i)
+            w.bytes[i] = table[0x80 + i] < 0 ? 0 : static_cast<unsigned char>(table[0x80 + i]);
+        return w;
+    };
+    static const WideTable isoTable = make(tableFor(true));
+    static const WideTable winTable = make(tableFor(false));
+    return iso ? isoTable : winTable;
+}
+
+// `kept` bytes of c, an LF at each bit of lfs, written with CR before each
+// LF; d moves past them (64 bytes of room past the end are overwritten).
+WIDE_TARGET void storeWithCr(__m512i c, int kept, quint64 lfs, char*& d)
+{
+    if (!lfs) {
+        _mm512_storeu_si512(d, c);
+        d += kept;
+        return;
+    }
+    const __m512i cr = _mm512_set1_epi8('\r');
+    for (int half = 0; half < 2 && kept > 32 * half; ++half) {
+        const int n = std::min(kept - 32 * half, 32);
+        const quint64 ends = quint32(lfs >> (32 * half));
+        // Two bits a byte, a CR's and its own: the CR's kept only before an LF.
+        const quint64 own = _pext_u64(0xAAAAAAAAAAAAAAAAULL, 0xAAAAAAAAAAAAAAAAULL | _pdep_u64(ends, 0x5555555555555555ULL));
+        const __m512i from = half ? _mm512_shuffle_i64x2(c, c, 0xEE) : c;
+        _mm512_storeu_si512(d, _mm512_mask_blend_epi8(own, cr, _mm512_maskz_expand_epi8(own, from)));
+        d += n + int(_mm_popcnt_u64(ends));
+    }
+}
+
+WIDE_TARGET const unsigned char* encodeWide(const unsigned char* s, const unsigned char* stop,
+                                            const unsigned char* end, const qint16* table, const WideTable& wide,
+                                            char*& d)
+{
+    const __m512i lf = _mm512_set1_epi8('\n');
+    const __m512i firstLead = _mm512_set1_epi8(char(0xC2));
+    // Each byte beside the one before it.
+    const __m512i before = _mm512_set_epi8(62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44,
+                                           43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25,
+                                           24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4,
+                                           3, 2, 1, 0, 0);
+    const __m512i* const part = reinterpret_cast<const __m512i*>(wide.bytes);
+    while (stop - s >= 64) {
+        const __m512i x = _mm512_loadu_si512(s);
+        const quint64 high = _mm512_movepi8_mask(x);
+        const quint64 lfs = _mm512_cmpeq_epi8_mask(x, lf);
+        if (!(high | lfs)) {
+            _mm512_storeu_si512(d, x);
+            s += 64;
+            d += 64;
+            continue;
+        }
+        quint64 lead = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, _mm512_set1_epi8(char(0xE0))),
+                                              _mm512_set1_epi8(char(0xC0)));
+        const quint64 cont = _mm512_cmpeq_epi8_mask(_mm512_and_si512(x, _mm512_set1_epi8(char(0xC0))),
+                                                    _mm512_set1_epi8(char(0x80)));
+        // A letter begun on the last byte waits for the next block.
+        const quint64 valid = (lead >> 63) ? ~0ULL >> 1 : ~0ULL;
+        lead &= valid;
+        const quint64 near = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(x, firstLead), _mm512_set1_epi8(4));
+        // Lead C2..C5 and continuation: (lead - C2) << 6 | (continuation & 3F).
+        const __m512i index = _mm512_or_si512(
+            _mm512_and_si512(_mm512_slli_epi16(_mm512_sub_epi8(_mm512_permutexvar_epi8(before, x), firstLead), 6),
+                             _mm512_set1_epi8(char(0xC0))),
+            _mm512_and_si512(x, _mm512_set1_epi8(0x3F)));
+        const __m512i value = _mm512_mask_blend_epi8(_mm512_movepi8_mask(index),
+                                                     _mm512_permutex2var_epi8(part[0], index, part[1]),
+                                                     _mm512_permutex2var_epi8(part[2], index, part[3]));
+        const quint64 missing = _mm512_cmpeq_epi8_mask(value, _mm512_setzero_si512());
+        // Only whole two-byte letters led by C2..C5 that the code page holds.
+        if ((cont & valid) != (lead << 1) || (high & valid & ~(lead | cont)) || (lead & ~near)
+            || (cont & valid & missing)) {
+            const unsigned char* reached = encodeStretch(s, s + 64, end, table, d);
+            if (!reached)
+                return nullptr;
+            s = reached;
+            continue;
+        }
+        const quint64 keep = valid & ~lead;
+        storeWithCr(_mm512_maskz_compress_epi8(keep, _mm512_mask_blend_epi8(cont, x, value)),
+                    int(_mm_popcnt_u64(keep)), _pext_u64(lfs & valid, keep), d);
+        s += _mm_popcnt_u64(valid);
+    }
+    return encodeStretch(s, stop, end, table, d);
+}
+
+WIDE_TARGET char* copyWide(const unsigned char* s, const unsigned char* stop, char* d)
+{
+    const __m512i lf = _mm512_set1_epi8('\n');
+    for (; stop - s >= 64; s += 64) {
+        const __m512i x = _mm512_loadu_si512(s);
+        storeWithCr(x, 64, _mm512_cmpeq_epi8_mask(x, lf), d);
+    }
+    return copyStretch(s, stop, d);
+}
+#pragma GCC diagnostic pop
+#endif
+
+// Encodes [from, to) into d (room for twice its size and 64 bytes more),
+// moving d past what it wrote; false for a character it cannot write.
+using StretchEncoder = std::function<bool(const unsigned char* from, const unsigned char* to, char*& d)>;
+
+// Writes `lead` and then the editor's bytes, encoded stretch by stretch
+// into one small buffer, with CR LF after the last line, in one pass through
+// QSaveFile, whole or not at all. One thread and a buffer that stays in the
+// caches: fresh memory for a ring of buffers, and threads sharing it, cost
+// more than the encoding.
+bool writeStretches(const QString& path, QByteArrayView utf8, QByteArrayView lead, const StretchEncoder& encode,
+                    bool* fits, QString* error)
 {
     *fits = true;
     error->clear();
-    // In stretches through a ring of buffers: encoder threads fill the next
-    // ones while this thread writes the last in order, so encoding and
-    // writing overlap and a large page needs no second copy of itself.
-    constexpr qsizetype kStretch = 1 << 20;
-    constexpr std::size_t kEncoders = 3;
-    constexpr std::size_t kSlots = 2 * kEncoders + 2;
-    const qint16* const table = tableFor(iso);
+    constexpr qsizetype kStretch = 128 << 10;
     const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.constData());
     const auto* const end = begin + utf8.size();
-    // Each stretch ends where a character starts (a run of more continuation
-    // bytes than a character has is refused anyway).
-    std::vector<const unsigned char*> seams {begin};
-    while (seams.back() < end) {
-        const unsigned char* to = std::min(seams.back() + kStretch, end);
-        for (int k = 0; k < 3 && to < end && (*to & 0xC0) == 0x80; ++k)
-            ++to;
-        seams.push_back(to);
-    }
-    const std::size_t stretches = seams.size() - 1;
-
-    struct Slot {
-        QByteArray buffer;
-        qsizetype size = 0;
-        std::size_t stretch = 0;
-        bool ready = false;
-        bool fits = true;
-    };
-    // False for a character outside the code page, or one running over a
-    // seam (which could only be a faulty one).
-    const auto encode = [&](std::size_t j, Slot& slot) {
-        if (slot.buffer.isEmpty())
-            slot.buffer = QByteArray(2 * kStretch + 64, Qt::Uninitialized);
-        char* d = slot.buffer.data();
-        const unsigned char* reached = encodeStretch(seams[j], seams[j + 1], end, table, d);
-        if (reached != seams[j + 1])
-            return false;
-        if (reached == end) {
-            *d++ = '\r';
-            *d++ = '\n';
-        }
-        slot.size = d - slot.buffer.constData();
-        return true;
-    };
-
+    const std::unique_ptr<char[]> buffer(utf8.isEmpty() ? nullptr
+                                                        : new char[2 * std::min(kStretch, qsizetype(utf8.size())) + 64]);
     const auto produce = [&](const TextFile::PieceWriter& write) {
-        std::vector<Slot> ring(kSlots);
-        std::mutex lock;
-        std::condition_variable changed;
-        std::size_t handedOut = 0;
-        std::size_t written = 0;
-        bool stop = false;
-        const auto encoder = [&] {
-            std::unique_lock held(lock);
-            for (;;) {
-                // A stretch's slot is free once the one kSlots before it is written.
-                changed.wait(held, [&] { return stop || handedOut >= stretches || handedOut < written + kSlots; });
-                if (stop || handedOut >= stretches)
-                    return;
-                const std::size_t j = handedOut++;
-                Slot& slot = ring[j % kSlots];
-                held.unlock();
-                const bool ok = encode(j, slot);
-                held.lock();
-                slot.fits = ok;
-                slot.stretch = j;
-                slot.ready = true;
-                changed.notify_all();
-            }
-        };
-        std::vector<std::thread> threads;
-        for (std::size_t i = 0; stretches > 1 && i < std::min(kEncoders, stretches); ++i) {
-            try {
-                threads.emplace_back(encoder);
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        const auto finish = [&](bool ok) {
-            {
-                const std::lock_guard held(lock);
-                stop = true;
-            }
-            changed.notify_all();
-            for (std::thread& t : threads)
-                t.join();
-            return ok;
-        };
-        for (std::size_t j = 0; j < stretches; ++j) {
-            Slot& slot = ring[j % kSlots];
-            if (threads.empty()) {
-                slot.fits = encode(j, slot);
-            } else {
-                std::unique_lock held(lock);
-                changed.wait(held, [&] { return slot.ready && slot.stretch == j; });
-            }
-            if (!slot.fits) {
+        if (!lead.isEmpty() && !write(lead))
+            return false;
+        for (const unsigned char* s = begin; s < end;) {
+            // Each stretch ends where a character starts (a run of more
+            // continuation bytes than a character has is refused anyway).
+            const unsigned char* to = std::min(s + kStretch, end);
+            for (int k = 0; k < 3 && to < end && (*to & 0xC0) == 0x80; ++k)
+                ++to;
+            char* d = buffer.get();
+            if (!encode(s, to, d)) {
                 *fits = false;
-                return finish(false);
+                return false;
             }
-            if (!write(QByteArrayView(slot.buffer.constData(), slot.size)))
-                return finish(false);
-            {
-                const std::lock_guard held(lock);
-                slot.ready = false;
-                written = j + 1;
+            if (to == end) {
+                *d++ = '\r';
+                *d++ = '\n';
             }
-            changed.notify_all();
+            if (!write(QByteArrayView(buffer.get(), d - buffer.get())))
+                return false;
+            s = to;
         }
-        return finish(true);
+        return true;
     };
     return TextFile::writeInPieces(path, produce, error);
 }
 
-QByteArray utf8Page(QByteArrayView utf8, bool utf8Mark)
+} // namespace
+
+bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fits, QString* error)
 {
-    QByteArray out;
-    if (utf8Mark)
-        out = kUtf8Mark;
-    if (utf8.isEmpty())
-        return out;
-    const qsizetype start = out.size();
-    out.resize(start + utf8.size() + utf8.count('\n') + 2);
-    char* d = out.data() + start;
-    for (const char c : utf8) {
-        if (c == '\n')
-            *d++ = '\r';
-        *d++ = c;
+    const qint16* const table = tableFor(iso);
+    const auto* const end = reinterpret_cast<const unsigned char*>(utf8.constData()) + utf8.size();
+    // A character running over a stretch's end could only be a faulty one.
+#if defined(__x86_64__)
+    if (wideRoad()) {
+        const WideTable& wide = wideTableFor(iso);
+        return writeStretches(
+            path, utf8, {},
+            [table, end, &wide](const unsigned char* from, const unsigned char* to, char*& d) {
+                return encodeWide(from, to, end, table, wide, d) == to;
+            },
+            fits, error);
     }
-    *d++ = '\r';
-    *d++ = '\n';
-    return out;
+#endif
+    return writeStretches(
+        path, utf8, {},
+        [table, end](const unsigned char* from, const unsigned char* to, char*& d) {
+            return encodeStretch(from, to, end, table, d) == to;
+        },
+        fits, error);
+}
+
+bool writeUtf8Page(const QString& path, QByteArrayView utf8, bool utf8Mark, QString* error)
+{
+    const auto copy = [](const unsigned char* from, const unsigned char* to, char*& d) {
+#if defined(__x86_64__)
+        d = wideRoad() ? copyWide(from, to, d) : copyStretch(from, to, d);
+#else
+        d = copyStretch(from, to, d);
+#endif
+        return true;
+    };
+    bool fits = true;
+    return writeStretches(path, utf8, utf8Mark ? QByteArrayView(kUtf8Mark) : QByteArrayView(), copy, &fits, error);
 }
 
 namespace {

@@ -46,8 +46,10 @@ QString withCharacterReferences(const QString& text);
 // `fits` false when a character is outside the code page (nothing is
 // written), false with `error` set when the write failed.
 bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fits, QString* error);
-// UTF-8 bytes with CR LF line ends, the mark first when the file had it.
-QByteArray utf8Page(QByteArrayView utf8, bool utf8Mark);
+// Writes the editor's UTF-8 bytes (LF line ends) with CR LF line ends, the
+// mark first when the file had it, in one pass through QSaveFile, whole or
+// not at all; false with `error` set when the write failed.
+bool writeUtf8Page(const QString& path, QByteArrayView utf8, bool utf8Mark, QString* error);
 // The file text (CR LF line ends) as UTF-16 with its byte order mark.
 QByteArray utf16Page(const QString& fileText, Utf16 form);
 // The bytes for a marker; the text must fit the code page unless the marker is "utf8".

@@ -9,14 +9,18 @@
 // Without arguments the 20 MB page of bench_documents is written in code page
 // 1250, so opening it takes the detection path and saving converts its six
 // letters. Opens are timed until the work they queued has run and the
-// editor has painted. Rounds alternate between the sides; the figures are
-// their medians.
+// editor has painted. A save is timed from the command until the file is in
+// place and the tab shows it unmodified, after one letter typed in the
+// page's middle; the bare write gets the bytes our save wrote, and the two
+// saves take turns going first. Rounds alternate between the sides; the
+// figures are their medians.
 
 #include "bench/common/procstatus.h"
 #include "bench/documents/benchhost.h"
 #include "bench/documents/generated_page.h"
 #include "bench/documents/untilidle.h"
 #include "editor/documents.h"
+#include "editor/text/documenteditor.h"
 #include "editor/text/sciview.h"
 #include "platform/core/codec.h"
 #include "platform/core/textfile.h"
@@ -33,11 +37,15 @@
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -97,7 +105,23 @@ struct Ours {
     double save = -1;
 };
 
-Ours ours(const QString& path, bool saveToo)
+// Before either save: the file our last save replaced, which is let go in
+// the background, is gone, and the file system's journal holds nothing
+// either side left, so that neither sync pays for the other's work.
+void quietDisk(const QString& path)
+{
+    QThreadPool::globalInstance()->waitForDone();
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::syncfs(folder);
+        ::close(folder);
+    }
+}
+
+// Opens the page, types one letter in its middle as a user would before
+// saving, and saves it; `beside` runs just before the save or just after it,
+// so the two saves take turns going first.
+Ours ours(const QString& path, bool saveToo, const std::function<void()>& beside = {}, bool besideFirst = false)
 {
     BenchHost host;
     Documents docs(host);
@@ -115,11 +139,29 @@ Ours ours(const QString& path, bool saveToo)
             return r;
         r.open = ms(t);
     }
-    if (saveToo) {
-        t.restart();
-        if (docs.SaveDocument())
-            r.save = ms(t);
+    if (!saveToo)
+        return r;
+    DocumentEditor* editor = docs.currentEditor();
+    if (!editor)
+        return r;
+    {
+        UntilIdle settled(UntilIdle::viewportOf(editor->focusProxy()));
+        editor->setCaret(editor->lineCount() / 2, 1);
+        editor->replaceSelection(QStringLiteral("ż"));
+        if (!settled.wait() || !editor->isModified())
+            return r;
     }
+    if (beside && besideFirst)
+        beside();
+    quietDisk(path);
+    // From the command to the file in place and the tab shown unmodified.
+    t.restart();
+    const bool saved = docs.SaveDocument();
+    const double took = ms(t);
+    if (saved && !editor->isModified())
+        r.save = took;
+    if (beside && !besideFirst)
+        beside();
     return r;
 }
 
@@ -188,24 +230,37 @@ bool run(const QString& name, const QString& path)
 {
     const QByteArray original = TextFile::readBytes(path).value_or(QByteArray());
     const double megabytes = double(original.size()) / (1024.0 * 1024.0);
+    // One save first, unmeasured: its bytes are what the bare side writes.
+    TextFile::writeBytes(path, original);
+    ours(path, true);
+    const QByteArray saved = TextFile::readBytes(path).value_or(QByteArray());
+    // Both saves replace a file of the page's size in the same folder, from
+    // the first round on; both go through QSaveFile's sync and rename.
+    const QString barePath = path + QStringLiteral(".bare");
+    TextFile::writeBytes(barePath, saved);
     std::vector<double> open, bare, save, write;
-    // Both saves replace a file of the page's size, from the first round on.
-    TextFile::writeBytes(path + QStringLiteral(".bare"), original);
-    bool measured = true;
+    bool measured = !saved.isEmpty();
     for (int i = 0; i < Rounds && measured; ++i) {
         // Every round starts from the file as it was.
         TextFile::writeBytes(path, original);
         const double b = bareLoad(path);
-        const Ours o = ours(path, true);
-        const QByteArray written = TextFile::readBytes(path).value_or(QByteArray());
-        const double w = bareWrite(path + QStringLiteral(".bare"), written);
-        measured = b >= 0 && o.open >= 0 && o.save >= 0 && w >= 0;
+        double w = -1;
+        const Ours o = ours(
+            path, true,
+            [&] {
+                quietDisk(barePath);
+                w = bareWrite(barePath, saved);
+            },
+            i % 2 == 1);
+        // The same bytes on both sides, or the comparison is void.
+        measured = b >= 0 && o.open >= 0 && o.save >= 0 && w >= 0
+            && TextFile::readBytes(path).value_or(QByteArray()) == saved;
         bare.push_back(b);
         open.push_back(o.open);
         save.push_back(o.save);
         write.push_back(w);
     }
-    QFile::remove(path + QStringLiteral(".bare"));
+    QFile::remove(barePath);
     TextFile::writeBytes(path, original);
     if (!measured) {
         std::printf("      open and save %s: comparison could not be made\n", qPrintable(name));
@@ -217,7 +272,9 @@ bool run(const QString& name, const QString& path)
     std::printf("      goal: ratio at least 1.0: %s\n", met(b / o >= 1.0));
     std::printf("BENCH documents save %s (%.1f MB): ours %.1f ms; bare QSaveFile write %.1f ms; ratio %.2f\n",
                 qPrintable(name), megabytes, s, w, w / s);
-    std::printf("      goal: ratio at least 0.75: %s; medians of %d alternating rounds\n", met(w / s >= 0.75), Rounds);
+    std::printf("      goal: ratio at least 0.75: %s; medians of %d rounds taking turns to go first, one letter "
+                "typed before each save\n",
+                met(w / s >= 0.75), Rounds);
 
     std::vector<double> oursPeak, barePeak;
     for (int i = 0; i < PeakRounds && measured; ++i) {

@@ -6,8 +6,34 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThreadPool>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace TextFile {
+
+namespace {
+
+// Replacing a file frees the old one's blocks and cached pages inside the
+// rename: milliseconds for a page of megabytes. Held open across the rename,
+// the old file goes at its last close instead, off the caller's thread.
+constexpr qint64 kReleasedAside = 1 << 20;
+
+int holdReplaced(const QFileInfo& before)
+{
+    if (!before.isFile() || before.size() < kReleasedAside)
+        return -1;
+    return ::open(QFile::encodeName(before.absoluteFilePath()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+void releaseAside(int held)
+{
+    if (held >= 0)
+        QThreadPool::globalInstance()->start([held] { ::close(held); });
+}
+
+} // namespace
 
 std::optional<QByteArray> readBytes(const QString& path, QString* error)
 {
@@ -58,7 +84,10 @@ bool writeInPieces(const QString& path, const std::function<bool(const PieceWrit
     const auto modeBits = QFileDevice::Permissions(0x7077); // owner, group, other
     const std::optional<QFileDevice::Permissions> mode
         = before.exists() ? std::optional(before.permissions() & modeBits) : std::nullopt;
-    if (!file.commit()) {
+    const int replaced = holdReplaced(before);
+    const bool committed = file.commit();
+    releaseAside(replaced);
+    if (!committed) {
         if (error)
             *error = file.errorString();
         return false;

@@ -2,15 +2,31 @@
 // document keeps, byte for byte where nothing asks for a change.
 #include "fakehost.h"
 
+#include "editor/documenttext.h"
+#include "platform/core/codec.h"
 #include "platform/ui/errorbox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+#include <random>
+
 namespace {
 
 const QString kEncodingQuestion = QStringLiteral("Kodowanie znaków:");
+
+// The text as UTF-16 with its byte order mark.
+QByteArray utf16(const QString& text, bool big)
+{
+    QByteArray out(big ? "\xFE\xFF" : "\xFF\xFE");
+    for (const QChar c : text) {
+        out += char(big ? c.unicode() >> 8 : c.unicode() & 0xFF);
+        out += char(big ? c.unicode() & 0xFF : c.unicode() >> 8);
+    }
+    return out;
+}
 
 class Encodings : public DocumentsFixture {
 protected:
@@ -116,14 +132,6 @@ TEST_F(Encodings, aUtf16PageWithItsMarkIsShownAsTextAndComesBackByteForByte)
 
 TEST_F(Encodings, aUtf16PageCutAtAnOddByteShowsItsWholeCharactersAndKeepsTheByte)
 {
-    const auto utf16 = [](const QString& text, bool big) {
-        QByteArray out(big ? "\xFE\xFF" : "\xFF\xFE");
-        for (const QChar c : text) {
-            out += char(big ? c.unicode() >> 8 : c.unicode() & 0xFF);
-            out += char(big ? c.unicode() & 0xFF : c.unicode() >> 8);
-        }
-        return out;
-    };
     const QByteArray stray("\x3C");
     const QString text = QStringLiteral("<p>zażółć</p>\r\n<p>jaźń</p>\r\n");
     for (const bool big : {false, true}) {
@@ -168,16 +176,12 @@ TEST_F(Encodings, aNulByteEndsNothingOnTheRoadsThatGoThroughTheCharacters)
         bool typeStranger;
         QByteArray expected;
     };
-    QByteArray utf16("\xFF\xFE");
-    for (const QChar c : QStringLiteral("ab") + QChar(0) + QStringLiteral("cd\r\nźle\r\n")) {
-        utf16 += char(c.unicode() & 0xFF);
-        utf16 += char(c.unicode() >> 8);
-    }
+    const QByteArray littleEndian = utf16(QStringLiteral("ab") + QChar(0) + QStringLiteral("cd\r\nźle\r\n"), false);
     const Case cases[] = {
         {"strange.html", "<p>przed" + nul + "po</p>\r\n<p>drugi</p>\r\n", true,
          "&#8594;<p>przed" + nul + "po</p>\r\n<p>drugi</p>\r\n"},
         {"strange.js", "przed" + nul + "po\r\ndrugi\r\n", true, "→przed" + nul + "po\r\ndrugi\r\n"},
-        {"utf16.txt", utf16, false, utf16},
+        {"utf16.txt", littleEndian, false, littleEndian},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +199,8 @@ TEST_F(Encodings, aNulByteEndsNothingOnTheRoadsThatGoThroughTheCharacters)
 
 TEST_F(Encodings, aUtf8MarkBeforeIsoBytesComesBackByteForByte)
 {
-    const QByteArray bytes("\xEF\xBB\xBF<p>\xB3\xF3d\xBC</p>\r\n");
+    const QByteArray bytes("\xEF\xBB\xBF<p>\xB3\xF3"
+                           "d\xBC</p>\r\n");
     EXPECT_EQ(roundTrip(QStringLiteral("markiso.html"), bytes), bytes);
 }
 
@@ -233,6 +238,65 @@ TEST_F(Encodings, lineEndsAreWrittenAsSaveTextFileWritesThem)
     EXPECT_EQ(roundTrip(QStringLiteral("lf.html"), "a\nb\n\nc"), QByteArray("a\r\nb\r\n\r\nc\r\n"));
     EXPECT_EQ(roundTrip(QStringLiteral("empty.html"), ""), QByteArray());
     EXPECT_EQ(DocumentText::fileText(QStringLiteral("a\n")), QStringLiteral("a\r\n\r\n"));
+}
+
+TEST_F(Encodings, everyCodeLineEndAndMarkIsSavedAsTheTextEncodedThroughItsCharacters)
+{
+    // The save writes from the editor's bytes; the slow road through the
+    // text's characters says what each file must hold.
+    const QStringList lines = {QStringLiteral("<p>Zażółć gęślą jaźń</p>"), QStringLiteral("ŚĄŹ śąź „x” – €"),
+                               QString(), QStringLiteral("koniec")};
+    struct Code {
+        const char* name;
+        std::function<QByteArray(const QString&)> bytes;
+        QString marker; // set before saving, as the encoding commands do
+        bool mark;
+        DocumentText::Utf16 utf16;
+    };
+    const Code codes[] = {
+        {"windows-1250 read as iso", [](const QString& t) { return Codec::encode1250(t); }, QStringLiteral("iso"), false, DocumentText::Utf16::None},
+        {"iso-8859-2", [](const QString& t) { return Codec::cp1250ToIso(Codec::encode1250(t)); }, QStringLiteral("iso"), false, DocumentText::Utf16::None},
+        {"windows-1250 kept", [](const QString& t) { return Codec::encode1250(t); }, QStringLiteral("win"), false, DocumentText::Utf16::None},
+        {"utf-8", [](const QString& t) { return t.toUtf8(); }, QStringLiteral("utf8"), false, DocumentText::Utf16::None},
+        {"utf-8 with its mark", [](const QString& t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); }, QStringLiteral("utf8"), true, DocumentText::Utf16::None},
+        {"utf-16 le", [](const QString& t) { return utf16(t, false); }, QStringLiteral("utf8"), false, DocumentText::Utf16::LittleEndian},
+        {"utf-16 be", [](const QString& t) { return utf16(t, true); }, QStringLiteral("utf8"), false, DocumentText::Utf16::BigEndian},
+    };
+    const struct {
+        const char* name;
+        QString end;
+        bool last; // the last line ends in one too
+    } ends[] = {{"lf", QStringLiteral("\n"), true}, {"cr lf", QStringLiteral("\r\n"), true}, {"cr", QStringLiteral("\r"), true}, {"cr lf, none after the last", QStringLiteral("\r\n"), false}, {"lf, none after the last", QStringLiteral("\n"), false}};
+    int n = 0;
+    for (const Code& code : codes) {
+        for (const auto& end : ends) {
+            for (const bool edited : {false, true}) {
+                SCOPED_TRACE(std::string(code.name) + ", " + end.name + (edited ? ", edited" : ", unedited"));
+                const QString text = lines.join(end.end) + (end.last ? end.end : QString());
+                const QString path = file(QStringLiteral("t%1.html").arg(n++), code.bytes(text));
+                docs->OpenDocument(path);
+                EXPECT_EQ(editor()->encodingMarker(), code.marker == QLatin1String("win") ? QStringLiteral("iso") : code.marker);
+                editor()->setEncodingMarker(code.marker);
+                QStringList expected = lines;
+                if (edited) {
+                    editor()->setCaret(2, 3);
+                    editor()->replaceSelection(QStringLiteral("ł"));
+                    expected[1].insert(2, u'ł');
+                }
+                ASSERT_EQ(editor()->text(), expected.join(u'\n'));
+                ASSERT_TRUE(docs->SaveDocument());
+                const QString fileText = expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+                EXPECT_EQ(DocumentText::fileText(editor()->text()), fileText);
+                EXPECT_EQ(bytesOf(path),
+                          code.utf16 != DocumentText::Utf16::None
+                              ? DocumentText::utf16Page(fileText, code.utf16)
+                              : DocumentText::encode(fileText, code.marker, code.mark));
+                EXPECT_FALSE(editor()->isModified());
+                EXPECT_TRUE(docs->CloseDocument());
+            }
+        }
+    }
+    EXPECT_TRUE(Kit::prompt().records().isEmpty());
 }
 
 TEST_F(Encodings, anHtmlDocumentWritesWhatItsCodePageLacksAsCharacterReferences)
@@ -297,10 +361,13 @@ TEST(PageEncoding, theOnePassWritersWriteWhatTheStepsWouldAndGiveUpOnAStranger)
             EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), iso ? QStringLiteral("iso") : QStringLiteral("win"), false))
                 << t;
         }
-        for (const bool mark : {true, false})
-            EXPECT_EQ(DocumentText::utf8Page(text.toUtf8(), mark),
+        for (const bool mark : {true, false}) {
+            QString error;
+            EXPECT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, &error)) << t;
+            EXPECT_EQ(TextFile::readBytes(path),
                       DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark))
                 << t;
+        }
     }
     for (const char* stranger : {"ab\n→c", "😀", "a\xEF\xBF\xBF"}) {
         bool fits = true;
@@ -342,10 +409,61 @@ TEST(PageEncoding, aLetterLineEndOrStrangerIsFoundWhereverItFallsAmongPlainBytes
     }
 }
 
-TEST(PageEncoding, aPageOfManyMoreStretchesThanBuffersIsWrittenInOrderOrNotAtAll)
+TEST(PageEncoding, aLongPageComesOutAsItsCharactersEncodedWhereverALetterOrLineEndFalls)
 {
-    // Encoded ahead while earlier stretches are written: every buffer is
-    // used several times over, and each stretch holds its own number.
+    // Long runs are encoded many bytes at a time: letters, line ends and
+    // strangers on every position of such a run, and a random page of them.
+    const QString path = Kit::tempDir() + QStringLiteral("/dlugi.html");
+    const auto expectEncoded = [&](const QString& text) {
+        for (const bool iso : {true, false}) {
+            bool fits = false;
+            QString error;
+            ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), iso, &fits, &error));
+            EXPECT_TRUE(TextFile::readBytes(path)
+                        == DocumentText::encode(DocumentText::fileText(text),
+                                                iso ? QStringLiteral("iso") : QStringLiteral("win"), false))
+                << (iso ? "iso" : "win");
+        }
+        for (const bool mark : {true, false}) {
+            QString error;
+            ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, &error));
+            EXPECT_TRUE(TextFile::readBytes(path)
+                        == DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark));
+        }
+    };
+    for (const char* special : {"\n", "ą", "ó", "Ż", "\xC2\xA0", "ˇ", "€", "\n\n", "śŚ", "ą\n"}) {
+        SCOPED_TRACE(special);
+        QString text;
+        for (int before = 0; before < 140; ++before)
+            text += QString(before, u'a') + QString::fromUtf8(special) + QString(140 - before, u'b');
+        expectEncoded(text);
+    }
+    const char* const pieces[] = {"a", "bc", " ", "\n", "ą", "ż", "ó", "Ś", "ł", "\xC2\xA0", "ˇ", "€", "„", "”", "–"};
+    std::mt19937 random(36);
+    QString page;
+    while (page.size() < 400'000)
+        page += QString::fromUtf8(pieces[random() % (random() % 2 ? 4 : std::size(pieces))]);
+    expectEncoded(page);
+
+    // A stranger anywhere in a long run: nothing is written.
+    TextFile::writeBytes(path, "przed");
+    // A lead byte before another lead is no letter, though the two bits
+    // look like one ("\xC5\xFA" is not "ź").
+    for (const char* stranger : {"→", "ſ", "Ж", "😀", "\xC3", "\x80", "\xC5\xFA", "\xC4\xE2\x82\xAC"}) {
+        for (int before = 0; before < 140; ++before) {
+            const QByteArray text = QByteArray(before, 'a') + stranger + QByteArray(140, 'b');
+            bool fits = true;
+            QString error;
+            EXPECT_FALSE(DocumentText::writeCodePage(path, text, before % 2, &fits, &error)) << stranger << before;
+            EXPECT_FALSE(fits) << stranger << before;
+        }
+    }
+    EXPECT_EQ(TextFile::readBytes(path), QByteArray("przed"));
+}
+
+TEST(PageEncoding, aPageOfManyStretchesIsWrittenInOrderOrNotAtAll)
+{
+    // Each stretch holds its own numbers.
     QString text;
     for (int line = 0; text.size() < 14'000'000; ++line)
         text += QStringLiteral("wiersz %1: zażółć gęślą jaźń\n").arg(line);
@@ -356,6 +474,11 @@ TEST(PageEncoding, aPageOfManyMoreStretchesThanBuffersIsWrittenInOrderOrNotAtAll
         ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), iso, &fits, &error)) << error.toStdString();
         EXPECT_TRUE(TextFile::readBytes(path)
                     == DocumentText::encode(DocumentText::fileText(text), iso ? QStringLiteral("iso") : QStringLiteral("win"), false));
+    }
+    for (const bool mark : {true, false}) {
+        QString error;
+        ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, &error)) << error.toStdString();
+        EXPECT_TRUE(TextFile::readBytes(path) == DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark));
     }
     // A stranger in the last stretches, long after the first were written:
     // the file stays as it was.
@@ -377,12 +500,15 @@ TEST(PageEncoding, aPageOfManyMoreStretchesThanBuffersIsWrittenInOrderOrNotAtAll
                                              &fits, &error));
     EXPECT_TRUE(fits);
     EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    EXPECT_FALSE(DocumentText::writeUtf8Page(Kit::tempDir() + QStringLiteral("/brak/wielki.html"), text.toUtf8(), true, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(PageEncoding, writingInStretchesGivesTheSameBytesAcrossTheirSeams)
 {
-    // Two- and three-byte letters fall on every seam of the 1 MB stretches,
-    // more of them than are encoded side by side at once.
+    // Two- and three-byte letters fall on every seam of the stretches, more
+    // of them than are encoded side by side at once.
     QString text;
     while (text.size() < 3'000'000)
         text += QStringLiteral("ąb\n€ś„ ");
@@ -392,6 +518,11 @@ TEST(PageEncoding, writingInStretchesGivesTheSameBytesAcrossTheirSeams)
     ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), true, &fits, &error)) << error.toStdString();
     EXPECT_TRUE(fits);
     EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), QStringLiteral("iso"), false));
+    for (const bool mark : {true, false}) {
+        ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, &error)) << error.toStdString();
+        EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark));
+    }
+    ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), true, &fits, &error)) << error.toStdString();
 
     // A stranger past the first stretch: nothing is written over the file.
     ASSERT_FALSE(DocumentText::writeCodePage(path, (text + QStringLiteral("→")).toUtf8(), true, &fits, &error));

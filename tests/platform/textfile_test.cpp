@@ -1,7 +1,9 @@
 #include "platform/core/textfile.h"
 #include "tests/support/kit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QThreadPool>
 
 TEST(TextFile, everyLineBreakIsWrittenAsCrLfAndReadBackWithIt)
 {
@@ -85,6 +87,23 @@ TEST(TextFile, aFileWrittenInPiecesIsReplacedOnlyWhenEveryPieceIsThere)
     EXPECT_FALSE(TextFile::writeInPieces(
         Kit::tempDir() + "/no/such/folder/x.txt", [](const TextFile::PieceWriter&) { return true; }, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(TextFile, aLargeFileReplacedIsWholeAndTheOldOneIsLetGo)
+{
+    // The old file is held across the rename and closed in the background.
+    const QString path = Kit::tempDir() + "/large.txt";
+    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(); };
+    ASSERT_TRUE(TextFile::writeBytes(path, QByteArray(3 << 20, 'a')));
+    QThreadPool::globalInstance()->waitForDone();
+    const qsizetype before = openFiles();
+    ASSERT_GT(before, 2);
+    for (const char c : {'b', 'c'}) {
+        ASSERT_TRUE(TextFile::writeBytes(path, QByteArray(2 << 20, c)));
+        EXPECT_EQ(TextFile::readBytes(path), QByteArray(2 << 20, c));
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(openFiles(), before);
 }
 
 TEST(TextFile, OnePassLineEndsMatchSplittingAndJoining)
