@@ -41,6 +41,7 @@ struct Launch {
     double idleMs = 0;
     double rssMb = 0;
     double hwmMb = 0;
+    double openWindowMs = 0;
     double openMs = 0;
 };
 
@@ -113,7 +114,9 @@ std::optional<Launch> launch(const char* side, const QString& program, const QSt
             std::fprintf(stderr, "%s: the opening was not reported\n", side);
             return std::nullopt;
         }
-        l.openMs = ms("open_done_ns", std::stoll(fields["open_start_ns"]));
+        const qint64 start = std::stoll(fields["open_start_ns"]);
+        l.openWindowMs = ms("open_window_ns", start);
+        l.openMs = ms("open_done_ns", start);
     }
     return l;
 }
@@ -204,6 +207,9 @@ int main(int argc, char** argv)
             return 1;
         helpRuns.push_back(*l);
     }
+    const Figure helpWindow = figure(helpRuns, &Launch::openWindowMs);
+    std::printf("BENCH startup first help (F1) to its window painted: %.0f ms (%.0f-%.0f)\n", helpWindow.median,
+                helpWindow.min, helpWindow.max);
     const Figure help = figure(helpRuns, &Launch::openMs);
     std::printf("BENCH startup first help (F1) to its page loaded, painted and idle: %.0f ms (%.0f-%.0f) over %d "
                 "launches\n",

@@ -9,8 +9,8 @@
 //  - the moment the program then went idle (nothing queued),
 // then, a second later and idle again, the resident memory. With
 // STARTUP_PROBE_OPEN set to a command's action name it then triggers that
-// action and notes when the first web page the program made has loaded,
-// painted and gone idle. The report is written whole and the process ends
+// action and notes when the window of the first web page the program made
+// was painted, and when the page had loaded, painted and gone idle. The report is written whole and the process ends
 // at once (nothing of the program's shutdown is measured).
 
 #include <QAction>
@@ -87,8 +87,13 @@ protected:
                 });
             });
         }
-        if (m_openStartNs && m_pageWindow && w->window() == m_pageWindow)
+        if (m_openStartNs && m_pageWindow && w->window() == m_pageWindow) {
             m_pagePainted = true;
+            if (!m_pageWindowNs && !m_pageWindowPending) {
+                m_pageWindowPending = true;
+                QTimer::singleShot(0, this, [this] { m_pageWindowNs = nowNs(); });
+            }
+        }
         return false;
     }
 
@@ -205,7 +210,8 @@ private:
                 << "hwm_kb " << m_hwmKb << "\n";
             if (m_openStartNs)
                 out << "open_start_ns " << m_openStartNs << "\n"
-                    << "open_done_ns " << m_openNs << "\n";
+                    << "open_window_ns " << m_pageWindowNs << "\n"
+                << "open_done_ns " << m_openNs << "\n";
             if (!m_error.empty())
                 out << "error " << m_error << "\n";
             out.flush();
@@ -236,6 +242,8 @@ private:
     bool m_pageLoaded = false;
     bool m_pageOk = false;
     bool m_pagePainted = false;
+    bool m_pageWindowPending = false;
+    qint64 m_pageWindowNs = 0;
     std::string m_error;
 };
 
