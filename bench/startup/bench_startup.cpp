@@ -39,6 +39,8 @@ struct Launch {
     double firstWindowMs = 0;
     double mainWindowMs = 0;
     double idleMs = 0;
+    double mainCpuMs = 0;
+    double cpuMs = 0;
     double rssMb = 0;
     double hwmMb = 0;
     double openWindowMs = 0;
@@ -107,6 +109,8 @@ std::optional<Launch> launch(const char* side, const QString& program, const QSt
     l.firstWindowMs = ms("first_window_ns", started);
     l.mainWindowMs = ms("main_window_ns", started);
     l.idleMs = ms("idle_ns", started);
+    l.mainCpuMs = std::stod(fields["main_cpu_ns"]) / 1e6;
+    l.cpuMs = std::stod(fields["cpu_ns"]) / 1e6;
     l.rssMb = std::stod(fields["rss_kb"]) / 1024.0;
     l.hwmMb = std::stod(fields["hwm_kb"]) / 1024.0;
     if (!openAction.isEmpty()) {
@@ -186,6 +190,18 @@ int main(int argc, char** argv)
                 "(%.0f-%.0f); %.2f times\n",
                 oursIdle.median, oursIdle.min, oursIdle.max, bareIdle.median, bareIdle.min, bareIdle.max, timeRatio);
     std::printf("      goal: within 2 times the bare window: %s\n", met(timeRatio <= 2.0));
+    // CPU time says the same without the other programs' share of the
+    // machine in it.
+    const Figure oursMainCpu = figure(ourRuns, &Launch::mainCpuMs);
+    const Figure bareMainCpu = figure(bareRuns, &Launch::mainCpuMs);
+    const Figure oursCpu = figure(ourRuns, &Launch::cpuMs);
+    const Figure bareCpu = figure(bareRuns, &Launch::cpuMs);
+    std::printf("BENCH startup CPU time until idle, main thread: kestrune %.0f ms (%.0f-%.0f); bare QScintilla %.0f ms "
+                "(%.0f-%.0f); %.2f times\n",
+                oursMainCpu.median, oursMainCpu.min, oursMainCpu.max, bareMainCpu.median, bareMainCpu.min,
+                bareMainCpu.max, oursMainCpu.median / bareMainCpu.median);
+    std::printf("BENCH startup CPU time until idle, all threads: kestrune %.0f ms; bare QScintilla %.0f ms; %.2f times\n",
+                oursCpu.median, bareCpu.median, oursCpu.median / bareCpu.median);
 
     const Figure oursRss = figure(ourRuns, &Launch::rssMb);
     const Figure oursHwm = figure(ourRuns, &Launch::hwmMb);

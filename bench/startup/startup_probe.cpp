@@ -6,7 +6,8 @@
 // It notes, on the monotonic clock the benchmark started its own clock on:
 //  - the first top-level window painted and flushed (a splash counts),
 //  - the main window painted and flushed,
-//  - the moment the program then went idle (nothing queued),
+//  - the moment the program then went idle (nothing queued), and the CPU
+//    time it had used by then (its main thread's, and all threads'),
 // then, a second later and idle again, the resident memory. With
 // STARTUP_PROBE_OPEN set to a command's action name it then triggers that
 // action and notes when the window of the first web page the program made
@@ -38,6 +39,13 @@ qint64 nowNs()
 {
     timespec ts {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+qint64 cpuNs(clockid_t clock)
+{
+    timespec ts {};
+    clock_gettime(clock, &ts);
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
@@ -83,6 +91,8 @@ protected:
                 m_mainNs = nowNs();
                 untilIdle([this] {
                     m_idleNs = nowNs();
+                    m_mainCpuNs = cpuNs(CLOCK_THREAD_CPUTIME_ID);
+                    m_cpuNs = cpuNs(CLOCK_PROCESS_CPUTIME_ID);
                     QTimer::singleShot(1000, this, [this] { untilIdle([this] { idleAgain(); }); });
                 });
             });
@@ -206,6 +216,8 @@ private:
             out << "first_window_ns " << m_firstWindowNs << "\n"
                 << "main_window_ns " << m_mainNs << "\n"
                 << "idle_ns " << m_idleNs << "\n"
+                << "main_cpu_ns " << m_mainCpuNs << "\n"
+                << "cpu_ns " << m_cpuNs << "\n"
                 << "rss_kb " << m_rssKb << "\n"
                 << "hwm_kb " << m_hwmKb << "\n";
             if (m_openStartNs)
@@ -233,6 +245,8 @@ private:
     qint64 m_firstWindowNs = 0;
     qint64 m_mainNs = 0;
     qint64 m_idleNs = 0;
+    qint64 m_mainCpuNs = 0;
+    qint64 m_cpuNs = 0;
     long m_rssKb = -1;
     long m_hwmKb = -1;
     qint64 m_openStartNs = 0;
