@@ -14,6 +14,8 @@
 // was painted, and when the page had loaded, painted and gone idle. The report is written whole and the process ends
 // at once (nothing of the program's shutdown is measured).
 
+#include "bench/common/procstatus.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -47,17 +49,6 @@ qint64 cpuNs(clockid_t clock)
     timespec ts {};
     clock_gettime(clock, &ts);
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-long statusKb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(key) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stol(line.substr(prefix.size()));
-    return -1;
 }
 
 class Probe : public QObject {
@@ -144,8 +135,8 @@ private:
 
     void idleAgain()
     {
-        m_rssKb = statusKb("VmRSS");
-        m_hwmKb = statusKb("VmHWM");
+        m_rssKb = procStatusKb("VmRSS");
+        m_hwmKb = procStatusKb("VmHWM");
         if (m_openAction.isEmpty()) {
             finish(0);
             return;

@@ -10,21 +10,15 @@ namespace WebEngine {
 
 namespace {
 
-QString& moduleFolder()
+QString& chosenFolder()
 {
     static QString folder;
     return folder;
 }
 
-struct Module {
-    WebViewMaker* maker = nullptr;
-    QString error;
-    bool tried = false;
-};
-
-Module& module()
+WebViewMaker*& maker()
 {
-    static Module m;
+    static WebViewMaker* m = nullptr;
     return m;
 }
 
@@ -41,31 +35,31 @@ void shareGlContext()
     qt_gl_set_global_share_context(context);
 }
 
+// A module that could not be loaded is tried again on the next view: the
+// user is told each time he asks for one.
 WebViewMaker* loadModule(QString* error)
 {
-    Module& m = module();
-    if (!m.tried) {
-        m.tried = true;
-        // Only from a folder the program knows: its own, never the current
-        // one or one the environment names.
-        const QString folder =
-            moduleFolder().isEmpty() ? QCoreApplication::applicationDirPath() : moduleFolder();
-        shareGlContext();
-        // Never unloaded: the engine's threads live as long as the program.
-        QLibrary library(folder + QStringLiteral("/" KESTRUNE_WEB_MODULE_FILE));
-        if (!library.load()) {
-            m.error = library.errorString();
-        } else if (auto entry = reinterpret_cast<WebViewMakerEntry>(library.resolve(KESTRUNE_WEB_VIEW_MAKER))) {
-            m.maker = entry(kWebViewInterfaceVersion);
-            if (!m.maker)
-                m.error = library.fileName() + QStringLiteral(": another version of the module");
-        } else {
-            m.error = library.errorString();
-        }
+    if (maker())
+        return maker();
+    // Only from a folder the program knows: its own, never the current one
+    // or one the environment names.
+    const QString folder = chosenFolder().isEmpty() ? QCoreApplication::applicationDirPath() : chosenFolder();
+    shareGlContext();
+    // Never unloaded: the engine's threads live as long as the program.
+    QLibrary library(folder + QStringLiteral("/" KESTRUNE_WEB_MODULE_FILE));
+    QString failure;
+    if (!library.load()) {
+        failure = library.errorString();
+    } else if (auto entry = reinterpret_cast<WebViewMakerEntry>(library.resolve(KESTRUNE_WEB_VIEW_MAKER))) {
+        maker() = entry(kWebViewInterfaceVersion);
+        if (!maker())
+            failure = library.fileName() + QStringLiteral(": another version of the module");
+    } else {
+        failure = library.errorString();
     }
-    if (!m.maker && error)
-        *error = m.error;
-    return m.maker;
+    if (!maker() && error)
+        *error = failure;
+    return maker();
 }
 
 } // namespace
@@ -79,8 +73,10 @@ std::unique_ptr<WebView> makeView(QWidget* parent, const WebView::Options& optio
     return maker->make(parent, options, std::move(handlers));
 }
 
-bool loaded() { return module().maker != nullptr; }
+bool loaded() { return maker() != nullptr; }
 
-void setModuleFolder(const QString& folder) { moduleFolder() = folder; }
+void setModuleFolder(const QString& folder) { chosenFolder() = folder; }
+
+QString moduleFolder() { return chosenFolder(); }
 
 } // namespace WebEngine

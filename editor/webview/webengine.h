@@ -19,5 +19,7 @@ bool loaded();
 // The module is looked for in the program's own folder; tests run from the
 // build tree name its folder there.
 void setModuleFolder(const QString& folder);
+// The folder set, empty for the program's own.
+QString moduleFolder();
 
 } // namespace WebEngine
