@@ -57,6 +57,12 @@ function(suite_add_test name)
     cmake_parse_arguments(ARG "WEBENGINE;XDISPLAY" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock)
+    # A test that can make a web view finds the engine's module in the build.
+    set(_links "")
+    _suite_collect_links(${name} _links)
+    if("kestrune_webview" IN_LIST _links AND TARGET test_web_module)
+        target_link_libraries(${name} PRIVATE test_web_module)
+    endif()
     suite_warnings(${name})
     # A browser process per test: let CTest count it as two.
     set(_processors 1)

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDataStream>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -33,6 +34,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeDatabase>
+#include <QMutex>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -70,6 +73,54 @@ QByteArray encodeLayout(const StoredLayout& layout)
     out.setVersion(QDataStream::Qt_6_0);
     out << kLayoutMark << qint32(1) << layout.windowState << layout.helpDocked;
     return bytes;
+}
+
+// The file panel's icons without a look into each file: Qt's own provider
+// asks the MIME database about every entry's contents, and the style about
+// the folder picture, on the main thread, as a folder is listed (at
+// start-up, every folder on the way to the home folder). Files by their
+// names; the pictures are looked up once. No column shows the type. Asked
+// from the models' threads too.
+class FilePanelIcons : public QFileIconProvider {
+public:
+    FilePanelIcons()
+        : m_drive(QFileIconProvider::icon(Drive))
+        , m_folder(QFileIconProvider::icon(Folder))
+        , m_file(QFileIconProvider::icon(File))
+    {
+    }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return m_drive;
+        if (info.isDir())
+            return m_folder;
+        const QString name = m_mime.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension).iconName();
+        QMutexLocker lock(&m_mutex);
+        auto it = m_themed.constFind(name);
+        if (it == m_themed.constEnd()) {
+            const QIcon themed = QIcon::fromTheme(name);
+            it = m_themed.insert(name, themed.isNull() ? m_file : themed);
+        }
+        return *it;
+    }
+    QString type(const QFileInfo& info) const override { return info.isDir() ? QStringLiteral("Folder") : info.suffix(); }
+
+private:
+    const QIcon m_drive;
+    const QIcon m_folder;
+    const QIcon m_file;
+    QMimeDatabase m_mime;
+    mutable QMutex m_mutex;
+    mutable QHash<QString, QIcon> m_themed;
+};
+
+// One for every panel, never deleted: the models' own threads may ask it
+// until the models are gone.
+QFileIconProvider* filePanelIcons()
+{
+    static auto* icons = new FilePanelIcons;
+    return icons;
 }
 
 StoredLayout decodeLayout(const QByteArray& bytes)
@@ -323,6 +374,7 @@ void MainWindow::buildLeftPanel()
 
     auto* folders = new QFileSystemModel(this);
     folders->setObjectName(QStringLiteral("trv_dir_model"));
+    folders->setIconProvider(filePanelIcons());
     folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     folders->setRootPath(QDir::rootPath());
     folderTree = new QTreeView(dirSplitter);
@@ -334,6 +386,7 @@ void MainWindow::buildLeftPanel()
 
     auto* files = new QFileSystemModel(this);
     files->setObjectName(QStringLiteral("lst_file_model"));
+    files->setIconProvider(filePanelIcons());
     files->setFilter(QDir::Files | QDir::NoDotAndDotDot);
     fileList = new QListView(dirSplitter);
     fileList->setObjectName(QStringLiteral("lst_file"));

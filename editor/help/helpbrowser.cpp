@@ -2,6 +2,7 @@
 
 #include "editor/help/helplinks.h"
 #include "editor/services/glyphs.h"
+#include "editor/webview/webengine.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/errorbox.h"
@@ -15,29 +16,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
-
-class HelpPage : public QWebEnginePage {
-public:
-    HelpPage(QWebEngineProfile* profile, HelpBrowser* owner)
-        : QWebEnginePage(profile, owner)
-        , m_owner(owner)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-    {
-        return m_owner->acceptsNavigation(url, isMainFrame);
-    }
-
-private:
-    HelpBrowser* m_owner;
-};
-
 namespace {
 
 bool isToolFile(const QUrl& url)
@@ -94,47 +72,40 @@ HelpBrowser::HelpBrowser(QWidget* parent)
     connectGuarded(m_dockButton, &QToolButton::clicked, this, [this](bool) { emit dockRequested(); });
 }
 
-HelpBrowser::~HelpBrowser()
-{
-    // A page must go before its profile.
-    delete m_view;
-    delete m_page;
-    delete m_profile;
-}
+HelpBrowser::~HelpBrowser() = default;
 
-QWebEngineView* HelpBrowser::browser()
+WebView* HelpBrowser::browser()
 {
     if (m_view)
-        return m_view;
-    // No name: off the record, nothing kept on disk between runs.
-    m_profile = new QWebEngineProfile(this);
-    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    m_page = new HelpPage(m_profile, this);
-    m_view = new QWebEngineView(this);
-    m_view->setObjectName(QStringLiteral("WebBrowser1"));
-    m_view->setPage(m_page);
-    connect(m_page, &QWebEnginePage::titleChanged, this, [this] { titleChanged(); });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        m_loaded = m_page->url();
+        return m_view.get();
+    WebView::Handlers handlers;
+    handlers.acceptNavigation = [this](const QUrl& url, bool mainFrame) { return acceptsNavigation(url, mainFrame); };
+    handlers.titleChanged = [this](const QString&) { titleChanged(); };
+    handlers.loadFinished = [this](bool ok) {
+        m_loaded = m_view->url();
         // No history: the pages are reached by name, never by going back.
-        m_page->history()->clear();
+        m_view->clearHistory();
         emit pageLoaded(ok);
-    });
+    };
     // A dead page process takes only this window's page with it; the
     // program and its documents go on.
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
-                if (status == QWebEnginePage::NormalTerminationStatus)
-                    return;
-                Prompt::instance().error(this, QStringLiteral("Pomoc"),
-                                         QStringLiteral("Przeglądarka okna pomocy przestała działać (kod %1).\r"
-                                                        "Otwarte dokumenty pozostają bez zmian; strona zostanie wczytana ponownie przy następnym otwarciu pomocy.")
-                                             .arg(exitCode));
-                m_loaded = QUrl();
-            });
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_view, 1);
-    return m_view;
+    handlers.renderProcessDied = [this](int exitCode) {
+        Prompt::instance().error(this, QStringLiteral("Pomoc"),
+                                 QStringLiteral("Przeglądarka okna pomocy przestała działać (kod %1).\r"
+                                                "Otwarte dokumenty pozostają bez zmian; strona zostanie wczytana ponownie przy następnym otwarciu pomocy.")
+                                     .arg(exitCode));
+        m_loaded = QUrl();
+    };
+    QString error;
+    m_view = WebEngine::makeView(this, WebView::Options {.noCache = true}, std::move(handlers), &error);
+    if (!m_view) {
+        Prompt::instance().error(this, QStringLiteral("Pomoc"),
+                                 QStringLiteral("Nie można uruchomić przeglądarki okna pomocy.\r") + error);
+        return nullptr;
+    }
+    m_view->widget()->setObjectName(QStringLiteral("WebBrowser1"));
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_view->widget(), 1);
+    return m_view.get();
 }
 
 void HelpBrowser::load(const QString& page)
@@ -172,17 +143,18 @@ void HelpBrowser::present()
 
 void HelpBrowser::navigate(const QUrl& url)
 {
-    browser();
+    if (!browser())
+        return;
     m_shown = url;
     if (isToolFile(url)) {
         // The browser takes ".ttml" for timed text; ours are HTML pages.
         QString error;
         if (const auto bytes = TextFile::readBytes(url.toLocalFile(), &error)) {
-            m_page->setContent(*bytes, QStringLiteral("text/html"), url);
+            m_view->setContent(*bytes, QStringLiteral("text/html"), url);
             return;
         }
     }
-    m_page->setUrl(url);
+    m_view->load(url);
 }
 
 bool HelpBrowser::acceptsNavigation(const QUrl& url, bool mainFrame)
@@ -190,7 +162,7 @@ bool HelpBrowser::acceptsNavigation(const QUrl& url, bool mainFrame)
     // The page on screen must be ours both as last loaded and as the browser
     // reports it now, so a page still showing while ours is on its way
     // cannot pass for it.
-    const QUrl current = HelpLinks::isOwnPage(m_loaded) ? m_page->url() : QUrl();
+    const QUrl current = HelpLinks::isOwnPage(m_loaded) ? m_view->url() : QUrl();
     const HelpLinks::Decision d = HelpLinks::decide(url, mainFrame, current);
     switch (d.action) {
     case HelpLinks::Decision::Insert:

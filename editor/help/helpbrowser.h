@@ -1,15 +1,15 @@
 #pragma once
 
+#include "editor/webview/webview.h"
+
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QPushButton;
 class QToolButton;
-class QWebEngineProfile;
-class QWebEngineView;
-class HelpPage;
 
 // The one help window: shows pages of dane/pomoc by name and the
 // additional tools; links holding "!doc_ins:" on our own pages insert their
@@ -35,8 +35,9 @@ public:
     // closed once.
     void showTool(const QString& path);
 
-    // The browser, made on first use so that start-up stays quick.
-    QWebEngineView* browser();
+    // The browser, made (and the web engine loaded) on first use so that
+    // start-up stays quick; null when the engine cannot be loaded.
+    WebView* browser();
     bool hasBrowser() const { return m_view != nullptr; }
     // The page asked for last (a file path or an address).
     QUrl shownUrl() const { return m_shown; }
@@ -60,7 +61,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    friend class HelpPage;
     void titleChanged();
     // From the page: false cancels the navigation.
     bool acceptsNavigation(const QUrl& url, bool mainFrame);
@@ -69,9 +69,7 @@ private:
     void present();
 
     InsertFn m_insert;
-    QWebEngineProfile* m_profile = nullptr;
-    HelpPage* m_page = nullptr;
-    QWebEngineView* m_view = nullptr;
+    std::unique_ptr<WebView> m_view;
     QWidget* m_buttonPanel = nullptr;
     QPushButton* m_contentsButton = nullptr;
     QPushButton* m_closeButton = nullptr;

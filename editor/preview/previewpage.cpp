@@ -2,6 +2,7 @@
 
 #include "editor/preview/previewfiles.h"
 #include "editor/services/glyphs.h"
+#include "editor/webview/webengine.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/prompt.h"
 #include "platform/ui/shell.h"
@@ -13,34 +14,10 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 namespace {
 
 const QString kUntitled = QStringLiteral("[bez_nazwy]");
-
-// BeforeNavigate2: the address bar shows every address the browser opens.
-class PreviewWebPage : public QWebEnginePage {
-public:
-    PreviewWebPage(QWebEngineProfile* profile, PreviewPage* owner)
-        : QWebEnginePage(profile, owner)
-        , m_owner(owner)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-    {
-        if (isMainFrame)
-            emit m_owner->navigating(url);
-        return true;
-    }
-
-private:
-    PreviewPage* m_owner;
-};
 
 } // namespace
 
@@ -101,26 +78,31 @@ PreviewPage::PreviewPage(PreviewContext& context, QWidget* parent)
     });
 }
 
-PreviewPage::~PreviewPage()
-{
-    // The page before its profile.
-    delete m_view;
-    m_view = nullptr;
-}
+PreviewPage::~PreviewPage() = default;
 
-QWebEngineView* PreviewPage::view()
+WebView* PreviewPage::view()
 {
     if (m_view)
-        return m_view;
-    // Off the record: the preview keeps no cache or cookies.
-    m_profile = new QWebEngineProfile(this);
-    m_view = new QWebEngineView(this);
-    m_view->setObjectName(QStringLiteral("WebBrowser1"));
-    m_view->setPage(new PreviewWebPage(m_profile, this));
-    connect(m_view->page(), &QWebEnginePage::linkHovered, this,
-            [this](const QString& url) { m_context.setStatus(url); });
-    m_layout->addWidget(m_view, 1);
-    return m_view;
+        return m_view.get();
+    WebView::Handlers handlers;
+    // BeforeNavigate2: the address bar shows every address the browser opens.
+    handlers.acceptNavigation = [this](const QUrl& url, bool mainFrame) {
+        if (mainFrame)
+            emit navigating(url);
+        return true;
+    };
+    handlers.linkHovered = [this](const QString& url) { m_context.setStatus(url); };
+    QString error;
+    // Off the record: the preview keeps nothing on disk.
+    m_view = WebEngine::makeView(this, WebView::Options {}, std::move(handlers), &error);
+    if (!m_view) {
+        Prompt::instance().error(this, QStringLiteral("Przeglądanie:"),
+                                 QStringLiteral("Nie można uruchomić przeglądarki podglądu.\r") + error);
+        return nullptr;
+    }
+    m_view->widget()->setObjectName(QStringLiteral("WebBrowser1"));
+    m_layout->addWidget(m_view->widget(), 1);
+    return m_view.get();
 }
 
 void PreviewPage::NavigatePreview(const QString& address)
@@ -132,7 +114,8 @@ void PreviewPage::NavigatePreview(const QString& address)
         emit navigating(url);
         return;
     }
-    view()->load(url);
+    if (WebView* v = view())
+        v->load(url);
 }
 
 QString PreviewPage::folder() const

@@ -2,18 +2,18 @@
 
 #include "editor/preview/previewcopies.h"
 #include "editor/preview/previewfiles.h"
+#include "editor/webview/webview.h"
 
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QLineEdit;
 class QVBoxLayout;
-class QWebEngineProfile;
-class QWebEngineView;
 
 // What the preview needs of the main window and its current document.
 class PreviewContext {
@@ -61,14 +61,16 @@ public:
     // Tests: addresses are recorded instead of loaded.
     void setRecording(bool on) { m_recording = on; }
     QStringList recorded() const { return m_recorded; }
-    // The browser, made on the first real navigation.
-    QWebEngineView* browser() const { return m_view; }
+    // The browser, made (and the web engine loaded) on the first real
+    // navigation.
+    WebView* browser() const { return m_view.get(); }
 
 signals:
     void navigating(const QUrl& url);
 
 private:
-    QWebEngineView* view();
+    // Null when the engine cannot be loaded (the user is told).
+    WebView* view();
     QString folder() const;
     bool untitled();
     // Writes a new copy of the current document into `where`; a failure is
@@ -79,8 +81,7 @@ private:
     PreviewContext& m_context;
     QLineEdit* m_address;
     QVBoxLayout* m_layout;
-    QWebEngineProfile* m_profile = nullptr;
-    QWebEngineView* m_view = nullptr;
+    std::unique_ptr<WebView> m_view;
     bool m_recording = false;
     QStringList m_recorded;
     PreviewCopies m_copies;

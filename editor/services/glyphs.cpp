@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -603,14 +604,76 @@ QPixmap pixmap(const QString& name, int size)
     return pm;
 }
 
+namespace {
+
+const int kIconSizes[] = {16, 24, 32};
+
+QIcon paintedIcon(const QString& name)
+{
+    QIcon result;
+    for (int size : kIconSizes)
+        result.addPixmap(pixmap(name, size));
+    return result;
+}
+
+// Paints a command's picture when it is first shown: the program makes some
+// two hundred at start-up, most of them for menus not yet opened. Once
+// painted it is the icon made of the three sizes, in every respect.
+class LazyGlyph : public QIconEngine {
+public:
+    explicit LazyGlyph(QString name)
+        : m_name(std::move(name))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painted().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return painted().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override
+    {
+        return painted().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return painted().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return painted().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("KestruneGlyph"); }
+    QIconEngine* clone() const override
+    {
+        auto* copy = new LazyGlyph(m_name);
+        copy->m_icon = m_icon;
+        return copy;
+    }
+
+private:
+    const QIcon& painted()
+    {
+        if (m_icon.isNull())
+            m_icon = paintedIcon(m_name);
+        return m_icon;
+    }
+
+    QString m_name;
+    QIcon m_icon;
+};
+
+} // namespace
+
 QIcon icon(const QString& name)
 {
     if (!table().contains(name))
         return {};
-    QIcon result;
-    for (int size : {16, 24, 32})
-        result.addPixmap(pixmap(name, size));
-    return result;
+    return QIcon(new LazyGlyph(name));
 }
 
 QStringList names()

@@ -1,6 +1,6 @@
 #include "platform/core/browserengine.h"
 
-#include <QCoreApplication>
+#include <QByteArray>
 #include <QtGlobal>
 
 #ifdef Q_OS_UNIX
@@ -21,7 +21,6 @@ void prepareBeforeApplication()
         g_turnedOff = true;
     }
 #endif
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 bool sandboxTurnedOff() { return g_turnedOff; }

@@ -21,9 +21,9 @@ void waitForTitle(HelpBrowser* help, const QString& title)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 30000 && !(help->hasBrowser() && help->browser()->page()->title() == title))
+    while (t.elapsed() < 30000 && !(help->hasBrowser() && help->browser()->title() == title))
         QTest::qWait(20);
-    ASSERT_EQ(help->browser()->page()->title(), title);
+    ASSERT_EQ(help->browser()->title(), title);
 }
 
 TEST(HelpInTheMainWindow, ShowHelpAndTheHelpMenuReachTheRealWindow)
@@ -74,7 +74,7 @@ TEST(HelpInTheMainWindow, AnInsertLinkPutsItsTextAtTheCaretOfTheCurrentDocument)
     main->services().ShowHelp("pomoc.html");
     waitForTitle(help, "Pomoc programu Kestrune");
     // The "<P>|</P>" link of the contents page.
-    runJs(help->browser()->page(), "Array.from(document.querySelectorAll('a.wstaw'))"
+    runJs(pageOf(help->browser()), "Array.from(document.querySelectorAll('a.wstaw'))"
                                    ".find(a => a.getAttribute('href') == '!doc_ins:<P>|</P>').click()");
     EXPECT_TRUE(QTest::qWaitFor([&] { return main->CurrentEditor->text() != "abc"; }, 30000));
     EXPECT_EQ(main->CurrentEditor->text(), QStringLiteral("abc<P></P>"));

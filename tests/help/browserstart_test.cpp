@@ -1,21 +1,24 @@
-// Starts the help window the way kestrune's main does: no test kit, so the
-// sandbox switch the kit sets for every other test is not there. As root the
-// browser engine refuses to start unless the program turns the sandbox off.
+// Starts the help window the way kestrune's main does: no test kit (whose
+// main turns the browser sandbox off for every other test), the web engine
+// not linked, and its module beside the executable as it is beside the
+// program. As root the browser engine refuses to start unless the program
+// turns the sandbox off.
 #include "editor/help/helpbrowser.h"
+#include "editor/webview/webengine.h"
 #include "platform/core/browserengine.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/scriptedprompt.h"
+#include "tests/help/webengineloaded.h"
 
-#include <QEventLoop>
 #include <QFile>
+#include <QOpenGLContext>
+#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
-TEST(BrowserStart, TheHelpWindowShowsAPageWithTheProgramsOwnSwitches)
+TEST(BrowserStart, TheHelpWindowLoadsTheEngineOnFirstUseAndShowsAPageWithTheProgramsOwnSwitches)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -24,39 +27,27 @@ TEST(BrowserStart, TheHelpWindowShowsAPageWithTheProgramsOwnSwitches)
     page.write("<html><head><meta charset=\"utf-8\"><title>Pomoc działa</title></head><body>strona</body></html>");
     page.close();
 
+    // A shown window with no page yet starts nothing of the engine: neither
+    // its library nor a GL context.
     auto help = std::make_unique<HelpBrowser>();
-    bool loaded = false;
-    bool finished = false;
-    bool died = false;
-    QEventLoop loop;
-    QObject::connect(help.get(), &HelpBrowser::pageLoaded, &loop, [&](bool ok) {
-        loaded = ok;
-        finished = true;
-        loop.quit();
-    });
+    help->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help.get()));
+    EXPECT_FALSE(webEngineMapped());
+    EXPECT_FALSE(WebEngine::loaded());
+    EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
+
+    QSignalSpy loaded(help.get(), &HelpBrowser::pageLoaded);
     help->DisplayHTML(page.fileName());
-    QObject::connect(help->browser()->page(), &QWebEnginePage::renderProcessTerminated, &loop, [&] {
-        died = true;
-        loop.quit();
-    });
+    ASSERT_NE(help->browser(), nullptr);
+    EXPECT_TRUE(webEngineMapped());
+    EXPECT_TRUE(WebEngine::loaded());
     // Generous: a loaded machine starts the engine slowly; a refused start
-    // ends the whole process long before this.
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    loop.exec();
-    ASSERT_TRUE(finished) << "the page never finished loading";
-    EXPECT_TRUE(loaded);
-    EXPECT_FALSE(died);
+    // ends the whole process long before this. A dead page process asks a
+    // question, which fails the test.
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(120000)) << "the page never finished loading";
+    EXPECT_TRUE(loaded.first().first().toBool());
     // The title comes from the page's own process: it ran.
-    QWebEngineView* view = help->browser();
-    if (view->title() != QStringLiteral("Pomoc działa")) {
-        QEventLoop titleLoop;
-        QObject::connect(view, &QWebEngineView::titleChanged, &titleLoop, [&](const QString& t) {
-            if (t == QStringLiteral("Pomoc działa"))
-                titleLoop.quit();
-        });
-        QTimer::singleShot(60000, &titleLoop, &QEventLoop::quit);
-        titleLoop.exec();
-    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return help->browser()->title() == QStringLiteral("Pomoc działa"); }, 60000));
     EXPECT_EQ(help->browser()->title().toStdString(), "Pomoc działa");
     help.reset();
 }
@@ -68,7 +59,8 @@ int main(int argc, char** argv)
     BrowserEngine::prepareBeforeApplication();
     testing::InitGoogleTest(&argc, argv);
     SuiteApplication app(argc, argv);
-    // An unexpected question (a dead page process) fails the test instead of waiting for a click.
+    // An unexpected question (a dead page process, an engine that cannot be
+    // loaded) fails the test instead of waiting for a click.
     Prompt::install(std::make_unique<ScriptedPrompt>([](const QString& what) { ADD_FAILURE() << what.toStdString(); }));
     const int result = RUN_ALL_TESTS();
     Prompt::install(nullptr);

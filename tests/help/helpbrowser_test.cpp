@@ -103,12 +103,12 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 30000 && !(help->hasBrowser() && help->browser()->page()->title() == title && !help->browser()->page()->isLoading()))
+        while (t.elapsed() < 30000 && !(help->hasBrowser() && pageOf(help->browser())->title() == title && !pageOf(help->browser())->isLoading()))
             QTest::qWait(20);
-        ASSERT_EQ(help->browser()->page()->title(), title) << "page did not load";
+        ASSERT_EQ(pageOf(help->browser())->title(), title) << "page did not load";
     }
 
-    QVariant js(const QString& script) { return runJs(help->browser()->page(), script); }
+    QVariant js(const QString& script) { return runJs(pageOf(help->browser()), script); }
 
     // A DOM click (offscreen pages have nothing to click on) on a link that
     // inserts: waits for its text to arrive.
@@ -128,7 +128,7 @@ protected:
         QTest::qWait(settleMs);
     }
 
-    QUrl url() { return help->browser()->page()->url(); }
+    QUrl url() { return pageOf(help->browser())->url(); }
     QWidget* panel() { return help->findChild<QWidget*>("Panel1"); }
 
     std::unique_ptr<HelpBrowser> help;
@@ -174,14 +174,14 @@ TEST_F(TheHelpBrowser, PagesByNameAndTheFallback)
     help->load("html\\e\\img.htm");
     waitFor("IMG");
     EXPECT_TRUE(url().toLocalFile().endsWith("/dane/pomoc/html/e/img.htm"));
-    EXPECT_EQ(help->browser()->page()->title(), "IMG");
+    EXPECT_EQ(pageOf(help->browser())->title(), "IMG");
     help->load("html\\e\\niema.htm");
     waitFor("Brak");
     EXPECT_TRUE(url().toLocalFile().endsWith("/dane/pomoc/nohelp.htm"));
-    EXPECT_EQ(help->browser()->page()->title(), "Brak");
+    EXPECT_EQ(pageOf(help->browser())->title(), "Brak");
     // No history is kept.
-    EXPECT_FALSE(help->browser()->page()->history()->canGoBack());
-    EXPECT_TRUE(help->browser()->page()->profile()->isOffTheRecord());
+    EXPECT_FALSE(pageOf(help->browser())->history()->canGoBack());
+    EXPECT_TRUE(pageOf(help->browser())->profile()->isOffTheRecord());
 
     help->findChild<QPushButton*>("Button1")->click();
     waitFor("Spis");
@@ -198,7 +198,7 @@ TEST_F(TheHelpBrowser, TheSameLinkOnALoopbackPageInsertsNothing)
     ASSERT_TRUE(server.isListening());
     help->DisplayHTML(server.url("strona.html"));
     waitFor("Obca");
-    EXPECT_EQ(help->browser()->page()->title(), "Obca");
+    EXPECT_EQ(pageOf(help->browser())->title(), "Obca");
     clickExpectingNothing("br");
     clickExpectingNothing("pl");
     EXPECT_TRUE(inserted.isEmpty());
@@ -214,7 +214,7 @@ TEST_F(TheHelpBrowser, ToolPagesShowAsHtmlWithTheButtonsHiddenUntilClosed)
 {
     help->showTool(DataPaths::data("dodatkowe/narzedzie.ttml"));
     waitFor("Narzędzie");
-    EXPECT_EQ(help->browser()->page()->title(), "Narzędzie");
+    EXPECT_EQ(pageOf(help->browser())->title(), "Narzędzie");
     EXPECT_TRUE(panel()->isHidden());
     clickInsert("l");
     EXPECT_EQ(inserted, QStringList({"<P>|</P>"}));
@@ -222,7 +222,7 @@ TEST_F(TheHelpBrowser, ToolPagesShowAsHtmlWithTheButtonsHiddenUntilClosed)
     // A link to another tool page opens it as HTML too.
     js("document.getElementById('next').click()");
     waitFor("Drugie");
-    EXPECT_EQ(help->browser()->page()->title(), "Drugie");
+    EXPECT_EQ(pageOf(help->browser())->title(), "Drugie");
 
     // The next help page keeps the buttons hidden until the window closes once.
     help->load("pomoc.html");
@@ -268,7 +268,7 @@ TEST_F(TheHelpBrowser, AdditionalToolsOpenTheChosenPageInTheHelpWindow)
     Modal::exec(&tools);
     waitFor("Narzędzie");
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->browser()->page()->title(), "Narzędzie");
+    EXPECT_EQ(pageOf(help->browser())->title(), "Narzędzie");
     EXPECT_TRUE(panel()->isHidden());
 }
 
@@ -329,7 +329,7 @@ TEST(HelpEntryPoint, ServesTheMainWindowsInterface)
     ::HelpWindow& iface = *entry;
     iface.load("nie-ma-takiej.html");
     ASSERT_TRUE(spy.wait(30000));
-    EXPECT_TRUE(entry->help().browser()->page()->url().toLocalFile().endsWith("/dane/pomoc/nohelp.htm"));
+    EXPECT_TRUE(pageOf(entry->help().browser())->url().toLocalFile().endsWith("/dane/pomoc/nohelp.htm"));
     EXPECT_EQ(iface.widget(), &entry->help());
     entry.reset();
 }

@@ -1,7 +1,9 @@
 #include "editor/help/additionaltools.h"
 #include "editor/help/authorbox.h"
+#include "editor/help/helpbrowser.h"
 #include "editor/help/helpmenu.h"
 #include "editor/services/glyphs.h"
+#include "editor/webview/webengine.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/modal.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -125,6 +128,31 @@ TEST(HelpMenuCommands, EveryItemReachesItsTarget)
     Modal::queue("addform", [](QDialog* d) { d->reject(); });
     handlers.value("Dodatkowe1Click")();
     EXPECT_EQ(HelpMenu::hostingCaption(a), "Vuzivad idu Ruduro - hosting.example.org");
+}
+
+// Without the web engine's module the help window says so, each time it is
+// asked for a page, and stays a window with its buttons.
+TEST(HelpWithoutTheBrowserEngine, TellsTheUserEachTimeAndShowsNoPage)
+{
+    Kit::freshProgramDir();
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    const QString folder = WebEngine::moduleFolder();
+    WebEngine::setModuleFolder(empty.path());
+    HelpBrowser help;
+    for (int i = 0; i < 2; ++i) {
+        Kit::prompt().expect(QStringLiteral("Pomoc"), QMessageBox::Ok,
+                             QStringLiteral("Nie można uruchomić przeglądarki okna pomocy."));
+        help.load(QStringLiteral("pomoc.html"));
+        EXPECT_TRUE(Kit::prompt().pending().isEmpty()) << i;
+        EXPECT_FALSE(help.hasBrowser());
+        Kit::prompt().clearPending();
+    }
+    EXPECT_FALSE(WebEngine::loaded());
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_NE(help.findChild<QPushButton*>("Button1"), nullptr);
+    help.close();
+    WebEngine::setModuleFolder(folder);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "editor/webview/webview.h"
+
 #include <QTest>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -18,4 +21,12 @@ inline QVariant runJs(QWebEnginePage* page, const QString& script)
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 30000)) << script.toStdString();
     return result;
+}
+
+// The engine's page behind one of our views (the test links the engine; the
+// program reaches it through WebView only).
+inline QWebEnginePage* pageOf(WebView* view)
+{
+    auto* engineView = view ? qobject_cast<QWebEngineView*>(view->widget()) : nullptr;
+    return engineView ? engineView->page() : nullptr;
 }

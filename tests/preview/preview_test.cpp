@@ -22,7 +22,6 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
-#include <QWebEngineView>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -358,7 +357,7 @@ TEST_F(ThePreview, theBrowserShowsTheSavedPagesTitle)
     show(w->previewPage);
     ASSERT_NE(page->browser(), nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(page->browser()->title(), QStringLiteral("Podgląd strony"), 60000);
-    EXPECT_EQ(page->browser()->objectName(), QStringLiteral("WebBrowser1"));
+    EXPECT_EQ(page->browser()->widget()->objectName(), QStringLiteral("WebBrowser1"));
 }
 
 TEST_F(ThePreview, throughAWebServerAPhpPageRunsAndItsCopiesGoOnTheCodePage)

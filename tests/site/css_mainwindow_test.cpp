@@ -19,8 +19,6 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <memory>
 #include <ostream>
@@ -143,7 +141,7 @@ TEST_F(CssInTheMainWindow, EditStyleAnswersOverTheModalDialogThatAsked)
     auto* help = qobject_cast<HelpBrowser*>(main->help().widget());
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return help->hasBrowser() && help->browser()->page()->title() == "Właściwość CSS border-collapse"; },
+        [&] { return help->hasBrowser() && help->browser()->title() == "Właściwość CSS border-collapse"; },
         30000));
 }
 

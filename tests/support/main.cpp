@@ -45,7 +45,6 @@ int main(int argc, char** argv)
         qputenv("SUITE_SOURCE_DIR", SUITE_SOURCE_DIR_DEFAULT);
     if (!qEnvironmentVariableIsSet("SUITE_BUILD_DIR"))
         qputenv("SUITE_BUILD_DIR", SUITE_BUILD_DIR_DEFAULT);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     testing::InitGoogleMock(&argc, argv);
     SuiteApplication app(argc, argv);
     Kit::install();

@@ -1,0 +1,272 @@
+// Preloaded into a program the start-up benchmark launches (LD_PRELOAD), so
+// that kestrune and the bare window are measured by the same code and
+// neither carries a hook of its own. It does nothing unless
+// STARTUP_PROBE_REPORT names the report file.
+//
+// It notes, on the monotonic clock the benchmark started its own clock on:
+//  - the first top-level window painted and flushed (a splash counts),
+//  - the main window painted and flushed,
+//  - the moment the program then went idle (nothing queued), and the CPU
+//    time it had used by then (its main thread's, and all threads'),
+// then, a second later and idle again, the resident memory. With
+// STARTUP_PROBE_OPEN set to a command's action name it then triggers that
+// action and notes when the window of the first web page the program made
+// was painted, and when the page had loaded, painted and gone idle. The report is written whole and the process ends
+// at once (nothing of the program's shutdown is measured).
+
+#include "bench/common/procstatus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+qint64 nowNs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+qint64 cpuNs(clockid_t clock)
+{
+    timespec ts {};
+    clock_gettime(clock, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+class Probe : public QObject {
+    Q_OBJECT
+public:
+    Probe(QByteArray report, QByteArray openAction)
+        : m_report(std::move(report))
+        , m_openAction(std::move(openAction))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == sentinelType())
+            return false;
+        ++m_others;
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        // The paint of a window's widgets and the flush to the screen finish
+        // within the event under way: a zero timer runs after both.
+        if (!m_firstWindowNs && !m_firstWindowPending && w->isWindow()) {
+            m_firstWindowPending = true;
+            QTimer::singleShot(0, this, [this] { m_firstWindowNs = nowNs(); });
+        }
+        if (!m_mainNs && !m_mainPending && qobject_cast<QMainWindow*>(w)) {
+            m_mainPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_mainNs = nowNs();
+                untilIdle([this] {
+                    m_idleNs = nowNs();
+                    m_mainCpuNs = cpuNs(CLOCK_THREAD_CPUTIME_ID);
+                    m_cpuNs = cpuNs(CLOCK_PROCESS_CPUTIME_ID);
+                    QTimer::singleShot(1000, this, [this] { untilIdle([this] { idleAgain(); }); });
+                });
+            });
+        }
+        if (m_openStartNs && m_pageWindow && w->window() == m_pageWindow) {
+            m_pagePainted = true;
+            if (!m_pageWindowNs && !m_pageWindowPending) {
+                m_pageWindowPending = true;
+                QTimer::singleShot(0, this, [this] { m_pageWindowNs = nowNs(); });
+            }
+        }
+        return false;
+    }
+
+    bool event(QEvent* e) override
+    {
+        if (e->type() != sentinelType())
+            return QObject::event(e);
+        if (m_others == 0 && (!m_pageLoaded || m_pagePainted)) {
+            auto done = std::move(m_whenIdle);
+            m_whenIdle = nullptr;
+            done();
+        } else {
+            postSentinel();
+        }
+        return true;
+    }
+
+private:
+    static QEvent::Type sentinelType()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    void postSentinel()
+    {
+        m_others = 0;
+        QCoreApplication::postEvent(this, new QEvent(sentinelType()), INT_MIN);
+    }
+
+    // Runs `fn` once a sentinel posted at the lowest priority comes back
+    // with no other event delivered in between.
+    void untilIdle(std::function<void()> fn)
+    {
+        m_whenIdle = std::move(fn);
+        postSentinel();
+    }
+
+    void idleAgain()
+    {
+        m_rssKb = procStatusKb("VmRSS");
+        m_hwmKb = procStatusKb("VmHWM");
+        if (m_openAction.isEmpty()) {
+            finish(0);
+            return;
+        }
+        QAction* action = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (QAction* a : top->findChildren<QAction*>())
+                if (a->objectName() == QString::fromLatin1(m_openAction)) {
+                    action = a;
+                    break;
+                }
+            if (action)
+                break;
+        }
+        if (!action) {
+            m_error = "no action named " + m_openAction.toStdString();
+            finish(2);
+            return;
+        }
+        m_openStartNs = nowNs();
+        action->trigger();
+        // The first web page the program made: its load, a paint of its
+        // window since the action, then nothing left to do.
+        for (QWidget* w : QApplication::allWidgets()) {
+            for (QObject* o : w->children()) {
+                if (o->inherits("QWebEnginePage")) {
+                    m_page = o;
+                    m_pageWindow = w->window();
+                    break;
+                }
+            }
+            if (m_page)
+                break;
+        }
+        if (!m_page || !connect(m_page, SIGNAL(loadFinished(bool)), this, SLOT(pageLoaded(bool)))) {
+            m_error = "the action made no web page";
+            finish(3);
+            return;
+        }
+        QTimer::singleShot(120000, this, [this] {
+            m_error = "the page did not load within 120 s";
+            finish(5);
+        });
+    }
+
+private slots:
+    void pageLoaded(bool ok)
+    {
+        if (m_pageLoaded)
+            return;
+        m_pageLoaded = true;
+        m_pageOk = ok;
+        untilIdle([this] {
+            m_openNs = nowNs();
+            if (!m_pageOk)
+                m_error = "the page failed to load";
+            finish(m_pageOk ? 0 : 6);
+        });
+    }
+
+private:
+
+    void finish(int code)
+    {
+        const std::string tmp = m_report.toStdString() + ".part";
+        {
+            std::ofstream out(tmp);
+            out << "first_window_ns " << m_firstWindowNs << "\n"
+                << "main_window_ns " << m_mainNs << "\n"
+                << "idle_ns " << m_idleNs << "\n"
+                << "main_cpu_ns " << m_mainCpuNs << "\n"
+                << "cpu_ns " << m_cpuNs << "\n"
+                << "rss_kb " << m_rssKb << "\n"
+                << "hwm_kb " << m_hwmKb << "\n";
+            if (m_openStartNs)
+                out << "open_start_ns " << m_openStartNs << "\n"
+                    << "open_window_ns " << m_pageWindowNs << "\n"
+                << "open_done_ns " << m_openNs << "\n";
+            if (!m_error.empty())
+                out << "error " << m_error << "\n";
+            out.flush();
+            if (!out)
+                code = 7;
+        }
+        if (code == 0 || !m_error.empty())
+            std::rename(tmp.c_str(), m_report.constData());
+        std::fflush(nullptr);
+        _exit(code);
+    }
+
+    QByteArray m_report;
+    QByteArray m_openAction;
+    std::function<void()> m_whenIdle;
+    int m_others = 0;
+    bool m_firstWindowPending = false;
+    bool m_mainPending = false;
+    qint64 m_firstWindowNs = 0;
+    qint64 m_mainNs = 0;
+    qint64 m_idleNs = 0;
+    qint64 m_mainCpuNs = 0;
+    qint64 m_cpuNs = 0;
+    long m_rssKb = -1;
+    long m_hwmKb = -1;
+    qint64 m_openStartNs = 0;
+    qint64 m_openNs = 0;
+    QPointer<QObject> m_page;
+    QPointer<QWidget> m_pageWindow;
+    bool m_pageLoaded = false;
+    bool m_pageOk = false;
+    bool m_pagePainted = false;
+    bool m_pageWindowPending = false;
+    qint64 m_pageWindowNs = 0;
+    std::string m_error;
+};
+
+void startProbe()
+{
+    const QByteArray report = qgetenv("STARTUP_PROBE_REPORT");
+    if (report.isEmpty())
+        return;
+    const QByteArray open = qgetenv("STARTUP_PROBE_OPEN");
+    // Nothing the program starts (the browser's own processes) is probed.
+    qunsetenv("LD_PRELOAD");
+    qunsetenv("STARTUP_PROBE_REPORT");
+    qunsetenv("STARTUP_PROBE_OPEN");
+    new Probe(report, open);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startProbe)
+
+#include "startup_probe.moc"
