@@ -677,6 +677,10 @@ void DocumentEditor::deleteStretches(const QList<std::pair<qsizetype, qsizetype>
     long at = 0;
     qsizetype unit = 0;
     long caret = -1;
+    // The watchers hear of all the deletions as one change: told of each,
+    // the highlighter would search again after every tag.
+    flushEdits();
+    ++d->batch;
     for (const auto& [start, length] : stretches) {
         if (start < 0 || length < 0)
             continue;
@@ -697,6 +701,7 @@ void DocumentEditor::deleteStretches(const QList<std::pair<qsizetype, qsizetype>
         d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
         caret = at;
     }
+    --d->batch;
     if (caret >= 0)
         d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(caret));
     checkCaret();

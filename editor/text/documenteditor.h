@@ -102,7 +102,8 @@ public:
     // selection and a delete for each would, without laying out the line
     // for each one (long lines). A stretch is (offset, length) in UTF-16
     // units of the text the earlier deletions left. The caret ends where
-    // the last one was.
+    // the last one was; textChanged and the highlighter hear of all of them
+    // as one change.
     void deleteStretches(const QList<std::pair<qsizetype, qsizetype>>& stretches);
     // Several edits as one undo step (nestable).
     void beginUndoStep();

@@ -141,8 +141,11 @@ TEST(DocumentEditor, StretchesAreDeletedOneStepEachInTheTextTheEarlierOnesLeft)
     const QString start = QStringLiteral("\U0001F600ż<b>\nx<<y");
     e.loadText(start);
     e.setCaret(1, 1);
+    QSignalSpy changed(&e, &DocumentEditor::textChanged);
     e.deleteStretches({{3, 3}, {5, 1}, {5, 1}});
     EXPECT_EQ(e.text(), QStringLiteral("\U0001F600ż\nxy"));
+    // Listeners run once, not once per stretch (thousands of tags).
+    EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(e.caretOffset(), 5);
     EXPECT_TRUE(e.isModified());
     e.undo();
