@@ -446,11 +446,22 @@ QString DocumentEditor::normaliseLineEnds(const QString& text)
 
 TextPos DocumentEditor::advanced(TextPos start, QStringView inserted)
 {
-    const QString text = normaliseLineEnds(inserted.toString());
-    const qsizetype lastBreak = text.lastIndexOf(u'\n');
-    if (lastBreak < 0)
-        return TextPos {start.line, start.column + int(text.size())};
-    return TextPos {start.line + int(text.count(u'\n')), int(text.size() - lastBreak)};
+    // Counted in place (the text may be a whole page): CR LF, LF and a lone
+    // CR each end one line.
+    int breaks = 0;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < inserted.size(); ++i) {
+        const QChar c = inserted[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < inserted.size() && inserted[i + 1] == u'\n')
+                ++i;
+            ++breaks;
+            lineStart = i + 1;
+        }
+    }
+    if (breaks == 0)
+        return TextPos {start.line, start.column + int(inserted.size())};
+    return TextPos {start.line + breaks, int(inserted.size() - lineStart) + 1};
 }
 
 QString DocumentEditor::text() const
@@ -651,9 +662,26 @@ QString DocumentEditor::textRange(TextPos from, TextPos to) const
     return d->range(a, b);
 }
 
-void DocumentEditor::replaceSelection(const QString& text)
+void DocumentEditor::replaceSelection(const QString& text) { replaceSelectionBytes(normaliseLineEnds(text).toUtf8()); }
+
+void DocumentEditor::replaceSelection(QStringView before, QStringView after)
 {
-    const QByteArray bytes = normaliseLineEnds(text).toUtf8();
+    // Each piece straight to UTF-8, unless a line end or a surrogate pair
+    // spans the join: then as one text.
+    const bool spanned = !before.isEmpty() && !after.isEmpty()
+        && ((before.back() == u'\r' && after.front() == u'\n')
+            || (before.back().isHighSurrogate() && after.front().isLowSurrogate()));
+    if (spanned || before.contains(u'\r') || after.contains(u'\r')) {
+        replaceSelection(before.toString().append(after));
+        return;
+    }
+    QByteArray bytes = before.toUtf8();
+    bytes += after.toUtf8();
+    replaceSelectionBytes(bytes);
+}
+
+void DocumentEditor::replaceSelectionBytes(const QByteArray& bytes)
+{
     d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
     d->streamSelection();
     if (bytes.contains('\0')) {
