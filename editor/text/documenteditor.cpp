@@ -153,6 +153,7 @@ public:
     Private() { bookmarkHandle.fill(-1); }
 
     long send(unsigned int msg, unsigned long w = 0, long l = 0) const { return view->SendScintilla(msg, w, l); }
+    qsizetype selectionInside(long start, long end, QByteArrayView bytes) const;
 
     void ensureCharIndex()
     {
@@ -680,11 +681,46 @@ void DocumentEditor::replaceSelection(QStringView before, QStringView after)
     replaceSelectionBytes(bytes);
 }
 
+// Where a large selection stands whole inside the bytes replacing it
+// (markup put around a selected page), or -1.
+qsizetype DocumentEditor::Private::selectionInside(long start, long end, QByteArrayView bytes) const
+{
+    constexpr long LargeSelection = 64 * 1024;
+    constexpr qsizetype ProbeLength = 64;
+    constexpr int Tries = 16;
+    const long length = end - start;
+    if (length < LargeSelection || bytes.size() < length)
+        return -1;
+    const QByteArrayView old(reinterpret_cast<const char*>(send(QsciScintillaBase::SCI_GETRANGEPOINTER,
+                                                               static_cast<unsigned long>(start), length)),
+                             length);
+    const QByteArrayView probe = old.first(ProbeLength);
+    const qsizetype last = bytes.size() - length;
+    qsizetype at = bytes.indexOf(probe);
+    for (int tries = 0; at >= 0 && at <= last && tries < Tries; ++tries) {
+        if (std::memcmp(bytes.data() + at, old.data(), std::size_t(length)) == 0)
+            return at;
+        at = bytes.indexOf(probe, at + 1);
+    }
+    return -1;
+}
+
 void DocumentEditor::replaceSelectionBytes(const QByteArray& bytes)
 {
     d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
     d->streamSelection();
-    if (bytes.contains('\0')) {
+    const long selStart = d->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long selEnd = d->send(QsciScintillaBase::SCI_GETSELECTIONEND);
+    if (const qsizetype at = d->selectionInside(selStart, selEnd, bytes); at >= 0) {
+        // Only what goes around it is inserted, after it first: the page is
+        // not deleted and put in again, nor held twice in the undo history.
+        const qsizetype after = at + (selEnd - selStart);
+        d->send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(selEnd), selEnd);
+        m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, long(bytes.size() - after), bytes.constData() + after);
+        d->send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(selStart), selStart);
+        m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, long(at), bytes.constData());
+        d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(selStart + bytes.size()));
+    } else if (bytes.contains('\0')) {
         // The selection's own call reads up to a NUL; the target's takes a length.
         const long start = d->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
         d->send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start),

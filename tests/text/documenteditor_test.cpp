@@ -157,6 +157,44 @@ TEST(DocumentEditor, StretchesAreDeletedOneStepEachInTheTextTheEarlierOnesLeft)
     EXPECT_FALSE(e.canUndo());
 }
 
+TEST(DocumentEditor, ATextHoldingALargeSelectionWholeReplacesItAsOneUndoStep)
+{
+    // A page selected and given back with markup around it, or not whole.
+    QString page;
+    for (int i = 0; page.size() < 100000; ++i)
+        page += QStringLiteral("<p>wiersz %1: zażółć \U0001F600</p>\n").arg(i);
+    page += QChar(0) + QStringLiteral("koniec");
+    const QString before = QStringLiteral("przed ");
+    const QString after = QStringLiteral(" po");
+    const struct {
+        const char* name;
+        QString with;
+    } cases[] = {
+        {"around", QStringLiteral("<P style=\"color: red\">") + page + QStringLiteral("</p>")},
+        {"after only", page + QStringLiteral("\r\n<BR>")},
+        {"before only", QStringLiteral("<div>\r") + page},
+        {"twice", page + page},
+        {"same", page},
+        {"not whole", page.left(page.size() - 1) + QStringLiteral("X")},
+        {"shorter", page.mid(10)},
+    };
+    for (const auto& c : cases) {
+        DocumentEditor e;
+        e.loadText(before + page + after);
+        e.setSelection(e.positionOf(int(before.size())), e.positionOf(int(before.size() + page.size())));
+        const QString with = DocumentEditor::normaliseLineEnds(c.with);
+        e.replaceSelection(c.with);
+        EXPECT_EQ(e.text(), before + with + after) << c.name;
+        EXPECT_EQ(e.caretOffset(), before.size() + with.size()) << c.name;
+        EXPECT_FALSE(e.hasSelection()) << c.name;
+        e.undo();
+        EXPECT_EQ(e.text(), before + page + after) << c.name;
+        EXPECT_FALSE(e.canUndo()) << c.name << ": more than one undo step";
+        e.redo();
+        EXPECT_EQ(e.text(), before + with + after) << c.name;
+    }
+}
+
 struct EolCase {
     const char* name;
     const char* input;
