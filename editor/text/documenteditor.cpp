@@ -722,11 +722,9 @@ void DocumentEditor::replaceSelectionBytes(const QByteArray& bytes)
         d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(selStart + bytes.size()));
     } else if (bytes.contains('\0')) {
         // The selection's own call reads up to a NUL; the target's takes a length.
-        const long start = d->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
-        d->send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start),
-                d->send(QsciScintillaBase::SCI_GETSELECTIONEND));
+        d->send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(selStart), selEnd);
         m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, bytes.size(), bytes.constData());
-        d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start + bytes.size()));
+        d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(selStart + bytes.size()));
     } else {
         m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, bytes.constData());
     }
