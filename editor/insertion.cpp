@@ -117,7 +117,7 @@ bool InsertText(const Context& context, const QString& given)
 {
     if (given.isEmpty() || !context.editor)
         return false;
-    QString text = applyOptions(given, context.options);
+    const QString text = applyOptions(given, context.options);
     if (context.showEditPage)
         context.showEditPage();
     DocumentEditor& editor = *context.editor;
@@ -127,13 +127,16 @@ bool InsertText(const Context& context, const QString& given)
     if (context.lastInserted)
         *context.lastInserted = text;
 
+    // The marker is left out as the text goes in, not removed from a copy
+    // (the text may hold a whole page).
     const qsizetype marker = caretMarkerIndex(text);
-    if (marker >= 0)
-        text.remove(marker, 1);
     // Where the text starts: the selection's first end (of a column
     // selection, the stream between its anchor and caret).
     const TextPos start = std::min(editor.anchor(), editor.caret());
-    editor.replaceSelection(text);
+    if (marker >= 0)
+        editor.replaceSelection(QStringView(text).left(marker), QStringView(text).sliced(marker + 1));
+    else
+        editor.replaceSelection(text);
     if (marker >= 0)
         editor.setCaret(DocumentEditor::advanced(start, QStringView(text).left(marker)));
     editor.ensureCaretVisible();

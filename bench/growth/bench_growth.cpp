@@ -18,6 +18,7 @@
 #include "bench/documents/generated_page.h"
 #include "bench/documents/untilidle.h"
 #include "editor/dialogs/tables/tablemarkup.h"
+#include "editor/insertion.h"
 #include "editor/markup/markupcommands.h"
 #include "editor/site/documentinfo.h"
 #include "editor/site/linkscanner.h"
@@ -81,17 +82,16 @@ public:
     {
     }
     DocumentEditor* CurrentEditor() override { return &m_editor; }
-    // With the insertion options off, inserting is putting the text in
-    // place of the selection without its caret marker.
+    // The main window's road, with the insertion options off: the caret
+    // marker taken out and the caret put where it stood.
     void InsertText(const QString& text) override
     {
-        QString plain = text;
-        plain.remove(QChar(0xE000));
-        m_editor.replaceSelection(plain);
+        Insertion::InsertText({&m_editor, {}, &m_lastInserted, nullptr, {}}, text);
     }
 
 private:
     DocumentEditor& m_editor;
+    QString m_lastInserted;
 };
 
 // A page inside the link scanner's strict grammar: paragraphs, each with a

@@ -251,8 +251,14 @@ void MarkupCommands::styledParagraph()
         return;
     const QString selected = editor->selectedText();
     const QString style = m_services.EditStyle(QString());
-    m_services.InsertText(QStringLiteral("<P style=\"") + style + QStringLiteral("\">") + selected
-                          + QStringLiteral("</p>") + kCaret);
+    // Built in one buffer: a whole page selected is not copied once per piece.
+    const QStringView open = u"<P style=\"";
+    const QStringView openEnd = u"\">";
+    const QStringView close = u"</p>";
+    QString text;
+    text.reserve(open.size() + style.size() + openEnd.size() + selected.size() + close.size() + 1);
+    text.append(open).append(style).append(openEnd).append(selected).append(close).append(kCaret);
+    m_services.InsertText(text);
 }
 
 void MarkupCommands::linesWithBreaks()
@@ -260,7 +266,7 @@ void MarkupCommands::linesWithBreaks()
     DocumentEditor* editor = m_services.CurrentEditor();
     if (!editor)
         return;
-    m_services.InsertText(MarkupTexts::withBreaks(editor->selectedText()) + kCaret);
+    m_services.InsertText(MarkupTexts::withBreaks(editor->selectedText(), QStringView(&kCaret, 1)));
 }
 
 void MarkupCommands::removeAllTags()

@@ -19,8 +19,9 @@ QStringList lines(const QString& text);
 // The pasted lines as a list: the opening tag, "<LI>" before each line, the
 // closing tag, each line followed by a break (LF).
 QString asList(const QString& pasted, const QString& open, const QString& close);
-// Each line with "<BR>" at its end and a break after it.
-QString withBreaks(const QString& selected);
+// Each line (as lines() splits them) with "<BR>" at its end and a break
+// (LF) after it, then `after`.
+QString withBreaks(const QString& selected, QStringView after = {});
 
 // The stretches "remove all tags" deletes, front to back, as offsets into
 // the text as it stands before each deletion: each "<" through the next ">",

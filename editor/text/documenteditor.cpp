@@ -153,6 +153,7 @@ public:
     Private() { bookmarkHandle.fill(-1); }
 
     long send(unsigned int msg, unsigned long w = 0, long l = 0) const { return view->SendScintilla(msg, w, l); }
+    qsizetype selectionInside(long start, long end, QByteArrayView bytes) const;
 
     void ensureCharIndex()
     {
@@ -446,11 +447,22 @@ QString DocumentEditor::normaliseLineEnds(const QString& text)
 
 TextPos DocumentEditor::advanced(TextPos start, QStringView inserted)
 {
-    const QString text = normaliseLineEnds(inserted.toString());
-    const qsizetype lastBreak = text.lastIndexOf(u'\n');
-    if (lastBreak < 0)
-        return TextPos {start.line, start.column + int(text.size())};
-    return TextPos {start.line + int(text.count(u'\n')), int(text.size() - lastBreak)};
+    // Counted in place (the text may be a whole page): CR LF, LF and a lone
+    // CR each end one line.
+    int breaks = 0;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < inserted.size(); ++i) {
+        const QChar c = inserted[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < inserted.size() && inserted[i + 1] == u'\n')
+                ++i;
+            ++breaks;
+            lineStart = i + 1;
+        }
+    }
+    if (breaks == 0)
+        return TextPos {start.line, start.column + int(inserted.size())};
+    return TextPos {start.line + breaks, int(inserted.size() - lineStart) + 1};
 }
 
 QString DocumentEditor::text() const
@@ -651,18 +663,68 @@ QString DocumentEditor::textRange(TextPos from, TextPos to) const
     return d->range(a, b);
 }
 
-void DocumentEditor::replaceSelection(const QString& text)
+void DocumentEditor::replaceSelection(const QString& text) { replaceSelectionBytes(normaliseLineEnds(text).toUtf8()); }
+
+void DocumentEditor::replaceSelection(QStringView before, QStringView after)
 {
-    const QByteArray bytes = normaliseLineEnds(text).toUtf8();
+    // Each piece straight to UTF-8, unless a line end or a surrogate pair
+    // spans the join: then as one text.
+    const bool spanned = !before.isEmpty() && !after.isEmpty()
+        && ((before.back() == u'\r' && after.front() == u'\n')
+            || (before.back().isHighSurrogate() && after.front().isLowSurrogate()));
+    if (spanned || before.contains(u'\r') || after.contains(u'\r')) {
+        replaceSelection(before.toString().append(after));
+        return;
+    }
+    QByteArray bytes = before.toUtf8();
+    bytes += after.toUtf8();
+    replaceSelectionBytes(bytes);
+}
+
+// Where a large selection stands whole inside the bytes replacing it
+// (markup put around a selected page), or -1.
+qsizetype DocumentEditor::Private::selectionInside(long start, long end, QByteArrayView bytes) const
+{
+    constexpr long LargeSelection = 64 * 1024;
+    constexpr qsizetype ProbeLength = 64;
+    constexpr int Tries = 16;
+    const long length = end - start;
+    if (length < LargeSelection || bytes.size() < length)
+        return -1;
+    const QByteArrayView old(reinterpret_cast<const char*>(send(QsciScintillaBase::SCI_GETRANGEPOINTER,
+                                                               static_cast<unsigned long>(start), length)),
+                             length);
+    const QByteArrayView probe = old.first(ProbeLength);
+    const qsizetype last = bytes.size() - length;
+    qsizetype at = bytes.indexOf(probe);
+    for (int tries = 0; at >= 0 && at <= last && tries < Tries; ++tries) {
+        if (std::memcmp(bytes.data() + at, old.data(), std::size_t(length)) == 0)
+            return at;
+        at = bytes.indexOf(probe, at + 1);
+    }
+    return -1;
+}
+
+void DocumentEditor::replaceSelectionBytes(const QByteArray& bytes)
+{
     d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
     d->streamSelection();
-    if (bytes.contains('\0')) {
+    const long selStart = d->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long selEnd = d->send(QsciScintillaBase::SCI_GETSELECTIONEND);
+    if (const qsizetype at = d->selectionInside(selStart, selEnd, bytes); at >= 0) {
+        // Only what goes around it is inserted, after it first: the page is
+        // not deleted and put in again, nor held twice in the undo history.
+        const qsizetype after = at + (selEnd - selStart);
+        d->send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(selEnd), selEnd);
+        m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, long(bytes.size() - after), bytes.constData() + after);
+        d->send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(selStart), selStart);
+        m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, long(at), bytes.constData());
+        d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(selStart + bytes.size()));
+    } else if (bytes.contains('\0')) {
         // The selection's own call reads up to a NUL; the target's takes a length.
-        const long start = d->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
-        d->send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start),
-                d->send(QsciScintillaBase::SCI_GETSELECTIONEND));
+        d->send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(selStart), selEnd);
         m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, bytes.size(), bytes.constData());
-        d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start + bytes.size()));
+        d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(selStart + bytes.size()));
     } else {
         m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, bytes.constData());
     }
@@ -677,6 +739,10 @@ void DocumentEditor::deleteStretches(const QList<std::pair<qsizetype, qsizetype>
     long at = 0;
     qsizetype unit = 0;
     long caret = -1;
+    // The watchers hear of all the deletions as one change: told of each,
+    // the highlighter would search again after every tag.
+    flushEdits();
+    ++d->batch;
     for (const auto& [start, length] : stretches) {
         if (start < 0 || length < 0)
             continue;
@@ -697,6 +763,7 @@ void DocumentEditor::deleteStretches(const QList<std::pair<qsizetype, qsizetype>
         d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
         caret = at;
     }
+    --d->batch;
     if (caret >= 0)
         d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(caret));
     checkCaret();

@@ -97,12 +97,15 @@ public:
     // normalised; a rectangular selection is first made the stream between
     // its anchor and caret. The caret ends after the new text.
     void replaceSelection(const QString& text);
+    // The same with the two pieces joined, without a copy of them joined.
+    void replaceSelection(QStringView before, QStringView after);
     void deleteSelection() { replaceSelection(QString()); }
     // Deletes stretches front to back, each an undo step of its own, as a
     // selection and a delete for each would, without laying out the line
     // for each one (long lines). A stretch is (offset, length) in UTF-16
     // units of the text the earlier deletions left. The caret ends where
-    // the last one was.
+    // the last one was; textChanged and the highlighter hear of all of them
+    // as one change.
     void deleteStretches(const QList<std::pair<qsizetype, qsizetype>>& stretches);
     // Several edits as one undo step (nestable).
     void beginUndoStep();
@@ -218,6 +221,8 @@ private:
     QsciScintilla* scintilla() const { return m_sci; }
     void setLexer(QsciLexer* lexer);
     void checkCaret();
+    // Puts bytes (UTF-8, LF line ends) in place of the selection as one undo step.
+    void replaceSelectionBytes(const QByteArray& bytes);
     // Tells the watchers of the last edit Scintilla announced (position and
     // lengths in bytes), once it has happened.
     void flushEdits();

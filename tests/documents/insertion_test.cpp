@@ -59,6 +59,12 @@ TEST_F(InsertTextTest, theCaretEndsWhereTheMarkerStood)
         // The dialogs' marker wins over "|", which then is text.
         {"", {1, 1}, "<a title=\"||\">x\xEE\x80\x80</a>", "<a title=\"||\">x</a>", {1, 16}},
         {"", {1, 1}, "\xEE\x80\x80|", "|", {1, 1}},
+        // The marker between the CR and the LF of one line end.
+        {"", {1, 1}, "a\r|\nb", "a\nb", {2, 1}},
+        // Line ends of every kind on both sides of the marker, letters beyond ASCII.
+        {"zażółć", {1, 3}, "ą\r\n|ę\rż\n", "zaą\nę\nż\nżółć", {2, 1}},
+        {"zażółć", {1, 3}, "<b>\xEE\x80\x80</b>\r\n", "za<b></b>\nżółć", {1, 6}},
+        {"", {1, 1}, "\n\n|", "\n\n", {3, 1}},
     };
     for (const Case& c : cases) {
         editor.loadText(QString::fromUtf8(c.before));
@@ -71,6 +77,24 @@ TEST_F(InsertTextTest, theCaretEndsWhereTheMarkerStood)
         EXPECT_EQ(last, QString::fromUtf8(c.inserted));
     }
     EXPECT_EQ(editPage, int(std::size(cases)));
+
+    // A marker between the two halves of a pair: the letter goes in whole.
+    const QString pair = QStringLiteral("\U0001F600");
+    editor.loadText(QStringLiteral("[]"));
+    editor.setCaret(1, 2);
+    EXPECT_TRUE(insert(u'x' + pair.front() + Insertion::CaretMarker + pair.back() + u'y'));
+    EXPECT_EQ(editor.text(), QStringLiteral("[x") + pair + QStringLiteral("y]"));
+}
+
+TEST_F(InsertTextTest, aTextWithTheMarkerReplacesASelectionStartingInsideALine)
+{
+    editor.loadText(QStringLiteral("pierwszy wiersz\ndrugi wiersz\ntrzeci"));
+    editor.setSelection({1, 10}, {2, 6});
+    EXPECT_TRUE(insert(QStringLiteral("<i>wiersz\ndrugi|</i>")));
+    EXPECT_EQ(editor.text(), QStringLiteral("pierwszy <i>wiersz\ndrugi</i> wiersz\ntrzeci"));
+    EXPECT_EQ(editor.caret(), (TextPos {2, 6}));
+    editor.undo();
+    EXPECT_EQ(editor.text(), QStringLiteral("pierwszy wiersz\ndrugi wiersz\ntrzeci"));
 }
 
 TEST_F(InsertTextTest, theTextReplacesTheSelectionAsOneUndoStep)

@@ -353,6 +353,34 @@ TEST(MarkupTexts, theDateIsPolishWhateverTheLocale)
     EXPECT_EQ(services.inserted, QStringList {QStringLiteral("poniedziałek - 14.12.2026, 07.30")});
 }
 
+TEST(MarkupTexts, linesWithBreaksEndEachLineAsTheListOfLinesDoes)
+{
+    // The text of each line ends in "<BR>" and LF, whatever ended it.
+    const struct {
+        const char* selected;
+        const char* expected;
+    } cases[] = {
+        {"raz\ndwa\ntrzy", "raz<BR>\ndwa<BR>\ntrzy<BR>\n"},
+        {"raz\r\ndwa\r\n", "raz<BR>\ndwa<BR>\n"},
+        {"raz\rdwa\r\r\ntrzy", "raz<BR>\ndwa<BR>\n<BR>\ntrzy<BR>\n"},
+        {"\n\nżółw\n\n", "<BR>\n<BR>\nżółw<BR>\n<BR>\n"},
+        {"\r", "<BR>\n"},
+        {"\n\r", "<BR>\n<BR>\n"},
+        {"ąę", "ąę<BR>\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const QString selected = QString::fromUtf8(c.selected);
+        // The same as joining the list of lines.
+        QString joined;
+        for (const QString& line : MarkupTexts::lines(selected))
+            joined += line + QStringLiteral("<BR>\n");
+        EXPECT_EQ(MarkupTexts::withBreaks(selected), QString::fromUtf8(c.expected)) << c.selected;
+        EXPECT_EQ(MarkupTexts::withBreaks(selected), joined) << c.selected;
+        EXPECT_EQ(MarkupTexts::withBreaks(selected, u"|"), QString::fromUtf8(c.expected) + u'|') << c.selected;
+    }
+}
+
 TEST(MarkupTexts, tagStretchesAreCountedInTheTextLeftByTheEarlierDeletions)
 {
     const auto s = MarkupTexts::tagStretches(QStringLiteral("x<a<b>y<"));

@@ -141,8 +141,11 @@ TEST(DocumentEditor, StretchesAreDeletedOneStepEachInTheTextTheEarlierOnesLeft)
     const QString start = QStringLiteral("\U0001F600ż<b>\nx<<y");
     e.loadText(start);
     e.setCaret(1, 1);
+    QSignalSpy changed(&e, &DocumentEditor::textChanged);
     e.deleteStretches({{3, 3}, {5, 1}, {5, 1}});
     EXPECT_EQ(e.text(), QStringLiteral("\U0001F600ż\nxy"));
+    // Listeners run once, not once per stretch (thousands of tags).
+    EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(e.caretOffset(), 5);
     EXPECT_TRUE(e.isModified());
     e.undo();
@@ -152,6 +155,44 @@ TEST(DocumentEditor, StretchesAreDeletedOneStepEachInTheTextTheEarlierOnesLeft)
     e.undo();
     EXPECT_EQ(e.text(), start);
     EXPECT_FALSE(e.canUndo());
+}
+
+TEST(DocumentEditor, ATextHoldingALargeSelectionWholeReplacesItAsOneUndoStep)
+{
+    // A page selected and given back with markup around it, or not whole.
+    QString page;
+    for (int i = 0; page.size() < 100000; ++i)
+        page += QStringLiteral("<p>wiersz %1: zażółć \U0001F600</p>\n").arg(i);
+    page += QChar(0) + QStringLiteral("koniec");
+    const QString before = QStringLiteral("przed ");
+    const QString after = QStringLiteral(" po");
+    const struct {
+        const char* name;
+        QString with;
+    } cases[] = {
+        {"around", QStringLiteral("<P style=\"color: red\">") + page + QStringLiteral("</p>")},
+        {"after only", page + QStringLiteral("\r\n<BR>")},
+        {"before only", QStringLiteral("<div>\r") + page},
+        {"twice", page + page},
+        {"same", page},
+        {"not whole", page.left(page.size() - 1) + QStringLiteral("X")},
+        {"shorter", page.mid(10)},
+    };
+    for (const auto& c : cases) {
+        DocumentEditor e;
+        e.loadText(before + page + after);
+        e.setSelection(e.positionOf(int(before.size())), e.positionOf(int(before.size() + page.size())));
+        const QString with = DocumentEditor::normaliseLineEnds(c.with);
+        e.replaceSelection(c.with);
+        EXPECT_EQ(e.text(), before + with + after) << c.name;
+        EXPECT_EQ(e.caretOffset(), before.size() + with.size()) << c.name;
+        EXPECT_FALSE(e.hasSelection()) << c.name;
+        e.undo();
+        EXPECT_EQ(e.text(), before + page + after) << c.name;
+        EXPECT_FALSE(e.canUndo()) << c.name << ": more than one undo step";
+        e.redo();
+        EXPECT_EQ(e.text(), before + with + after) << c.name;
+    }
 }
 
 struct EolCase {

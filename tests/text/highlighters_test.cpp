@@ -398,6 +398,40 @@ TEST(WebSchemePass, EditsToldAsOneChangeColourAsAFullSearch)
     expectLooksAsLoaded(highlighters, e, "typing aid");
 }
 
+// Many deletions told as one change (removing every tag of a page).
+TEST(WebSchemePass, StretchesDeletedAsOneChangeColourAsAFullSearch)
+{
+    const QString page = QStringLiteral(
+        "<p>a</p>\n<style>\np.a { margin: 1px; }\n</style>\n<p>ż</p>\n<script>\nvar a = 1;\n</script>\n"
+        "<STYLE type=\"text/css\">a { }</STYLE>\n<p>a</p>\n<style>x</style>\n<b");
+    // Every "<...>" (a lone "<" at the end), counted in the text the earlier deletions leave.
+    QList<std::pair<qsizetype, qsizetype>> stretches;
+    qsizetype deleted = 0;
+    for (qsizetype open = page.indexOf(u'<'); open >= 0; open = page.indexOf(u'<', open + 1)) {
+        const qsizetype close = page.indexOf(u'>', open);
+        const qsizetype length = close < 0 ? 1 : close + 1 - open;
+        stretches.append({open - deleted, length});
+        deleted += length;
+        open += length - 1;
+    }
+    Highlighters highlighters;
+    DocumentEditor e;
+    highlighters.apply(&e, HighlighterKind::Web);
+    auto* pass = e.findChild<WebSchemePass*>();
+    e.loadText(page);
+    expectLooksAsLoaded(highlighters, e, "loaded");
+    e.deleteStretches(stretches);
+    ASSERT_FALSE(e.text().contains(u'<'));
+    EXPECT_EQ(pass->regions(), freshScan(e).regions);
+    expectLooksAsLoaded(highlighters, e, "deleted");
+    for (int undone = 1; e.canUndo(); ++undone) {
+        e.undo();
+        ASSERT_EQ(pass->regions(), freshScan(e).regions) << undone << " undone";
+    }
+    ASSERT_EQ(e.text(), page);
+    expectLooksAsLoaded(highlighters, e, "all undone");
+}
+
 TEST(WebSchemePass, ChangingTheHighlighterRemovesTheMarkers)
 {
     Highlighters highlighters;
