@@ -212,6 +212,61 @@ TEST_F(CsvImport, Windows1250AndUtf8GiveTheSameTableWrittenWithCrLfAndOpened)
     EXPECT_EQ(services.openedDocuments.size(), 2);
 }
 
+// What wynik.txt holds for files of every kind: the line ends LoadTextFile
+// makes CR LF, separators inside quotes, letters the code page has or has
+// not, separators that are not written, and tables long enough to be written
+// in several pieces.
+TEST_F(CsvImport, TheWrittenTableForEveryKindOfFile)
+{
+    const auto row = [](const QStringList& cells) {
+        QString r = "   <TR>\r\n";
+        for (const QString& c : cells)
+            r += "       <TD>" + c + "</TD>\r\n";
+        return r + "   </TR>\r\n";
+    };
+    QByteArray longFile;
+    QString longTable;
+    for (int i = 0; i < 20000; ++i) {
+        longFile += QByteArray::number(i) + ";\xb3\xb9ka;" + QByteArray(i % 50, 'x') + "\r\n";
+        // A line ending with its separator has no empty last cell.
+        longTable += i % 50 ? row({QString::number(i), QStringLiteral("łąka"), QString(i % 50, u'x')})
+                            : row({QString::number(i), QStringLiteral("łąka")});
+    }
+    const QString cyrillic = QStringLiteral("Жук");
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString separator;
+        bool table;
+        QByteArray expected;
+    } cases[] = {
+        {"LF and lone CR lines", "a;b\nc\rd;", ";", false, (row({"a", "b"}) + row({"c"}) + row({"d"})).toLatin1()},
+        {"no final line end, the table element", "a;b", ";", true, ("<TABLE>\r\n" + row({"a", "b"}) + "</TABLE>\r\n").toLatin1()},
+        {"quoted fields are cut at their separators", "\"x;y\";\"z\r\n\";w\r\n", ";", false,
+         (row({"\"x", "y\"", "\"z"}) + row({"\"", "w"})).toLatin1()},
+        {"an empty file", "", ";", false, ""},
+        {"an empty file with the table element", "", ";", true, "<TABLE>\r\n</TABLE>\r\n"},
+        {"letters outside the code page: UTF-8", ("a;" + cyrillic + "\r\n").toUtf8(), ";", false,
+         (row({"a", cyrillic})).toUtf8()},
+        {"a separator outside the code page is not written: code page 1250",
+         QStringLiteral("ł☃ó\r\n☃").toUtf8(), QStringLiteral("☃"), false,
+         Codec::encode1250(row({"ł", "ó"}) + row({""}))},
+        {"the same with a letter outside it in the last line", QStringLiteral("ł☃ó\r\n☃Ж").toUtf8(), QStringLiteral("☃"),
+         false, (row({"ł", "ó"}) + row({"", "Ж"})).toUtf8()},
+        {"a long table", longFile, ";", true, Codec::encode1250("<TABLE>\r\n" + longTable + "</TABLE>\r\n")},
+    };
+    int opened = 0;
+    for (const auto& c : cases) {
+        writeFile(Kit::tempDir() + "/plik.csv", c.file);
+        QFile::remove(result);
+        CsvImportDialog d(services);
+        run(d, Kit::tempDir() + "/plik.csv", c.separator, c.table);
+        EXPECT_EQ(d.result(), QDialog::Accepted) << c.what;
+        EXPECT_EQ(services.openedDocuments.size(), ++opened) << c.what;
+        EXPECT_EQ(readFile(result), c.expected) << c.what;
+    }
+}
+
 TEST_F(CsvImport, NoFileNameAMissingFileOrNoTempFolderOpenNothingAndKeepTheDialog)
 {
     CsvImportDialog d(services);

@@ -103,3 +103,24 @@ TEST(CsvTable, TheLineCallbackCountsFromOneAndCanStop)
     const auto stopped = TableMarkup::csvTable("a\r\nb\r\nc\r\n", {}, [](int line) { return line < 2; });
     EXPECT_FALSE(stopped.has_value());
 }
+
+TEST(CsvTable, InPiecesTheSameTextComesInWholeRowsAndCanStop)
+{
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QString::number(i) + ";ąę;" + QString(i % 30, u'x') + "\r\n";
+    const TableMarkup::CsvOptions options {.separator = ";", .tableElement = true, .lineEnd = "\r\n"};
+    QStringList pieces;
+    EXPECT_TRUE(TableMarkup::csvTableInPieces(text, options, {}, [&](const QString& piece) {
+        pieces << piece;
+        return true;
+    }));
+    ASSERT_GT(pieces.size(), 2);
+    EXPECT_EQ(pieces.join(QString()), TableMarkup::csvTable(text, options).value());
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
+        EXPECT_TRUE(pieces[i].endsWith("   </TR>\r\n")) << i;
+
+    int handed = 0;
+    EXPECT_FALSE(TableMarkup::csvTableInPieces(text, options, {}, [&](const QString&) { return ++handed < 2; }));
+    EXPECT_EQ(handed, 2);
+}

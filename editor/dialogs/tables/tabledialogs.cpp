@@ -7,7 +7,9 @@
 #include "editor/services/glyphs.h"
 #include "editor/text/documenteditor.h"
 #include "platform/core/busy.h"
+#include "platform/core/codec.h"
 #include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -404,7 +406,7 @@ void CsvImportDialog::importFile()
     QElapsedTimer sincePump;
     sincePump.start();
     int lines = 0;
-    std::optional<QString> table = TableMarkup::csvTable(text, options, [&](int line) {
+    const auto onLine = [&](int line) {
         lines = line;
         // The window works about every 15 ms, not at every line, so a long
         // file does not spend its time repainting.
@@ -415,26 +417,50 @@ void CsvImportDialog::importFile()
         Busy::pump();
         sincePump.restart();
         return !busy.cancelKeyPressed();
-    });
-    if (!table) {
-        m_progress->clear();
-        return;
+    };
+    // Code page 1250 when every character written fits it. Each character
+    // of the table is the file's or ASCII, so only a file with others needs
+    // the table's own characters looked at (its separators are not written).
+    bool cp1250 = Codec::firstNot1250(text) < 0;
+    bool stopped = false;
+    if (!cp1250) {
+        cp1250 = TableMarkup::csvTableInPieces(
+            text, options,
+            [&](int line) {
+                stopped = !onLine(line);
+                return !stopped;
+            },
+            [](const QString& piece) { return Codec::firstNot1250(piece) < 0; });
+        if (stopped) {
+            m_progress->clear();
+            return;
+        }
+        lines = 0;
     }
-    m_progress->setText(QStringLiteral("Pracuję, rekordów: ") + QString::number(lines));
-    // The file's own line ends at once, and the write in pieces, so a large
-    // table neither doubles its passes nor stops the window while written.
-    QString result = std::move(*table);
-    if (!result.isEmpty() && !result.endsWith(u'\n'))
-        result += QStringLiteral("\r\n");
+    // The table is written to wynik.txt a few rows at a time as it is made,
+    // so a large one is never held whole; it ends with a line end.
     const QString target = DataPaths::temp(QStringLiteral("wynik.txt"));
-    const bool written = SaveCrLfTextInPieces(target, result, [&] {
-        Busy::pump();
-        return !busy.cancelKeyPressed();
-    });
+    QString error;
+    const bool written = TextFile::writeInPieces(
+        target,
+        [&](const TextFile::PieceWriter& write) {
+            QChar last;
+            const auto put = [&](const QString& piece) {
+                last = piece.back();
+                return write(cp1250 ? Codec::encode1250(piece) : piece.toUtf8());
+            };
+            if (!TableMarkup::csvTableInPieces(text, options, onLine, put))
+                return false;
+            return last.isNull() || last == u'\n' || write("\r\n");
+        },
+        &error);
+    if (!written && !error.isEmpty())
+        throw FileError((QStringLiteral("nie można zapisać pliku ") + target + QStringLiteral(": ") + error).toStdString());
     if (!written) {
         m_progress->clear();
         return;
     }
+    m_progress->setText(QStringLiteral("Pracuję, rekordów: ") + QString::number(lines));
     services().openDocument(target);
     MarkupDialog::accept();
 }

@@ -51,8 +51,12 @@ QString withGetterText(const QString& cell, const QString& markup)
     return cell + bare;
 }
 
-std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& options,
-                                const std::function<bool(int line)>& onLine)
+namespace {
+
+// The rows of the CSV import appended to `out`, which may flush its text
+// after each row; false when onLine or the flush said stop.
+template<class Out>
+bool csvRows(const QString& loadedText, const CsvOptions& options, const std::function<bool(int line)>& onLine, Out& out)
 {
     const QString& eol = options.lineEnd;
     const QString rowStart = QStringLiteral("   <TR>") + eol;
@@ -61,10 +65,8 @@ std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& opt
     const QString cellEnd = QStringLiteral("</TD>") + eol;
     const QString& sep = options.separator;
 
-    QString out;
-    out.reserve(loadedText.size() * 3 / 2 + 64);
     if (options.tableElement)
-        out += QStringLiteral("<TABLE>") + eol;
+        out.text += QStringLiteral("<TABLE>") + eol;
 
     const QStringView text(loadedText);
     qsizetype start = 0;
@@ -78,12 +80,13 @@ std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& opt
         start = next;
 
         if (onLine && !onLine(++count))
-            return std::nullopt;
-        out += rowStart;
+            return false;
+        QString& t = out.text;
+        t += rowStart;
         if (sep.isEmpty()) {
-            out += cellStart;
-            out += line;
-            out += cellEnd;
+            t += cellStart;
+            t += line;
+            t += cellEnd;
         } else {
             // The separator a line does not end with is added, so each cell
             // ends at one.
@@ -91,24 +94,69 @@ std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& opt
             for (;;) {
                 const qsizetype at = line.indexOf(sep, from);
                 if (at < 0) {
-                    out += cellStart;
-                    out += line.mid(from);
-                    out += cellEnd;
+                    t += cellStart;
+                    t += line.mid(from);
+                    t += cellEnd;
                     break;
                 }
-                out += cellStart;
-                out += line.mid(from, at - from);
-                out += cellEnd;
+                t += cellStart;
+                t += line.mid(from, at - from);
+                t += cellEnd;
                 from = at + sep.size();
                 if (from >= line.size())
                     break;
             }
         }
-        out += rowEnd;
+        t += rowEnd;
+        if (!out.rowDone())
+            return false;
     }
     if (options.tableElement)
-        out += QStringLiteral("</TABLE>");
-    return out;
+        out.text += QStringLiteral("</TABLE>");
+    return out.finish();
+}
+
+struct WholeTable {
+    QString text;
+    bool rowDone() { return true; }
+    bool finish() { return true; }
+};
+
+struct TableInPieces {
+    static constexpr qsizetype kPiece = 128 * 1024;
+    const std::function<bool(const QString& piece)>& piece;
+    QString text;
+    bool flush()
+    {
+        if (text.isEmpty())
+            return true;
+        const bool go = piece(text);
+        // The buffer keeps its room for the next piece.
+        text.resize(0);
+        return go;
+    }
+    bool rowDone() { return text.size() < kPiece || flush(); }
+    bool finish() { return flush(); }
+};
+
+} // namespace
+
+std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& options,
+                                const std::function<bool(int line)>& onLine)
+{
+    WholeTable out;
+    out.text.reserve(loadedText.size() * 3 / 2 + 64);
+    if (!csvRows(loadedText, options, onLine, out))
+        return std::nullopt;
+    return std::move(out.text);
+}
+
+bool csvTableInPieces(const QString& loadedText, const CsvOptions& options, const std::function<bool(int line)>& onLine,
+                      const std::function<bool(const QString& piece)>& piece)
+{
+    TableInPieces out {piece, {}};
+    out.text.reserve(TableInPieces::kPiece + 4096);
+    return csvRows(loadedText, options, onLine, out);
 }
 
 } // namespace TableMarkup

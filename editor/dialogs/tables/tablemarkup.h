@@ -51,5 +51,9 @@ struct CsvOptions {
 };
 std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& options,
                                 const std::function<bool(int line)>& onLine = {});
+// The same text handed to `piece` a few whole rows at a time, so a large
+// table is never held whole; false when onLine or piece returned false.
+bool csvTableInPieces(const QString& loadedText, const CsvOptions& options, const std::function<bool(int line)>& onLine,
+                      const std::function<bool(const QString& piece)>& piece);
 
 } // namespace TableMarkup
