@@ -336,23 +336,33 @@ int main(int argc, char** argv)
     // draws in and is shown with its list painted.
     const QString infoPage = dir.filePath(QStringLiteral("strona.html"));
     QuietServices infoServices;
+    const auto showInfo = [&] {
+        DocumentInfoDialog dialog(infoServices);
+        auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        UntilIdle shown(list ? list->viewport() : nullptr);
+        const bool loaded = dialog.load(infoPage);
+        dialog.show();
+        // The elements and the total row, the first sized from its file.
+        return shown.wait() && loaded && list && list->topLevelItemCount() == expectedLinks + 1
+            && list->topLevelItem(0)->text(1) != QLatin1String("0KB");
+    };
+    // The first dialog pays once for what it loads on first use; that run
+    // would choose the smallest size unlike the runs that follow, so one is
+    // shown before.
+    bool infoWarm = false;
     commands.push_back({"document information", 100000, TextMax,
                         [&](qsizetype b) {
-                            const QByteArray bytes = linkPage(b, &expectedLinks).toUtf8();
-                            QFile f(infoPage);
-                            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+                            const auto write = [&](qsizetype size) {
+                                const QByteArray bytes = linkPage(size, &expectedLinks).toUtf8();
+                                QFile f(infoPage);
+                                return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+                            };
+                            if (!infoWarm && !(write(1000) && showInfo()))
+                                return false;
+                            infoWarm = true;
+                            return write(b);
                         },
-                        [&] {
-                            DocumentInfoDialog dialog(infoServices);
-                            auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-                            UntilIdle shown(list ? list->viewport() : nullptr);
-                            const bool loaded = dialog.load(infoPage);
-                            dialog.show();
-                            // The elements and the total row, the first sized from its file.
-                            return shown.wait() && loaded && list
-                                && list->topLevelItemCount() == expectedLinks + 1
-                                && list->topLevelItem(0)->text(1) != QLatin1String("0KB");
-                        }});
+                        showInfo});
     // The files are made a little past the size asked; the reader refuses
     // any over its limit.
     constexpr qsizetype IniMax = IniFile::kMaxBytes * 9 / 10;
@@ -431,6 +441,14 @@ int main(int argc, char** argv)
         QStringList opened;
         void openDocument(const QString& path) override { opened << path; }
     } csvServices;
+    const auto importCsv = [&] {
+        CsvImportDialog dialog(csvServices);
+        dialog.findChild<FileNameEdit*>(QStringLiteral("FilenameEdit1"))->setText(csvPath);
+        dialog.accept();
+        return csvServices.opened == QStringList {csvResult};
+    };
+    // One import before the first timed one, as for document information.
+    bool csvWarm = false;
     commands.push_back({"CSV import as a table", 100000, TextMax,
                         [&](qsizetype b) {
                             QString csv;
@@ -443,17 +461,18 @@ int main(int argc, char** argv)
                                            .arg(i % 1000, 3, 10, QLatin1Char('0'))
                                            .arg(i * 7);
                             const QByteArray bytes = Codec::encode1250(csv);
-                            QFile::remove(csvResult);
-                            csvServices.opened.clear();
-                            QFile f(csvPath);
-                            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+                            const auto write = [&](const QByteArray& b) {
+                                QFile::remove(csvResult);
+                                csvServices.opened.clear();
+                                QFile f(csvPath);
+                                return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
+                            };
+                            if (!csvWarm && !(write(bytes.left(100)) && importCsv()))
+                                return false;
+                            csvWarm = true;
+                            return write(bytes);
                         },
-                        [&] {
-                            CsvImportDialog dialog(csvServices);
-                            dialog.findChild<FileNameEdit*>(QStringLiteral("FilenameEdit1"))->setText(csvPath);
-                            dialog.accept();
-                            return csvServices.opened == QStringList {csvResult};
-                        },
+                        [&] { return importCsv(); },
                         [] { },
                         [&] {
                             // A row for each line, each row's end on a line of its own.
