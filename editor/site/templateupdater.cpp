@@ -12,24 +12,24 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 bool isLetter(char c) { return lower(c) >= 'a' && lower(c) <= 'z'; }
 
 // The first place of an ASCII marker at or after `from`, ASCII letters
-// compared without regard to case; -1 when there is none. A first byte
-// that is not a letter is looked for with memchr: a page is searched once
-// at memory speed.
+// compared without regard to case; -1 when there is none. The marker's
+// start up to its first letter ("<!--") is looked for as it is, which a
+// page holds rarely, so a page is searched at memory speed.
 qsizetype find(QByteArrayView hay, QByteArrayView marker, qsizetype from)
 {
+    qsizetype exact = 0;
+    while (exact < marker.size() && !isLetter(marker[exact]))
+        ++exact;
+    const QByteArrayView head = marker.first(exact);
     const qsizetype last = hay.size() - marker.size();
-    const char* const data = hay.data();
-    const char first = marker[0];
-    const bool firstIsLetter = isLetter(first);
     for (qsizetype i = from; i <= last; ++i) {
-        if (!firstIsLetter) {
-            const void* at = std::memchr(data + i, first, std::size_t(last - i + 1));
-            if (!at)
+        if (exact > 0) {
+            i = hay.indexOf(head, i);
+            if (i < 0 || i > last)
                 return -1;
-            i = static_cast<const char*>(at) - data;
         }
-        qsizetype k = 0;
-        while (k < marker.size() && lower(data[i + k]) == lower(marker[k]))
+        qsizetype k = exact;
+        while (k < marker.size() && lower(hay[i + k]) == lower(marker[k]))
             ++k;
         if (k == marker.size())
             return i;
@@ -116,6 +116,15 @@ struct Whole {
 
 using TemplateUpdater::Stop;
 
+QByteArray lineBreakOf(qsizetype crlf, qsizetype lf, qsizetype cr)
+{
+    if (crlf == 0 && lf == 0 && cr == 0)
+        return {};
+    if (crlf >= lf && crlf >= cr)
+        return QByteArrayLiteral("\r\n");
+    return lf >= cr ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r");
+}
+
 // Replaces one block; Stop::None on success. The copied text is kept in
 // `copied`, which the document's pieces then point into.
 Stop replaceBlock(QByteArrayView templ, Pieces& doc, QByteArrayView open, QByteArrayView close, Stop firstStop,
@@ -201,24 +210,21 @@ QString message(Stop stop)
 
 QByteArray dominantLineBreak(const QByteArray& bytes)
 {
-    qsizetype crlf = 0, lf = 0, cr = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r') {
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++crlf;
-                ++i;
-            } else {
-                ++cr;
-            }
-        } else if (bytes[i] == '\n') {
-            ++lf;
-        }
+    // memchr from break to break: a page is counted at memory speed.
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    const auto next = [end](const char* from, char c) {
+        return static_cast<const char*>(std::memchr(from, c, std::size_t(end - from)));
+    };
+    qsizetype lf = 0, cr = 0, crlf = 0;
+    for (const char* p = next(begin, '\n'); p; p = next(p + 1, '\n')) {
+        ++lf;
+        crlf += p > begin && p[-1] == '\r';
     }
-    if (crlf == 0 && lf == 0 && cr == 0)
-        return {};
-    if (crlf >= lf && crlf >= cr)
-        return QByteArrayLiteral("\r\n");
-    return lf >= cr ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r");
+    for (const char* p = next(begin, '\r'); p; p = next(p + 1, '\r'))
+        ++cr;
+    // Lone breaks: those not in a CR LF pair.
+    return lineBreakOf(crlf, lf - crlf, cr - crlf);
 }
 
 QByteArray withLineBreaks(const QByteArray& bytes, const QByteArray& lineBreak)
