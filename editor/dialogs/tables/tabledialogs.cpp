@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStringDecoder>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -371,6 +372,39 @@ void CsvImportDialog::accept()
     runGuarded([this] { importFile(); });
 }
 
+namespace {
+
+// The text LoadTextFile gives, a part of whole lines at a time: the bytes
+// decoded the same way (UTF-8 without its mark, or code page 1250), each
+// line ending in CR LF. Parts are cut after a line break, never between the
+// CR and LF of one, so no UTF-8 letter is cut either.
+bool forEachLoadedPart(const QByteArray& bytes, bool utf8, const std::function<bool(const QString& part)>& take)
+{
+    constexpr qsizetype kPart = 256 * 1024;
+    const qsizetype n = bytes.size();
+    for (qsizetype from = 0; from < n;) {
+        qsizetype to = std::min(n, from + kPart);
+        while (to < n && !(bytes[to - 1] == '\n' || (bytes[to - 1] == '\r' && bytes[to] != '\n')))
+            ++to;
+        const QByteArray raw = QByteArray::fromRawData(bytes.constData() + from, to - from);
+        QString text;
+        if (from == 0)
+            text = TextFile::decode(raw, utf8 ? TextFile::Encoding::Utf8 : TextFile::Encoding::Cp1250);
+        else if (utf8)
+            // Only the text's start loses a mark; a later part keeps the one it starts with.
+            text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
+                       .decode(raw);
+        else
+            text = Codec::decode1250(raw);
+        if (!take(TextFile::withCrLfLines(text)))
+            return false;
+        from = to;
+    }
+    return true;
+}
+
+} // namespace
+
 void CsvImportDialog::importFile()
 {
     if (m_running)
@@ -398,7 +432,11 @@ void CsvImportDialog::importFile()
 
     Busy busy;
     // A read error reaches the error box; nothing is written or opened.
-    const QString text = LoadTextFile(file);
+    QString error;
+    const std::optional<QByteArray> bytes = TextFile::readBytes(file, &error);
+    if (!bytes)
+        throw FileError((QStringLiteral("nie można odczytać pliku ") + file + QStringLiteral(": ") + error).toStdString());
+    const bool utf8 = Codec::looksUtf8(*bytes);
     TableMarkup::CsvOptions options;
     options.separator = m_separator->text();
     options.tableElement = m_tableElement->isChecked();
@@ -406,6 +444,7 @@ void CsvImportDialog::importFile()
     QElapsedTimer sincePump;
     sincePump.start();
     int lines = 0;
+    bool stopped = false;
     const auto onLine = [&](int line) {
         lines = line;
         // The window works about every 15 ms, not at every line, so a long
@@ -416,31 +455,30 @@ void CsvImportDialog::importFile()
         emit progressed(line);
         Busy::pump();
         sincePump.restart();
-        return !busy.cancelKeyPressed();
+        stopped = busy.cancelKeyPressed();
+        return !stopped;
     };
-    // Code page 1250 when every character written fits it. Each character
-    // of the table is the file's or ASCII, so only a file with others needs
-    // the table's own characters looked at (its separators are not written).
-    bool cp1250 = Codec::firstNot1250(text) < 0;
-    bool stopped = false;
-    if (!cp1250) {
-        cp1250 = TableMarkup::csvTableInPieces(
-            text, options,
-            [&](int line) {
-                stopped = !onLine(line);
-                return !stopped;
-            },
-            [](const QString& piece) { return Codec::firstNot1250(piece) < 0; });
+    // The table of the file's text as LoadTextFile reads it, made from a few
+    // lines at a time so that neither the text nor the table is held whole.
+    const auto table = [&](const std::function<bool(const QString& piece)>& piece) {
+        TableMarkup::CsvTableWriter writer(options, onLine, piece);
+        return forEachLoadedPart(*bytes, utf8, [&](const QString& part) { return writer.add(part); })
+            && writer.finish();
+    };
+    // Code page 1250 when every character written fits it. A file read in
+    // that code page has no others; a UTF-8 file's table is looked at first
+    // (its separators are not written).
+    bool cp1250 = !utf8;
+    if (utf8) {
+        cp1250 = table([](const QString& piece) { return Codec::firstNot1250(piece) < 0; });
         if (stopped) {
             m_progress->clear();
             return;
         }
         lines = 0;
     }
-    // The table is written to wynik.txt a few rows at a time as it is made,
-    // so a large one is never held whole; it ends with a line end.
+    // The table is written to wynik.txt as it is made; it ends with a line end.
     const QString target = DataPaths::temp(QStringLiteral("wynik.txt"));
-    QString error;
     const bool written = TextFile::writeInPieces(
         target,
         [&](const TextFile::PieceWriter& write) {
@@ -449,7 +487,7 @@ void CsvImportDialog::importFile()
                 last = piece.back();
                 return write(cp1250 ? Codec::encode1250(piece) : piece.toUtf8());
             };
-            if (!TableMarkup::csvTableInPieces(text, options, onLine, put))
+            if (!table(put))
                 return false;
             return last.isNull() || last == u'\n' || write("\r\n");
         },

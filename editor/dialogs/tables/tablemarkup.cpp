@@ -4,6 +4,9 @@
 
 #include <QStringView>
 
+#include <algorithm>
+#include <limits>
+
 namespace TableMarkup {
 
 QString quickTable(int columns, int rows, bool nbsp)
@@ -51,26 +54,36 @@ QString withGetterText(const QString& cell, const QString& markup)
     return cell + bare;
 }
 
-namespace {
-
-// The rows of the CSV import appended to `out`, which may flush its text
-// after each row; false when onLine or the flush said stop.
-template<class Out>
-bool csvRows(const QString& loadedText, const CsvOptions& options, const std::function<bool(int line)>& onLine, Out& out)
+CsvTableWriter::CsvTableWriter(const CsvOptions& options, std::function<bool(int line)> onLine,
+                               std::function<bool(const QString& piece)> piece, qsizetype pieceSize)
+    : m_options(options)
+    , m_onLine(std::move(onLine))
+    , m_piece(std::move(piece))
+    , m_pieceSize(pieceSize)
+    , m_rowStart(QStringLiteral("   <TR>") + options.lineEnd)
+    , m_rowEnd(QStringLiteral("   </TR>") + options.lineEnd)
+    , m_cellStart(QStringLiteral("       <TD>"))
+    , m_cellEnd(QStringLiteral("</TD>") + options.lineEnd)
 {
-    const QString& eol = options.lineEnd;
-    const QString rowStart = QStringLiteral("   <TR>") + eol;
-    const QString rowEnd = QStringLiteral("   </TR>") + eol;
-    const QString cellStart = QStringLiteral("       <TD>");
-    const QString cellEnd = QStringLiteral("</TD>") + eol;
-    const QString& sep = options.separator;
-
+    m_text.reserve(std::min<qsizetype>(pieceSize, 1 << 20) + 4096);
     if (options.tableElement)
-        out.text += QStringLiteral("<TABLE>") + eol;
+        m_text += QStringLiteral("<TABLE>") + options.lineEnd;
+}
 
-    const QStringView text(loadedText);
+bool CsvTableWriter::flush()
+{
+    if (m_text.isEmpty())
+        return true;
+    const bool go = m_piece(m_text);
+    // The buffer keeps its room for the next piece.
+    m_text.resize(0);
+    return go;
+}
+
+bool CsvTableWriter::add(QStringView text)
+{
+    const QString& sep = m_options.separator;
     qsizetype start = 0;
-    int count = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(u"\r\n", start);
         qsizetype next = end + 2;
@@ -79,14 +92,14 @@ bool csvRows(const QString& loadedText, const CsvOptions& options, const std::fu
         QStringView line = text.mid(start, end - start);
         start = next;
 
-        if (onLine && !onLine(++count))
+        if (m_onLine && !m_onLine(++m_lines))
             return false;
-        QString& t = out.text;
-        t += rowStart;
+        QString& t = m_text;
+        t += m_rowStart;
         if (sep.isEmpty()) {
-            t += cellStart;
+            t += m_cellStart;
             t += line;
-            t += cellEnd;
+            t += m_cellEnd;
         } else {
             // The separator a line does not end with is added, so each cell
             // ends at one.
@@ -94,69 +107,55 @@ bool csvRows(const QString& loadedText, const CsvOptions& options, const std::fu
             for (;;) {
                 const qsizetype at = line.indexOf(sep, from);
                 if (at < 0) {
-                    t += cellStart;
+                    t += m_cellStart;
                     t += line.mid(from);
-                    t += cellEnd;
+                    t += m_cellEnd;
                     break;
                 }
-                t += cellStart;
+                t += m_cellStart;
                 t += line.mid(from, at - from);
-                t += cellEnd;
+                t += m_cellEnd;
                 from = at + sep.size();
                 if (from >= line.size())
                     break;
             }
         }
-        t += rowEnd;
-        if (!out.rowDone())
+        t += m_rowEnd;
+        if (t.size() >= m_pieceSize && !flush())
             return false;
     }
-    if (options.tableElement)
-        out.text += QStringLiteral("</TABLE>");
-    return out.finish();
+    return true;
 }
 
-struct WholeTable {
-    QString text;
-    bool rowDone() { return true; }
-    bool finish() { return true; }
-};
-
-struct TableInPieces {
-    static constexpr qsizetype kPiece = 128 * 1024;
-    const std::function<bool(const QString& piece)>& piece;
-    QString text;
-    bool flush()
-    {
-        if (text.isEmpty())
-            return true;
-        const bool go = piece(text);
-        // The buffer keeps its room for the next piece.
-        text.resize(0);
-        return go;
-    }
-    bool rowDone() { return text.size() < kPiece || flush(); }
-    bool finish() { return flush(); }
-};
-
-} // namespace
+bool CsvTableWriter::finish()
+{
+    if (m_options.tableElement)
+        m_text += QStringLiteral("</TABLE>");
+    return flush();
+}
 
 std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& options,
                                 const std::function<bool(int line)>& onLine)
 {
-    WholeTable out;
-    out.text.reserve(loadedText.size() * 3 / 2 + 64);
-    if (!csvRows(loadedText, options, onLine, out))
+    // One piece: the whole table, moved out at the end.
+    QString out;
+    CsvTableWriter writer(
+        options, onLine,
+        [&out](const QString& piece) {
+            out = piece;
+            return true;
+        },
+        std::numeric_limits<qsizetype>::max());
+    if (!writer.add(loadedText) || !writer.finish())
         return std::nullopt;
-    return std::move(out.text);
+    return out;
 }
 
 bool csvTableInPieces(const QString& loadedText, const CsvOptions& options, const std::function<bool(int line)>& onLine,
                       const std::function<bool(const QString& piece)>& piece)
 {
-    TableInPieces out {piece, {}};
-    out.text.reserve(TableInPieces::kPiece + 4096);
-    return csvRows(loadedText, options, onLine, out);
+    CsvTableWriter writer(options, onLine, piece);
+    return writer.add(loadedText) && writer.finish();
 }
 
 } // namespace TableMarkup
