@@ -151,11 +151,4 @@ std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& opt
     return out;
 }
 
-bool csvTableInPieces(const QString& loadedText, const CsvOptions& options, const std::function<bool(int line)>& onLine,
-                      const std::function<bool(const QString& piece)>& piece)
-{
-    CsvTableWriter writer(options, onLine, piece);
-    return writer.add(loadedText) && writer.finish();
-}
-
 } // namespace TableMarkup

@@ -51,13 +51,9 @@ struct CsvOptions {
 };
 std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& options,
                                 const std::function<bool(int line)>& onLine = {});
-// The same text handed to `piece` a few whole rows at a time, so a large
-// table is never held whole; false when onLine or piece returned false.
-bool csvTableInPieces(const QString& loadedText, const CsvOptions& options, const std::function<bool(int line)>& onLine,
-                      const std::function<bool(const QString& piece)>& piece);
-
-// csvTableInPieces fed the loaded text in parts, each of whole lines, so
-// the text need not be held whole either. Lines are counted across parts.
+// csvTable fed the loaded text in parts, each of whole lines, and handing
+// the table on a few whole rows at a time, so that neither the text nor
+// the table need be held whole. Lines are counted across parts.
 class CsvTableWriter {
 public:
     static constexpr qsizetype kPieceSize = 128 * 1024;
