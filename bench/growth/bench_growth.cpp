@@ -461,11 +461,11 @@ int main(int argc, char** argv)
                                            .arg(i % 1000, 3, 10, QLatin1Char('0'))
                                            .arg(i * 7);
                             const QByteArray bytes = Codec::encode1250(csv);
-                            const auto write = [&](const QByteArray& b) {
+                            const auto write = [&](const QByteArray& data) {
                                 QFile::remove(csvResult);
                                 csvServices.opened.clear();
                                 QFile f(csvPath);
-                                return f.open(QIODevice::WriteOnly) && f.write(b) == b.size();
+                                return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
                             };
                             if (!csvWarm && !(write(bytes.left(100)) && importCsv()))
                                 return false;
@@ -475,9 +475,17 @@ int main(int argc, char** argv)
                         [&] { return importCsv(); },
                         [] { },
                         [&] {
-                            // A row for each line, each row's end on a line of its own.
+                            // A row for each line, each row's end on a line of its own;
+                            // read a line at a time, the table being four times the file.
                             QFile f(csvResult);
-                            return f.open(QIODevice::ReadOnly) && f.readAll().count("   </TR>\r\n") == csvLines;
+                            if (!f.open(QIODevice::ReadOnly))
+                                return false;
+                            static const QByteArray rowEnd = "   </TR>\r\n";
+                            char line[4096];
+                            int rows = 0;
+                            for (qint64 n; (n = f.readLine(line, sizeof line)) > 0;)
+                                rows += QByteArrayView(line, n) == rowEnd;
+                            return rows == csvLines;
                         }});
     commands.push_back({"pomrel HTML export", 20000, TextMax,
                         [&](qsizetype b) {
