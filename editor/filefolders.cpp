@@ -47,34 +47,6 @@ void SaveTextFile(const QString& path, const QString& text)
                             .toStdString());
 }
 
-bool SaveCrLfTextInPieces(const QString& path, const QString& text, const std::function<bool()>& between)
-{
-    const bool cp1250 = Codec::firstNot1250(text) < 0;
-    constexpr qsizetype kPiece = 256 * 1024;
-    QString error;
-    const bool written = TextFile::writeInPieces(
-        path,
-        [&](const TextFile::PieceWriter& write) {
-            qsizetype from = 0;
-            while (from < text.size()) {
-                // Pieces end at a line end, so no character is cut in two.
-                qsizetype to = from + kPiece < text.size() ? text.indexOf(u'\n', from + kPiece) : -1;
-                to = to < 0 ? text.size() : to + 1;
-                const QString piece = text.sliced(from, to - from);
-                if (!write(cp1250 ? Codec::encode1250(piece) : piece.toUtf8()))
-                    return false;
-                from = to;
-                if (from < text.size() && between && !between())
-                    return false;
-            }
-            return true;
-        },
-        &error);
-    if (!written && !error.isEmpty())
-        throw FileError((QStringLiteral("nie można zapisać pliku ") + path + QStringLiteral(": ") + error).toStdString());
-    return written;
-}
-
 bool ClearFolder(const QString& path)
 {
     if (refused(path))

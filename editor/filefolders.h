@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <stdexcept>
 
 // A text file that could not be read or written; the message names the file.
@@ -24,12 +23,6 @@ QString LoadTextFile(const QString& path);
 // UTF-8 instead, which LoadTextFile reads back unchanged, so nothing is lost.
 // Throws FileError when the file cannot be written.
 void SaveTextFile(const QString& path, const QString& text);
-
-// SaveTextFile for a large text that already ends each line with CR LF, in
-// pieces: between() runs between them (a long write lets the window work)
-// and may answer false to give up, leaving the file as it was (false). The
-// same encoding rule; throws FileError when the file cannot be written.
-bool SaveCrLfTextInPieces(const QString& path, const QString& text, const std::function<bool()>& between);
 
 // Deletes every file and sub-folder of the folder; stops at the first
 // deletion that fails (false). Symbolic links are removed, never followed.

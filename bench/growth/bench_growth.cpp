@@ -17,15 +17,19 @@
 #include "bench/common/quietservices.h"
 #include "bench/documents/generated_page.h"
 #include "bench/documents/untilidle.h"
+#include "editor/dialogs/common/filenameedit.h"
+#include "editor/dialogs/tables/tabledialogs.h"
 #include "editor/dialogs/tables/tablemarkup.h"
 #include "editor/insertion.h"
 #include "editor/markup/markupcommands.h"
-#include "editor/site/documentinfo.h"
+#include "editor/site/documentinfodialog.h"
 #include "editor/site/linkscanner.h"
 #include "editor/site/templateupdater.h"
 #include "editor/text/documenteditor.h"
 #include "editor/text/highlighters.h"
 #include "ftp/common/transferqueue.h"
+#include "platform/core/codec.h"
+#include "platform/core/datapaths.h"
 #include "platform/core/inifile.h"
 #include "pomrel/rtf/htmlexport.h"
 
@@ -37,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -328,17 +333,37 @@ int main(int argc, char** argv)
                             return scanner.symbols().size() == 1 + qsizetype(expectedLinks) + 10;
                         },
                         [&] { text.clear(); }});
+    // What the user waits for: the dialog reads the saved page, lists what it
+    // draws in and is shown with its list painted.
+    const QString infoPage = dir.filePath(QStringLiteral("strona.html"));
+    QuietServices infoServices;
+    const auto showInfo = [&] {
+        DocumentInfoDialog dialog(infoServices);
+        auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        UntilIdle shown(list ? list->viewport() : nullptr);
+        const bool loaded = dialog.load(infoPage);
+        dialog.show();
+        // The elements and the total row, the first sized from its file.
+        return shown.wait() && loaded && list && list->topLevelItemCount() == expectedLinks + 1
+            && list->topLevelItem(0)->text(1) != QLatin1String("0KB");
+    };
+    // The first dialog pays once for what it loads on first use; that run
+    // would choose the smallest size unlike the runs that follow, so one is
+    // shown before.
+    bool infoWarm = false;
     commands.push_back({"document information", 100000, TextMax,
                         [&](qsizetype b) {
-                            text = linkPage(b, &expectedLinks);
-                            return true;
+                            const auto write = [&](qsizetype size) {
+                                const QByteArray bytes = linkPage(size, &expectedLinks).toUtf8();
+                                QFile f(infoPage);
+                                return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+                            };
+                            if (!infoWarm && !(write(1000) && showInfo()))
+                                return false;
+                            infoWarm = true;
+                            return write(b);
                         },
-                        [&] {
-                            const QList<DocumentInfo::Element> elements = DocumentInfo::pageElements(text, dir.path());
-                            const QList<double> times = DocumentInfo::times(text.toUtf8().size());
-                            return elements.size() == expectedLinks && !times.isEmpty() && elements.front().size > 0;
-                        },
-                        [&] { text.clear(); }});
+                        showInfo});
     // The files are made a little past the size asked; the reader refuses
     // any over its limit.
     constexpr qsizetype IniMax = IniFile::kMaxBytes * 9 / 10;
@@ -378,43 +403,91 @@ int main(int argc, char** argv)
                                     found += !ini.readString(section, key).isEmpty();
                             return found == 8 * qsizetype(queueRows);
                         }});
-    QByteArray templateBytes, documentBytes;
+    // What the user waits for: the linked document read, updated and written
+    // whole.
+    QByteArray templateBytes;
+    const QString linkedPath = dir.filePath(QStringLiteral("powiazany.html"));
     commands.push_back({"HEADER/FOOTER update from the template", 100000, TextMax,
                         [&](qsizetype b) {
                             templateBytes = "<html>\r\n<!--HEADER--><div class=\"menu\"><a href=\"index.html\">Start</a>"
                                             "</div>\r\n<!--/HEADER-->\r\n%%treść%%\r\n<!--FOOTER--><p>Stopka "
                                             "2026</p>\r\n<!--/FOOTER-->\r\n</html>\r\n";
-                            documentBytes = "<html>\r\n<!--HEADER-->stary nagłówek<!--/HEADER-->\r\n"
+                            const QByteArray bytes = "<html>\r\n<!--HEADER-->stary nagłówek<!--/HEADER-->\r\n"
                                 + DocumentEditor::normaliseLineEnds(BenchPage::generatePage(b)).toUtf8()
                                 + "\n<!--FOOTER-->stara stopka<!--/FOOTER-->\n</html>\n";
-                            return true;
+                            QFile f(linkedPath);
+                            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
                         },
                         [&] {
-                            const TemplateUpdater::Result r = TemplateUpdater::apply(templateBytes, documentBytes);
-                            return r.stop == TemplateUpdater::Stop::None && r.bytes.contains("Stopka 2026")
-                                && r.bytes.size() > documentBytes.size();
+                            const TemplateUpdater::Run r = TemplateUpdater::run(templateBytes, {linkedPath});
+                            return r.outcome == TemplateUpdater::Run::Outcome::Done && r.written == 1;
                         },
-                        [&] { documentBytes.clear(); }});
+                        [] { },
+                        [&] {
+                            QFile f(linkedPath);
+                            if (!f.open(QIODevice::ReadOnly))
+                                return false;
+                            const QByteArray bytes = f.readAll();
+                            return bytes.contains("Stopka 2026") && !bytes.contains("stara stopka");
+                        }});
+    // What the user waits for: from OK until the table is written to
+    // wynik.txt and the editor is asked to open it (opening the result is
+    // the open command's own cost, timed by bench_tables).
     int csvLines = 0;
+    const QString csvPath = dir.filePath(QStringLiteral("tabela.csv"));
+    ProgramDir::set(dir.path());
+    QDir().mkpath(DataPaths::temp());
+    const QString csvResult = DataPaths::temp(QStringLiteral("wynik.txt"));
+    struct CsvServices : QuietServices {
+        QStringList opened;
+        void openDocument(const QString& path) override { opened << path; }
+    } csvServices;
+    const auto importCsv = [&] {
+        CsvImportDialog dialog(csvServices);
+        dialog.findChild<FileNameEdit*>(QStringLiteral("FilenameEdit1"))->setText(csvPath);
+        dialog.accept();
+        return csvServices.opened == QStringList {csvResult};
+    };
+    // One import before the first timed one, as for document information.
+    bool csvWarm = false;
     commands.push_back({"CSV import as a table", 100000, TextMax,
                         [&](qsizetype b) {
-                            text.clear();
-                            text.reserve(b + 200);
+                            QString csv;
+                            csv.reserve(b + 200);
                             csvLines = 0;
-                            for (int i = 0; text.size() < b; ++i, ++csvLines)
-                                text += QStringLiteral("%1;Kowalski;Jan;ul. Łąkowa %2;00-%3;Wrocław;%4,50\r\n")
-                                            .arg(i)
-                                            .arg(i % 200)
-                                            .arg(i % 1000, 3, 10, QLatin1Char('0'))
-                                            .arg(i * 7);
-                            return true;
+                            for (int i = 0; csv.size() < b; ++i, ++csvLines)
+                                csv += QStringLiteral("%1;Kowalski;Jan;ul. Łąkowa %2;00-%3;Wrocław;%4,50\r\n")
+                                           .arg(i)
+                                           .arg(i % 200)
+                                           .arg(i % 1000, 3, 10, QLatin1Char('0'))
+                                           .arg(i * 7);
+                            const QByteArray bytes = Codec::encode1250(csv);
+                            const auto write = [&](const QByteArray& data) {
+                                QFile::remove(csvResult);
+                                csvServices.opened.clear();
+                                QFile f(csvPath);
+                                return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+                            };
+                            if (!csvWarm && !(write(bytes.left(100)) && importCsv()))
+                                return false;
+                            csvWarm = true;
+                            return write(bytes);
                         },
+                        [&] { return importCsv(); },
+                        [] { },
                         [&] {
-                            const std::optional<QString> table = TableMarkup::csvTable(text, {});
-                            return table && table->count(QLatin1String("<TR")) + table->count(QLatin1String("<tr"))
-                                == qsizetype(csvLines);
-                        },
-                        [&] { text.clear(); }});
+                            // A row for each line, each row's end on a line of its own;
+                            // read a line at a time, the table being four times the file.
+                            QFile f(csvResult);
+                            if (!f.open(QIODevice::ReadOnly))
+                                return false;
+                            static const QByteArray rowEnd = "   </TR>\r\n";
+                            char line[4096];
+                            int rows = 0;
+                            for (qint64 n; (n = f.readLine(line, sizeof line)) > 0;)
+                                rows += QByteArrayView(line, n) == rowEnd;
+                            return rows == csvLines;
+                        }});
     commands.push_back({"pomrel HTML export", 20000, TextMax,
                         [&](qsizetype b) {
                             rich = std::make_unique<QTextDocument>();

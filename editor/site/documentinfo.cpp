@@ -5,6 +5,7 @@
 #include "platform/core/inifile.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 
 #include <cmath>
@@ -48,6 +49,8 @@ QList<Element> pageElements(const QString& html, const QString& folder)
     parser.Lines.setText(html);
     parser.Execute();
     QList<Element> elements;
+    const QDir base(folder);
+    QHash<QString, qint64> sizes;
     for (const HtmlElement& e : parser.Elements()) {
         const auto* tag = std::get_if<HtmlTag>(&e);
         if (!tag)
@@ -66,8 +69,15 @@ QList<Element> pageElements(const QString& html, const QString& folder)
             static const QStringList images = {".gif", ".jpg", ".jpeg", ".bmp", ".png"};
             el.picture = pages.contains(ext) ? Element::Page : images.contains(ext) ? Element::Image
                                                                                     : Element::Other;
-            const QFileInfo file(QDir(folder).filePath(el.caption));
-            el.size = !el.caption.isEmpty() && file.isFile() ? file.size() : 0;
+            // A page draws the same few files many times: each is looked at once.
+            const auto known = sizes.constFind(el.caption);
+            if (known != sizes.cend()) {
+                el.size = *known;
+            } else {
+                const QFileInfo file(base.filePath(el.caption));
+                el.size = !el.caption.isEmpty() && file.isFile() ? file.size() : 0;
+                sizes.insert(el.caption, el.size);
+            }
             elements << el;
         }
     }

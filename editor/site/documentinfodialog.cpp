@@ -143,8 +143,14 @@ bool DocumentInfoDialog::load(const QString& path)
     for (QLabel* shown : m_times)
         total << QLocale::system().toDouble(shown->text());
     qint64 totalSize = 0;
-    const char* pictures[] = {"image", "new", "open", "ok"};
-    for (const Element& e : pageElements(*text, page.absolutePath())) {
+    // Drawn once, not for every row: a long page lists thousands of files.
+    const QIcon pictures[] = {Glyphs::icon(QStringLiteral("image")), Glyphs::icon(QStringLiteral("new")),
+                              Glyphs::icon(QStringLiteral("open")), Glyphs::icon(QStringLiteral("ok"))};
+    // The rows go into the list together, not one insertion each.
+    QList<QTreeWidgetItem*> rows;
+    const QList<Element> elements = pageElements(*text, page.absolutePath());
+    rows.reserve(elements.size() + 1);
+    for (const Element& e : elements) {
         QStringList cells {e.caption, kilobytes(e.size), modified};
         const QList<double> t = times(e.size);
         for (int i = 0; i < 5; ++i) {
@@ -152,14 +158,17 @@ bool DocumentInfoDialog::load(const QString& path)
             total[i] += t[i];
         }
         totalSize += e.size;
-        auto* item = new QTreeWidgetItem(m_elements, cells);
-        item->setIcon(0, Glyphs::icon(QString::fromLatin1(pictures[e.picture])));
+        auto* item = new QTreeWidgetItem(cells);
+        item->setIcon(0, pictures[e.picture]);
+        rows << item;
     }
     QStringList cells {QStringLiteral("Razem:"), QString::number(totalSize), QStringLiteral("--")};
     for (double t : total)
         cells << decimal(t);
-    auto* totalRow = new QTreeWidgetItem(m_elements, cells);
-    totalRow->setIcon(0, Glyphs::icon(QString::fromLatin1(pictures[Element::Total])));
+    auto* totalRow = new QTreeWidgetItem(cells);
+    totalRow->setIcon(0, pictures[Element::Total]);
+    rows << totalRow;
+    m_elements->addTopLevelItems(rows);
 
     const Notes n = readNotes(path);
     m_author->setText(n.author);

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 #include <array>
 #include <unordered_map>
 
@@ -174,10 +176,23 @@ bool looksUtf8(const QByteArray& bytes)
         }
     if (!nonAscii)
         return mark;
+    // A piece at a time, each ending after a plain ASCII byte, which no
+    // sequence goes past: the verdict of the whole read at once, without the
+    // whole file decoded into one text only to be dropped.
+    constexpr qsizetype kPiece = 64 * 1024;
+    const QByteArrayView all(bytes);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = decoder.decode(bytes);
-    Q_UNUSED(decoded);
-    return !decoder.hasError();
+    for (qsizetype from = 0; from < all.size();) {
+        qsizetype to = std::min(all.size(), from + kPiece);
+        while (to < all.size() && static_cast<unsigned char>(all[to - 1]) >= 0x80)
+            ++to;
+        const QString piece = decoder.decode(all.sliced(from, to - from));
+        Q_UNUSED(piece);
+        if (decoder.hasError())
+            return false;
+        from = to;
+    }
+    return true;
 }
 
 } // namespace Codec

@@ -127,12 +127,27 @@ QString withCrLfLines(const QString& text)
 {
     // One pass copying runs between line breaks: large files load without a
     // list of lines or a character-by-character copy.
-    QString out;
-    out.reserve(text.size() + text.size() / 32 + 2);
     const QChar* data = text.constData();
     const qsizetype n = text.size();
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    // A text already in CR LF lines (a file saved here) is given back as it
+    // is, not copied.
+    qsizetype clean = 0;
+    while (clean < n) {
+        const char16_t c = data[clean].unicode();
+        if (c == u'\n' || (c == u'\r' && (clean + 1 == n || data[clean + 1] != u'\n')))
+            break;
+        clean += c == u'\r' ? 2 : 1;
+    }
+    if (clean == n && (n == 0 || data[n - 1] == u'\n'))
+        return text;
+    // The lines before the first other break are copied as they are.
+    while (clean > 0 && data[clean - 1] != u'\n')
+        --clean;
+    QString out;
+    out.reserve(text.size() + text.size() / 32 + 2);
+    out.append(data, clean);
+    qsizetype run = clean;
+    for (qsizetype i = clean; i < n; ++i) {
         const char16_t c = data[i].unicode();
         if (c != u'\r' && c != u'\n')
             continue;

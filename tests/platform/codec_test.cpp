@@ -74,3 +74,32 @@ TEST(Codec, detectsIsoLettersAndUtf8)
     // A mark from another program before code page 1250 bytes.
     EXPECT_FALSE(Codec::looksUtf8(QByteArray("\xEF\xBB\xBF\xB3\xF3")));
 }
+
+// Long files are looked at a piece at a time: sequences that cross where a
+// piece would end, and faults on either side of it, give what the whole
+// file read at once gives.
+TEST(Codec, looksUtf8ForLongFilesAsForTheWholeAtOnce)
+{
+    const QByteArray ascii(65534, 'a');
+    const QByteArray z = QStringLiteral("ż").toUtf8(); // two bytes
+    const QByteArray euro = QStringLiteral("€").toUtf8(); // three bytes
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool utf8;
+    } cases[] = {
+        {"letters across the first 64 KiB", ascii + z + z + euro + "x" + euro, true},
+        {"a three-byte letter split at 64 KiB", ascii + "a" + euro + ascii, true},
+        {"long runs of letters only", euro.repeated(60000), true},
+        {"a code page byte after 64 KiB", ascii + z + ascii + "\xB3" + ascii, false},
+        {"a code page byte at the very end", ascii + z + ascii + "\xB3", false},
+        {"a letter cut short at the end", ascii + z + euro.left(2), false},
+        {"a letter cut short by plain text", ascii + "aa" + euro.left(2) + "b" + ascii, false},
+        {"a lone continuation byte after letters", euro.repeated(30000) + "\x80" + euro, false},
+        {"an encoded surrogate", ascii + z + "\xED\xA0\x80" + ascii, false},
+        {"a mark, then code page bytes far on", "\xEF\xBB\xBF" + ascii + ascii + "\xB9", false},
+        {"a mark, then letters far on", "\xEF\xBB\xBF" + ascii + ascii + z, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Codec::looksUtf8(c.bytes), c.utf8) << c.what;
+}

@@ -109,6 +109,9 @@ TEST(TextFile, aLargeFileReplacedIsWholeAndTheOldOneIsLetGo)
 TEST(TextFile, OnePassLineEndsMatchSplittingAndJoining)
 {
     for (const QString& text : {QString(), QString("a"), QString("\r"), QString("\n"), QString("\r\n"), QString("a\rb\nc\r\nd"),
-                                QString("a\r\n\r\n"), QString("\r\r\n\n"), QString("żółw\n"), QString("x\n\ry")})
+                                QString("a\r\n\r\n"), QString("\r\r\n\n"), QString("żółw\n"), QString("x\n\ry"),
+                                // CR LF lines, then something else.
+                                QString("a\r\nb"), QString("a\r\nb\r\nc\n"), QString("a\r\nb\r"), QString("x\r\n\r\ny\rz\r\n"),
+                                QString("a\r\n\n"), QString("ą\r\nę\r\n")})
         EXPECT_EQ(TextFile::withCrLfLines(text), TextFile::joinCrLf(TextFile::splitLines(text))) << text.toStdString();
 }

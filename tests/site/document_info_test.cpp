@@ -47,7 +47,7 @@ TEST(DocumentInfo, listsDrawnInFilesSizedFromThePagesFolder)
     const QList<Element> els = pageElements(
         QStringLiteral("<link rel=stylesheet href=\"css/main.css\"><body background=\"tlo.jpg\"><a href=\"b.html\">"
                        "<img src=\"a.gif\"><img src=\"http://x.pl/a.gif\"><img src=\"c:\\obrazki\\a.gif\">"
-                       "<script src=\"s.js\"></script><embed src=\"m.mid\">"),
+                       "<script src=\"s.js\"></script><embed src=\"m.mid\"><img src=\"tlo.jpg\">"),
         dir.path());
     QStringList captions;
     QList<int> pictures;
@@ -57,9 +57,9 @@ TEST(DocumentInfo, listsDrawnInFilesSizedFromThePagesFolder)
         pictures << e.picture;
         sizes << e.size;
     }
-    EXPECT_EQ(captions, (QStringList {"css/main.css", "tlo.jpg", "a.gif", "a.gif", "s.js", "m.mid"}));
-    EXPECT_EQ(pictures, (QList<int> {1, 0, 0, 0, 1, 2}));
-    EXPECT_EQ(sizes, (QList<qint64> {300, 0, 2048, 2048, 0, 0}));
+    EXPECT_EQ(captions, (QStringList {"css/main.css", "tlo.jpg", "a.gif", "a.gif", "s.js", "m.mid", "tlo.jpg"}));
+    EXPECT_EQ(pictures, (QList<int> {1, 0, 0, 0, 1, 2, 0}));
+    EXPECT_EQ(sizes, (QList<qint64> {300, 0, 2048, 2048, 0, 0, 0}));
 }
 
 TEST(DocumentInfo, notesLiveBesideThePageAndRoundTripWhole)

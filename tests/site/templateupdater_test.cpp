@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 using TemplateUpdater::Stop;
 
 namespace {
@@ -64,6 +66,53 @@ INSTANTIATE_TEST_SUITE_P(
                    "<!--/HEADER--><!--HEADER-->\r\n<DIV class=\"menu\">Nowe menu</DIV>\r\n<P>druga linia</P>\r\n"
                    "<!--/HEADER-->b<!--HEADER-->c<!--/HEADER-->\r\n<!--FOOTER--><P>Stopka 2027</P><!--/FOOTER-->\r\n"}),
     [](const testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+
+// The footer is looked for in the document as it is once its header block
+// is replaced: markers inside the old block are gone, those the template's
+// block brings count.
+TEST(TemplateUpdater, theFooterIsFoundInTheDocumentWithItsNewHeader)
+{
+    const struct {
+        const char* what;
+        QByteArray templ;
+        QByteArray document;
+        Stop stop;
+        QByteArray expected;
+    } cases[] = {
+        {"a footer inside the old header block is not the document's", "<!--HEADER-->h<!--/HEADER--><!--FOOTER-->f<!--/FOOTER-->",
+         "<!--HEADER--><!--FOOTER-->x<!--/FOOTER--><!--/HEADER-->\r\n<!--FOOTER-->y<!--/FOOTER-->\r\n", Stop::None,
+         "<!--HEADER-->h<!--/HEADER-->\r\n<!--FOOTER-->f<!--/FOOTER-->\r\n"},
+        {"the old header block held the only footer", "<!--HEADER-->h<!--/HEADER--><!--FOOTER-->f<!--/FOOTER-->",
+         "<!--HEADER--><!--FOOTER-->x<!--/FOOTER--><!--/HEADER-->\r\n", Stop::FileFooterOpen, ""},
+        // In the template too the first FOOTER marker counts, here inside its header.
+        {"a footer the new header brings is the first one",
+         "<!--HEADER-->a<!--FOOTER-->b<!--/FOOTER-->c<!--/HEADER--><!--FOOTER-->f<!--/FOOTER-->",
+         "<!--HEADER-->\n<!--/HEADER-->\n<!--FOOTER-->y<!--/FOOTER-->\n", Stop::None,
+         "<!--HEADER-->a<!--FOOTER-->b<!--/FOOTER-->c<!--/HEADER-->\n<!--FOOTER-->y<!--/FOOTER-->\n"},
+        {"a footer opened in the new header and closed after it",
+         "<!--HEADER-->a<!--footer-->b<!--/HEADER--><!--FOOTER-->f<!--/FOOTER-->",
+         "<!--HEADER--><!--/HEADER-->\r<!--/Footer-->\r", Stop::None,
+         "<!--HEADER-->a<!--footer-->b<!--/HEADER--><!--FOOTER-->f<!--/FOOTER-->\r"},
+        {"a footer before the header", "<!--HEADER-->h\r\n<!--/HEADER--><!--FOOTER-->f\r\n<!--/FOOTER-->",
+         "<!--FOOTER-->y<!--/FOOTER-->\r<!--HEADER-->x<!--/HEADER-->\r\r\n",
+         Stop::None, "<!--FOOTER-->f\r<!--/FOOTER-->\r<!--HEADER-->h\r<!--/HEADER-->\r\r\n"},
+        {"repeated footers: the first pair", "<!--HEADER--><!--/HEADER--><!--FOOTER-->f<!--/FOOTER-->",
+         "<!--HEADER--><!--/HEADER--><!--FOOTER-->1<!--FOOTER-->2<!--/FOOTER-->3<!--/FOOTER-->", Stop::None,
+         "<!--HEADER--><!--/HEADER--><!--FOOTER-->f<!--/FOOTER-->3<!--/FOOTER-->"},
+        {"a footer closed only before the header", "<!--HEADER--><!--/HEADER--><!--FOOTER-->f<!--/FOOTER-->",
+         "<!--/FOOTER--><!--HEADER--><!--/HEADER--><!--FOOTER-->", Stop::FileFooterClose, ""},
+        {"markers cut short at the end", "<!--HEADER--><!--/HEADER--><!--FOOTER-->f<!--/FOOTER-->",
+         "<!--HEADER--><!--/HEADER--><!--FOOTER--><!--/FOOTER-", Stop::FileFooterClose, ""},
+        {"non-ASCII bytes next to the markers", "<!--HEADER-->\xc4\x85<!--/HEADER--><!--FOOTER-->\xb9<!--/FOOTER-->",
+         "\xff<!--HEADER-->\xfe<!--/HEADER-->\x80<!--FOOTER--><!--/FOOTER-->\xc4", Stop::None,
+         "\xff<!--HEADER-->\xc4\x85<!--/HEADER-->\x80<!--FOOTER-->\xb9<!--/FOOTER-->\xc4"},
+    };
+    for (const auto& c : cases) {
+        const auto r = TemplateUpdater::apply(c.templ, c.document);
+        EXPECT_EQ(r.stop, c.stop) << c.what;
+        EXPECT_EQ(r.bytes, c.expected) << c.what;
+    }
+}
 
 TEST(TemplateUpdater, anEmptyTemplateBlockEmptiesTheDocumentsBlock)
 {
@@ -175,6 +224,37 @@ TEST_F(Run, aDocumentWithoutItsFooterIsLeftUntouchedEvenThoughItsHeaderWasFound)
     EXPECT_EQ(readAll(paths[0]), updated(1));
     EXPECT_EQ(readAll(paths[1]), noFooter);
     EXPECT_EQ(readAll(paths[2]), page(3));
+}
+
+// Which file is at the path: a rewrite puts a new one in its place.
+ino_t fileId(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(Run, onlyADocumentWhoseBlocksChangeIsRewritten)
+{
+    // Up to date: left as it is on disk.
+    ASSERT_TRUE(TextFile::writeBytes(paths[0], updated(1)));
+    // The same size with other blocks, and blocks that grow by what the
+    // other shrinks: both are written.
+    const QByteArray templ = "<!--HEADER-->ab<!--/HEADER-->\r\n<!--FOOTER-->c<!--/FOOTER-->";
+    ASSERT_TRUE(TextFile::writeBytes(paths[1], "<!--HEADER-->ba<!--/HEADER-->\r\n<!--FOOTER-->c<!--/FOOTER-->"));
+    ASSERT_TRUE(TextFile::writeBytes(paths[2], "<!--HEADER-->a<!--/HEADER-->\r\n<!--FOOTER-->cc<!--/FOOTER-->"));
+    const ino_t before = fileId(paths[0]);
+    ASSERT_NE(before, ino_t(0));
+
+    auto r = TemplateUpdater::run(kTemplate, {paths[0]});
+    EXPECT_EQ(r.outcome, TemplateUpdater::Run::Outcome::Done);
+    EXPECT_EQ(r.written, 1);
+    EXPECT_EQ(fileId(paths[0]), before);
+    EXPECT_EQ(readAll(paths[0]), updated(1));
+
+    r = TemplateUpdater::run(templ, {paths[1], paths[2]});
+    EXPECT_EQ(r.outcome, TemplateUpdater::Run::Outcome::Done);
+    EXPECT_EQ(readAll(paths[1]), "<!--HEADER-->ab<!--/HEADER-->\r\n<!--FOOTER-->c<!--/FOOTER-->");
+    EXPECT_EQ(readAll(paths[2]), "<!--HEADER-->ab<!--/HEADER-->\r\n<!--FOOTER-->c<!--/FOOTER-->");
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 #include "editor/dialogs/common/filenameedit.h"
 #include "editor/dialogs/common/markuptext.h"
 #include "editor/dialogs/tables/tabledialogs.h"
+#include "editor/dialogs/tables/tablemarkup.h"
 #include "platform/core/codec.h"
 #include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
 #include "platform/ui/modal.h"
 #include "tests/support/fakeeditorservices.h"
 #include "tests/support/kit.h"
@@ -210,6 +212,107 @@ TEST_F(CsvImport, Windows1250AndUtf8GiveTheSameTableWrittenWithCrLfAndOpened)
     run(second, Kit::tempDir() + "/utf.csv", ";", true);
     EXPECT_EQ(readFile(result), fromCp);
     EXPECT_EQ(services.openedDocuments.size(), 2);
+}
+
+// What wynik.txt holds for files of every kind: the line ends LoadTextFile
+// makes CR LF, separators inside quotes, letters the code page has or has
+// not, separators that are not written, and tables long enough to be written
+// in several pieces.
+TEST_F(CsvImport, TheWrittenTableForEveryKindOfFile)
+{
+    const auto row = [](const QStringList& cells) {
+        QString r = "   <TR>\r\n";
+        for (const QString& c : cells)
+            r += "       <TD>" + c + "</TD>\r\n";
+        return r + "   </TR>\r\n";
+    };
+    QByteArray longFile;
+    QString longTable;
+    for (int i = 0; i < 20000; ++i) {
+        longFile += QByteArray::number(i) + ";\xb3\xb9ka;" + QByteArray(i % 50, 'x') + "\r\n";
+        // A line ending with its separator has no empty last cell.
+        longTable += i % 50 ? row({QString::number(i), QStringLiteral("łąka"), QString(i % 50, u'x')})
+                            : row({QString::number(i), QStringLiteral("łąka")});
+    }
+    const QString cyrillic = QStringLiteral("Жук");
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString separator;
+        bool table;
+        QByteArray expected;
+    } cases[] = {
+        {"LF and lone CR lines", "a;b\nc\rd;", ";", false, (row({"a", "b"}) + row({"c"}) + row({"d"})).toLatin1()},
+        {"no final line end, the table element", "a;b", ";", true, ("<TABLE>\r\n" + row({"a", "b"}) + "</TABLE>\r\n").toLatin1()},
+        {"quoted fields are cut at their separators", "\"x;y\";\"z\r\n\";w\r\n", ";", false,
+         (row({"\"x", "y\"", "\"z"}) + row({"\"", "w"})).toLatin1()},
+        {"an empty file", "", ";", false, ""},
+        {"an empty file with the table element", "", ";", true, "<TABLE>\r\n</TABLE>\r\n"},
+        {"letters outside the code page: UTF-8", ("a;" + cyrillic + "\r\n").toUtf8(), ";", false,
+         (row({"a", cyrillic})).toUtf8()},
+        {"a separator outside the code page is not written: code page 1250",
+         QStringLiteral("ł☃ó\r\n☃").toUtf8(), QStringLiteral("☃"), false,
+         Codec::encode1250(row({"ł", "ó"}) + row({""}))},
+        {"the same with a letter outside it in the last line", QStringLiteral("ł☃ó\r\n☃Ж").toUtf8(), QStringLiteral("☃"),
+         false, (row({"ł", "ó"}) + row({"", "Ж"})).toUtf8()},
+        {"a long table", longFile, ";", true, Codec::encode1250("<TABLE>\r\n" + longTable + "</TABLE>\r\n")},
+    };
+    int opened = 0;
+    for (const auto& c : cases) {
+        writeFile(Kit::tempDir() + "/plik.csv", c.file);
+        QFile::remove(result);
+        CsvImportDialog d(services);
+        run(d, Kit::tempDir() + "/plik.csv", c.separator, c.table);
+        EXPECT_EQ(d.result(), QDialog::Accepted) << c.what;
+        EXPECT_EQ(services.openedDocuments.size(), ++opened) << c.what;
+        EXPECT_EQ(readFile(result), c.expected) << c.what;
+    }
+}
+
+// Long files are read a part at a time: what is written is the table of
+// the whole text as LoadTextFile reads it, wherever a part ends.
+TEST_F(CsvImport, LongFilesGiveTheTableOfTheWholeText)
+{
+    constexpr int kPart = 256 * 1024;
+    // Whole lines with UTF-8 letters, then plain letters up to the size.
+    const auto filler = [](int size, const QByteArray& lineBreak) {
+        QByteArray b;
+        for (int i = 0;; ++i) {
+            const QByteArray line = "pole " + QByteArray::number(i) + ";\xc5\x82\xc4\x85ka;" + lineBreak;
+            if (b.size() + line.size() > size)
+                return b + QByteArray(size - b.size(), 'x');
+            b += line;
+        }
+    };
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray z = QStringLiteral("ż").toUtf8();
+    const struct {
+        const char* what;
+        QByteArray file;
+        bool table;
+    } cases[] = {
+        {"UTF-8 lines across the parts", filler(3 * kPart + 1000, "\r\n"), true},
+        {"a CR LF split where a part would end", filler(kPart - 1, "\r\n") + "\r\nx;y\r\n", false},
+        {"a mark at the start and a ZWNBSP at a part's start",
+         bom + filler(kPart - 4, "\r\n") + "\n" + bom + "a;b\r\n", false},
+        {"lone CR and LF lines, code page 1250", filler(2 * kPart, "\r").replace("\xc5\x82", "\xb3") + "\n\nx", true},
+        {"a letter where a part would end", filler(kPart - 1, "\n") + z + "\n;" + z, false},
+        {"no line break at all", QByteArray(kPart + 10, 'a') + ";" + z, false},
+    };
+    int opened = 0;
+    for (const auto& c : cases) {
+        writeFile(Kit::tempDir() + "/dlugi.csv", c.file);
+        QFile::remove(result);
+        CsvImportDialog d(services);
+        run(d, Kit::tempDir() + "/dlugi.csv", ";", c.table);
+        ASSERT_EQ(services.openedDocuments.size(), ++opened) << c.what;
+        const QString text = TextFile::withCrLfLines(TextFile::decode(c.file, TextFile::Encoding::Auto));
+        QString table = *TableMarkup::csvTable(text, {.separator = ";", .tableElement = c.table, .lineEnd = "\r\n"});
+        if (!table.isEmpty() && !table.endsWith(u'\n'))
+            table += "\r\n";
+        const QByteArray expected = Codec::firstNot1250(table) < 0 ? Codec::encode1250(table) : table.toUtf8();
+        EXPECT_TRUE(readFile(result) == expected) << c.what;
+    }
 }
 
 TEST_F(CsvImport, NoFileNameAMissingFileOrNoTempFolderOpenNothingAndKeepTheDialog)

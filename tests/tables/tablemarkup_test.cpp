@@ -103,3 +103,42 @@ TEST(CsvTable, TheLineCallbackCountsFromOneAndCanStop)
     const auto stopped = TableMarkup::csvTable("a\r\nb\r\nc\r\n", {}, [](int line) { return line < 2; });
     EXPECT_FALSE(stopped.has_value());
 }
+
+TEST(CsvTable, AWriterFedPartsGivesTheSameTextInWholeRowsAndCanStop)
+{
+    QStringList parts;
+    QString text;
+    for (int i = 0; i < 20000; ++i) {
+        if (i % 7000 == 0)
+            parts << QString();
+        parts.last() += QString::number(i) + ";ąę;" + QString(i % 30, u'x') + "\r\n";
+        text += QString::number(i) + ";ąę;" + QString(i % 30, u'x') + "\r\n";
+    }
+    const TableMarkup::CsvOptions options {.separator = ";", .tableElement = true, .lineEnd = "\r\n"};
+    QStringList pieces;
+    QList<int> lines;
+    TableMarkup::CsvTableWriter writer(
+        options,
+        [&](int line) {
+            lines << line;
+            return true;
+        },
+        [&](const QString& piece) {
+            pieces << piece;
+            return true;
+        });
+    for (const QString& part : parts)
+        EXPECT_TRUE(writer.add(part));
+    EXPECT_TRUE(writer.finish());
+    ASSERT_GT(pieces.size(), 2);
+    EXPECT_EQ(pieces.join(QString()), TableMarkup::csvTable(text, options).value());
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
+        EXPECT_TRUE(pieces[i].endsWith("   </TR>\r\n")) << i;
+    ASSERT_EQ(lines.size(), 20000);
+    EXPECT_EQ(lines.last(), 20000) << "counted across the parts";
+
+    int handed = 0;
+    TableMarkup::CsvTableWriter stopped(options, {}, [&](const QString&) { return ++handed < 2; });
+    EXPECT_FALSE(stopped.add(text));
+    EXPECT_EQ(handed, 2);
+}

@@ -7,7 +7,9 @@
 #include "editor/services/glyphs.h"
 #include "editor/text/documenteditor.h"
 #include "platform/core/busy.h"
+#include "platform/core/codec.h"
 #include "platform/core/datapaths.h"
+#include "platform/core/textfile.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStringDecoder>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -369,6 +372,39 @@ void CsvImportDialog::accept()
     runGuarded([this] { importFile(); });
 }
 
+namespace {
+
+// The text LoadTextFile gives, a part of whole lines at a time: the bytes
+// decoded the same way (UTF-8 without its mark, or code page 1250), each
+// line ending in CR LF. Parts are cut after a line break, never between the
+// CR and LF of one, so no UTF-8 letter is cut either.
+bool forEachLoadedPart(const QByteArray& bytes, bool utf8, const std::function<bool(const QString& part)>& take)
+{
+    constexpr qsizetype kPart = 256 * 1024;
+    const qsizetype n = bytes.size();
+    for (qsizetype from = 0; from < n;) {
+        qsizetype to = std::min(n, from + kPart);
+        while (to < n && !(bytes[to - 1] == '\n' || (bytes[to - 1] == '\r' && bytes[to] != '\n')))
+            ++to;
+        const QByteArray raw = QByteArray::fromRawData(bytes.constData() + from, to - from);
+        QString text;
+        if (from == 0)
+            text = TextFile::decode(raw, utf8 ? TextFile::Encoding::Utf8 : TextFile::Encoding::Cp1250);
+        else if (utf8)
+            // Only the text's start loses a mark; a later part keeps the one it starts with.
+            text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
+                       .decode(raw);
+        else
+            text = Codec::decode1250(raw);
+        if (!take(TextFile::withCrLfLines(text)))
+            return false;
+        from = to;
+    }
+    return true;
+}
+
+} // namespace
+
 void CsvImportDialog::importFile()
 {
     if (m_running)
@@ -396,7 +432,11 @@ void CsvImportDialog::importFile()
 
     Busy busy;
     // A read error reaches the error box; nothing is written or opened.
-    const QString text = LoadTextFile(file);
+    QString error;
+    const std::optional<QByteArray> bytes = TextFile::readBytes(file, &error);
+    if (!bytes)
+        throw FileError((QStringLiteral("nie można odczytać pliku ") + file + QStringLiteral(": ") + error).toStdString());
+    const bool utf8 = Codec::looksUtf8(*bytes);
     TableMarkup::CsvOptions options;
     options.separator = m_separator->text();
     options.tableElement = m_tableElement->isChecked();
@@ -404,7 +444,8 @@ void CsvImportDialog::importFile()
     QElapsedTimer sincePump;
     sincePump.start();
     int lines = 0;
-    std::optional<QString> table = TableMarkup::csvTable(text, options, [&](int line) {
+    bool stopped = false;
+    const auto onLine = [&](int line) {
         lines = line;
         // The window works about every 15 ms, not at every line, so a long
         // file does not spend its time repainting.
@@ -414,27 +455,50 @@ void CsvImportDialog::importFile()
         emit progressed(line);
         Busy::pump();
         sincePump.restart();
-        return !busy.cancelKeyPressed();
-    });
-    if (!table) {
-        m_progress->clear();
-        return;
+        stopped = busy.cancelKeyPressed();
+        return !stopped;
+    };
+    // The table of the file's text as LoadTextFile reads it, made from a few
+    // lines at a time so that neither the text nor the table is held whole.
+    const auto table = [&](const std::function<bool(const QString& piece)>& piece) {
+        TableMarkup::CsvTableWriter writer(options, onLine, piece);
+        return forEachLoadedPart(*bytes, utf8, [&](const QString& part) { return writer.add(part); })
+            && writer.finish();
+    };
+    // Code page 1250 when every character written fits it. A file read in
+    // that code page has no others; a UTF-8 file's table is looked at first
+    // (its separators are not written).
+    bool cp1250 = !utf8;
+    if (utf8) {
+        cp1250 = table([](const QString& piece) { return Codec::firstNot1250(piece) < 0; });
+        if (stopped) {
+            m_progress->clear();
+            return;
+        }
+        lines = 0;
     }
-    m_progress->setText(QStringLiteral("Pracuję, rekordów: ") + QString::number(lines));
-    // The file's own line ends at once, and the write in pieces, so a large
-    // table neither doubles its passes nor stops the window while written.
-    QString result = std::move(*table);
-    if (!result.isEmpty() && !result.endsWith(u'\n'))
-        result += QStringLiteral("\r\n");
+    // The table is written to wynik.txt as it is made; it ends with a line end.
     const QString target = DataPaths::temp(QStringLiteral("wynik.txt"));
-    const bool written = SaveCrLfTextInPieces(target, result, [&] {
-        Busy::pump();
-        return !busy.cancelKeyPressed();
-    });
+    const bool written = TextFile::writeInPieces(
+        target,
+        [&](const TextFile::PieceWriter& write) {
+            QChar last;
+            const auto put = [&](const QString& piece) {
+                last = piece.back();
+                return write(cp1250 ? Codec::encode1250(piece) : piece.toUtf8());
+            };
+            if (!table(put))
+                return false;
+            return last.isNull() || last == u'\n' || write("\r\n");
+        },
+        &error);
+    if (!written && !error.isEmpty())
+        throw FileError((QStringLiteral("nie można zapisać pliku ") + target + QStringLiteral(": ") + error).toStdString());
     if (!written) {
         m_progress->clear();
         return;
     }
+    m_progress->setText(QStringLiteral("Pracuję, rekordów: ") + QString::number(lines));
     services().openDocument(target);
     MarkupDialog::accept();
 }

@@ -4,6 +4,9 @@
 
 #include <QStringView>
 
+#include <algorithm>
+#include <limits>
+
 namespace TableMarkup {
 
 QString quickTable(int columns, int rows, bool nbsp)
@@ -51,24 +54,36 @@ QString withGetterText(const QString& cell, const QString& markup)
     return cell + bare;
 }
 
-std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& options,
-                                const std::function<bool(int line)>& onLine)
+CsvTableWriter::CsvTableWriter(const CsvOptions& options, std::function<bool(int line)> onLine,
+                               std::function<bool(const QString& piece)> piece, qsizetype pieceSize)
+    : m_options(options)
+    , m_onLine(std::move(onLine))
+    , m_piece(std::move(piece))
+    , m_pieceSize(pieceSize)
+    , m_rowStart(QStringLiteral("   <TR>") + options.lineEnd)
+    , m_rowEnd(QStringLiteral("   </TR>") + options.lineEnd)
+    , m_cellStart(QStringLiteral("       <TD>"))
+    , m_cellEnd(QStringLiteral("</TD>") + options.lineEnd)
 {
-    const QString& eol = options.lineEnd;
-    const QString rowStart = QStringLiteral("   <TR>") + eol;
-    const QString rowEnd = QStringLiteral("   </TR>") + eol;
-    const QString cellStart = QStringLiteral("       <TD>");
-    const QString cellEnd = QStringLiteral("</TD>") + eol;
-    const QString& sep = options.separator;
-
-    QString out;
-    out.reserve(loadedText.size() * 3 / 2 + 64);
+    m_text.reserve(std::min<qsizetype>(pieceSize, 1 << 20) + 4096);
     if (options.tableElement)
-        out += QStringLiteral("<TABLE>") + eol;
+        m_text += QStringLiteral("<TABLE>") + options.lineEnd;
+}
 
-    const QStringView text(loadedText);
+bool CsvTableWriter::flush()
+{
+    if (m_text.isEmpty())
+        return true;
+    const bool go = m_piece(m_text);
+    // The buffer keeps its room for the next piece.
+    m_text.resize(0);
+    return go;
+}
+
+bool CsvTableWriter::add(QStringView text)
+{
+    const QString& sep = m_options.separator;
     qsizetype start = 0;
-    int count = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(u"\r\n", start);
         qsizetype next = end + 2;
@@ -77,13 +92,14 @@ std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& opt
         QStringView line = text.mid(start, end - start);
         start = next;
 
-        if (onLine && !onLine(++count))
-            return std::nullopt;
-        out += rowStart;
+        if (m_onLine && !m_onLine(++m_lines))
+            return false;
+        QString& t = m_text;
+        t += m_rowStart;
         if (sep.isEmpty()) {
-            out += cellStart;
-            out += line;
-            out += cellEnd;
+            t += m_cellStart;
+            t += line;
+            t += m_cellEnd;
         } else {
             // The separator a line does not end with is added, so each cell
             // ends at one.
@@ -91,23 +107,47 @@ std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& opt
             for (;;) {
                 const qsizetype at = line.indexOf(sep, from);
                 if (at < 0) {
-                    out += cellStart;
-                    out += line.mid(from);
-                    out += cellEnd;
+                    t += m_cellStart;
+                    t += line.mid(from);
+                    t += m_cellEnd;
                     break;
                 }
-                out += cellStart;
-                out += line.mid(from, at - from);
-                out += cellEnd;
+                t += m_cellStart;
+                t += line.mid(from, at - from);
+                t += m_cellEnd;
                 from = at + sep.size();
                 if (from >= line.size())
                     break;
             }
         }
-        out += rowEnd;
+        t += m_rowEnd;
+        if (t.size() >= m_pieceSize && !flush())
+            return false;
     }
-    if (options.tableElement)
-        out += QStringLiteral("</TABLE>");
+    return true;
+}
+
+bool CsvTableWriter::finish()
+{
+    if (m_options.tableElement)
+        m_text += QStringLiteral("</TABLE>");
+    return flush();
+}
+
+std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& options,
+                                const std::function<bool(int line)>& onLine)
+{
+    // One piece: the whole table, moved out at the end.
+    QString out;
+    CsvTableWriter writer(
+        options, onLine,
+        [&out](const QString& piece) {
+            out = piece;
+            return true;
+        },
+        std::numeric_limits<qsizetype>::max());
+    if (!writer.add(loadedText) || !writer.finish())
+        return std::nullopt;
     return out;
 }
 

@@ -51,5 +51,28 @@ struct CsvOptions {
 };
 std::optional<QString> csvTable(const QString& loadedText, const CsvOptions& options,
                                 const std::function<bool(int line)>& onLine = {});
+// csvTable fed the loaded text in parts, each of whole lines, and handing
+// the table on a few whole rows at a time, so that neither the text nor
+// the table need be held whole. Lines are counted across parts.
+class CsvTableWriter {
+public:
+    static constexpr qsizetype kPieceSize = 128 * 1024;
+    CsvTableWriter(const CsvOptions& options, std::function<bool(int line)> onLine,
+                   std::function<bool(const QString& piece)> piece, qsizetype pieceSize = kPieceSize);
+    // False when onLine or piece returned false; nothing more may be added.
+    bool add(QStringView lines);
+    // The table's end and what is left of it handed on.
+    bool finish();
+
+private:
+    bool flush();
+    CsvOptions m_options;
+    std::function<bool(int line)> m_onLine;
+    std::function<bool(const QString& piece)> m_piece;
+    qsizetype m_pieceSize;
+    QString m_rowStart, m_rowEnd, m_cellStart, m_cellEnd;
+    QString m_text;
+    int m_lines = 0;
+};
 
 } // namespace TableMarkup
