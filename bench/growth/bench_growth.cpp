@@ -190,6 +190,18 @@ int measure(const Command& c, int rounds)
         }
         s.ms[k] = median(times);
         s.runs[k] = int(times.size());
+        // The first run chose the size; the median decides. A smallest size
+        // whose median is under the minimum is grown and measured again.
+        if (k == 0 && s.ms[0] < MinSmallestMs && !underMinimum) {
+            const qsizetype next
+                = qsizetype(double(smallest) * std::clamp(MinSmallestMs * 1.5 / std::max(s.ms[0], 0.5), 1.5, 8.0));
+            if (next * 100 <= c.maxBytes) {
+                smallest = next;
+                --k;
+                continue;
+            }
+            underMinimum = true;
+        }
     }
 
     const int last = s.ms[2] >= 0 ? 2 : 1;
