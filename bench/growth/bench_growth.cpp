@@ -25,15 +25,21 @@
 #include "editor/site/documentinfodialog.h"
 #include "editor/site/linkscanner.h"
 #include "editor/site/templateupdater.h"
+#include "editor/tageditor/tageditor.h"
 #include "editor/text/documenteditor.h"
 #include "editor/text/highlighters.h"
+#include "ftp/common/connectionbook.h"
 #include "ftp/common/transferqueue.h"
 #include "platform/core/codec.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/inifile.h"
+#include "platform/core/secretbox.h"
 #include "pomrel/rtf/htmlexport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
@@ -42,6 +48,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -332,6 +339,36 @@ int main(int argc, char** argv)
     onPage("replace-all, default options", loadPage,
            [&] { replaced = editor.replaceAll(QStringLiteral("strona"), QStringLiteral("witryna"), {}); },
            [&] { return replaced > 0 && editor.text().size() == loadedLength + qsizetype(replaced); });
+    // The tag editor panel on a page of its own, as the main window's left
+    // panel holds it; F5 with the caret at the end of the page, after a tag.
+    QWidget tagPanel;
+    auto* tagColumn = new QVBoxLayout(&tagPanel);
+    auto* tagBoxPanel = new QWidget(&tagPanel);
+    auto* tagBoxRow = new QHBoxLayout(tagBoxPanel);
+    auto* tagBox = new QComboBox(tagBoxPanel);
+    tagBox->setEditable(true);
+    tagBoxRow->addWidget(tagBox);
+    tagColumn->addWidget(tagBoxPanel);
+    TagEditor tagEditor(services, {&tagPanel, tagBoxPanel, tagBox, new QCheckBox(&tagPanel), new QCheckBox(&tagPanel), {}, {}});
+    const QString lastTag = QStringLiteral("<img src=\"obrazek1.gif\" alt=\"koniec strony\">");
+    onPage(
+        "the tag editor's F5 at the end of a page",
+        [&](qsizetype b) {
+            const QString page
+                = DocumentEditor::normaliseLineEnds(BenchPage::generatePage(b)) + QLatin1Char('\n') + lastTag;
+            loadedLength = page.size();
+            editor.setLineNumbersVisible(false);
+            editor.loadText(page);
+            editor.setCaretOffset(int(loadedLength));
+            tagEditor.list()->clear();
+            return settle();
+        },
+        [&] { tagEditor.editTagAction()->trigger(); },
+        [&] {
+            const auto src = tagEditor.list()->findItems(QStringLiteral("src"), Qt::MatchFixedString);
+            return editor.selectedText() == lastTag && tagBox->currentText() == QLatin1String("IMG") && !src.isEmpty()
+                && src.front()->text(1) == QLatin1String("obrazek1.gif");
+        });
     constexpr qsizetype TextMax = 300 * 1000 * 1000;
     commands.push_back({"link scanner", 100000, TextMax,
                         [&](qsizetype b) {
@@ -414,6 +451,32 @@ int main(int argc, char** argv)
                                 for (const QString& key : ini.keys(section))
                                     found += !ini.readString(section, key).isEmpty();
                             return found == 8 * qsizetype(queueRows);
+                        }});
+    // sitepush's connection book: the connections window fills its list and
+    // the last connection is opened for editing.
+    SecretBox secrets(QStringLiteral("sitepush"), dir.filePath(QStringLiteral("klucz/secret.key")));
+    const QString bookPath = dir.filePath(QStringLiteral("ftp_config.ini"));
+    ConnectionBook book(bookPath, secrets);
+    commands.push_back({"reading a connection book: the list and the last connection", 20000, IniMax,
+                        [&](qsizetype b) {
+                            QByteArray bytes = "[konfiguracja]\r\nwersja=1\r\n";
+                            for (int i = 0; bytes.size() < b; ++i) {
+                                const QByteArray n = QByteArray::number(i);
+                                bytes += "[Serwer " + n + "]\r\nhost=ftp" + n + ".example.pl\r\nuser=uzytkownik" + n
+                                    + "\r\npass=hasło" + n + "\r\ndir=/public_html/dział " + n + "\r\npasv=" + QByteArray::number(i % 2)
+                                    + "\r\nport=" + QByteArray::number(21 + i % 3) + "\r\n";
+                                queueRows = i + 1;
+                            }
+                            QFile f(bookPath);
+                            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+                        },
+                        [&] {
+                            const QStringList names = book.names();
+                            if (names.size() != queueRows)
+                                return false;
+                            const ConnectionEntry e = book.read(names.last(), {});
+                            return e.host == QStringLiteral("ftp%1.example.pl").arg(queueRows - 1)
+                                && e.password == QStringLiteral("hasło%1").arg(queueRows - 1);
                         }});
     // What the user waits for: the linked document read, updated and written
     // whole.

@@ -21,7 +21,7 @@ bool isPlainValueChar(int c)
     }
 }
 bool isBlank(int c) { return c >= 0 && c <= 32; }
-bool is(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+bool is(QStringView a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 } // namespace
 
@@ -57,12 +57,18 @@ void LinkScanner::next()
     ++m_position;
 }
 
-void LinkScanner::add(int kind, const QString& text)
+void LinkScanner::add(int kind, QStringView text)
 {
-    for (const LinkSymbol& s : m_symbols)
-        if (s.kind == kind && s.text == text)
+    // One symbol per kind and exact text, letter case included.
+    const size_t hash = qHash(text, QHashSeed::globalSeed());
+    const auto found = m_latestWithHash.constFind(hash);
+    const qsizetype latest = found == m_latestWithHash.constEnd() ? -1 : *found;
+    for (qsizetype i = latest; i >= 0; i = m_earlierWithHash[size_t(i)])
+        if (m_symbols[i].kind == kind && m_symbols[i].text == text)
             return;
-    m_symbols.append({kind, text});
+    m_earlierWithHash.push_back(latest);
+    m_latestWithHash.insert(hash, m_symbols.size());
+    m_symbols.append({kind, text.toString()});
 }
 
 void LinkScanner::document()
@@ -92,30 +98,28 @@ void LinkScanner::expect(int code)
 
 void LinkScanner::text()
 {
-    QString taken;
     const bool title = is(m_tagName, "Title");
-    while (!atEnd() && m_code != '<') {
-        if (title)
-            taken += current();
+    const qsizetype start = takenFrom();
+    while (!atEnd() && m_code != '<')
         next();
-    }
-    if (!taken.isEmpty())
-        add(LinkSymbol::Title, taken);
+    if (title && takenFrom() > start)
+        add(LinkSymbol::Title, QStringView(m_text).mid(start, takenFrom() - start));
 }
 
 void LinkScanner::tag()
 {
     expect('<');
     skipBlanks();
+    // Emptied, not released: the name's buffer serves every tag.
+    m_tagName.resize(0);
     if (m_code != '/') {
-        m_tagName.clear();
         skipBlanks();
         tagNameRule();
         skipBlanks();
         attributes();
     } else {
         expect('/');
-        m_tagName = QStringLiteral("/");
+        m_tagName += u'/';
         skipBlanks();
         tagNameRule();
     }
@@ -135,7 +139,7 @@ void LinkScanner::tagNameRule()
             if (m_code == '-')
                 m_tagName += QLatin1Char('-');
             else
-                m_tagName.clear();
+                m_tagName.resize(0);
             next();
         } while (m_tagName != QLatin1String("--"));
     } else if (is(m_tagName, "META")) {
@@ -144,31 +148,32 @@ void LinkScanner::tagNameRule()
     }
 }
 
-QString LinkScanner::identifier()
+QStringView LinkScanner::identifier()
 {
     if (!isIdentifierChar(m_code))
         throw LinkScannerError(QStringLiteral("HTML syntax error. Expected identifier, but got : ") + current()
                                + QStringLiteral(" in tag ") + m_tagName);
-    QString collected;
+    const qsizetype start = takenFrom();
+    qsizetype length = 0;
     do {
-        collected += current();
-        if (collected == QLatin1String("!--"))
+        ++length;
+        if (length == 3 && QStringView(m_text).mid(start, 3) == u"!--")
             break;
         next();
     } while (isIdentifierChar(m_code));
-    return collected;
+    return QStringView(m_text).mid(start, length);
 }
 
 void LinkScanner::attributes()
 {
     while (m_code != '>') {
-        const QString name = attributeName();
+        const QStringView name = attributeName();
         skipBlanks();
         if (m_code != '=')
             continue;
         expect('=');
         skipBlanks();
-        const QString value = attributeValue();
+        const QStringView value = attributeValue();
         skipBlanks();
         if (is(m_tagName, "BASE") && is(name, "HREF"))
             add(LinkSymbol::Base, value);
@@ -181,31 +186,28 @@ void LinkScanner::attributes()
     }
 }
 
-QString LinkScanner::attributeName() { return m_code == '"' ? quotedString() : identifier(); }
+QStringView LinkScanner::attributeName() { return m_code == '"' ? quotedString() : identifier(); }
 
-QString LinkScanner::attributeValue() { return m_code == '"' ? quotedString() : plainValue(); }
+QStringView LinkScanner::attributeValue() { return m_code == '"' ? quotedString() : plainValue(); }
 
-QString LinkScanner::quotedString()
+QStringView LinkScanner::quotedString()
 {
     expect('"');
-    QString collected;
-    while (!atEnd() && m_code != '"') {
-        collected += current();
+    const qsizetype start = takenFrom();
+    while (!atEnd() && m_code != '"')
         next();
-    }
+    const QStringView collected = QStringView(m_text).mid(start, takenFrom() - start);
     expect('"');
     return collected;
 }
 
-QString LinkScanner::plainValue()
+QStringView LinkScanner::plainValue()
 {
     if (!isPlainValueChar(m_code))
         throw LinkScannerError(QStringLiteral("HTML syntax error. Expected plain value, but got : ") + current()
                                + QStringLiteral(" in tag ") + m_tagName);
-    QString collected;
-    while (isPlainValueChar(m_code)) {
-        collected += current();
+    const qsizetype start = takenFrom();
+    while (isPlainValueChar(m_code))
         next();
-    }
-    return collected;
+    return QStringView(m_text).mid(start, takenFrom() - start);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <stdexcept>
+#include <vector>
 
 // A strict character-level reader of a page's title, base address, link and
 // frame targets and image sources, for the page diagram. Markup outside its
@@ -28,6 +30,7 @@ struct LinkSymbol {
     QString text;
     bool operator==(const LinkSymbol&) const = default;
 };
+Q_DECLARE_TYPEINFO(LinkSymbol, Q_RELOCATABLE_TYPE);
 
 class LinkScanner {
 public:
@@ -47,12 +50,20 @@ private:
     qsizetype m_position = 0; // next character to deliver, 0-based
     QString m_tagName;
     QList<LinkSymbol> m_symbols;
+    // The symbols by their text's hash, so a page of many links is not
+    // walked once for every link it holds: the latest symbol of each hash,
+    // and for each symbol the one before it with the same hash (-1: none).
+    QHash<size_t, qsizetype> m_latestWithHash;
+    std::vector<qsizetype> m_earlierWithHash;
 
     void setText(const QString& text);
     void next();
     QChar current() const { return m_code < 0 ? QChar(0) : QChar(char16_t(m_code)); }
     bool atEnd() const { return m_code < 0; }
-    void add(int kind, const QString& text);
+    // Where the current character stands in the text (its size at the
+    // end): what a rule takes is cut from the text in one piece.
+    qsizetype takenFrom() const { return atEnd() ? m_text.size() : m_position - 1; }
+    void add(int kind, QStringView text);
 
     void document();
     void skipBlanks();
@@ -60,10 +71,11 @@ private:
     void text();
     void tag();
     void tagNameRule();
-    QString identifier();
+    // What these take are views into the text being scanned.
+    QStringView identifier();
     void attributes();
-    QString attributeName();
-    QString attributeValue();
-    QString quotedString();
-    QString plainValue();
+    QStringView attributeName();
+    QStringView attributeValue();
+    QStringView quotedString();
+    QStringView plainValue();
 };

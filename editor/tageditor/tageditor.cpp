@@ -221,15 +221,29 @@ void TagEditor::EditTagAtCaret()
     if (!editor->hasSelection()) {
         if (m_page.show)
             m_page.show();
-        const QString text = editor->text();
-        const int caret = editor->caretOffset();
+        // Line by line around the caret: a copy of the whole page would
+        // cost as much as the page is long.
+        const TextPos caret = editor->caret();
         // Backwards from the caret: a "<" right at the caret is not before it.
-        const qsizetype open = caret > 0 ? text.lastIndexOf(u'<', caret - 1) : -1;
-        const qsizetype from = open >= 0 ? open : caret;
-        const qsizetype close = text.indexOf(u'>', from);
-        if (close < 0)
+        TextPos from = caret;
+        for (int n = caret.line; n >= 1; --n) {
+            const QString line = editor->line(n);
+            const qsizetype last = n == caret.line ? qsizetype(caret.column) - 2 : line.size() - 1;
+            const qsizetype open = last >= 0 ? line.lastIndexOf(u'<', last) : -1;
+            if (open >= 0) {
+                from = {n, int(open) + 1};
+                break;
+            }
+        }
+        std::optional<TextPos> end;
+        for (int n = from.line, lines = editor->lineCount(); n <= lines && !end; ++n) {
+            const qsizetype close = editor->line(n).indexOf(u'>', n == from.line ? from.column - 1 : 0);
+            if (close >= 0)
+                end = TextPos {n, int(close) + 2};
+        }
+        if (!end)
             return;
-        editor->setSelection(editor->positionOf(int(from)), editor->positionOf(int(close + 1)));
+        editor->setSelection(from, *end);
     }
 
     // The name ends at any white space, so a tag written over lines is

@@ -9,10 +9,10 @@ const QString kHidden = QStringLiteral("konfiguracja");
 
 IniFile load(const QString& path)
 {
-    IniFile ini(path);
-    QString error;
-    if (!ini.reload(&error))
-        throw ConnectionBook::Error(QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, error).toStdString());
+    IniFile ini(path); // read once, here
+    if (!ini.readError().isEmpty())
+        throw ConnectionBook::Error(
+            QStringLiteral("Nie można odczytać pliku %1: %2").arg(path, ini.readError()).toStdString());
     return ini;
 }
 

@@ -14,10 +14,13 @@ namespace QueueFile {
 
 QList<QueueRow> load(const QString& path, QString* error)
 {
-    IniFile ini(path);
+    const IniFile ini(path); // read once, here
     QList<QueueRow> rows;
-    if (!ini.reload(error))
+    if (!ini.readError().isEmpty()) {
+        if (error)
+            *error = ini.readError();
         return rows;
+    }
     // The section read once: looking each key up would cost a pass over the
     // file per key. The first of a key given twice counts, as in IniFile.
     QHash<QString, QString> values;

@@ -10,11 +10,6 @@ namespace {
 // Sections and keys match without regard to case, as compare(…, CaseInsensitive) does.
 QString folded(const QString& name) { return name.toCaseFolded(); }
 
-QString keyId(const QString& section, const QString& key)
-{
-    return folded(section) + QLatin1Char('\n') + folded(key);
-}
-
 // The length of an unfinished UTF-8 sequence at the end of bytes (0 when the
 // last character is whole).
 bool hasNonAscii(const QByteArray& bytes)
@@ -51,6 +46,7 @@ IniFile::IniFile(const QString& path)
 bool IniFile::reload(QString* error)
 {
     m_lines.clear();
+    m_text.clear();
     dropIndex();
     m_modified = false;
     m_readError.clear();
@@ -101,7 +97,8 @@ bool IniFile::reload(QString* error)
         text = Codec::decode1250(data);
     }
     m_finalEol = tail.isEmpty() && (text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r'));
-    parse(text, tail);
+    m_text = text;
+    parse(m_text, tail);
     return true;
 }
 
@@ -110,17 +107,21 @@ void IniFile::parse(const QString& text, const QByteArray& tail)
     int crlf = 0, lf = 0, cr = 0;
     qsizetype start = 0;
     const qsizetype n = text.size();
+    const QChar* const chars = text.constData();
+    // Room for every line at once: a line end is one or two of these.
+    m_lines.reserve(size_t(text.count(u'\n') + text.count(u'\r') + 1));
     while (start < n) {
         qsizetype end = start;
-        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+        while (end < n && chars[end] != u'\r' && chars[end] != u'\n')
             ++end;
         Line line;
-        line.raw = text.mid(start, end - start);
+        line.rawFrom = start;
+        line.rawLength = end - start;
         if (end < n) {
-            if (text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n') {
+            if (chars[end] == u'\r' && end + 1 < n && chars[end + 1] == u'\n') {
                 line.eol = QStringLiteral("\r\n");
                 ++crlf;
-            } else if (text[end] == u'\r') {
+            } else if (chars[end] == u'\r') {
                 line.eol = QStringLiteral("\r");
                 ++cr;
             } else {
@@ -131,21 +132,21 @@ void IniFile::parse(const QString& text, const QByteArray& tail)
             line.tail = tail; // the text's last character stands for these bytes
         }
         start = end + line.eol.size();
-        const QString& r = line.raw;
-        const QString t = r.trimmed();
+        const QStringView r = QStringView(text).mid(line.rawFrom, line.rawLength);
+        const QStringView t = r.trimmed();
         if (t.startsWith(u'[') && t.endsWith(u']') && t.size() >= 2) {
             line.kind = Line::Section;
-            line.name = t.mid(1, t.size() - 2).trimmed();
+            line.name = t.mid(1, t.size() - 2).trimmed().toString();
         } else if (!t.startsWith(u';') && !t.startsWith(u'#') && t.contains(u'=')) {
             const qsizetype eq = r.indexOf(u'=');
-            const QString key = r.left(eq).trimmed();
+            const QStringView key = r.left(eq).trimmed();
             if (!key.isEmpty()) {
                 line.kind = Line::Pair;
-                line.name = key;
-                line.value = r.mid(eq + 1).trimmed();
+                line.name = key.toString();
+                line.value = r.mid(eq + 1).trimmed().toString();
             }
         }
-        m_lines.push_back(line);
+        m_lines.push_back(std::move(line));
     }
     // New lines take the line end most lines have (CR LF when none do).
     m_eol = lf > crlf && lf >= cr ? QStringLiteral("\n") : cr > crlf && cr > lf ? QStringLiteral("\r")
@@ -167,23 +168,23 @@ void IniFile::buildIndex() const
     m_sectionIndex.clear();
     m_sectionEnds.clear();
     m_keyIndex.clear();
+    m_keyIndex.reserve(qsizetype(m_lines.size()));
     int header = -1;
-    QString sectionName;
     bool first = false; // whether this header is the first of its name
+    m_lastKeyLine = -1;
     for (int i = 0; i < int(m_lines.size()); ++i) {
         const Line& l = m_lines[i];
+        l.firstOfKey = false;
         if (l.kind == Line::Section) {
             if (header >= 0)
                 m_sectionEnds.insert(header, i);
             header = i;
-            sectionName = folded(l.name);
+            const QString sectionName = folded(l.name);
             first = !m_sectionIndex.contains(sectionName);
             if (first)
                 m_sectionIndex.insert(sectionName, i);
         } else if (l.kind == Line::Pair && header >= 0 && first) {
-            const QString id = sectionName + QLatin1Char('\n') + folded(l.name);
-            if (!m_keyIndex.contains(id))
-                m_keyIndex.insert(id, i);
+            indexKey(header, l.name, i);
         }
     }
     if (header >= 0)
@@ -192,31 +193,38 @@ void IniFile::buildIndex() const
     m_indexed = true;
 }
 
+void IniFile::indexKey(int header, const QString& key, int line) const
+{
+    // The first of a key given twice counts.
+    // One look-up: a pair never stands on line 0, so 0 is "not there yet".
+    int& first = m_keyIndex[KeyId {header, folded(key)}];
+    if (first == 0) {
+        first = line;
+        m_lines[size_t(line)].firstOfKey = true;
+    }
+}
+
 void IniFile::appendLine(const Line& line)
 {
-    if (m_indexed) {
-        const int at = int(m_lines.size());
-        if (line.kind == Line::Section) {
-            const QString name = folded(line.name);
-            if (!m_sectionIndex.contains(name))
-                m_sectionIndex.insert(name, at);
-            m_sectionEnds.insert(at, at + 1);
-            m_lastHeader = at;
-        } else {
-            // The line joins the last section, if any.
-            const int lastHeader = m_lastHeader;
-            if (lastHeader >= 0) {
-                m_sectionEnds[lastHeader] = at + 1;
-                const QString section = folded(m_lines[lastHeader].name);
-                if (line.kind == Line::Pair && m_sectionIndex.value(section, -1) == lastHeader) {
-                    const QString id = section + QLatin1Char('\n') + folded(line.name);
-                    if (!m_keyIndex.contains(id))
-                        m_keyIndex.insert(id, at);
-                }
-            }
+    const int at = int(m_lines.size());
+    m_lines.push_back(line);
+    if (!m_indexed)
+        return;
+    if (line.kind == Line::Section) {
+        const QString name = folded(line.name);
+        if (!m_sectionIndex.contains(name))
+            m_sectionIndex.insert(name, at);
+        m_sectionEnds.insert(at, at + 1);
+        m_lastHeader = at;
+    } else {
+        // The line joins the last section, if any.
+        const int lastHeader = m_lastHeader;
+        if (lastHeader >= 0) {
+            m_sectionEnds[lastHeader] = at + 1;
+            if (line.kind == Line::Pair && m_sectionIndex.value(folded(m_lines[lastHeader].name), -1) == lastHeader)
+                indexKey(lastHeader, line.name, at);
         }
     }
-    m_lines.push_back(line);
 }
 
 int IniFile::findSection(const QString& section) const
@@ -233,8 +241,30 @@ int IniFile::sectionEnd(int header) const
 
 int IniFile::findKey(const QString& section, const QString& key) const
 {
-    buildIndex();
-    return m_keyIndex.value(keyId(section, key), -1);
+    const int header = findSection(section);
+    if (header < 0)
+        return -1;
+    const QString wanted = folded(key);
+    // Keys are mostly read in the order they stand: the next pair after the
+    // last key found is tried before the index, which for a large file is
+    // a look-up far away in memory.
+    if (m_lastKeyLine > header) {
+        const int end = sectionEnd(header);
+        for (int i = m_lastKeyLine + 1; i < end && i <= m_lastKeyLine + 4; ++i) {
+            const Line& l = m_lines[size_t(i)];
+            if (l.kind != Line::Pair)
+                continue;
+            if (l.firstOfKey && folded(l.name) == wanted) {
+                m_lastKeyLine = i;
+                return i;
+            }
+            break;
+        }
+    }
+    const int i = m_keyIndex.value(KeyId {header, wanted}, -1);
+    if (i >= 0)
+        m_lastKeyLine = i;
+    return i;
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
@@ -284,7 +314,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     } else {
         int at = sectionEnd(header);
         // New keys go after the section's last key, before its trailing blank lines.
-        while (at > header + 1 && m_lines[at - 1].kind == Line::Other && m_lines[at - 1].raw.trimmed().isEmpty())
+        while (at > header + 1 && m_lines[at - 1].kind == Line::Other && rawOf(m_lines[at - 1]).trimmed().isEmpty())
             --at;
         if (at == int(m_lines.size())) {
             appendLine(pair);
@@ -366,7 +396,10 @@ QByteArray IniFile::toBytes() const
     QString text;
     for (size_t i = 0; i < m_lines.size(); ++i) {
         const Line& l = m_lines[i];
-        text += l.dirty ? l.name + QLatin1Char('=') + l.value : l.raw;
+        if (l.dirty)
+            text += l.name + QLatin1Char('=') + l.value;
+        else
+            text += rawOf(l);
         if (i + 1 < m_lines.size() || m_finalEol)
             text += l.eol.isEmpty() ? m_eol : l.eol;
     }

@@ -62,12 +62,18 @@ private:
                     Section,
                     Pair } kind
             = Other;
-        QString raw; // the line as read (without its line end)
+        // The line as read (without its line end): a stretch of the file's
+        // text, or for a line added since, its own.
+        qsizetype rawFrom = -1;
+        qsizetype rawLength = 0;
+        QString raw;
         QString eol; // its own line end; empty: the file's usual one
         QByteArray tail; // bytes of a UTF-8 character cut off by the file's end
         QString name; // section name or key
         QString value; // for pairs
         bool dirty = false;
+        // Whether the key index gives this line for its key.
+        mutable bool firstOfKey = false;
     };
 
     void parse(const QString& text, const QByteArray& tail);
@@ -78,10 +84,20 @@ private:
     // Lines added after the last one keep the index; any other change of
     // the line list drops it, and the next look-up builds it again.
     void buildIndex() const;
-    void dropIndex() { m_indexed = false; }
+    void dropIndex()
+    {
+        m_indexed = false;
+        m_lastKeyLine = -1;
+    }
+    void indexKey(int header, const QString& key, int line) const;
     void appendLine(const Line& line);
+    QStringView rawOf(const Line& l) const
+    {
+        return l.rawFrom < 0 ? QStringView(l.raw) : QStringView(m_text).mid(l.rawFrom, l.rawLength);
+    }
 
     QString m_path;
+    QString m_text; // the file as read; lines hold stretches of it
     std::vector<Line> m_lines;
     TextFile::Encoding m_encoding = TextFile::Encoding::Cp1250;
     QString m_eol = QStringLiteral("\r\n");
@@ -97,5 +113,13 @@ private:
     mutable QHash<QString, int> m_sectionIndex; // first header of each section
     mutable QHash<int, int> m_sectionEnds; // header -> index after its last line
     mutable int m_lastHeader = -1; // the header of the section the file ends in
-    mutable QHash<QString, int> m_keyIndex; // section + '\n' + key -> its first line in that section
+    // A key of the first header of its section; the key folded.
+    struct KeyId {
+        int header;
+        QString key;
+        bool operator==(const KeyId&) const = default;
+        friend size_t qHash(const KeyId& id, size_t seed) { return qHashMulti(seed, id.header, id.key); }
+    };
+    mutable QHash<KeyId, int> m_keyIndex; // -> the key's first line in that section
+    mutable int m_lastKeyLine = -1; // the line of the last key found
 };

@@ -225,3 +225,51 @@ TEST(IniFile, manyThousandKeysAreWrittenAndReadWithoutScanningTheFileForEach)
     // A scan of the file for every key took minutes here; the index takes well under a second.
     EXPECT_LT(clock.elapsed(), 20000);
 }
+
+TEST(IniFile, keysReadInAndOutOfFileOrderFindTheFirstOfTheirNameInTheFirstSectionOfItsName)
+{
+    const QString path = writeFile("kolejnosc.ini",
+                                   "[a]\r\nk1=1\r\nk2=2\r\n; k3=komentarz\r\nk3=3\r\n\r\nk2=drugi\r\nK4=4\r\n"
+                                   "[b]\r\nk1=b1\r\nk5=b5\r\n[A]\r\nk5=druga sekcja\r\nk1=nie ta\r\n"
+                                   "[b]\nk6=b6\nk1=b1 drugi\n");
+    IniFile ini(path);
+    // Reads one after another, as readers go through a section; the
+    // defaults show a key that is not found.
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } reads[] = {
+        {"a", "k1", "1"}, {"a", "k2", "2"}, {"a", "k3", "3"}, {"a", "k2", "2"}, {"a", "k4", "4"},
+        {"a", "k5", "-"}, {"A", "K1", "1"}, {"b", "k1", "b1"}, {"b", "k5", "b5"}, {"b", "k6", "-"},
+        {"B", "k1", "b1"}, {"a", "k3", "3"}, {"a", "k2", "2"}, {"a", "K4", "4"}, {"c", "k1", "-"},
+    };
+    const auto readAll = [&](const char* when) {
+        for (const auto& r : reads)
+            EXPECT_EQ(ini.readString(r.section, r.key, "-"), QString::fromUtf8(r.value))
+                << when << ": " << r.section << "/" << r.key;
+    };
+    readAll("as read");
+    EXPECT_EQ(ini.keys("a"), QStringList({"k1", "k2", "k3", "k2", "K4"}));
+    EXPECT_EQ(ini.sectionValues("b"), QStringList({"k1=b1", "k5=b5"}));
+
+    // Keys added to a section in the middle, one deleted, a new section at
+    // the end.
+    ini.writeString("b", "k7", "b7");
+    ini.writeString("a", "k8", "8");
+    ini.deleteKey("a", "k2");
+    EXPECT_EQ(ini.readString("b", "k7", "-"), "b7");
+    EXPECT_EQ(ini.readString("a", "k8", "-"), "8");
+    EXPECT_EQ(ini.readString("a", "k2", "-"), "drugi");
+    EXPECT_EQ(ini.readString("a", "k3", "-"), "3");
+    EXPECT_EQ(ini.readString("a", "k4", "-"), "4");
+    EXPECT_EQ(ini.readString("a", "k8", "-"), "8");
+    ini.writeString("nowa", "x", "1");
+    ini.writeString("nowa", "y", "2");
+    EXPECT_EQ(ini.readString("nowa", "x", "-"), "1");
+    EXPECT_EQ(ini.readString("nowa", "y", "-"), "2");
+    EXPECT_EQ(ini.readString("b", "k1", "-"), "b1");
+    EXPECT_EQ(ini.toBytes().toStdString(),
+              "[a]\r\nk1=1\r\n; k3=komentarz\r\nk3=3\r\n\r\nk2=drugi\r\nK4=4\r\nk8=8\r\n[b]\r\nk1=b1\r\nk5=b5\r\nk7=b7\r\n"
+              "[A]\r\nk5=druga sekcja\r\nk1=nie ta\r\n[b]\nk6=b6\nk1=b1 drugi\n[nowa]\r\nx=1\r\ny=2\r\n");
+}

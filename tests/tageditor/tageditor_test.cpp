@@ -113,6 +113,11 @@ TEST(TagEditorPanel, TheTagAtTheCaret)
         {"ab <img src=\"a.gif\"> cd", 6, "<img src=\"a.gif\">", "IMG"},
         {"tekst ąę <b>", 2, "kst ąę <b>", "B"}, // no "<" before: from the caret on
         {"<p>x<a href=\"y\">", 4, "<p>", "P"}, // just before "<": the tag before it
+        // Over lines: the "<" on an earlier line, the ">" on a later one.
+        {"<p>\n<img\nsrc=\"ą.gif\"\n>\nkoniec", 10, "<img\nsrc=\"ą.gif\"\n>", "IMG"},
+        {"<b>\n\n\nżółć tekst", 12, "<b>", "B"},
+        {"ab\n<i>", 3, "<i>", "I"}, // caret at a line's start, no "<" before
+        {"tekst\n<u>x</u>\n<img src=\"k.gif\">", 32, "<img src=\"k.gif\">", "IMG"}, // at the end of the page
     };
     for (const Case& c : cases) {
         w.editor()->loadText(QString::fromUtf8(c.text));
