@@ -1034,7 +1034,7 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
         auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
         auto matchesAt = [&](long at) {
             for (long k = 0; k < len; ++k)
-                if (lower(buffer[at + k]) != needle[k])
+                if (lower(buffer[at + k]) != needle.at(k))
                     return false;
             return true;
         };
