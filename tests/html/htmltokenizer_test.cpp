@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <random>
+#include <span>
 
 namespace {
 
@@ -139,6 +140,26 @@ struct TagCase {
     QStringList raws;
 };
 
+// Each case's tag read alone, with the separators given.
+void expectTags(std::span<const TagCase> cases, HtmlTagSeparators separators)
+{
+    for (const TagCase& c : cases) {
+        HtmlTokenizer parser(separators);
+        parser.Lines.setText("<" + c.raw + ">");
+        parser.Execute();
+        const HtmlTag& tag = onlyTag(parser);
+        EXPECT_EQ(show(tag.Raw), show(c.raw)) << c.what;
+        EXPECT_EQ(tag.Name, c.name) << c.what;
+        QStringList params, raws;
+        for (const HtmlParam& p : tag.Params) {
+            params << p.Name.toString() + "=" + p.Value.toString();
+            raws << p.Raw.toString();
+        }
+        EXPECT_EQ(params, c.params) << c.what;
+        EXPECT_EQ(raws, c.raws) << c.what;
+    }
+}
+
 TEST(HtmlTokenizer, TagParamsSplitAtBlanksOutsideDoubleQuotes)
 {
     const TagCase cases[] = {
@@ -157,21 +178,7 @@ TEST(HtmlTokenizer, TagParamsSplitAtBlanksOutsideDoubleQuotes)
         {"end tag", "/a", "/A", {}, {}},
         {"upper-casing is ASCII only", "żółw źdźbło=ą", "żółW", {"źDźBłO=ą"}, {"źdźbło=ą"}},
     };
-    for (const TagCase& c : cases) {
-        HtmlTokenizer parser;
-        parser.Lines.setText("<" + c.raw + ">");
-        parser.Execute();
-        const HtmlTag& tag = onlyTag(parser);
-        EXPECT_EQ(tag.Raw, c.raw) << c.what;
-        EXPECT_EQ(tag.Name, c.name) << c.what;
-        QStringList params, raws;
-        for (const HtmlParam& p : tag.Params) {
-            params << p.Name.toString() + "=" + p.Value.toString();
-            raws << p.Raw.toString();
-        }
-        EXPECT_EQ(params, c.params) << c.what;
-        EXPECT_EQ(raws, c.raws) << c.what;
-    }
+    expectTags(cases, HtmlTagSeparators::Blank);
 }
 
 // The reading for callers that write a tag back: any white space separates
@@ -188,21 +195,7 @@ TEST(HtmlTokenizer, WhiteSpaceSeparatorsKeepATagsLinesApart)
         {"one blank as before", R"(IMG SRC="my file.gif"  ALT=word)", "IMG", {"SRC=my file.gif", "ALT=word"},
          {R"(SRC="my file.gif")", "ALT=word"}},
     };
-    for (const TagCase& c : cases) {
-        HtmlTokenizer parser(HtmlTagSeparators::WhiteSpace);
-        parser.Lines.setText("<" + c.raw + ">");
-        parser.Execute();
-        const HtmlTag& tag = onlyTag(parser);
-        EXPECT_EQ(show(tag.Raw), show(c.raw)) << c.what;
-        EXPECT_EQ(tag.Name, c.name) << c.what;
-        QStringList params, raws;
-        for (const HtmlParam& p : tag.Params) {
-            params << p.Name.toString() + "=" + p.Value.toString();
-            raws << p.Raw.toString();
-        }
-        EXPECT_EQ(params, c.params) << c.what;
-        EXPECT_EQ(raws, c.raws) << c.what;
-    }
+    expectTags(cases, HtmlTagSeparators::WhiteSpace);
 
     // Texts are untouched; the last line's missing break is not made up.
     HtmlTokenizer parser(HtmlTagSeparators::WhiteSpace);
