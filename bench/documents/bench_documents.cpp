@@ -280,9 +280,13 @@ void run(const QString& given, const QString& text, int loadRounds)
     const QString name = QStringLiteral("%1 (%2 MB)").arg(given).arg(megabytes, 0, 'f', 1);
     std::vector<double> ours;
     std::vector<double> bare;
+    // Each side first in every other round.
     for (int i = 0; i < loadRounds; ++i) {
-        bare.push_back(loadBare(text));
+        if (i % 2 == 0)
+            bare.push_back(loadBare(text));
         ours.push_back(loadOurs(text, highlighters));
+        if (i % 2 == 1)
+            bare.push_back(loadBare(text));
     }
     const double o = median(ours);
     const double b = median(bare);

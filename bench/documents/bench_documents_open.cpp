@@ -10,10 +10,12 @@
 // 1250, so opening it takes the detection path and saving converts its six
 // letters. Opens are timed until the work they queued has run and the
 // editor has painted. A save is timed from the command until the file is in
-// place and the tab shows it unmodified, after one letter typed in the
-// page's middle; the bare write gets the bytes our save wrote, and the two
-// saves take turns going first. Rounds alternate between the sides; the
-// figures are their medians.
+// place, the work it queued has run and the tab has painted unmodified,
+// after one letter typed in the page's middle; the bare write gets the bytes
+// our save wrote, and the two saves take turns going first. Before the
+// rounds, the text our open shows must be the file's, and the file our save
+// wrote must be the edited text. Rounds alternate which side goes first;
+// the figures are their medians.
 
 #include "bench/common/procstatus.h"
 #include "bench/documents/benchhost.h"
@@ -35,6 +37,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSaveFile>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -103,6 +106,8 @@ double bareLoad(const QString& path)
 struct Ours {
     double open = -1;
     double save = -1;
+    // Asked for by the check before the rounds: the text as opened, and as saved.
+    QString opened, edited;
 };
 
 // Before either save: the file our last save replaced, which is let go in
@@ -121,7 +126,8 @@ void quietDisk(const QString& path)
 // Opens the page, types one letter in its middle as a user would before
 // saving, and saves it; `beside` runs just before the save or just after it,
 // so the two saves take turns going first.
-Ours ours(const QString& path, bool saveToo, const std::function<void()>& beside = {}, bool besideFirst = false)
+Ours ours(const QString& path, bool saveToo, const std::function<void()>& beside = {}, bool besideFirst = false,
+          bool keepTexts = false)
 {
     BenchHost host;
     Documents docs(host);
@@ -139,10 +145,12 @@ Ours ours(const QString& path, bool saveToo, const std::function<void()>& beside
             return r;
         r.open = ms(t);
     }
-    if (!saveToo)
-        return r;
     DocumentEditor* editor = docs.currentEditor();
     if (!editor)
+        return Ours {};
+    if (keepTexts)
+        r.opened = editor->text();
+    if (!saveToo)
         return r;
     {
         UntilIdle settled(UntilIdle::viewportOf(editor->focusProxy()));
@@ -154,12 +162,21 @@ Ours ours(const QString& path, bool saveToo, const std::function<void()>& beside
     if (beside && besideFirst)
         beside();
     quietDisk(path);
-    // From the command to the file in place and the tab shown unmodified.
-    t.restart();
-    const bool saved = docs.SaveDocument();
-    const double took = ms(t);
-    if (saved && !editor->isModified())
+    // From the command to the file in place and the tab painted unmodified.
+    QWidget* tabBar = host.tabs.tabBar();
+    bool saved = false;
+    double took = -1;
+    {
+        UntilIdle settled(tabBar);
+        t.restart();
+        saved = docs.SaveDocument();
+        if (saved && settled.wait())
+            took = ms(t);
+    }
+    if (saved && took >= 0 && !editor->isModified())
         r.save = took;
+    if (keepTexts)
+        r.edited = editor->text();
     if (beside && !besideFirst)
         beside();
     return r;
@@ -231,9 +248,21 @@ bool run(const QString& name, const QString& path)
     const QByteArray original = TextFile::readBytes(path).value_or(QByteArray());
     const double megabytes = double(original.size()) / (1024.0 * 1024.0);
     // One save first, unmeasured: its bytes are what the bare side writes.
+    // The open must show the file's text, the save write the edited one.
     TextFile::writeBytes(path, original);
-    ours(path, true);
+    const Ours check = ours(path, true, {}, false, true);
     const QByteArray saved = TextFile::readBytes(path).value_or(QByteArray());
+    const QString decoded = DocumentEditor::normaliseLineEnds(Codec::decode1250(original));
+    if (check.opened.isEmpty() || DocumentEditor::normaliseLineEnds(check.opened) != decoded) {
+        std::printf("      open %s: the text opened is not the file's as the bare side reads it (code page 1250); no "
+                    "comparison\n", qPrintable(name));
+        return false;
+    }
+    if (check.edited.size() != check.opened.size() + 1
+        || DocumentEditor::normaliseLineEnds(Codec::decode1250(saved)) != DocumentEditor::normaliseLineEnds(check.edited)) {
+        std::printf("      save %s: the file saved is not the edited text; no comparison\n", qPrintable(name));
+        return false;
+    }
     // Both saves replace a file of the page's size in the same folder, from
     // the first round on; both go through QSaveFile's sync and rename.
     const QString barePath = path + QStringLiteral(".bare");
@@ -241,9 +270,10 @@ bool run(const QString& name, const QString& path)
     std::vector<double> open, bare, save, write;
     bool measured = !saved.isEmpty();
     for (int i = 0; i < Rounds && measured; ++i) {
-        // Every round starts from the file as it was.
+        // Every round starts from the file as it was; the bare load goes
+        // first in every other round.
         TextFile::writeBytes(path, original);
-        const double b = bareLoad(path);
+        double b = i % 2 == 0 ? bareLoad(path) : -1;
         double w = -1;
         const Ours o = ours(
             path, true,
@@ -252,6 +282,10 @@ bool run(const QString& name, const QString& path)
                 w = bareWrite(barePath, saved);
             },
             i % 2 == 1);
+        if (i % 2 == 1) {
+            TextFile::writeBytes(path, original);
+            b = bareLoad(path);
+        }
         // The same bytes on both sides, or the comparison is void.
         measured = b >= 0 && o.open >= 0 && o.save >= 0 && w >= 0
             && TextFile::readBytes(path).value_or(QByteArray()) == saved;
@@ -278,8 +312,15 @@ bool run(const QString& name, const QString& path)
 
     std::vector<double> oursPeak, barePeak;
     for (int i = 0; i < PeakRounds && measured; ++i) {
-        const double b = peakOf(QStringLiteral("bare"), path);
-        const double p = peakOf(QStringLiteral("ours"), path);
+        // Each side first in every other round.
+        double b = -1, p = -1;
+        if (i % 2 == 0) {
+            b = peakOf(QStringLiteral("bare"), path);
+            p = peakOf(QStringLiteral("ours"), path);
+        } else {
+            p = peakOf(QStringLiteral("ours"), path);
+            b = peakOf(QStringLiteral("bare"), path);
+        }
         measured = b > 0 && p > 0;
         barePeak.push_back(b);
         oursPeak.push_back(p);

@@ -9,7 +9,8 @@
 // is timed around the whole command, so its start-up and file reading count;
 // the editor's clock runs from the press of the button until every piece of
 // work the replacement queued has run and the view has painted again.
-// Rounds alternate between the sides; the figures are their medians.
+// Each round runs every side once, the one going first turning from round to
+// round; the figures are their medians.
 //
 // A bare QsciScintilla with QsciLexerHTML makes the same replacements too,
 // match by match inside one undo action, its caret after the last, on the
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -182,51 +184,61 @@ int run(const QString& name, const QString& given)
         int count = 0;
         bool same = true, undone = true, measured = true, bareSame = true;
         for (int round = 0; round < Rounds && measured; ++round) {
-            editor.setCaret(1, 1);
-            // A paint to wait for, should the view already stand there.
-            viewport->update();
-            {
-                UntilIdle settled(viewport);
-                settled.wait();
-            }
-            QElapsedTimer t;
-            {
+            QString oursText, bareText;
+            double sedMs = -1, bareMs = -1;
+            const auto runOurs = [&] {
+                editor.setCaret(1, 1);
+                // A paint to wait for, should the view already stand there.
+                viewport->update();
+                {
+                    UntilIdle settled(viewport);
+                    settled.wait();
+                }
+                QElapsedTimer t;
                 UntilIdle settled(viewport);
                 t.start();
                 count = editor.replaceAll(what, with, o.flags);
-                measured = settled.wait();
+                measured = settled.wait() && measured;
                 ours.push_back(double(t.nsecsElapsed()) / 1e6);
-            }
-            const double sed = timeSed(input, output, o.sedScript);
-            if (sed < 0) {
+                oursText = editor.text();
+                editor.undo();
+                undone = undone && editor.text() == page;
+                if (!undone)
+                    editor.loadText(page);
+            };
+            const auto runSed = [&] { sedMs = timeSed(input, output, o.sedScript); };
+            const auto runBare = [&] {
+                bare.SendScintilla(Sci::SCI_GOTOPOS, 0ul);
+                // A paint to wait for, should the view already stand there.
+                bare.viewport()->update();
+                {
+                    UntilIdle settled(bare.viewport());
+                    settled.wait();
+                }
+                bareMs = replaceBare(bare, what.toUtf8(), with.toUtf8(), o.flags & DocumentEditor::MatchCase);
+                bareText = bare.text();
+                bare.SendScintilla(Sci::SCI_UNDO);
+                bareSame = bareSame && bare.text() == page;
+            };
+            // The side going first turns from round to round.
+            const std::function<void()> sides[] = {runOurs, runSed, runBare};
+            for (int k = 0; k < 3; ++k)
+                sides[(k + round) % 3]();
+            if (sedMs < 0) {
                 std::fprintf(stderr, "sed failed\n");
                 measured = false;
                 break;
             }
-            theirs.push_back(sed);
+            theirs.push_back(sedMs);
             QFile out(output);
             const QByteArray sedOut = out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
-            same = same && sedOut == editor.text().toUtf8();
-            editor.undo();
-            undone = undone && editor.text() == page;
-            if (!undone)
-                editor.loadText(page);
-
-            bare.SendScintilla(Sci::SCI_GOTOPOS, 0ul);
-            // A paint to wait for, should the view already stand there.
-            bare.viewport()->update();
-            {
-                UntilIdle settled(bare.viewport());
-                settled.wait();
-            }
-            const double b = replaceBare(bare, what.toUtf8(), with.toUtf8(), o.flags & DocumentEditor::MatchCase);
-            if (b < 0) {
+            same = same && !sedOut.isEmpty() && sedOut == oursText.toUtf8();
+            if (bareMs < 0) {
                 measured = false;
                 break;
             }
-            widget.push_back(b);
-            bareSame = bareSame && bare.text().toUtf8() == sedOut;
-            bare.SendScintilla(Sci::SCI_UNDO);
+            widget.push_back(bareMs);
+            bareSame = bareSame && bareText.toUtf8() == sedOut;
         }
         std::printf("      %s, %s: %d replacements; results equal: %s; one undo restores the page: %s\n",
                     qPrintable(name), o.what, count, same ? "yes" : "NO", undone ? "yes" : "NO");
@@ -241,7 +253,8 @@ int run(const QString& name, const QString& given)
                     b / a >= 0.33 ? "met" : "not met", Rounds, *std::min_element(ours.begin(), ours.end()),
                     *std::max_element(ours.begin(), ours.end()));
         if (!bareSame) {
-            std::printf("      replace-all, %s, bare QsciScintilla: its result differs from sed's, not compared\n",
+            std::printf("      replace-all, %s, bare QsciScintilla: its result differs from sed's or its undo did not "
+                        "restore the page, not compared\n",
                         o.what);
             rc = 1;
             continue;

@@ -10,12 +10,16 @@
 //   bench_ftp [--mb N] [--files N] [--file PATH]
 //
 // Started again by itself with --client to do our side of each run, so
-// both sides include start-up, connecting and logging in.
+// both sides include start-up, connecting and logging in. Each run starts
+// with its target gone and ends with every byte of what it copied checked
+// against the source; a run that fails or copies wrong makes no comparison,
+// and the run exits non-zero.
 #include "bench/common/loopback.h"
 #include "bench/ftp/benchpeers.h"
 #include "ftp/common/ftpsession.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -139,15 +143,42 @@ bool writeRandom(const QString& path, qint64 size)
     return true;
 }
 
-bool sameSize(const QString& a, const QString& b)
+QByteArray digest(const QString& path)
 {
-    return QFileInfo(a).size() == QFileInfo(b).size() && QFileInfo::exists(b);
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+        return {};
+    return hash.result();
 }
 
-void report(const char* what, const char* unit, double ours, double curl)
+// The copy holds the source's bytes; the source's digest is taken once.
+bool sameBytes(const QByteArray& sourceDigest, const QString& copy)
 {
-    std::printf("BENCH %s (active mode): ours %.1f %s; curl %.1f %s; ratio %.3f\n", what, ours, unit, curl, unit,
-                curl > 0 ? ours / curl : 0.0);
+    const bool same = !sourceDigest.isEmpty() && digest(copy) == sourceDigest;
+    if (!same)
+        std::fprintf(stderr, "bench ftp: %s is not a whole copy\n", qPrintable(copy));
+    return same;
+}
+
+// A timed run that starts with `clear` (untimed) and counts only when
+// `check` (untimed) finds its copy whole.
+std::function<std::optional<double>()> checked(const std::function<std::optional<double>()>& run,
+                                               const std::function<void()>& clear, const std::function<bool()>& check)
+{
+    return [=]() -> std::optional<double> {
+        clear();
+        const auto took = run();
+        if (!took || !check())
+            return std::nullopt;
+        return took;
+    };
+}
+
+void report(const char* what, const char* unit, double ours, double curl, const char* goal = "")
+{
+    std::printf("BENCH %s (active mode): ours %.1f %s; curl %.1f %s; ratio %.3f%s\n", what, ours, unit, curl, unit,
+                curl > 0 ? ours / curl : 0.0, goal);
     std::fflush(stdout);
 }
 
@@ -231,17 +262,27 @@ int main(int argc, char** argv)
         return 1;
     }
     const double mb = QFileInfo(big).size() / double(1 << 20);
-    const auto up = compare(ours({QStringLiteral("put"), QString::number(port), user, big, QStringLiteral("ours.bin")}),
-                            theirs({QStringLiteral("-T"), big, base + QStringLiteral("curl.bin")}));
-    if (up && sameSize(big, root + QStringLiteral("/ours.bin")) && sameSize(big, root + QStringLiteral("/curl.bin")))
-        report("ftp upload one large file", "MB/s", mb / up->ours, mb / up->peer);
+    const QByteArray bigDigest = digest(big);
+    // Copies of the large file, each gone before the run that makes it and
+    // checked whole after it.
+    const auto copyOf = [&](const std::function<std::optional<double>()>& run, const QString& copy) {
+        return checked(run, [copy] { QFile::remove(copy); }, [&bigDigest, copy] { return sameBytes(bigDigest, copy); });
+    };
+    const QString oursUp = root + QStringLiteral("/ours.bin"), curlUp = root + QStringLiteral("/curl.bin");
+    const auto up = compare(copyOf(ours({QStringLiteral("put"), QString::number(port), user, big, QStringLiteral("ours.bin")}), oursUp),
+                            copyOf(theirs({QStringLiteral("-T"), big, base + QStringLiteral("curl.bin")}), curlUp));
+    if (up)
+        report("ftp upload one large file", "MB/s", mb / up->ours, mb / up->peer,
+               megabytes == 256 && given.isEmpty() ? " (goal >= 0.95 at 256 MB)" : "");
     else
         ++failures;
-    QFile::remove(root + QStringLiteral("/curl.bin"));
-    const auto down = compare(ours({QStringLiteral("get"), QString::number(port), user, local + QStringLiteral("/ours.bin"),
-                                    QStringLiteral("ours.bin")}),
-                              theirs({QStringLiteral("-o"), local + QStringLiteral("/curl.bin"), base + QStringLiteral("ours.bin")}));
-    if (down && sameSize(big, local + QStringLiteral("/ours.bin")) && sameSize(big, local + QStringLiteral("/curl.bin")))
+    QFile::remove(curlUp);
+    // Both download what ours uploaded, checked whole above.
+    const QString oursDown = local + QStringLiteral("/ours.bin"), curlDown = local + QStringLiteral("/curl.bin");
+    const auto down = compare(
+        copyOf(ours({QStringLiteral("get"), QString::number(port), user, oursDown, QStringLiteral("ours.bin")}), oursDown),
+        copyOf(theirs({QStringLiteral("-o"), curlDown, base + QStringLiteral("ours.bin")}), curlDown));
+    if (up && down)
         report("ftp download one large file", "MB/s", mb / down->ours, mb / down->peer);
     else
         ++failures;
@@ -254,12 +295,32 @@ int main(int argc, char** argv)
     const QString small = local + QStringLiteral("/small");
     QDir().mkpath(small);
     QByteArray four(4096, '\0');
+    std::vector<QByteArray> smallDigests;
     for (int i = 0; i < files; ++i) {
         QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(four.data()), four.size() / 4);
         QFile f(small + QStringLiteral("/f%1.bin").arg(i));
-        f.open(QIODevice::WriteOnly);
-        f.write(four);
+        if (!f.open(QIODevice::WriteOnly) || f.write(four) != four.size() || !f.flush()) {
+            std::printf("bench ftp: cannot write the small files\n");
+            return 1;
+        }
+        smallDigests.push_back(QCryptographicHash::hash(four, QCryptographicHash::Sha1));
     }
+    // A folder of copies of the small files: emptied before the run that
+    // fills it, and every file checked after it.
+    const auto clearFolder = [](const QString& folder) {
+        return [folder] {
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+        };
+    };
+    const auto wholeFolder = [&smallDigests, files](const QString& folder) {
+        return [&smallDigests, files, folder] {
+            for (int i = 0; i < files; ++i)
+                if (!sameBytes(smallDigests[size_t(i)], folder + QStringLiteral("/f%1.bin").arg(i)))
+                    return false;
+            return true;
+        };
+    };
     QDir().mkpath(root + QStringLiteral("/ours"));
     QDir().mkpath(root + QStringLiteral("/curl"));
     const QString upConfig = work.path() + QStringLiteral("/up.cfg");
@@ -277,22 +338,24 @@ int main(int argc, char** argv)
                            .toUtf8());
         }
     }
-    const auto manyUp = compare(ours({QStringLiteral("putmany"), QString::number(port), user, small, QStringLiteral("ours"),
-                                      QString::number(files)}),
-                                theirs({QStringLiteral("-K"), upConfig}), kManyRuns);
-    const int upOk = int(QDir(root + QStringLiteral("/ours")).entryList(QDir::Files).size());
-    const int upCurlOk = int(QDir(root + QStringLiteral("/curl")).entryList(QDir::Files).size());
-    if (manyUp && upOk == files && upCurlOk == files)
+    const auto folderOf = [&](const std::function<std::optional<double>()>& run, const QString& folder) {
+        return checked(run, clearFolder(folder), wholeFolder(folder));
+    };
+    const auto manyUp = compare(folderOf(ours({QStringLiteral("putmany"), QString::number(port), user, small, QStringLiteral("ours"),
+                                               QString::number(files)}),
+                                         root + QStringLiteral("/ours")),
+                                folderOf(theirs({QStringLiteral("-K"), upConfig}), root + QStringLiteral("/curl")), kManyRuns);
+    if (manyUp)
         report("ftp upload 4 KB files", "files/s", files / manyUp->ours, files / manyUp->peer);
     else
         ++failures;
-    QDir().mkpath(local + QStringLiteral("/ours-down"));
-    const auto manyDown = compare(ours({QStringLiteral("getmany"), QString::number(port), user,
-                                        local + QStringLiteral("/ours-down"), QStringLiteral("ours"), QString::number(files)}),
-                                  theirs({QStringLiteral("-K"), downConfig}), kManyRuns);
-    const int downOk = int(QDir(local + QStringLiteral("/ours-down")).entryList(QDir::Files).size());
-    const int downCurlOk = int(QDir(local + QStringLiteral("/curl-down")).entryList(QDir::Files).size());
-    if (manyDown && downOk == files && downCurlOk == files)
+    // Both download what ours uploaded, checked whole above.
+    const auto manyDown = compare(folderOf(ours({QStringLiteral("getmany"), QString::number(port), user,
+                                                 local + QStringLiteral("/ours-down"), QStringLiteral("ours"), QString::number(files)}),
+                                           local + QStringLiteral("/ours-down")),
+                                  folderOf(theirs({QStringLiteral("-K"), downConfig}), local + QStringLiteral("/curl-down")),
+                                  kManyRuns);
+    if (manyUp && manyDown)
         report("ftp download 4 KB files", "files/s", files / manyDown->ours, files / manyDown->peer);
     else
         ++failures;

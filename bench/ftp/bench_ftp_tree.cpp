@@ -4,7 +4,8 @@
 // empty local one, against the same pyftpdlib server on loopback. Each side
 // is a whole program run (start-up, login, the walk; ours with its window
 // shown); the medians of three fresh rounds, the first side alternating,
-// are compared.
+// are compared. Every copy of every round must hold the tree's files byte
+// for byte, or no comparison is made and the run exits non-zero.
 //
 //   bench_ftp_tree [--files N] [--folders N]
 #include "bench/common/loopback.h"
@@ -14,6 +15,7 @@
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -80,7 +82,7 @@ using FtpBenchPeers::python;
 using FtpBenchPeers::timedOnce;
 
 // The tree: files of 1-64 KiB spread over the folders, from a fixed seed.
-void makeTree(const QString& root, int files, int folders)
+bool makeTree(const QString& root, int files, int folders)
 {
     QRandomGenerator random(20261215);
     for (int f = 0; f < folders; ++f)
@@ -89,19 +91,23 @@ void makeTree(const QString& root, int files, int folders)
         QByteArray bytes(int(random.bounded(1024, 64 * 1024 + 1)), '\0');
         random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
         QFile out(root + QStringLiteral("/d%1/f%2.bin").arg(i % folders, 2, 10, QLatin1Char('0')).arg(i));
-        out.open(QIODevice::WriteOnly);
-        out.write(bytes);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+            return false;
     }
+    return true;
 }
 
-// Relative path -> size, for checking that a copy is whole.
-QMap<QString, qint64> listing(const QString& root)
+// Relative path -> digest of the bytes, for checking that a copy is whole.
+QMap<QString, QByteArray> listing(const QString& root)
 {
-    QMap<QString, qint64> out;
+    QMap<QString, QByteArray> out;
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
-        out.insert(QDir(root).relativeFilePath(p), QFileInfo(p).size());
+        QFile f(p);
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        out.insert(QDir(root).relativeFilePath(p),
+                   f.open(QIODevice::ReadOnly) && hash.addData(&f) ? hash.result() : QByteArray());
     }
     return out;
 }
@@ -138,7 +144,10 @@ int main(int argc, char** argv)
     const QString root = work.path() + QStringLiteral("/server");
     const QString tree = work.path() + QStringLiteral("/tree");
     QDir().mkpath(root);
-    makeTree(tree, files, folders);
+    if (!makeTree(tree, files, folders)) {
+        std::printf("bench ftp tree: cannot write the tree\n");
+        return 1;
+    }
     const auto expected = listing(tree);
 
     const QString user = QStringLiteral("bench");
@@ -207,7 +216,7 @@ int main(int argc, char** argv)
     server.kill();
     server.waitForFinished();
     if (!whole) {
-        std::printf("bench ftp tree: a copy was not whole; no comparison\n");
+        std::printf("bench ftp tree: a side failed or a copy was not whole; no comparison\n");
         return 1;
     }
     auto report = [&](const char* what, double ours, double peer) {

@@ -7,16 +7,21 @@
 // REFUSED BY one side line each), and both decoders' product, every frame's indices and
 // palette, checked equal. A file only one side refuses (beyond ours ending
 // quietly where the data has no trailer, or a byte right after an image
-// starts no record), or a comparison that could not be made, makes the run
-// exit non-zero. Decoding and encoding are timed in rounds
+// starts no record), a file the two read differently, or a comparison that
+// could not be made, makes the run exit non-zero. Decoding and encoding are
+// timed in rounds
 // that alternate the two sides, and the medians of the rounds are reported:
 // decoding every frame one at a time into one buffer, encoding every frame
 // from the same indices (giflib writing them line by line as they are, as
 // ours reads them); decoding again as whole processes (gifweave-bench decode
-// against giflib-decode), with their peak memory, and decoding with
-// encoding again as a whole command against gifsicle and ImageMagick. Other pictures are reduced to 256 colours by our six methods
-// and by ImageMagick's -colors 256, each as a whole command (start-up
-// included), with PSNR against the source. Without files, inputs are made
+// against giflib-decode), with their peak memory and their products
+// compared, and decoding with encoding again as a whole command against
+// gifsicle and ImageMagick, the files ours and gifsicle write read back to
+// the input's frames. Other pictures are reduced to 256 colours by our six
+// methods and by ImageMagick's -colors 256, each as a whole command
+// (start-up included), with PSNR against the source. The whole commands of
+// one comparison run in rounds, the one going first turning each round, and
+// their medians are reported. Without files, inputs are made
 // into a temporary folder by several encoders (ImageMagick, GraphicsMagick,
 // netpbm, Python's PIL, gifsicle and ours) in extreme shapes: noise in 256
 // colours, 1 x N and N x 1, many tiny frames, every code size from 2 to 8,
@@ -177,10 +182,12 @@ Verdict checkAgreement(GifInput& input)
     }
     if (difference.isEmpty() && oursHash.value() != theirsHash.value())
         difference = QStringLiteral("decoded indices or palettes");
-    if (difference.isEmpty())
+    if (difference.isEmpty()) {
         std::printf("AGREE %s: %d frames, every frame's indices and palette equal\n", name, oursHash.frames());
-    else
-        std::printf("DIFFER %s: %s\n", name, qPrintable(difference));
+    } else {
+        std::printf("DIFFER %s: %s; not timed\n", name, qPrintable(difference));
+        return {false, true};
+    }
     input.bits = 1;
     for (const OracleFrame& f : ours.frames) {
         input.rasters.push_back({f.width, f.height, f.indices});
@@ -303,31 +310,55 @@ CommandRun timeCommand(const QString& program, const QStringList& arguments, int
     return result;
 }
 
-// Two commands timed in turn, so that a busy machine slows both alike.
-std::pair<CommandRun, CommandRun> timeCommandPair(const QString& a, const QStringList& aArgs, const QString& b,
-                                                  const QStringList& bArgs, int rounds = 7)
+struct Command {
+    QString program;
+    QStringList arguments;
+};
+
+// Commands timed in rounds, each once a round, the one going first turning
+// from round to round, so that a busy machine slows all alike; the median of
+// each. One that fails is left out of the rounds after, its ms -1.
+std::vector<CommandRun> timeInTurn(const std::vector<Command>& commands, int rounds = 7)
 {
-    std::vector<double> ta, tb;
-    CommandRun ra, rb;
-    for (int i = 0; i < rounds; ++i) {
-        CommandRun x, y;
-        if (i % 2 == 0) {
-            x = timeCommand(a, aArgs, 1);
-            y = timeCommand(b, bArgs, 1);
-        } else {
-            y = timeCommand(b, bArgs, 1);
-            x = timeCommand(a, aArgs, 1);
+    const size_t n = commands.size();
+    std::vector<std::vector<double>> times(n);
+    std::vector<CommandRun> runs(n);
+    std::vector<bool> failed(n, false);
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = (k + size_t(round)) % n;
+            if (failed[i])
+                continue;
+            const CommandRun r = timeCommand(commands[i].program, commands[i].arguments, 1);
+            if (r.ms < 0) {
+                failed[i] = true;
+                continue;
+            }
+            times[i].push_back(r.ms);
+            runs[i].output = r.output;
         }
-        if (x.ms < 0 || y.ms < 0)
-            return {};
-        ta.push_back(x.ms);
-        tb.push_back(y.ms);
-        ra.output = x.output;
-        rb.output = y.output;
     }
-    ra.ms = median(ta);
-    rb.ms = median(tb);
-    return {ra, rb};
+    for (size_t i = 0; i < n; ++i)
+        runs[i].ms = failed[i] ? -1 : median(times[i]);
+    return runs;
+}
+
+// The product of a GIF file as giflib reads it; empty when it cannot.
+std::string productOfFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    ProductHash hash;
+    if (!decodeGiflib(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()),
+                      [&](const DecodedFrame& frame) { hash.add(frame); })
+             .empty())
+        return {};
+    char text[48];
+    std::snprintf(text, sizeof text, "frames %d product %016llx", hash.frames(),
+                  static_cast<unsigned long long>(hash.value()));
+    return text;
 }
 
 double psnr(const QImage& source, const QString& gifPath)
@@ -377,12 +408,21 @@ int wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gifs
         const std::string name = QFileInfo(picture).fileName().toStdString();
         const QImage source(picture);
         const QString theirsOut = scratch + "/magick.gif";
-        const double theirsMs = timeCommand(magick(), {picture, "-colors", "256", theirsOut}).ms;
+        // ImageMagick first, then our six methods, in turn.
+        std::vector<Command> commands {{magick(), {picture, "-colors", "256", theirsOut}}};
+        for (int m = 0; m < 6; ++m)
+            commands.push_back({reduce, {picture, scratch + QStringLiteral("/ours-%1.gif").arg(m), QString::number(m)}});
+        const std::vector<CommandRun> runs = timeInTurn(commands, 5);
+        const double theirsMs = runs[0].ms;
+        if (theirsMs < 0) {
+            notCompared("reduce + encode " + name, "ImageMagick failed");
+            continue;
+        }
         const double theirsPsnr = psnr(source, theirsOut);
         const qint64 theirsSize = QFileInfo(theirsOut).size();
         for (int m = 0; m < 6; ++m) {
             const QString oursOut = scratch + QStringLiteral("/ours-%1.gif").arg(m);
-            const double oursMs = timeCommand(reduce, {picture, oursOut, QString::number(m)}).ms;
+            const double oursMs = runs[size_t(m) + 1].ms;
             const std::string what = name + " " + methods[m];
             if (oursMs < 0) {
                 notCompared("reduce + encode " + what, "gifweave-reduce failed");
@@ -396,15 +436,18 @@ int wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gifs
     for (const GifInput& gif : gifs) {
         // Whole processes decoding every frame one at a time, each from the
         // file read whole: start-up, reading, decoding, and the peak memory.
-        const auto [oursDecode, giflibDecode] = timeCommandPair(ours, {"decode", gif.path}, giflib, {gif.path});
+        const std::vector<CommandRun> decodes = timeInTurn({{ours, {"decode", gif.path}}, {giflib, {gif.path}}});
+        const CommandRun& oursDecode = decodes[0];
+        const CommandRun& giflibDecode = decodes[1];
+        const auto product = [](const QByteArray& out) { return out.left(out.indexOf(" peak-kb")); };
         if (oursDecode.ms < 0 || giflibDecode.ms < 0)
             notCompared("whole-process decode " + gif.name, "gifweave-bench or giflib-decode failed");
+        else if (product(oursDecode.output) != product(giflibDecode.output))
+            notCompared("whole-process decode " + gif.name,
+                        ("the products differ: " + product(oursDecode.output) + " vs " + product(giflibDecode.output))
+                            .constData());
         else {
-            const auto product = [](const QByteArray& out) { return out.left(out.indexOf(" peak-kb")); };
             const auto peak = [](const QByteArray& out) { return out.mid(out.indexOf("peak-kb ") + 8).trimmed().toDouble() / 1024; };
-            if (product(oursDecode.output) != product(giflibDecode.output))
-                std::printf("DIFFER %s: whole-process products %s vs %s\n", gif.name.c_str(),
-                            product(oursDecode.output).constData(), product(giflibDecode.output).constData());
             line("whole-process decode (start, read, decode every frame) " + gif.name, oursDecode.ms, "giflib-decode",
                  giflibDecode.ms, "ms", false);
             line("whole-process decode peak memory " + gif.name, peak(oursDecode.output), "giflib-decode",
@@ -413,18 +456,32 @@ int wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gifs
         // Both sides decode every frame and encode it again: gifsicle -O0
         // does so even for data it does not change.
         const QString what = "whole command (start, read, decode every frame, encode it again, write) " + QString::fromStdString(gif.name);
-        const auto [oursRecode, sicle] = timeCommandPair(ours, {"recode", gif.path, scratch + "/recode-ours.gif"}, "gifsicle",
-                                                         {"-O0", gif.path, "-o", scratch + "/recode-gifsicle.gif"});
-        const double magickMs = timeCommand(magick(), {gif.path, scratch + "/recode-magick.gif"}).ms;
+        const QString oursOut = scratch + "/recode-ours.gif", sicleOut = scratch + "/recode-gifsicle.gif";
+        QFile::remove(oursOut);
+        QFile::remove(sicleOut);
+        const std::vector<CommandRun> recodes = timeInTurn({{ours, {"recode", gif.path, oursOut}},
+                                                            {"gifsicle", {"-O0", gif.path, "-o", sicleOut}},
+                                                            {magick(), {gif.path, scratch + "/recode-magick.gif"}}});
+        const CommandRun& oursRecode = recodes[0];
+        const CommandRun& sicle = recodes[1];
+        const double magickMs = recodes[2].ms;
+        // What both wrote must read back to the frames of the input.
+        const std::string input = productOfFile(gif.path);
+        const std::string oursWrote = productOfFile(oursOut), sicleWrote = productOfFile(sicleOut);
         if (oursRecode.ms < 0 || sicle.ms < 0)
             notCompared("whole command " + gif.name, "gifweave-bench recode or gifsicle failed");
+        else if (input.empty() || oursWrote != input || sicleWrote != input)
+            notCompared("whole command " + gif.name,
+                        ("the files written do not read back to the input's frames: input " + input + "; ours "
+                         + oursWrote + "; gifsicle " + sicleWrote)
+                            .c_str());
         else
             line(what.toStdString(), oursRecode.ms, "gifsicle -O0", sicle.ms, "ms", false);
         // ImageMagick runs out of memory on some shapes: that line is left
         // out, and said so, without failing the run.
         if (magickMs < 0)
             std::printf("NO FIGURE %s: ImageMagick failed\n", what.toStdString().c_str());
-        else if (oursRecode.ms >= 0)
+        else if (oursRecode.ms >= 0 && oursWrote == input && !input.empty())
             line(what.toStdString(), oursRecode.ms, "ImageMagick", magickMs, "ms", false);
     }
     return failures;
@@ -571,7 +628,7 @@ int main(int argc, char** argv)
     reportCodec(gifs);
     failures += wholeCommands(pictures, gifs, scratch.path());
     if (failures > 0) {
-        std::printf("FAILED: %d file(s) refused by one side only or not compared\n", failures);
+        std::printf("FAILED: %d file(s) refused by one side only, read differently, or not compared\n", failures);
         return 1;
     }
     return 0;

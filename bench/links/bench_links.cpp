@@ -5,8 +5,9 @@
 // measures the longest gap between its ticks, which is how long the window
 // would stop answering. The two take turns for a few rounds, each going
 // first in every other round, so a machine whose load changes meanwhile
-// weighs on both; the medians are printed. A side that finds no link made
-// no comparison, and the run exits non-zero.
+// weighs on both; the medians are printed. Every round both sides must find
+// the 400 present and miss the 100 absent, or no comparison was made and the
+// run exits non-zero.
 //
 //   bench_links
 #include "bench/common/loopback.h"
@@ -33,6 +34,7 @@ namespace {
 struct Round {
     double ms = 0;
     qint64 found = 0;
+    qint64 missing = 0;
     qint64 longestGap = 0;
 };
 
@@ -56,6 +58,7 @@ Round runOurs(const QStringList& urls)
     loop.exec();
     round.ms = double(clock.elapsed());
     round.found = std::count_if(rows.begin(), rows.end(), [](const LinkRow& r) { return r.picture == LinkRow::Found; });
+    round.missing = std::count_if(rows.begin(), rows.end(), [](const LinkRow& r) { return r.picture == LinkRow::Missing; });
     return round;
 }
 
@@ -70,11 +73,15 @@ std::optional<Round> runCurl(const QStringList& urls)
     QElapsedTimer clock;
     clock.start();
     curl.start(QStringLiteral("curl"), args);
-    if (!curl.waitForStarted() || !curl.waitForFinished(600000))
+    if (!curl.waitForStarted() || !curl.waitForFinished(600000) || curl.exitStatus() != QProcess::NormalExit
+        || curl.exitCode() != 0)
         return std::nullopt;
     Round round;
     round.ms = double(clock.elapsed());
-    round.found = QString::fromLatin1(curl.readAllStandardOutput()).count(QStringLiteral("200"));
+    for (const QByteArray& code : curl.readAllStandardOutput().split('\n')) {
+        round.found += code == "200";
+        round.missing += code == "404";
+    }
     return round;
 }
 
@@ -131,9 +138,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "curl did not run\n");
             return 1;
         }
-        if (ours.found == 0 || theirs->found == 0) {
-            std::printf("links: round %d: %lld found by ours, %lld by curl, of 400 present: no comparison\n", i + 1,
-                        static_cast<long long>(ours.found), static_cast<long long>(theirs->found));
+        if (ours.found != 400 || ours.missing != 100 || theirs->found != 400 || theirs->missing != 100) {
+            std::printf("links: round %d: found %lld and missing %lld by ours, %lld and %lld by curl, of 400 present "
+                        "and 100 absent: no comparison\n",
+                        i + 1, static_cast<long long>(ours.found), static_cast<long long>(ours.missing),
+                        static_cast<long long>(theirs->found), static_cast<long long>(theirs->missing));
             return 1;
         }
         oursRates.push_back(urls.size() / (ours.ms / 1000));

@@ -1,6 +1,8 @@
 // Connects the MySQL panel (offscreen), runs "SELECT * FROM t" and prints
 // the milliseconds from "Połącz" to every row in the grid's model and the
-// grid's first paint after it.
+// grid's first paint after it. Given a file, it then writes there what the
+// grid shows, header and rows, tab-separated, for the comparison with the
+// peer's output (untimed).
 #include "bench/common/quietservices.h"
 #include "editor/database/mysqlpanel.h"
 #include "editor/services/editorservices.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/errorbox.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -61,7 +64,7 @@ int main(int argc, char** argv)
     SuiteApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: mysql_panel_probe SOCKET DATABASE ROWS\n");
+        std::fprintf(stderr, "usage: mysql_panel_probe SOCKET DATABASE ROWS [GRID.tsv]\n");
         return 2;
     }
     QTemporaryDir folder;
@@ -106,5 +109,22 @@ int main(int argc, char** argv)
     if (paint.at < 0)
         return 1;
     std::printf("%lld\n", static_cast<long long>(paint.at));
+    if (args.size() > 4) {
+        const QAbstractItemModel* model = grid->model();
+        QByteArray out;
+        for (int r = -1; r < model->rowCount(); ++r) {
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (c)
+                    out += '\t';
+                out += (r < 0 ? model->headerData(c, Qt::Horizontal) : model->index(r, c).data()).toString().toUtf8();
+            }
+            out += '\n';
+        }
+        QFile f(args[4]);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(out) != out.size() || !f.flush()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(args[4]));
+            return 1;
+        }
+    }
     return 0;
 }

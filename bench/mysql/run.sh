@@ -1,7 +1,8 @@
 #!/bin/sh
 # The MySQL panel against the mariadb client on one table of 100,000 rows:
 # each side a whole fresh process (start-up and connect included), the
-# medians of alternating rounds.
+# medians of alternating rounds. Before the rounds, what the grid shows must
+# be what mariadb --batch prints (its NULL shown empty, as the grid shows it).
 set -eu
 BUILD_DIR="${BUILD_DIR:?}"
 PROBE="$BUILD_DIR/bench/mysql_panel_probe"
@@ -69,10 +70,13 @@ peer_round() {
     echo $(( $(now_ms) - start )) >>"$D/peer"
 }
 
-# The peer gives the header line and every row (checked once, untimed; the
-# panel's probe checks its grid every round).
+# The peer gives the header line and every row, the grid the same cells
+# (checked once, untimed; the probe checks its row count every round).
 peer >"$D/peer.out" || fail "mariadb --batch failed"
 [ "$(wc -l <"$D/peer.out")" -eq $((ROWS + 1)) ] || fail "mariadb --batch printed $(wc -l <"$D/peer.out") lines"
+"$PROBE" "$D/sock" bench "$ROWS" "$D/grid.out" >/dev/null 2>"$D/ours.err" || { cat "$D/ours.err" >&2; fail "the panel failed"; }
+awk -F '\t' -v OFS='\t' '{ for (i = 1; i <= NF; i++) if ($i == "NULL") $i = ""; print }' "$D/peer.out" >"$D/peer.grid"
+cmp -s "$D/grid.out" "$D/peer.grid" || fail "the grid's cells differ from mariadb --batch's ($(cmp "$D/grid.out" "$D/peer.grid" 2>&1 | head -1))"
 
 : >"$D/ours"
 : >"$D/whole"
@@ -89,6 +93,6 @@ WHOLE=$(median <"$D/whole")
 PEER=$(median <"$D/peer")
 [ -n "$OURS" ] && [ -n "$WHOLE" ] && [ -n "$PEER" ] || fail "a side gave no figure"
 ratio() { awk -v o="$1" -v p="$2" 'BEGIN { printf "%.2f", (o > 0 ? p / o : 0) }'; }
-echo "BENCH mysql panel SELECT * of $ROWS rows, whole process: ours $WHOLE ms; mariadb --batch $PEER ms; ratio $(ratio "$WHOLE" "$PEER") (goal 0.7; medians of $ROUNDS alternating rounds)"
+echo "BENCH mysql panel SELECT * of $ROWS rows, whole process: ours $WHOLE ms; mariadb --batch $PEER ms; ratio $(ratio "$WHOLE" "$PEER") (goal >= 0.7; medians of $ROUNDS alternating rounds; every cell equal)"
 # Inside our process only, from "Połącz" to the grid's first paint (no start-up).
-echo "BENCH mysql panel SELECT * of $ROWS rows, connect to first paint: ours $OURS ms; mariadb --batch $PEER ms; ratio $(ratio "$OURS" "$PEER")"
+echo "BENCH mysql panel SELECT * of $ROWS rows, connect to first paint: ours $OURS ms; mariadb --batch $PEER ms; ratio $(ratio "$OURS" "$PEER") (ours without start-up, against the peer's whole process)"

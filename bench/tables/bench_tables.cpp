@@ -6,17 +6,21 @@
 // Without an argument a 50,000-row, 10-column Windows-1250 file is written
 // with ";" separators, Polish letters, empty fields and trailing separators.
 // Ours is timed from OK until wynik.txt is written, the pipeline around the
-// whole command; the two results must be byte-equal. While ours runs a 20 ms
-// timer ticks, and the longest gap between its ticks is printed, then the
-// time the editor takes to open the result.
+// whole command; the rounds alternate which side goes first, the figures are
+// their medians, and every round's two results must be byte-equal. While ours
+// runs a 20 ms timer ticks, and the longest gap between its ticks is printed,
+// then the time the editor takes to open the result, until the work the open
+// queued has run and the editor has painted.
 
 #include "bench/common/quietservices.h"
 #include "bench/documents/benchhost.h"
+#include "bench/documents/untilidle.h"
 #include "editor/dialogs/common/filenameedit.h"
 #include "editor/dialogs/tables/tabledialogs.h"
 #include "editor/documents.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/settings.h"
+#include "editor/text/sciview.h"
 #include "platform/core/codec.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/registrystore.h"
@@ -82,7 +86,7 @@ const char* kMawk = R"(BEGIN { RS = "\r\n"; ORS = "\r\n" }
 })";
 
 struct Ours {
-    double ms = 0;
+    double ms = -1; // -1 when the import did not hand a result to the editor
     double longestGap = 0;
 };
 
@@ -117,6 +121,7 @@ Ours runOurs(BenchServices& services, const QString& csv, const QString& result)
     return r;
 }
 
+// -1 when the pipeline failed.
 double runPeer(const QString& csv, const QString& out)
 {
     QFile::remove(out);
@@ -129,10 +134,12 @@ double runPeer(const QString& csv, const QString& out)
     QElapsedTimer clock;
     clock.start();
     p.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
-    p.waitForFinished(-1);
+    const bool finished = p.waitForFinished(-1);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
-    if (p.exitCode() != 0)
+    if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "pipeline failed: %s\n", p.readAllStandardError().constData());
+        return -1;
+    }
     return ms;
 }
 
@@ -164,20 +171,33 @@ int main(int argc, char** argv)
     const QString peer = dir.path() + QStringLiteral("/peer.txt");
     BenchServices services;
 
-    // Alternating rounds, the median of each.
+    // Alternating rounds, each side first in every other one; the median of each.
     std::vector<double> oursMs, peerMs, gaps;
+    QByteArray a;
     for (int round = 0; round < 5; ++round) {
-        const Ours o = runOurs(services, csv, ours);
+        Ours o;
+        double p = -1;
+        if (round % 2 == 0) {
+            o = runOurs(services, csv, ours);
+            p = runPeer(csv, peer);
+        } else {
+            p = runPeer(csv, peer);
+            o = runOurs(services, csv, ours);
+        }
+        if (o.ms < 0 || p < 0) {
+            std::printf("BENCH tables csv-import: %s did not run; no comparison\n", o.ms < 0 ? "ours" : "iconv+mawk");
+            return 1;
+        }
         oursMs.push_back(o.ms);
         gaps.push_back(o.longestGap);
-        peerMs.push_back(runPeer(csv, peer));
-    }
-    const QByteArray a = readAll(ours);
-    const QByteArray b = readAll(peer);
-    if (a.isEmpty() || a != b) {
-        std::printf("BENCH tables csv-import: the results differ (ours %lld bytes, iconv+mawk %lld bytes)\n",
-                    qlonglong(a.size()), qlonglong(b.size()));
-        return 1;
+        peerMs.push_back(p);
+        a = readAll(ours);
+        const QByteArray b = readAll(peer);
+        if (a.isEmpty() || a != b) {
+            std::printf("BENCH tables csv-import: the results differ (ours %lld bytes, iconv+mawk %lld bytes)\n",
+                        qlonglong(a.size()), qlonglong(b.size()));
+            return 1;
+        }
     }
     const double o = median(oursMs);
     const double p = median(peerMs);
@@ -186,14 +206,29 @@ int main(int argc, char** argv)
     std::printf("BENCH tables csv-import longest gap between 20 ms ticks: %.1f ms (worst round %.1f ms)\n",
                 median(gaps), *std::max_element(gaps.begin(), gaps.end()));
 
+    // Any of our editors' viewports, made by the open.
+    const auto isEditorViewport = [](QObject* o) {
+        auto* view = o->parent() ? qobject_cast<SciView*>(o->parent()) : nullptr;
+        return view && view->viewport() == o;
+    };
     std::vector<double> openMs;
     for (int round = 0; round < 3; ++round) {
         BenchHost host;
         Documents docs(host);
+        host.tabs.resize(900, 700);
+        host.tabs.show();
+        {
+            UntilIdle shown(&host.tabs);
+            shown.wait();
+        }
+        UntilIdle settled(isEditorViewport);
         QElapsedTimer t;
         t.start();
         docs.OpenDocument(ours);
-        QApplication::processEvents();
+        if (!settled.wait() || !docs.currentEditor()) {
+            std::printf("BENCH tables open wynik.txt as a document: the open did not finish\n");
+            return 1;
+        }
         openMs.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::printf("BENCH tables open wynik.txt as a document: %.1f ms\n", median(openMs));

@@ -15,7 +15,9 @@
 // and more), so every measurement is one parse in a child forked from the
 // same parent state, the two sides taking turns; each side's figure is the
 // median of the rounds. Peak memory is the growth of the child's peak
-// resident size over its parse.
+// resident size over its parse. Before the rounds, ours and libxml2 must
+// count the same start tags of the names neither side ever implies (A, IMG,
+// TD, TABLE), or the run exits non-zero.
 
 #include "bench/common/procstatus.h"
 #include "editor/html/htmltokenizer.h"
@@ -35,6 +37,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -226,6 +229,81 @@ std::size_t libxml2SaxOnce(const std::string& bytes)
     return counts.elements + counts.textBytes;
 }
 
+// Start tags of names that are never implied: what both must find alike.
+constexpr const char* CountedTags[] = {"a", "img", "td", "table"};
+constexpr std::size_t Counted = std::size(CountedTags);
+
+struct TagCounts {
+    std::size_t ours[Counted] = {};
+    std::size_t libxml2[Counted] = {};
+    bool made = false;
+};
+
+void saxCountStart(void* ctx, const xmlChar* name, const xmlChar**)
+{
+    auto* counts = static_cast<std::size_t*>(ctx);
+    for (std::size_t i = 0; i < Counted; ++i)
+        if (xmlStrcasecmp(name, reinterpret_cast<const xmlChar*>(CountedTags[i])) == 0)
+            ++counts[i];
+}
+
+TagCounts countTags(const std::string& bytes)
+{
+    TagCounts out;
+    {
+        HtmlUtf8Tokenizer parser(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        for (const HtmlUtf8Tokenizer::Token& t : parser.Tokens()) {
+            if (!t.isTag())
+                continue;
+            const QUtf8StringView name = parser.tag(t).Name;
+            for (std::size_t i = 0; i < Counted; ++i)
+                if (std::size_t(name.size()) == std::strlen(CountedTags[i])
+                    && qstrnicmp(name.data(), CountedTags[i], name.size()) == 0)
+                    ++out.ours[i];
+        }
+    }
+    htmlSAXHandler sax {};
+    sax.startElement = saxCountStart;
+    sax.warning = saxQuiet;
+    sax.error = saxQuiet;
+    htmlParserCtxtPtr ctxt = htmlCreatePushParserCtxt(&sax, out.libxml2, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+    if (!ctxt)
+        return out;
+    htmlCtxtUseOptions(ctxt, HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_COMPACT);
+    constexpr std::size_t chunk = 64 * 1024;
+    for (std::size_t at = 0; at < bytes.size(); at += chunk)
+        htmlParseChunk(ctxt, bytes.data() + at, int(std::min(chunk, bytes.size() - at)), 0);
+    htmlParseChunk(ctxt, nullptr, 0, 1);
+    if (ctxt->myDoc)
+        xmlFreeDoc(ctxt->myDoc);
+    htmlFreeParserCtxt(ctxt);
+    out.made = true;
+    return out;
+}
+
+// The counts taken in a child, so that the whole page's heap is not left
+// to the measuring children.
+TagCounts countTagsInChild(const std::string& bytes)
+{
+    TagCounts counts;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return counts;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        const TagCounts out = countTags(bytes);
+        _exit(write(pipeFds[1], &out, sizeof out) == sizeof out ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    if (pid < 0 || read(pipeFds[0], &counts, sizeof counts) != sizeof counts)
+        counts = TagCounts {};
+    close(pipeFds[0]);
+    if (pid > 0)
+        waitpid(pid, nullptr, 0);
+    return counts;
+}
+
 struct Measure {
     double seconds = -1;
     double peakMegabytes = -1; // -1 where /proc/self/clear_refs is missing
@@ -334,6 +412,22 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "our tokenizer reported nothing for %s\n", input.name.c_str());
             return 1;
         }
+        const TagCounts counts = countTagsInChild(input.bytes);
+        if (!counts.made) {
+            std::fprintf(stderr, "the start tags of %s could not be counted\n", input.name.c_str());
+            return 1;
+        }
+        std::string tally;
+        bool same = true;
+        for (std::size_t i = 0; i < Counted; ++i) {
+            tally += std::string(i ? ", " : "") + CountedTags[i] + " " + std::to_string(counts.ours[i]) + "/"
+                + std::to_string(counts.libxml2[i]);
+            same = same && counts.ours[i] == counts.libxml2[i];
+        }
+        std::printf("      start tags of %s, ours/libxml2: %s%s\n", input.name.c_str(), tally.c_str(),
+                    same ? "" : "; they differ, no comparison");
+        if (!same)
+            return 1;
         for (int r = 0; r < rounds; ++r) {
             // The order rotates each round, so a slow moment of the machine
             // does not always fall on the same side.
