@@ -248,18 +248,27 @@ bool run(const QString& name, const QString& path)
     const QByteArray original = TextFile::readBytes(path).value_or(QByteArray());
     const double megabytes = double(original.size()) / (1024.0 * 1024.0);
     // One save first, unmeasured: its bytes are what the bare side writes.
-    // The open must show the file's text, the save write the edited one.
+    // The open must show the file's text, the save write the edited one (in
+    // either code page: a save may convert the six letters).
     TextFile::writeBytes(path, original);
     const Ours check = ours(path, true, {}, false, true);
     const QByteArray saved = TextFile::readBytes(path).value_or(QByteArray());
-    const QString decoded = DocumentEditor::normaliseLineEnds(Codec::decode1250(original));
-    if (check.opened.isEmpty() || DocumentEditor::normaliseLineEnds(check.opened) != decoded) {
+    // The editor's form of a file: LF line ends, the final line break ending
+    // the last line.
+    const auto editorForm = [](const QByteArray& bytes, bool iso = false) {
+        QString text = DocumentEditor::normaliseLineEnds(iso ? Codec::decodeIso88592(bytes) : Codec::decode1250(bytes));
+        if (text.endsWith(u'\n'))
+            text.chop(1);
+        return text;
+    };
+    if (check.opened.isEmpty() || DocumentEditor::normaliseLineEnds(check.opened) != editorForm(original)) {
         std::printf("      open %s: the text opened is not the file's as the bare side reads it (code page 1250); no "
                     "comparison\n", qPrintable(name));
         return false;
     }
     if (check.edited.size() != check.opened.size() + 1
-        || DocumentEditor::normaliseLineEnds(Codec::decode1250(saved)) != DocumentEditor::normaliseLineEnds(check.edited)) {
+        || (editorForm(saved) != DocumentEditor::normaliseLineEnds(check.edited)
+            && editorForm(saved, true) != DocumentEditor::normaliseLineEnds(check.edited))) {
         std::printf("      save %s: the file saved is not the edited text; no comparison\n", qPrintable(name));
         return false;
     }
@@ -282,13 +291,13 @@ bool run(const QString& name, const QString& path)
                 w = bareWrite(barePath, saved);
             },
             i % 2 == 1);
+        // The same bytes on both sides, or the comparison is void.
+        const bool same = TextFile::readBytes(path).value_or(QByteArray()) == saved;
         if (i % 2 == 1) {
             TextFile::writeBytes(path, original);
             b = bareLoad(path);
         }
-        // The same bytes on both sides, or the comparison is void.
-        measured = b >= 0 && o.open >= 0 && o.save >= 0 && w >= 0
-            && TextFile::readBytes(path).value_or(QByteArray()) == saved;
+        measured = b >= 0 && o.open >= 0 && o.save >= 0 && w >= 0 && same;
         bare.push_back(b);
         open.push_back(o.open);
         save.push_back(o.save);

@@ -16,8 +16,8 @@
 // ours reads them); decoding again as whole processes (gifweave-bench decode
 // against giflib-decode), with their peak memory and their products
 // compared, and decoding with encoding again as a whole command against
-// gifsicle and ImageMagick, the files ours and gifsicle write read back to
-// the input's frames. Other pictures are reduced to 256 colours by our six
+// gifsicle and ImageMagick, the files ours and gifsicle write showing the
+// input's frames in the same colours. Other pictures are reduced to 256 colours by our six
 // methods and by ImageMagick's -colors 256, each as a whole command
 // (start-up included), with PSNR against the source. The whole commands of
 // one comparison run in rounds, the one going first turning each round, and
@@ -343,20 +343,31 @@ std::vector<CommandRun> timeInTurn(const std::vector<Command>& commands, int rou
     return runs;
 }
 
-// The product of a GIF file as giflib reads it; empty when it cannot.
-std::string productOfFile(const QString& path)
+// What a GIF file shows as giflib reads it, every frame's size and the
+// colour of each of its pixels (an encoder may renumber a palette, as
+// gifsicle does with local ones); empty when it cannot be read.
+std::string coloursOfFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = f.readAll();
     ProductHash hash;
-    if (!decodeGiflib(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()),
-                      [&](const DecodedFrame& frame) { hash.add(frame); })
-             .empty())
+    std::vector<uint8_t> rgb;
+    const std::string failure = decodeGiflib(
+        reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), [&](const DecodedFrame& frame) {
+            const size_t pixels = size_t(frame.width) * frame.height;
+            rgb.assign(pixels * 3, 0);
+            for (size_t i = 0; i < pixels; ++i)
+                if (frame.indices[i] < frame.colours)
+                    std::memcpy(&rgb[i * 3], frame.palette + size_t(frame.indices[i]) * 3, 3);
+            // Three times as wide, one byte a sample, no palette: the colours alone.
+            hash.add({frame.width * 3, frame.height, rgb.data(), nullptr, 0});
+        });
+    if (!failure.empty())
         return {};
     char text[48];
-    std::snprintf(text, sizeof text, "frames %d product %016llx", hash.frames(),
+    std::snprintf(text, sizeof text, "frames %d colours %016llx", hash.frames(),
                   static_cast<unsigned long long>(hash.value()));
     return text;
 }
@@ -465,14 +476,14 @@ int wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gifs
         const CommandRun& oursRecode = recodes[0];
         const CommandRun& sicle = recodes[1];
         const double magickMs = recodes[2].ms;
-        // What both wrote must read back to the frames of the input.
-        const std::string input = productOfFile(gif.path);
-        const std::string oursWrote = productOfFile(oursOut), sicleWrote = productOfFile(sicleOut);
+        // What both wrote must show what the input shows.
+        const std::string input = coloursOfFile(gif.path);
+        const std::string oursWrote = coloursOfFile(oursOut), sicleWrote = coloursOfFile(sicleOut);
         if (oursRecode.ms < 0 || sicle.ms < 0)
             notCompared("whole command " + gif.name, "gifweave-bench recode or gifsicle failed");
         else if (input.empty() || oursWrote != input || sicleWrote != input)
             notCompared("whole command " + gif.name,
-                        ("the files written do not read back to the input's frames: input " + input + "; ours "
+                        ("the files written do not show the input's frames: input " + input + "; ours "
                          + oursWrote + "; gifsicle " + sicleWrote)
                             .c_str());
         else
