@@ -1161,7 +1161,15 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
     long shift = 0; // how far the replacements so far moved what follows
     long caret = 0; // after the last replacement made
     flushEdits();
+    const long first = matches.first().start;
+    const long last = matches.last().end;
     d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
+    // The highlighter's marks in the stretch go first: every replacement
+    // would move each of them, and the stretch is marked afresh after it.
+    for (int indicator = QsciScintillaBase::INDIC_CONTAINER; indicator <= QsciScintillaBase::INDIC_MAX; ++indicator) {
+        d->send(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
+        d->send(QsciScintillaBase::SCI_INDICATORCLEARRANGE, first, last - first);
+    }
     d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
     for (const ByteMatch& m : matches) {
         d->send(QsciScintillaBase::SCI_SETTARGETRANGE, m.start + shift, m.end + shift);
@@ -1172,8 +1180,6 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
     }
     d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
     d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, AnnouncedEdits);
-    const long first = matches.first().start;
-    const long last = matches.last().end;
     d->pending = Private::Edit {first, last - first + shift, last - first};
     d->send(QsciScintillaBase::SCI_SETEMPTYSELECTION, caret);
     checkCaret();
