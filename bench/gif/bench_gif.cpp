@@ -4,28 +4,31 @@
 //
 // GIF files are read by ours and by giflib: the model against giflib's
 // reading (an AGREE, DIFFER, REFUSED BY BOTH, NO TRAILER, ENDS AT BYTE or
-// REFUSED BY one side line each), and both decoders' product, every frame's indices and
-// palette, checked equal. A file only one side refuses (beyond ours ending
-// quietly where the data has no trailer, or a byte right after an image
-// starts no record), a file the two read differently, or a comparison that
-// could not be made, makes the run exit non-zero. Decoding and encoding are
-// timed in rounds
-// that alternate the two sides, and the medians of the rounds are reported:
-// decoding every frame one at a time into one buffer, encoding every frame
-// from the same indices (giflib writing them line by line as they are, as
-// ours reads them); decoding again as whole processes (gifweave-bench decode
-// against giflib-decode), with their peak memory and their products
-// compared, and decoding with encoding again as a whole command against
-// gifsicle and ImageMagick, the files ours and gifsicle write showing the
-// input's frames in the same colours. Other pictures are reduced to 256 colours by our six
-// methods and by ImageMagick's -colors 256, each as a whole command
-// (start-up included), with PSNR against the source. The whole commands of
-// one comparison run in rounds, the one going first turning each round, and
-// their medians are reported. Without files, inputs are made
-// into a temporary folder by several encoders (ImageMagick, GraphicsMagick,
-// netpbm, Python's PIL, gifsicle and ours) in extreme shapes: noise in 256
-// colours, 1 x N and N x 1, many tiny frames, every code size from 2 to 8,
-// interlaced, and 4000 x 4000.
+// REFUSED BY one side line each), and both decoders' product, every frame's
+// indices and palette, checked equal. A file only one side refuses (beyond
+// ours ending quietly where the data has no trailer, or a byte right after
+// an image starts no record), a file the two read differently, or a
+// comparison that could not be made, makes the run exit non-zero.
+//
+// Decoding and encoding are timed in rounds that alternate the two sides,
+// and the medians of the rounds are reported: decoding every frame one at a
+// time into one buffer, encoding every frame from the same indices (giflib
+// writing them line by line as they are, as ours reads them); decoding again
+// as whole processes (gifweave-bench decode against giflib-decode), with
+// their peak memory and their products compared; and decoding with encoding
+// again as a whole command against gifsicle and ImageMagick, the files ours
+// and gifsicle write showing the input's frames in the same colours. Other
+// pictures are reduced to 256 colours by our six methods and by
+// ImageMagick's -colors 256, each as a whole command (start-up included),
+// with PSNR against the source. The whole commands of one comparison run in
+// rounds, the one going first turning each round; their medians are
+// reported.
+//
+// Without files, inputs are made into a temporary folder by several
+// encoders (ImageMagick, GraphicsMagick, netpbm, Python's PIL, gifsicle and
+// ours) in extreme shapes: noise in 256 colours, 1 x N and N x 1, many tiny
+// frames, every code size from 2 to 8, interlaced, and 4000 x 4000; a tool
+// that is missing or fails leaves its files out.
 
 #include "bench/gif/framedecoder.h"
 #include "gifweave/gif/giferror.h"
