@@ -3,8 +3,9 @@
 // gives (run.sh starts a virtual X display; offscreen without one). The
 // preloaded probe reports, on the clock started just before the launch, when
 // the main window was painted and the program then went idle, and the
-// resident memory of the empty window. Then the first help window: from F1's
-// command to its page loaded, painted and idle.
+// resident memory of the empty window. Then the first help window: from the
+// F1 key (delivered as the window system delivers it) to its page loaded,
+// shown in its view and the program idle.
 //
 //   bench_startup [--rounds N]
 //
