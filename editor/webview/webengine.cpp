@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibrary>
 #include <QList>
 #include <QOffscreenSurface>
@@ -43,20 +44,46 @@ bool drawnBySoftware(QOpenGLContext* context)
         || renderer.contains("swrast") || renderer.contains("software rasterizer");
 }
 
+// Whether the machine has a GPU device at all. Without one (a virtual
+// machine, a container, a virtual display's server) whatever GL there is
+// is drawn by the processor, and creating a context only to learn that
+// loads the software rasteriser, which costs more than the rest of the
+// first page.
+bool gpuDevicePresent()
+{
+#ifdef Q_OS_LINUX
+    const auto devices = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
+    return !QDir(QStringLiteral("/dev/dri")).entryList(devices).isEmpty()
+        || !QDir(QStringLiteral("/dev")).entryList({QStringLiteral("nvidia*")}, devices).isEmpty();
+#else
+    return true;
+#endif
+}
+
+// A way of drawing the user chose stays his.
+bool drawingChosen()
+{
+    return qEnvironmentVariableIsSet("QT_QUICK_BACKEND") || qEnvironmentVariableIsSet("QSG_RHI_BACKEND");
+}
+
 // What the engine's own start-up does when it is linked into the program:
-// a context the engine's GL contexts share, which the engine needs even to
-// draw without GL. Returns false when the engine is better off without GL:
-// none can be created, or it is a software rasteriser, through which the
-// page, the view and the window would each be drawn again by the processor.
+// a context the engine's GL contexts share; the engine needs the object even
+// to draw without GL. Returns false when the engine is better off without
+// GL: there is no GPU, none can be created, or it is a software rasteriser,
+// through which the page, the view and the window would each be drawn again
+// by the processor.
 bool shareGlContext()
 {
     // One set up before (Qt::AA_ShareOpenGLContexts) is the caller's choice.
     if (qt_gl_global_share_context())
         return true;
     auto* context = new QOpenGLContext; // kept for the life of the program
-    const bool created = context->create();
     qt_gl_set_global_share_context(context);
-    return created && !drawnBySoftware(context);
+    if (drawingChosen()) {
+        context->create();
+        return true;
+    }
+    return gpuDevicePresent() && context->create() && !drawnBySoftware(context);
 }
 
 } // namespace
@@ -92,9 +119,7 @@ WebViewMaker* loadModule(QString* error)
     // Only from a folder the program knows: its own, never the current one
     // or one the environment names.
     const QString folder = chosenFolder().isEmpty() ? QCoreApplication::applicationDirPath() : chosenFolder();
-    // A way of drawing the user chose stays his.
-    const bool withGl = shareGlContext() || qEnvironmentVariableIsSet("QT_QUICK_BACKEND")
-        || qEnvironmentVariableIsSet("QSG_RHI_BACKEND");
+    const bool withGl = shareGlContext();
     // Read once, when the engine starts.
     const QByteArray given = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     const QByteArray switches = engineSwitches(given, qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
