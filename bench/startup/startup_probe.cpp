@@ -221,6 +221,7 @@ private slots:
         if (m_pageLoaded)
             return;
         m_pageLoaded = true;
+        m_loadedNs = nowNs();
         if (!ok) {
             m_error = "the page failed to load";
             finish(6);
@@ -273,6 +274,7 @@ private:
             if (m_openStartNs)
                 out << "open_start_ns " << m_openStartNs << "\n"
                     << "open_window_ns " << m_pageWindowNs << "\n"
+                    << "open_loaded_ns " << m_loadedNs << "\n"
                 << "open_done_ns " << m_openNs << "\n";
             if (!m_error.empty())
                 out << "error " << m_error << "\n";
@@ -308,6 +310,7 @@ private:
     bool m_awaitViewPaint = false;
     bool m_pageWindowPending = false;
     qint64 m_pageWindowNs = 0;
+    qint64 m_loadedNs = 0;
     std::string m_error;
 };
 

@@ -86,6 +86,17 @@ bool shareGlContext()
     return gpuDevicePresent() && context->create() && !drawnBySoftware(context);
 }
 
+void drawWithoutGl(WebViewMaker* maker)
+{
+    maker->drawWithoutGl();
+    // Starting, the engine still asks Qt whether GL may be used from threads,
+    // which Qt answers by making a GL context of its own: the software
+    // rasteriser loaded, a quarter of the first page's time, for an answer
+    // nothing uses without GL. Set before the engine has threads of its own.
+    if (!qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK"))
+        qputenv("QT_OPENGL_NO_SANITY_CHECK", "1");
+}
+
 } // namespace
 
 QByteArray engineSwitches(const QByteArray& given, bool sandboxOff)
@@ -135,7 +146,7 @@ WebViewMaker* loadModule(QString* error)
         if (!maker())
             failure = library.fileName() + QStringLiteral(": another version of the module");
         else if (!withGl)
-            maker()->drawWithoutGl();
+            drawWithoutGl(maker());
     } else {
         failure = library.errorString();
     }
