@@ -11,7 +11,6 @@
 #include <QString>
 #include <QtGui/private/qopenglcontext_p.h>
 
-
 namespace WebEngine {
 
 namespace {

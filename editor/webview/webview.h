@@ -49,9 +49,8 @@ public:
 class WebViewMaker {
 public:
     virtual ~WebViewMaker() = default;
-    // Before the first view: the engine's pages are drawn by the processor
-    // without GL, the way the engine draws them when GL is itself drawn by
-    // the processor (a software rasteriser) or missing.
+    // Called before the first view when GL is missing or only a software
+    // rasteriser: the pages are then drawn by the processor, without GL.
     virtual void drawWithoutGl() = 0;
     virtual std::unique_ptr<WebView> make(QWidget* parent, const WebView::Options& options,
                                           WebView::Handlers handlers) = 0;
