@@ -210,7 +210,7 @@ private:
             return;
         }
         QTimer::singleShot(120000, this, [this] {
-            m_error = "the page did not load within 120 s";
+            m_error = "the page was not loaded and shown within 120 s";
             finish(5);
         });
     }
