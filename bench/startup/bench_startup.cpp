@@ -3,8 +3,9 @@
 // gives (run.sh starts a virtual X display; offscreen without one). The
 // preloaded probe reports, on the clock started just before the launch, when
 // the main window was painted and the program then went idle, and the
-// resident memory of the empty window. Then the first help window: from F1's
-// command to its page loaded, painted and idle.
+// resident memory of the empty window. Then the first help window: from the
+// F1 key (delivered as the window system delivers it) to its page loaded,
+// shown in its view and the program idle.
 //
 //   bench_startup [--rounds N]
 //
@@ -44,6 +45,7 @@ struct Launch {
     double rssMb = 0;
     double hwmMb = 0;
     double openWindowMs = 0;
+    double openLoadedMs = 0;
     double openMs = 0;
 };
 
@@ -120,6 +122,7 @@ std::optional<Launch> launch(const char* side, const QString& program, const QSt
         }
         const qint64 start = std::stoll(fields["open_start_ns"]);
         l.openWindowMs = ms("open_window_ns", start);
+        l.openLoadedMs = ms("open_loaded_ns", start);
         l.openMs = ms("open_done_ns", start);
     }
     return l;
@@ -226,6 +229,9 @@ int main(int argc, char** argv)
     const Figure helpWindow = figure(helpRuns, &Launch::openWindowMs);
     std::printf("BENCH startup first help (F1) to its window painted: %.0f ms (%.0f-%.0f)\n", helpWindow.median,
                 helpWindow.min, helpWindow.max);
+    const Figure helpLoaded = figure(helpRuns, &Launch::openLoadedMs);
+    std::printf("BENCH startup first help (F1) to its page loaded: %.0f ms (%.0f-%.0f)\n", helpLoaded.median,
+                helpLoaded.min, helpLoaded.max);
     const Figure help = figure(helpRuns, &Launch::openMs);
     std::printf("BENCH startup first help (F1) to its page loaded, painted and idle: %.0f ms (%.0f-%.0f) over %d "
                 "launches\n",

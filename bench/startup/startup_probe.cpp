@@ -9,10 +9,12 @@
 //  - the moment the program then went idle (nothing queued), and the CPU
 //    time it had used by then (its main thread's, and all threads'),
 // then, a second later and idle again, the resident memory. With
-// STARTUP_PROBE_OPEN set to a command's action name it then triggers that
-// action and notes when the window of the first web page the program made
-// was painted, and when the page had loaded, painted and gone idle. The report is written whole and the process ends
-// at once (nothing of the program's shutdown is measured).
+// STARTUP_PROBE_OPEN set to a command's action name it then presses that
+// action's key, as the window system delivers it (through the shortcut map,
+// as a user's key goes), and notes when the window of the first web page the
+// program made was painted, and when the page had loaded, its view showed
+// it and the program had gone idle. The report is written whole and the
+// process ends at once (nothing of the program's shutdown is measured).
 
 #include "bench/common/procstatus.h"
 
@@ -20,11 +22,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <climits>
 #include <cstdio>
@@ -89,11 +95,14 @@ protected:
             });
         }
         if (m_openStartNs && m_pageWindow && w->window() == m_pageWindow) {
-            m_pagePainted = true;
             if (!m_pageWindowNs && !m_pageWindowPending) {
                 m_pageWindowPending = true;
                 QTimer::singleShot(0, this, [this] { m_pageWindowNs = nowNs(); });
             }
+        }
+        if (m_awaitViewPaint && m_view && (w == m_view || m_view->isAncestorOf(w))) {
+            m_awaitViewPaint = false;
+            QTimer::singleShot(0, this, [this] { untilIdle([this] { pageIdle(); }); });
         }
         return false;
     }
@@ -102,7 +111,7 @@ protected:
     {
         if (e->type() != sentinelType())
             return QObject::event(e);
-        if (m_others == 0 && (!m_pageLoaded || m_pagePainted)) {
+        if (m_others == 0) {
             auto done = std::move(m_whenIdle);
             m_whenIdle = nullptr;
             done();
@@ -156,14 +165,38 @@ private:
             finish(2);
             return;
         }
+        const QList<QKeySequence> keys = action->shortcuts();
+        if (keys.isEmpty() || keys.first().isEmpty()) {
+            m_error = "the action " + m_openAction.toStdString() + " has no key";
+            finish(2);
+            return;
+        }
+        QWindow* target = QGuiApplication::focusWindow();
+        if (!target) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (qobject_cast<QMainWindow*>(top) && top->windowHandle())
+                    target = top->windowHandle();
+        }
+        if (!target) {
+            m_error = "no window to press the key in";
+            finish(2);
+            return;
+        }
+        const QKeyCombination key = keys.first()[0];
+        // The clock starts with the key, as the user's does; the press is
+        // handled (shortcut, command, the view made) before the call returns.
         m_openStartNs = nowNs();
-        action->trigger();
-        // The first web page the program made: its load, a paint of its
-        // window since the action, then nothing left to do.
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            target, QEvent::KeyPress, key.key(), key.keyboardModifiers());
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            target, QEvent::KeyRelease, key.key(), key.keyboardModifiers());
+        // The first web page the program made: its load, then its view
+        // showing something, then nothing left to do.
         for (QWidget* w : QApplication::allWidgets()) {
             for (QObject* o : w->children()) {
                 if (o->inherits("QWebEnginePage")) {
                     m_page = o;
+                    m_view = w;
                     m_pageWindow = w->window();
                     break;
                 }
@@ -172,12 +205,12 @@ private:
                 break;
         }
         if (!m_page || !connect(m_page, SIGNAL(loadFinished(bool)), this, SLOT(pageLoaded(bool)))) {
-            m_error = "the action made no web page";
+            m_error = "the key made no web page";
             finish(3);
             return;
         }
         QTimer::singleShot(120000, this, [this] {
-            m_error = "the page did not load within 120 s";
+            m_error = "the page was not loaded and shown within 120 s";
             finish(5);
         });
     }
@@ -188,16 +221,43 @@ private slots:
         if (m_pageLoaded)
             return;
         m_pageLoaded = true;
-        m_pageOk = ok;
-        untilIdle([this] {
-            m_openNs = nowNs();
-            if (!m_pageOk)
-                m_error = "the page failed to load";
-            finish(m_pageOk ? 0 : 6);
-        });
+        m_loadedNs = nowNs();
+        if (!ok) {
+            m_error = "the page failed to load";
+            finish(6);
+            return;
+        }
+        untilIdle([this] { pageIdle(); });
     }
 
 private:
+    // Loaded and idle: done once the view shows the page. The page's frames
+    // come from its own process, so a view still blank waits for its next
+    // paint and the idle after it.
+    void pageIdle()
+    {
+        const qint64 at = nowNs();
+        if (m_view && showsSomething(m_view)) {
+            m_openNs = at;
+            finish(0);
+            return;
+        }
+        m_awaitViewPaint = true;
+    }
+
+    // Anything drawn: not all of the view one colour.
+    static bool showsSomething(QWidget* view)
+    {
+        const QImage image = view->grab().toImage();
+        if (image.isNull())
+            return false;
+        const QRgb first = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != first)
+                    return true;
+        return false;
+    }
 
     void finish(int code)
     {
@@ -214,6 +274,7 @@ private:
             if (m_openStartNs)
                 out << "open_start_ns " << m_openStartNs << "\n"
                     << "open_window_ns " << m_pageWindowNs << "\n"
+                    << "open_loaded_ns " << m_loadedNs << "\n"
                 << "open_done_ns " << m_openNs << "\n";
             if (!m_error.empty())
                 out << "error " << m_error << "\n";
@@ -243,12 +304,13 @@ private:
     qint64 m_openStartNs = 0;
     qint64 m_openNs = 0;
     QPointer<QObject> m_page;
+    QPointer<QWidget> m_view;
     QPointer<QWidget> m_pageWindow;
     bool m_pageLoaded = false;
-    bool m_pageOk = false;
-    bool m_pagePainted = false;
+    bool m_awaitViewPaint = false;
     bool m_pageWindowPending = false;
     qint64 m_pageWindowNs = 0;
+    qint64 m_loadedNs = 0;
     std::string m_error;
 };
 

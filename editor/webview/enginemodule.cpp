@@ -4,6 +4,8 @@
 #include "editor/webview/webview.h"
 
 #include <QPointer>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -88,6 +90,7 @@ private:
 
 class EngineViewMaker final : public WebViewMaker {
 public:
+    void drawWithoutGl() override { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
     std::unique_ptr<WebView> make(QWidget* parent, const WebView::Options& options,
                                   WebView::Handlers handlers) override
     {

@@ -2,6 +2,7 @@
 
 #include "editor/webview/webview.h"
 
+class QByteArray;
 class QString;
 class QWidget;
 
@@ -21,5 +22,8 @@ bool loaded();
 void setModuleFolder(const QString& folder);
 // The folder set, empty for the program's own.
 QString moduleFolder();
+// The engine's switches (QTWEBENGINE_CHROMIUM_FLAGS) from those given: the
+// given ones stay, the program's own are added.
+QByteArray engineSwitches(const QByteArray& given, bool sandboxOff);
 
 } // namespace WebEngine

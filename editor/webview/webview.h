@@ -49,6 +49,9 @@ public:
 class WebViewMaker {
 public:
     virtual ~WebViewMaker() = default;
+    // Called before the first view when GL is missing or only a software
+    // rasteriser: the pages are then drawn by the processor, without GL.
+    virtual void drawWithoutGl() = 0;
     virtual std::unique_ptr<WebView> make(QWidget* parent, const WebView::Options& options,
                                           WebView::Handlers handlers) = 0;
 };
@@ -56,5 +59,5 @@ public:
 // What the module exports, by this name; null when its interface is not
 // the one asked for.
 #define KESTRUNE_WEB_VIEW_MAKER "kestrune_web_view_maker"
-inline constexpr int kWebViewInterfaceVersion = 1;
+inline constexpr int kWebViewInterfaceVersion = 2;
 using WebViewMakerEntry = WebViewMaker* (*)(int interfaceVersion);

@@ -49,6 +49,10 @@ TEST(BrowserStart, TheHelpWindowLoadsTheEngineOnFirstUseAndShowsAPageWithTheProg
     // The title comes from the page's own process: it ran.
     EXPECT_TRUE(QTest::qWaitFor([&] { return help->browser()->title() == QStringLiteral("Pomoc działa"); }, 60000));
     EXPECT_EQ(help->browser()->title().toStdString(), "Pomoc działa");
+    // Without the sandbox (root) the page's process started without a
+    // zygote; with it the zygote stays.
+    const QList<QByteArray> switches = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ');
+    EXPECT_EQ(switches.contains("--no-zygote"), BrowserEngine::sandboxTurnedOff());
     help.reset();
 }
 
