@@ -7,7 +7,8 @@
 // Without arguments a 20 MB and an 80 MB HTML/PHP page are generated. Every
 // clock runs from handing over the text (or the key) until the work it
 // queued has run and the view has painted again; both editors are shown at
-// the same size, and rounds alternate between the sides. Keys report the
+// the same size, rounds alternate between the sides (each going first every
+// other round) and the side about to type has the focus. Keys report the
 // 99th percentile and the longest of the wall time, and the main thread's
 // CPU time (the machine may be shared: CPU time is what the key cost us).
 
@@ -31,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdint>
@@ -76,6 +78,15 @@ void settle(QWidget* viewport)
     UntilIdle settled(viewport);
     if (!settled.wait())
         g_failed = true;
+}
+
+// The side about to type gets the focus as a user's click would give it,
+// outside the clock: its window active, its caret shown.
+void focus(QWidget* view)
+{
+    view->window()->activateWindow();
+    view->setFocus(Qt::OtherFocusReason);
+    settle(UntilIdle::viewportOf(view));
 }
 
 QWidget* viewportOf(DocumentEditor& e) { return UntilIdle::viewportOf(e.focusProxy()); }
@@ -164,6 +175,12 @@ void keystrokes(const QString& name, const QString& page, Highlighters& highligh
     bare.resize(900, 700);
     bare.show();
     bare.setText(page);
+    // The room our editor leaves after a loaded text (DocumentEditor::loadText):
+    // without it the bare side's first key copies the whole page into a
+    // larger buffer (a second or more at 80 MB), which ours never does, and
+    // the longest keys compared would tell nothing.
+    const qsizetype bytes = bare.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    bare.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(bytes + 64 * 1024 + bytes / 64));
     // QScintilla's handling of the after-edit notices counts characters from
     // the start of the text on every edit (its accessibility bridge); our
     // editor asks for the before-edit notices only, and the bare side gets
@@ -180,11 +197,25 @@ void keystrokes(const QString& name, const QString& page, Highlighters& highligh
     KeyTimes o, b;
     constexpr int Rounds = 10;
     constexpr int KeysPerRound = 20;
-    for (int round = 0; round < Rounds && !g_failed; ++round) {
+    auto typeOurs = [&] {
+        focus(ours.focusProxy());
         for (int k = 0; k < KeysPerRound; ++k)
             typeKey(ours.focusProxy(), viewportOf(ours), QChar(u'a' + k % 26), o);
+    };
+    auto typeBare = [&] {
+        focus(&bare);
         for (int k = 0; k < KeysPerRound; ++k)
             typeKey(&bare, viewportOf(bare), QChar(u'a' + k % 26), b);
+    };
+    // Either side goes first every other round.
+    for (int round = 0; round < Rounds && !g_failed; ++round) {
+        if (round % 2 == 0) {
+            typeOurs();
+            typeBare();
+        } else {
+            typeBare();
+            typeOurs();
+        }
     }
     if (o.wall.empty() || b.wall.empty() || g_failed) {
         std::printf("      keystroke %s %s: comparison could not be made\n", place.what, qPrintable(name));
@@ -215,10 +246,13 @@ public:
     DocumentEditor* CurrentEditor() override { return editor; }
 };
 
-// An editor with tag and quote closing and attribute completion on or off.
+// An editor with tag and quote closing and attribute completion on or off,
+// with the PHP hint's strip under it as the main window has it: showing the
+// hint makes room in the same window, it opens no window of its own.
 struct AidedEditor {
     BenchServices services;
     std::unique_ptr<TypingAids> typing;
+    QWidget window;
     DocumentEditor editor;
 
     AidedEditor(const QString& page, Highlighters& highlighters, TextPos at, bool aids)
@@ -231,8 +265,13 @@ struct AidedEditor {
         services.editor = &editor;
         typing->attach(&editor);
         highlighters.apply(&editor, HighlighterKind::Web);
-        editor.resize(900, 700);
-        editor.show();
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(&editor, 1);
+        layout->addWidget(typing->hintPanel());
+        window.resize(900, 700);
+        window.show();
         editor.loadText(page);
         editor.setCaret(at);
         editor.ensureCaretVisible();
@@ -250,12 +289,24 @@ void typedCell(const QString& name, const QString& page, Highlighters& highlight
     AidedEditor off(page, highlighters, at, false);
     const QString keys = QStringLiteral("<td width=\"50\">x<?php echo strlen($s); ?>");
     KeyTimes withAids, without;
-    for (int round = 0; round < 5 && !g_failed; ++round) {
+    auto type = [&](AidedEditor& side, KeyTimes& out) {
+        focus(side.editor.focusProxy());
         for (QChar c : keys)
-            typeKey(on.editor.focusProxy(), viewportOf(on.editor), c, withAids);
-        on.editor.hideCompletion();
-        for (QChar c : keys)
-            typeKey(off.editor.focusProxy(), viewportOf(off.editor), c, without);
+            typeKey(side.editor.focusProxy(), viewportOf(side.editor), c, out);
+        side.editor.hideCompletion();
+    };
+    // Ten rounds: the 99th percentile is then the fifth longest of 410 keys,
+    // not the third of 205, so one stray key does not decide it. Either side
+    // goes first every other round.
+    constexpr int Rounds = 10;
+    for (int round = 0; round < Rounds && !g_failed; ++round) {
+        if (round % 2 == 0) {
+            type(on, withAids);
+            type(off, without);
+        } else {
+            type(off, without);
+            type(on, withAids);
+        }
     }
     if (withAids.wall.empty() || without.wall.empty() || g_failed) {
         std::printf("      keystroke with typing aids %s: comparison could not be made\n", qPrintable(name));

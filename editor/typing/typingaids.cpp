@@ -111,10 +111,16 @@ void TypingAids::EditorKeyPress(DocumentEditor* editor, QChar c)
     m_attached = nullptr;
 
     const ProgramSettings& s = m_services.settings();
-    const TextPos caret = editor->caret();
+    const TypingRules::Options options {s.CloseTags, s.CloseQuotes, s.AttributeProposals};
+    QString line;
+    int column = 1;
+    if (TypingRules::readsLine(c, options)) {
+        const TextPos caret = editor->caret();
+        line = editor->line(caret.line);
+        column = caret.column;
+    }
     const TypingRules::Effects e
-        = TypingRules::typed(c, {s.CloseTags, s.CloseQuotes, s.AttributeProposals}, editor->line(caret.line),
-                             caret.column, c == u'(' ? editor->wordAtCaret() : QString());
+        = TypingRules::typed(c, options, line, column, c == u'(' ? editor->wordAtCaret() : QString());
     if (e.endTag)
         m_services.InsertText(*e.endTag);
     if (e.hideHint)

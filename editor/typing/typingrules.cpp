@@ -86,6 +86,11 @@ Effects typed(QChar c, const Options& options, const QString& line, int column, 
     return e;
 }
 
+bool readsLine(QChar c, const Options& options)
+{
+    return (options.closeTags && c == u'>') || (options.attributeProposals && c == u' ');
+}
+
 bool completionLists(const QString& tag, QStringList& items, QStringList& inserts)
 {
     QString itemText, insertText;

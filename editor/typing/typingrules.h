@@ -46,6 +46,9 @@ struct Effects {
 // `line` is the caret's line, `column` the caret's 1-based column, `word`
 // the word at the caret.
 Effects typed(QChar c, const Options& options, const QString& line, int column, const QString& word);
+// Whether typed() reads the line and column for this character: most keys
+// need neither, and the caret's line may be a whole page.
+bool readsLine(QChar c, const Options& options);
 
 // The completion rows of a tag: "pomoc<TAB>[pomoc kontekstowa]" and "@tag"
 // first, then the definition's rows; false when the tag has no file.

@@ -69,6 +69,26 @@ TEST(TypingRules, WhatATypedCharacterAsksFor)
     EXPECT_FALSE(typed(' ', off, "<td").attachCompletion);
 }
 
+// The editor reads the caret's line only when readsLine says so: for every
+// other key the effects must not depend on the line.
+TEST(TypingRules, OnlyTheKeysThatReadTheLineDependOnIt)
+{
+    const TypingRules::Options optionSets[] = {{true, true, true}, {false, false, false}, {true, false, false},
+                                               {false, true, false}, {false, false, true}};
+    const QString line = QStringLiteral("<td width=\"1\"");
+    for (const TypingRules::Options& o : optionSets) {
+        for (const char c : {'>', ' ', '"', '\'', '(', ')', '{', '<', 'a', '='}) {
+            const auto read = TypingRules::typed(c, o, line, int(line.size()) + 1, QStringLiteral("strlen"));
+            const auto unread = TypingRules::typed(c, o, QString(), 1, QStringLiteral("strlen"));
+            const bool same = read.endTag == unread.endTag && read.hideHint == unread.hideHint
+                && read.hintWord == unread.hintWord && read.partner == unread.partner
+                && read.attachCompletion == unread.attachCompletion && read.completionTag == unread.completionTag;
+            EXPECT_EQ(TypingRules::readsLine(c, o), !same)
+                << c << " tags " << o.closeTags << " quotes " << o.closeQuotes << " proposals " << o.attributeProposals;
+        }
+    }
+}
+
 TEST(TypingRules, SignatureAndManualPage)
 {
     const QStringList php = {"", "Napisy", "int strlen(string str)", "Długość napisu.", "string substr(string s)",
