@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QtGlobal>
 #include <QList>
 #include <QString>
 
@@ -50,11 +51,19 @@ private:
     qsizetype m_position = 0; // next character to deliver, 0-based
     QString m_tagName;
     QList<LinkSymbol> m_symbols;
-    // The symbols by their text's hash, so a page of many links is not
-    // walked once for every link it holds: the latest symbol of each hash,
-    // and for each symbol the one before it with the same hash (-1: none).
-    QHash<size_t, qsizetype> m_latestWithHash;
-    std::vector<qsizetype> m_earlierWithHash;
+    // The symbols by the hash of their kind and text, so a page of many
+    // links is not walked once for every link it holds. Open addressing in
+    // one array at most three quarters full: a slot is the hash's low 32
+    // bits and the symbol's index + 1 (0: empty), so a lookup reads a
+    // symbol only when the bits agree, and growing reads no symbol. The
+    // list's own memory (a LinkSymbol and a string per symbol) keeps it
+    // far below 2^31 symbols.
+    struct Slot {
+        quint32 hash = 0;
+        quint32 symbol = 0;
+    };
+    std::vector<Slot> m_slots;
+    void growSlots();
 
     void setText(const QString& text);
     void next();
