@@ -38,7 +38,14 @@ void LinkScanner::parse(const QString& text)
     m_tagName.clear();
     setText(text);
     next();
-    document();
+    try {
+        document();
+    } catch (const LinkScannerError&) {
+        // What was found before the error stays.
+        addFound();
+        throw;
+    }
+    addFound();
 }
 
 void LinkScanner::setText(const QString& text)
@@ -63,22 +70,35 @@ void LinkScanner::add(int kind, QStringView text)
 {
     // One symbol per kind and exact text, letter case included.
     const auto hash = quint32(qHash(text, QHashSeed::globalSeed() ^ size_t(kind)));
-    if ((size_t(m_symbols.size()) + 1) * 4 > m_slots.size() * 3)
-        growSlots();
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        Slot& slot = m_slots[i];
-        if (slot.symbol == 0) {
-            slot = {hash, quint32(m_symbols.size() + 1)};
-            m_symbols.append({kind, text.toString()});
-            return;
-        }
-        if (slot.hash == hash) {
-            const LinkSymbol& s = m_symbols[slot.symbol - 1];
-            if (s.kind == kind && s.text == text)
-                return;
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+    m_found[m_foundCount++] = {kind, hash, text};
+    if (m_foundCount == kFoundAtOnce)
+        addFound();
+}
+
+void LinkScanner::addFound()
+{
+    for (int f = 0; f < m_foundCount; ++f) {
+        const Found& found = m_found[f];
+        if ((size_t(m_symbols.size()) + 1) * 4 > m_slots.size() * 3)
+            growSlots();
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = found.hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.symbol == 0) {
+                slot = {found.hash, quint32(m_symbols.size() + 1)};
+                m_symbols.append({found.kind, found.text.toString()});
+                break;
+            }
+            if (slot.hash == found.hash) {
+                const LinkSymbol& s = m_symbols[slot.symbol - 1];
+                if (s.kind == found.kind && s.text == found.text)
+                    break;
+            }
         }
     }
+    m_foundCount = 0;
 }
 
 void LinkScanner::growSlots()

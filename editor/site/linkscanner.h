@@ -64,6 +64,18 @@ private:
     };
     std::vector<Slot> m_slots;
     void growSlots();
+    // Symbols read and not yet looked up: taken a few at a time, so the
+    // slots they need come from memory while the text is read on. Their
+    // texts are views into the text being scanned.
+    struct Found {
+        int kind = 0;
+        quint32 hash = 0;
+        QStringView text;
+    };
+    static constexpr int kFoundAtOnce = 16;
+    Found m_found[kFoundAtOnce];
+    int m_foundCount = 0;
+    void addFound();
 
     void setText(const QString& text);
     void next();
