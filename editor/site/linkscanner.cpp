@@ -40,8 +40,9 @@ void LinkScanner::parse(const QString& text)
     next();
     try {
         document();
-    } catch (const LinkScannerError&) {
-        // What was found before the error stays.
+    } catch (...) {
+        // What was found before the error stays; nothing is left pointing
+        // into this text.
         addFound();
         throw;
     }
@@ -79,7 +80,9 @@ void LinkScanner::add(int kind, QStringView text)
 
 void LinkScanner::addFound()
 {
-    for (int f = 0; f < m_foundCount; ++f) {
+    const int count = m_foundCount;
+    m_foundCount = 0;
+    for (int f = 0; f < count; ++f) {
         const Found& found = m_found[f];
         if ((size_t(m_symbols.size()) + 1) * 4 > m_slots.size() * 3)
             growSlots();
@@ -98,7 +101,6 @@ void LinkScanner::addFound()
             }
         }
     }
-    m_foundCount = 0;
 }
 
 void LinkScanner::growSlots()
