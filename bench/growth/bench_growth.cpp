@@ -1,7 +1,7 @@
 // How the time of commands that walk the whole document grows with it: each
 // command at three sizes a decade apart, the smallest chosen so the command
 // takes at least 50 ms there (fixed costs then do not decide), the median of
-// five runs at each size. Growth is the time ratio over the size ratio
+// five runs at each size, from rounds that visit every size in turn. Growth is the time ratio over the size ratio
 // between the largest and the smallest size: 1 for a command whose cost is
 // linear, 10 for one that is quadratic. Sizes count the characters of a
 // page (the bytes of a file or of the template update's input).
@@ -179,36 +179,65 @@ int measure(const Command& c, int rounds)
         return 1;
     }
 
+    // The smallest size's median, grown again while it is under the
+    // minimum; these runs only choose the size.
     Sizes s;
-    for (int k = 0; k < 3; ++k) {
-        s.bytes[k] = smallest * qsizetype(std::pow(10, k));
-        if (k == 2 && s.ms[1] * (s.ms[1] / s.ms[0]) > SkipLargestOverMs)
-            break;
+    for (;;) {
         std::vector<double> times;
         for (int r = 0; r < rounds; ++r) {
+            const double ms = timeOnce(c, smallest, &ok);
+            if (!ok) {
+                std::printf("      growth %s: the command failed at %lld bytes\n", c.name, (long long)smallest);
+                return 1;
+            }
+            times.push_back(ms);
+        }
+        s.ms[0] = median(times);
+        if (s.ms[0] >= MinSmallestMs || underMinimum)
+            break;
+        const qsizetype next
+            = qsizetype(double(smallest) * std::clamp(MinSmallestMs * 1.5 / std::max(s.ms[0], 0.5), 1.5, 8.0));
+        if (next * 100 > c.maxBytes) {
+            underMinimum = true;
+            break;
+        }
+        smallest = next;
+    }
+    // One run of the middle size says whether the largest is measured.
+    int sizes = 3;
+    for (int k = 0; k < 3; ++k)
+        s.bytes[k] = smallest * qsizetype(std::pow(10, k));
+    {
+        const double ms = timeOnce(c, s.bytes[1], &ok);
+        if (!ok) {
+            std::printf("      growth %s: the command failed at %lld bytes\n", c.name, (long long)s.bytes[1]);
+            return 1;
+        }
+        if (ms * (ms / s.ms[0]) > SkipLargestOverMs)
+            sizes = 2;
+    }
+    // The figures: rounds that visit every size in turn, upwards and
+    // downwards by turns, so a machine busier for a while weighs on each
+    // size alike. A size whose run is very long runs no more rounds.
+    std::vector<double> times[3];
+    bool oneRun[3] = {};
+    for (int r = 0; r < rounds; ++r) {
+        for (int i = 0; i < sizes; ++i) {
+            const int k = r % 2 ? sizes - 1 - i : i;
+            if (oneRun[k])
+                continue;
             const double ms = timeOnce(c, s.bytes[k], &ok);
             if (!ok) {
                 std::printf("      growth %s: the command failed at %lld bytes\n", c.name, (long long)s.bytes[k]);
                 return 1;
             }
-            times.push_back(ms);
-            if (ms > OneRunOverMs)
-                break;
+            times[k].push_back(ms);
+            oneRun[k] = ms > OneRunOverMs;
         }
-        s.ms[k] = median(times);
-        s.runs[k] = int(times.size());
-        // The first run chose the size; the median decides. A smallest size
-        // whose median is under the minimum is grown and measured again.
-        if (k == 0 && s.ms[0] < MinSmallestMs && !underMinimum) {
-            const qsizetype next
-                = qsizetype(double(smallest) * std::clamp(MinSmallestMs * 1.5 / std::max(s.ms[0], 0.5), 1.5, 8.0));
-            if (next * 100 <= c.maxBytes) {
-                smallest = next;
-                --k;
-                continue;
-            }
-            underMinimum = true;
-        }
+    }
+    for (int k = 0; k < sizes; ++k) {
+        s.ms[k] = median(times[k]);
+        s.runs[k] = int(times[k].size());
     }
 
     const int last = s.ms[2] >= 0 ? 2 : 1;
@@ -220,7 +249,7 @@ int measure(const Command& c, int rounds)
     std::printf("      goal: growth at most %.1f (%s); medians of", Goal, growth <= Goal ? "met" : "not met");
     for (int k = 0; k <= last; ++k)
         std::printf("%s %d", k ? "," : "", s.runs[k]);
-    std::printf(" runs%s%s\n", last == 1 ? "; largest size skipped, it would take minutes (growth over one decade)" : "",
+    std::printf(" runs, alternating rounds%s%s\n", last == 1 ? "; largest size skipped, it would take minutes (growth over one decade)" : "",
                 underMinimum && s.ms[0] < MinSmallestMs ? "; the smallest size takes under 50 ms, the largest is what the command accepts" : "");
     std::fflush(stdout);
     return 0;

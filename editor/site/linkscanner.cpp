@@ -1,5 +1,7 @@
 #include "editor/site/linkscanner.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isAsciiLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -36,7 +38,15 @@ void LinkScanner::parse(const QString& text)
     m_tagName.clear();
     setText(text);
     next();
-    document();
+    try {
+        document();
+    } catch (...) {
+        // What was found before the error stays; nothing is left pointing
+        // into this text.
+        addFound();
+        throw;
+    }
+    addFound();
 }
 
 void LinkScanner::setText(const QString& text)
@@ -60,15 +70,54 @@ void LinkScanner::next()
 void LinkScanner::add(int kind, QStringView text)
 {
     // One symbol per kind and exact text, letter case included.
-    const size_t hash = qHash(text, QHashSeed::globalSeed());
-    const auto found = m_latestWithHash.constFind(hash);
-    const qsizetype latest = found == m_latestWithHash.constEnd() ? -1 : *found;
-    for (qsizetype i = latest; i >= 0; i = m_earlierWithHash[size_t(i)])
-        if (m_symbols[i].kind == kind && m_symbols[i].text == text)
-            return;
-    m_earlierWithHash.push_back(latest);
-    m_latestWithHash.insert(hash, m_symbols.size());
-    m_symbols.append({kind, text.toString()});
+    const auto hash = quint32(qHash(text, QHashSeed::globalSeed() ^ size_t(kind)));
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+    m_found[m_foundCount++] = {kind, hash, text};
+    if (m_foundCount == kFoundAtOnce)
+        addFound();
+}
+
+void LinkScanner::addFound()
+{
+    const int count = m_foundCount;
+    m_foundCount = 0;
+    for (int f = 0; f < count; ++f) {
+        const Found& found = m_found[f];
+        if ((size_t(m_symbols.size()) + 1) * 4 > m_slots.size() * 3)
+            growSlots();
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = found.hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.symbol == 0) {
+                slot = {found.hash, quint32(m_symbols.size() + 1)};
+                m_symbols.append({found.kind, found.text.toString()});
+                break;
+            }
+            if (slot.hash == found.hash) {
+                const LinkSymbol& s = m_symbols[slot.symbol - 1];
+                if (s.kind == found.kind && s.text == found.text)
+                    break;
+            }
+        }
+    }
+}
+
+void LinkScanner::growSlots()
+{
+    // Doubled: each slot's position is its hash's low bits, read from the
+    // slot itself.
+    std::vector<Slot> grown(std::max<size_t>(64, m_slots.size() * 2));
+    const size_t mask = grown.size() - 1;
+    for (const Slot& slot : m_slots) {
+        if (slot.symbol == 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (grown[i].symbol != 0)
+            i = (i + 1) & mask;
+        grown[i] = slot;
+    }
+    m_slots.swap(grown);
 }
 
 void LinkScanner::document()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QtGlobal>
 #include <QList>
 #include <QString>
 
@@ -50,11 +51,31 @@ private:
     qsizetype m_position = 0; // next character to deliver, 0-based
     QString m_tagName;
     QList<LinkSymbol> m_symbols;
-    // The symbols by their text's hash, so a page of many links is not
-    // walked once for every link it holds: the latest symbol of each hash,
-    // and for each symbol the one before it with the same hash (-1: none).
-    QHash<size_t, qsizetype> m_latestWithHash;
-    std::vector<qsizetype> m_earlierWithHash;
+    // The symbols by the hash of their kind and text, so a page of many
+    // links is not walked once for every link it holds. Open addressing in
+    // one array at most three quarters full: a slot is the hash's low 32
+    // bits and the symbol's index + 1 (0: empty), so a lookup reads a
+    // symbol only when the bits agree, and growing reads no symbol. The
+    // list's own memory (a LinkSymbol and a string per symbol) keeps it
+    // far below 2^31 symbols.
+    struct Slot {
+        quint32 hash = 0;
+        quint32 symbol = 0;
+    };
+    std::vector<Slot> m_slots;
+    void growSlots();
+    // Symbols read and not yet looked up: taken a few at a time, so the
+    // slots they need come from memory while the text is read on. Their
+    // texts are views into the text being scanned.
+    struct Found {
+        int kind = 0;
+        quint32 hash = 0;
+        QStringView text;
+    };
+    static constexpr int kFoundAtOnce = 16;
+    Found m_found[kFoundAtOnce];
+    int m_foundCount = 0;
+    void addFound();
 
     void setText(const QString& text);
     void next();

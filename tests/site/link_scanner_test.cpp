@@ -80,6 +80,26 @@ TEST(LinkScanner, rejectsMarkupOutsideItsGrammarWithItsThreeMessagesKeepingWhatI
     }
 }
 
+// Far more symbols than the first table holds, each met again after the
+// table has grown: the first of each kind and text stays, in page order.
+TEST(LinkScanner, keepsTheFirstOfEachSymbolOnPagesOfManyLinks)
+{
+    constexpr int n = 3000;
+    QString page = QStringLiteral("<title>t</title>");
+    Symbols expected {{LinkSymbol::Title, "t"}};
+    for (int i = 0; i < n; ++i) {
+        const QString link = QStringLiteral("s%1.html").arg(i);
+        page += QStringLiteral("<a href=\"%1\"><img src=%1>").arg(link);
+        expected.append({LinkSymbol::Link, link});
+        expected.append({LinkSymbol::Image, link});
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        page += QStringLiteral("<a href=s%1.html><a href=S%1.html>").arg(i);
+        expected.append({LinkSymbol::Link, QStringLiteral("S%1.html").arg(i)});
+    }
+    EXPECT_EQ(scan(page), expected);
+}
+
 TEST(LinkScanner, theSameTextAgainOnOneScannerAddsNothingAndKeepsTheSymbols)
 {
     LinkScanner scanner;

@@ -274,11 +274,13 @@ TEST_F(CsvImport, TheWrittenTableForEveryKindOfFile)
 TEST_F(CsvImport, LongFilesGiveTheTableOfTheWholeText)
 {
     constexpr int kPart = 256 * 1024;
+    constexpr int kMegabyte = 1024 * 1024;
     // Whole lines with UTF-8 letters, then plain letters up to the size.
-    const auto filler = [](int size, const QByteArray& lineBreak) {
+    const QByteArray utf8Letters = "\xc5\x82\xc4\x85";
+    const auto filler = [&](int size, const QByteArray& lineBreak, const QByteArray& letters = {}) {
         QByteArray b;
         for (int i = 0;; ++i) {
-            const QByteArray line = "pole " + QByteArray::number(i) + ";\xc5\x82\xc4\x85ka;" + lineBreak;
+            const QByteArray line = "pole " + QByteArray::number(i) + ";" + (letters.isNull() ? utf8Letters : letters) + "ka;" + lineBreak;
             if (b.size() + line.size() > size)
                 return b + QByteArray(size - b.size(), 'x');
             b += line;
@@ -298,6 +300,14 @@ TEST_F(CsvImport, LongFilesGiveTheTableOfTheWholeText)
         {"lone CR and LF lines, code page 1250", filler(2 * kPart, "\r").replace("\xc5\x82", "\xb3") + "\n\nx", true},
         {"a letter where a part would end", filler(kPart - 1, "\n") + z + "\n;" + z, false},
         {"no line break at all", QByteArray(kPart + 10, 'a') + ";" + z, false},
+        // Code page 1250 files are read from the file a part at a time.
+        {"a CR LF split where a part would end, code page 1250", filler(kPart - 1, "\r\n", "\xb3\xb9") + "\r\nx;y\r\n", false},
+        {"a line longer than a few parts, code page 1250",
+         filler(kPart / 2, "\r\n", "\xb3") + "a;" + QByteArray(3 * kPart, '\xb9') + "\r\n" + filler(kPart, "\n", "\xb3"), true},
+        {"no line break at all, code page 1250", QByteArray(2 * kPart + 10, '\xb3') + ";b", false},
+        // Which of the two the file is, read a megabyte at a time.
+        {"a UTF-8 letter where the first megabyte ends", filler(kMegabyte - 1, "\n") + z + "\n", false},
+        {"code page 1250 letters only after the first megabyte", filler(kMegabyte + 10, "\r\n", "ab") + "\xb3;\xb9\r\n", true},
     };
     int opened = 0;
     for (const auto& c : cases) {
