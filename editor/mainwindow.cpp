@@ -83,11 +83,16 @@ QByteArray encodeLayout(const StoredLayout& layout)
 // from the models' threads too.
 class FilePanelIcons : public QFileIconProvider {
 public:
-    FilePanelIcons()
-        : m_drive(QFileIconProvider::icon(Drive))
-        , m_folder(QFileIconProvider::icon(Folder))
-        , m_file(QFileIconProvider::icon(File))
+    // The tree shows folders, the list files; each model lists both, and
+    // the pictures of what its view never shows are not looked up.
+    enum class Shows { Folders, Files };
+    explicit FilePanelIcons(Shows shows)
+        : m_shows(shows)
     {
+        if (m_shows == Shows::Folders) {
+            m_drive = QFileIconProvider::icon(Drive);
+            m_folder = QFileIconProvider::icon(Folder);
+        }
     }
     QIcon icon(const QFileInfo& info) const override
     {
@@ -95,32 +100,41 @@ public:
             return m_drive;
         if (info.isDir())
             return m_folder;
+        if (m_shows == Shows::Folders)
+            return {};
         const QString name = m_mime.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension).iconName();
         QMutexLocker lock(&m_mutex);
         auto it = m_themed.constFind(name);
         if (it == m_themed.constEnd()) {
-            const QIcon themed = QIcon::fromTheme(name);
-            it = m_themed.insert(name, themed.isNull() ? m_file : themed);
+            QIcon themed = QIcon::fromTheme(name);
+            if (themed.isNull()) {
+                if (m_file.isNull())
+                    m_file = QFileIconProvider::icon(File);
+                themed = m_file;
+            }
+            it = m_themed.insert(name, themed);
         }
         return *it;
     }
     QString type(const QFileInfo& info) const override { return info.isDir() ? QStringLiteral("Folder") : info.suffix(); }
 
 private:
-    const QIcon m_drive;
-    const QIcon m_folder;
-    const QIcon m_file;
+    const Shows m_shows;
+    QIcon m_drive;
+    QIcon m_folder;
     QMimeDatabase m_mime;
     mutable QMutex m_mutex;
+    mutable QIcon m_file;
     mutable QHash<QString, QIcon> m_themed;
 };
 
-// One for every panel, never deleted: the models' own threads may ask it
-// until the models are gone.
-QFileIconProvider* filePanelIcons()
+// One for the trees and one for the lists of every panel, never deleted:
+// the models' own threads may ask them until the models are gone.
+QFileIconProvider* filePanelIcons(FilePanelIcons::Shows shows)
 {
-    static auto* icons = new FilePanelIcons;
-    return icons;
+    static auto* folders = new FilePanelIcons(FilePanelIcons::Shows::Folders);
+    static auto* files = new FilePanelIcons(FilePanelIcons::Shows::Files);
+    return shows == FilePanelIcons::Shows::Folders ? folders : files;
 }
 
 StoredLayout decodeLayout(const QByteArray& bytes)
@@ -374,7 +388,7 @@ void MainWindow::buildLeftPanel()
 
     auto* folders = new QFileSystemModel(this);
     folders->setObjectName(QStringLiteral("trv_dir_model"));
-    folders->setIconProvider(filePanelIcons());
+    folders->setIconProvider(filePanelIcons(FilePanelIcons::Shows::Folders));
     folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     folders->setRootPath(QDir::rootPath());
     folderTree = new QTreeView(dirSplitter);
@@ -386,7 +400,7 @@ void MainWindow::buildLeftPanel()
 
     auto* files = new QFileSystemModel(this);
     files->setObjectName(QStringLiteral("lst_file_model"));
-    files->setIconProvider(filePanelIcons());
+    files->setIconProvider(filePanelIcons(FilePanelIcons::Shows::Files));
     files->setFilter(QDir::Files | QDir::NoDotAndDotDot);
     fileList = new QListView(dirSplitter);
     fileList->setObjectName(QStringLiteral("lst_file"));

@@ -6,8 +6,9 @@
 // It notes, on the monotonic clock the benchmark started its own clock on:
 //  - the first top-level window painted and flushed (a splash counts),
 //  - the main window painted and flushed,
-//  - the moment the program then went idle (nothing queued), and the CPU
-//    time it had used by then (its main thread's, and all threads'),
+//  - the moment the program then went idle (nothing queued, and no other
+//    thread of it at work that would post more), and the CPU time it had
+//    used by then (its main thread's, and all threads'),
 // then, a second later and idle again, the resident memory. With
 // STARTUP_PROBE_OPEN set to a command's action name it then presses that
 // action's key, as the window system delivers it (through the shortcut map,
@@ -36,9 +37,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <functional>
 #include <fstream>
 #include <string>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -86,12 +89,13 @@ protected:
             m_mainPending = true;
             QTimer::singleShot(0, this, [this] {
                 m_mainNs = nowNs();
-                untilIdle([this] {
+                const auto idle = [this] {
                     m_idleNs = nowNs();
                     m_mainCpuNs = cpuNs(CLOCK_THREAD_CPUTIME_ID);
                     m_cpuNs = cpuNs(CLOCK_PROCESS_CPUTIME_ID);
-                    QTimer::singleShot(1000, this, [this] { untilIdle([this] { idleAgain(); }); });
-                });
+                    QTimer::singleShot(1000, this, [this] { untilIdle([this] { idleAgain(); }, true); });
+                };
+                untilIdle(idle, true);
             });
         }
         if (m_openStartNs && m_pageWindow && w->window() == m_pageWindow) {
@@ -111,12 +115,17 @@ protected:
     {
         if (e->type() != sentinelType())
             return QObject::event(e);
-        if (m_others == 0) {
+        if (m_others != 0) {
+            postSentinel();
+        } else if (m_waitForThreads && otherThreadBusy()) {
+            // Work under way on another thread posts its results later: the
+            // program is not idle until it has. Looked at again shortly, so
+            // this thread does not take the processor from it.
+            QTimer::singleShot(1, this, [this] { postSentinel(); });
+        } else {
             auto done = std::move(m_whenIdle);
             m_whenIdle = nullptr;
             done();
-        } else {
-            postSentinel();
         }
         return true;
     }
@@ -128,6 +137,40 @@ private:
         return type;
     }
 
+    // Whether a thread of the program other than this one is running or
+    // waits for the processor or the disk (a folder being listed, a picture
+    // decoded in the background).
+    static bool otherThreadBusy()
+    {
+        const pid_t self = pid_t(syscall(SYS_gettid));
+        DIR* tasks = opendir("/proc/self/task");
+        if (!tasks)
+            return false;
+        bool busy = false;
+        while (dirent* entry = readdir(tasks)) {
+            const long tid = std::strtol(entry->d_name, nullptr, 10);
+            if (tid <= 0 || tid == self)
+                continue;
+            char path[64];
+            std::snprintf(path, sizeof path, "/proc/self/task/%ld/stat", tid);
+            std::ifstream stat(path);
+            std::string line;
+            if (!std::getline(stat, line))
+                continue;
+            // "tid (name) S ...": the name may hold spaces and parentheses.
+            const size_t close = line.rfind(')');
+            if (close != std::string::npos && close + 2 < line.size()) {
+                const char state = line[close + 2];
+                if (state == 'R' || state == 'D') {
+                    busy = true;
+                    break;
+                }
+            }
+        }
+        closedir(tasks);
+        return busy;
+    }
+
     void postSentinel()
     {
         m_others = 0;
@@ -135,10 +178,12 @@ private:
     }
 
     // Runs `fn` once a sentinel posted at the lowest priority comes back
-    // with no other event delivered in between.
-    void untilIdle(std::function<void()> fn)
+    // with no other event delivered in between (and, with threadsToo, no
+    // other thread at work).
+    void untilIdle(std::function<void()> fn, bool threadsToo = false)
     {
         m_whenIdle = std::move(fn);
+        m_waitForThreads = threadsToo;
         postSentinel();
     }
 
@@ -291,6 +336,7 @@ private:
     QByteArray m_report;
     QByteArray m_openAction;
     std::function<void()> m_whenIdle;
+    bool m_waitForThreads = false;
     int m_others = 0;
     bool m_firstWindowPending = false;
     bool m_mainPending = false;

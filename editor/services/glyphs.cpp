@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace Glyphs {
 
@@ -608,17 +610,13 @@ namespace {
 
 const int kIconSizes[] = {16, 24, 32};
 
-QIcon paintedIcon(const QString& name)
-{
-    QIcon result;
-    for (int size : kIconSizes)
-        result.addPixmap(pixmap(name, size));
-    return result;
-}
+QPixmap paintedSize(const QString& name, int size) { return pixmap(name, size); }
 
-// Paints a command's picture when it is first shown: the program makes some
-// two hundred at start-up, most of them for menus not yet opened. Once
-// painted it is the icon made of the three sizes, in every respect.
+// Paints a command's picture when it is first shown, and only in the size
+// asked for: the program makes some two hundred at start-up, most of them
+// for menus not yet opened, and a toolbar shows only the smallest. It
+// answers as the icon made of the three sizes does: a size is served by the
+// smallest picture at least as large, or else by the largest.
 class LazyGlyph : public QIconEngine {
 public:
     explicit LazyGlyph(QString name)
@@ -628,23 +626,28 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
-        painted().paint(painter, rect, Qt::AlignCenter, mode, state);
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painted(rect.size() * ratio).paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        return painted().pixmap(size, mode, state);
+        return painted(size).pixmap(size, mode, state);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override
     {
-        return painted().pixmap(size, mode, state);
+        return painted(size).pixmap(size, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        return painted().actualSize(size, mode, state);
+        return painted(size).actualSize(size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
-        return painted().availableSizes(mode, state);
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (int size : kIconSizes)
+                sizes.append(QSize(size, size));
+        return sizes;
     }
     bool isNull() override { return false; }
     QString key() const override { return QStringLiteral("KestruneGlyph"); }
@@ -652,19 +655,34 @@ public:
     {
         auto* copy = new LazyGlyph(m_name);
         copy->m_icon = m_icon;
+        std::copy(std::begin(m_painted), std::end(m_painted), std::begin(copy->m_painted));
         return copy;
     }
 
 private:
-    const QIcon& painted()
+    // The icon of the sizes painted so far, with the one that serves `size`
+    // among them: any other painted one is smaller than it or, when none is
+    // large enough, it is the largest, so the icon picks it as the full one
+    // would.
+    const QIcon& painted(const QSize& size)
     {
-        if (m_icon.isNull())
-            m_icon = paintedIcon(m_name);
+        const qint64 area = qint64(size.width()) * size.height();
+        int index = int(std::size(kIconSizes)) - 1;
+        for (int i = 0; i < int(std::size(kIconSizes)); ++i)
+            if (qint64(kIconSizes[i]) * kIconSizes[i] >= area) {
+                index = i;
+                break;
+            }
+        if (!m_painted[index]) {
+            m_painted[index] = true;
+            m_icon.addPixmap(paintedSize(m_name, kIconSizes[index]));
+        }
         return m_icon;
     }
 
     QString m_name;
     QIcon m_icon;
+    bool m_painted[std::size(kIconSizes)] = {};
 };
 
 } // namespace

@@ -12,6 +12,9 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -443,5 +446,42 @@ TEST(GlyphNames, EveryDrawnGlyphPaintsSomething)
                 painted = qAlpha(picture.pixel(x, y)) > 0;
         EXPECT_TRUE(painted) << name.toStdString();
         EXPECT_FALSE(Glyphs::icon(name).isNull()) << name.toStdString();
+    }
+}
+
+// A command's icon paints only the size it is asked for; what it gives must
+// be what the icon of all three sizes gives, in any size and mode, asked in
+// any order.
+TEST(GlyphNames, ACommandIconAnswersAsItsThreeSizesDo)
+{
+    const QString name = QStringLiteral("save");
+    QIcon full;
+    for (int size : {16, 24, 32})
+        full.addPixmap(Glyphs::pixmap(name, size));
+    const QIcon lazy = Glyphs::icon(name);
+    EXPECT_EQ(lazy.availableSizes(), full.availableSizes());
+    const int sizes[] = {20, 16, 8, 32, 48, 24, 17, 28};
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+        for (int size : sizes) {
+            const QSize asked(size, size);
+            EXPECT_EQ(lazy.actualSize(asked, mode), full.actualSize(asked, mode)) << size;
+            EXPECT_EQ(lazy.pixmap(asked, mode).toImage(), full.pixmap(asked, mode).toImage())
+                << "size " << size << ", mode " << int(mode);
+        }
+    // Drawn into a button's rectangle as well.
+    for (int size : {16, 22}) {
+        QImage drawnLazy(size, size, QImage::Format_ARGB32_Premultiplied);
+        QImage drawnFull = drawnLazy;
+        drawnLazy.fill(Qt::transparent);
+        drawnFull.fill(Qt::transparent);
+        {
+            QPainter p(&drawnLazy);
+            lazy.paint(&p, QRect(0, 0, size, size));
+        }
+        {
+            QPainter p(&drawnFull);
+            full.paint(&p, QRect(0, 0, size, size));
+        }
+        EXPECT_EQ(drawnLazy, drawnFull) << size;
     }
 }

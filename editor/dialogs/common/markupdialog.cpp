@@ -5,7 +5,11 @@
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -88,13 +92,77 @@ QToolButton* MarkupDialog::makeStyleButton(const QString& objectName, QLineEdit*
     return b;
 }
 
+namespace {
+
+// The style's picture, looked up when the button is first painted: the
+// panels that sit on pages behind the first one make theirs at start-up,
+// and each look-up searches the icon theme.
+class StandardPicture : public QIconEngine {
+public:
+    StandardPicture(QPointer<QWidget> owner, QStyle::StandardPixmap picture)
+        : m_owner(std::move(owner))
+        , m_picture(picture)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    // The style has a picture of its own for every one it is asked for.
+    bool isNull() override { return false; }
+    QString iconName() override { return icon().name(); }
+    QString key() const override { return QStringLiteral("KestruneStandardPicture"); }
+    QIconEngine* clone() const override
+    {
+        auto* copy = new StandardPicture(m_owner, m_picture);
+        copy->m_icon = m_icon;
+        copy->m_resolved = m_resolved;
+        return copy;
+    }
+
+private:
+    const QIcon& icon()
+    {
+        if (!m_resolved) {
+            m_resolved = true;
+            QStyle* style = m_owner ? m_owner->style() : QApplication::style();
+            m_icon = style->standardIcon(m_picture, nullptr, m_owner);
+        }
+        return m_icon;
+    }
+
+    QPointer<QWidget> m_owner;
+    QStyle::StandardPixmap m_picture;
+    QIcon m_icon;
+    bool m_resolved = false;
+};
+
+} // namespace
+
 QToolButton* makeToolButton(QWidget* parent, const QString& objectName, const QString& hint,
                             QStyle::StandardPixmap picture)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(objectName);
     b->setToolTip(hint);
-    b->setIcon(parent->style()->standardIcon(picture));
+    b->setIcon(QIcon(new StandardPicture(parent, picture)));
     b->setAutoRaise(true);
     return b;
 }
