@@ -188,21 +188,12 @@ void IniFile::parse(const QString& text)
         const QStringView r(chars + start, end - start);
         const QStringView t = r.trimmed();
         if (t.startsWith(u'[') && t.endsWith(u']') && t.size() >= 2) {
-            const QStringView name = t.mid(1, t.size() - 2).trimmed();
             line.kind = Line::Section;
-            line.nameFrom = quint32(name.isEmpty() ? start : name.data() - chars);
-            line.nameLength = quint32(name.size());
         } else if (!t.startsWith(u';') && !t.startsWith(u'#')) {
             const qsizetype eq = r.indexOf(u'=');
-            const QStringView key = eq < 0 ? QStringView() : r.left(eq).trimmed();
-            if (!key.isEmpty()) {
-                const QStringView value = r.mid(eq + 1).trimmed();
+            if (eq >= 0 && !r.left(eq).trimmed().isEmpty()) {
                 line.kind = Line::Pair;
-                line.nameFrom = quint32(key.data() - chars);
-                line.nameLength = quint32(key.size());
-                // An empty value may have no place of its own: the line's end then.
-                line.valueFrom = quint32(value.isEmpty() ? end : value.data() - chars);
-                line.valueLength = quint32(value.size());
+                line.eq = quint32(eq);
             }
         }
         m_lines.push_back(line);
@@ -348,6 +339,24 @@ void IniFile::appendLine(const Line& line)
         if (line.kind == Line::Pair && last.keys >= 0)
             indexKey(last, at);
     }
+}
+
+QStringView IniFile::nameOf(const Line& l) const
+{
+    if (l.own)
+        return m_own[l.from].name;
+    const QStringView r = QStringView(m_text).mid(l.from, l.length);
+    if (l.kind == Line::Pair)
+        return r.left(l.eq).trimmed();
+    const QStringView t = r.trimmed();
+    return t.mid(1, t.size() - 2).trimmed(); // within the brackets
+}
+
+QStringView IniFile::valueOf(const Line& l) const
+{
+    if (l.own)
+        return m_own[l.from].value;
+    return QStringView(m_text).mid(l.from, l.length).mid(l.eq + 1).trimmed();
 }
 
 IniFile::Line IniFile::ownLine(Line::Kind kind, const QString& raw, const QString& name, const QString& value)

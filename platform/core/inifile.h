@@ -60,32 +60,30 @@ public:
     QByteArray toBytes() const;
 
 private:
-    // A line is a stretch of the file's text with its name and value found
-    // once when read; a line added or changed since holds its own strings
-    // (in m_own). Kept small, as a large file has millions of them.
+    // A line is a stretch of the file's text, its name and value found
+    // again within it when asked; a line added or changed since holds its
+    // own strings (in m_own). Kept small, as a large file has millions.
     struct Line {
-        enum Kind : quint8 { Other,
-                             Section,
-                             Pair };
-        enum Eol : quint8 { Usual, // the file's usual one
-                            CrLf,
-                            Lf,
-                            Cr };
+        enum Kind { Other,
+                    Section,
+                    Pair };
+        enum Eol { Usual, // the file's usual one
+                   CrLf,
+                   Lf,
+                   Cr };
         // In m_text; for a line of its own, from is its index in m_own.
         quint32 from = 0;
         quint32 length = 0;
-        quint32 nameFrom = 0; // section name or key
-        quint32 nameLength = 0;
-        quint32 valueFrom = 0; // for pairs
-        quint32 valueLength = 0;
-        Kind kind = Other;
-        Eol eol = Usual;
-        bool own = false;
-        bool dirty = false; // written back as name=value
-        bool tail = false; // stands for the bytes of a UTF-8 character cut off by the file's end
+        quint32 eq = 0; // for pairs, where in the line the first '=' stands
+        Kind kind : 3 = Other;
+        Eol eol : 3 = Usual;
+        bool own : 1 = false;
+        bool dirty : 1 = false; // written back as name=value
+        bool tail : 1 = false; // stands for the bytes of a UTF-8 character cut off by the file's end
         // Whether the key index gives this line for its key.
-        mutable bool firstOfKey = false;
+        mutable bool firstOfKey : 1 = false;
     };
+    static_assert(sizeof(Line) <= 16);
     struct Own {
         QString raw;
         QString name;
@@ -144,14 +142,9 @@ private:
     {
         return l.own ? QStringView(m_own[l.from].raw) : QStringView(m_text).mid(l.from, l.length);
     }
-    QStringView nameOf(const Line& l) const
-    {
-        return l.own ? QStringView(m_own[l.from].name) : QStringView(m_text).mid(l.nameFrom, l.nameLength);
-    }
-    QStringView valueOf(const Line& l) const
-    {
-        return l.own ? QStringView(m_own[l.from].value) : QStringView(m_text).mid(l.valueFrom, l.valueLength);
-    }
+    // The section name or key.
+    QStringView nameOf(const Line& l) const;
+    QStringView valueOf(const Line& l) const;
 
     QString m_path;
     QString m_text; // the file as read; lines hold stretches of it
