@@ -220,17 +220,17 @@ void IniFile::Table::reserve(qsizetype n)
         size *= 2;
     if (size <= cells.size())
         return;
-    std::vector<Slot> fresh(size, Slot {0, -1});
-    fresh.swap(cells);
-    const std::size_t mask = cells.size() - 1;
-    for (const Slot& s : fresh) { // the old cells now
+    std::vector<Slot> grown(size, Slot {0, -1});
+    const std::size_t mask = size - 1;
+    for (const Slot& s : cells) {
         if (s.value < 0)
             continue;
         std::size_t at = s.hash & mask;
-        while (cells[at].value >= 0)
+        while (grown[at].value >= 0)
             at = (at + 1) & mask;
-        cells[at] = s;
+        grown[at] = s;
     }
+    cells.swap(grown);
 }
 
 template<class Same>
