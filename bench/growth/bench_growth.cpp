@@ -1,10 +1,11 @@
 // How the time of commands that walk the whole document grows with it: each
 // command at three sizes a decade apart, the smallest chosen so the command
 // takes at least 50 ms there (fixed costs then do not decide), the median of
-// five runs at each size. Growth is the time ratio over the size ratio
-// between the largest and the smallest size: 1 for a command whose cost is
-// linear, 10 for one that is quadratic. Sizes count the characters of a
-// page (the bytes of a file or of the template update's input).
+// five runs at each size, the sizes taking turns round by round. Growth is
+// the time ratio over the size ratio between the largest and the smallest
+// size: 1 for a command whose cost is linear, 10 for one that is quadratic.
+// Sizes count the characters of a page (the bytes of a file or of the
+// template update's input).
 //
 //     bench_growth [--rounds=N] [--only=SUBSTRING]
 //
@@ -49,6 +50,8 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -147,6 +150,10 @@ double timeOnce(const Command& c, qsizetype bytes, bool* ok)
     const double ms = double(t.nsecsElapsed()) / 1e6;
     *ok = *ok && c.check();
     c.release();
+    // Every run starts from the same memory: what the last one freed goes
+    // back to the system, so a small size that follows a large one does
+    // not find its pages already there while a large one never can.
+    malloc_trim(0);
     return ms;
 }
 
@@ -179,36 +186,66 @@ int measure(const Command& c, int rounds)
         return 1;
     }
 
-    Sizes s;
-    for (int k = 0; k < 3; ++k) {
-        s.bytes[k] = smallest * qsizetype(std::pow(10, k));
-        if (k == 2 && s.ms[1] * (s.ms[1] / s.ms[0]) > SkipLargestOverMs)
-            break;
+    // The smallest size checked on a median: one under the minimum is
+    // grown and checked again.
+    const auto medianAt = [&](qsizetype bytes, double* ms) {
         std::vector<double> times;
         for (int r = 0; r < rounds; ++r) {
+            times.push_back(timeOnce(c, bytes, &ok));
+            if (!ok)
+                return false;
+            if (times.back() > OneRunOverMs)
+                break;
+        }
+        *ms = median(times);
+        return true;
+    };
+    for (double ms = 0;;) {
+        if (!medianAt(smallest, &ms)) {
+            std::printf("      growth %s: the command failed at %lld bytes\n", c.name, (long long)smallest);
+            return 1;
+        }
+        if (ms >= MinSmallestMs)
+            break;
+        // Grown again, as far as the largest size stays within what the command accepts.
+        const qsizetype next = std::min(
+            qsizetype(double(smallest) * std::clamp(MinSmallestMs * 1.5 / std::max(ms, 0.5), 1.5, 8.0)), c.maxBytes / 100);
+        if (next <= smallest) {
+            underMinimum = true;
+            break;
+        }
+        smallest = next;
+    }
+
+    // The sizes in alternating rounds, so a machine that grows busier or
+    // quieter on the way weighs on every size alike; each figure is the
+    // median of its rounds.
+    Sizes s;
+    std::vector<double> times[3];
+    int sizes = 3;
+    for (int k = 0; k < 3; ++k)
+        s.bytes[k] = smallest * qsizetype(std::pow(10, k));
+    for (int r = 0; r < rounds; ++r) {
+        for (int k = 0; k < sizes; ++k) {
+            // A size whose run took very long is not run again.
+            if (!times[k].empty() && times[k].back() > OneRunOverMs)
+                continue;
+            // The largest size is left out when the first round predicts minutes.
+            if (k == 2 && r == 0 && times[1].back() * (times[1].back() / times[0].back()) > SkipLargestOverMs) {
+                sizes = 2;
+                break;
+            }
             const double ms = timeOnce(c, s.bytes[k], &ok);
             if (!ok) {
                 std::printf("      growth %s: the command failed at %lld bytes\n", c.name, (long long)s.bytes[k]);
                 return 1;
             }
-            times.push_back(ms);
-            if (ms > OneRunOverMs)
-                break;
+            times[k].push_back(ms);
         }
-        s.ms[k] = median(times);
-        s.runs[k] = int(times.size());
-        // The first run chose the size; the median decides. A smallest size
-        // whose median is under the minimum is grown and measured again.
-        if (k == 0 && s.ms[0] < MinSmallestMs && !underMinimum) {
-            const qsizetype next
-                = qsizetype(double(smallest) * std::clamp(MinSmallestMs * 1.5 / std::max(s.ms[0], 0.5), 1.5, 8.0));
-            if (next * 100 <= c.maxBytes) {
-                smallest = next;
-                --k;
-                continue;
-            }
-            underMinimum = true;
-        }
+    }
+    for (int k = 0; k < sizes; ++k) {
+        s.ms[k] = median(times[k]);
+        s.runs[k] = int(times[k].size());
     }
 
     const int last = s.ms[2] >= 0 ? 2 : 1;
