@@ -50,6 +50,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -147,6 +149,10 @@ double timeOnce(const Command& c, qsizetype bytes, bool* ok)
     const double ms = double(t.nsecsElapsed()) / 1e6;
     *ok = *ok && c.check();
     c.release();
+    // Every run starts from the same memory: what the last one freed goes
+    // back to the system, so a small size that follows a large one does
+    // not find its pages already there while a large one never can.
+    malloc_trim(0);
     return ms;
 }
 

@@ -5,13 +5,58 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
-// Sections and keys match without regard to case, as compare(…, CaseInsensitive) does.
-QString folded(const QString& name) { return name.toCaseFolded(); }
+// Sections and keys match when their case-folded forms are equal. Names are
+// mostly ASCII, whose folded form is the lower case: those are hashed and
+// compared without making the folded string.
+constexpr char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
-// The length of an unfinished UTF-8 sequence at the end of bytes (0 when the
-// last character is whole).
+quint32 hashFoldedChars(QStringView folded, quint32 h)
+{
+    for (const QChar c : folded)
+        h = (h ^ c.unicode()) * 0x01000193u;
+    return h;
+}
+
+quint32 foldedHash(QStringView name)
+{
+    quint32 h = 0x811C9DC5u;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return hashFoldedChars(name.mid(i).toString().toCaseFolded(), h);
+        h = (h ^ asciiLower(c)) * 0x01000193u;
+    }
+    return h;
+}
+
+bool sameFoldedSlowly(QStringView a, QStringView b)
+{
+    return a.toString().toCaseFolded() == b.toString().toCaseFolded();
+}
+
+bool sameFolded(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if ((x | y) >= 0x80)
+            return sameFoldedSlowly(a, b);
+        if (asciiLower(x) != asciiLower(y))
+            return false;
+    }
+    if (a.size() == b.size())
+        return true;
+    // ASCII to here: only what the longer one holds beyond could fold away.
+    for (const QChar c : (a.size() > n ? a : b).mid(n))
+        if (c.unicode() >= 0x80)
+            return sameFoldedSlowly(a, b);
+    return false;
+}
+
 bool hasNonAscii(const QByteArray& bytes)
 {
     for (const char c : bytes)
@@ -20,6 +65,8 @@ bool hasNonAscii(const QByteArray& bytes)
     return false;
 }
 
+// The length of an unfinished UTF-8 sequence at the end of bytes (0 when the
+// last character is whole).
 qsizetype cutUtf8Tail(const QByteArray& bytes)
 {
     const qsizetype n = bytes.size();
@@ -46,7 +93,9 @@ IniFile::IniFile(const QString& path)
 bool IniFile::reload(QString* error)
 {
     m_lines.clear();
+    m_own.clear();
     m_text.clear();
+    m_tail.clear();
     dropIndex();
     m_modified = false;
     m_readError.clear();
@@ -98,55 +147,57 @@ bool IniFile::reload(QString* error)
     }
     m_finalEol = tail.isEmpty() && (text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r'));
     m_text = text;
-    parse(m_text, tail);
+    m_tail = tail;
+    parse(m_text);
     return true;
 }
 
-void IniFile::parse(const QString& text, const QByteArray& tail)
+void IniFile::parse(const QString& text)
 {
     int crlf = 0, lf = 0, cr = 0;
     qsizetype start = 0;
     const qsizetype n = text.size();
     const QChar* const chars = text.constData();
-    // Room for every line at once: a line end is one or two of these.
-    m_lines.reserve(size_t(text.count(u'\n') + text.count(u'\r') + 1));
+    // Room for the lines at once (a file mixing line ends grows it once more).
+    m_lines.reserve(size_t(std::max(text.count(u'\n'), text.count(u'\r')) + 1));
     while (start < n) {
         qsizetype end = start;
         while (end < n && chars[end] != u'\r' && chars[end] != u'\n')
             ++end;
         Line line;
-        line.rawFrom = start;
-        line.rawLength = end - start;
+        line.from = quint32(start);
+        line.length = quint32(end - start);
+        qsizetype eolLength = 0;
         if (end < n) {
             if (chars[end] == u'\r' && end + 1 < n && chars[end + 1] == u'\n') {
-                line.eol = QStringLiteral("\r\n");
+                line.eol = Line::CrLf;
+                eolLength = 2;
                 ++crlf;
             } else if (chars[end] == u'\r') {
-                line.eol = QStringLiteral("\r");
+                line.eol = Line::Cr;
+                eolLength = 1;
                 ++cr;
             } else {
-                line.eol = QStringLiteral("\n");
+                line.eol = Line::Lf;
+                eolLength = 1;
                 ++lf;
             }
         } else {
-            line.tail = tail; // the text's last character stands for these bytes
+            line.tail = !m_tail.isEmpty(); // the text's last character stands for these bytes
         }
-        start = end + line.eol.size();
-        const QStringView r = QStringView(text).mid(line.rawFrom, line.rawLength);
+        const QStringView r(chars + start, end - start);
         const QStringView t = r.trimmed();
         if (t.startsWith(u'[') && t.endsWith(u']') && t.size() >= 2) {
             line.kind = Line::Section;
-            line.name = t.mid(1, t.size() - 2).trimmed().toString();
-        } else if (!t.startsWith(u';') && !t.startsWith(u'#') && t.contains(u'=')) {
+        } else if (!t.startsWith(u';') && !t.startsWith(u'#')) {
             const qsizetype eq = r.indexOf(u'=');
-            const QStringView key = r.left(eq).trimmed();
-            if (!key.isEmpty()) {
+            if (eq >= 0 && !r.left(eq).trimmed().isEmpty()) {
                 line.kind = Line::Pair;
-                line.name = key.toString();
-                line.value = r.mid(eq + 1).trimmed().toString();
+                line.eq = quint32(eq);
             }
         }
-        m_lines.push_back(std::move(line));
+        m_lines.push_back(line);
+        start = end + eolLength;
     }
     // New lines take the line end most lines have (CR LF when none do).
     m_eol = lf > crlf && lf >= cr ? QStringLiteral("\n") : cr > crlf && cr > lf ? QStringLiteral("\r")
@@ -161,46 +212,115 @@ void IniFile::setEncoding(TextFile::Encoding encoding)
     }
 }
 
+void IniFile::Table::reserve(qsizetype n)
+{
+    // At most half full.
+    std::size_t size = 16;
+    while (size < std::size_t(n) * 2)
+        size *= 2;
+    if (size <= cells.size())
+        return;
+    std::vector<Slot> grown(size, Slot {0, -1});
+    const std::size_t mask = size - 1;
+    for (const Slot& s : cells) {
+        if (s.value < 0)
+            continue;
+        std::size_t at = s.hash & mask;
+        while (grown[at].value >= 0)
+            at = (at + 1) & mask;
+        grown[at] = s;
+    }
+    cells.swap(grown);
+}
+
+template<class Same>
+int IniFile::Table::find(quint32 hash, Same same) const
+{
+    if (cells.empty())
+        return -1;
+    const std::size_t mask = cells.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& s = cells[at];
+        if (s.value < 0)
+            return -1;
+        if (s.hash == hash && same(s.value))
+            return s.value;
+    }
+}
+
+void IniFile::Table::insert(quint32 hash, int value)
+{
+    if (std::size_t(used + 1) * 2 > cells.size())
+        reserve(used + 1);
+    const std::size_t mask = cells.size() - 1;
+    std::size_t at = hash & mask;
+    while (cells[at].value >= 0)
+        at = (at + 1) & mask;
+    cells[at] = {hash, value};
+    ++used;
+}
+
 void IniFile::buildIndex() const
 {
     if (m_indexed)
         return;
+    m_spans.clear();
     m_sectionIndex.clear();
-    m_sectionEnds.clear();
-    m_keyIndex.clear();
-    m_keyIndex.reserve(qsizetype(m_lines.size()));
-    int header = -1;
-    bool first = false; // whether this header is the first of its name
+    m_keyTables.clear();
     m_lastKeyLine = -1;
+    m_lastSpan = -1;
+    qsizetype headers = 0;
+    for (const Line& l : m_lines)
+        headers += l.kind == Line::Section;
+    m_spans.reserve(size_t(headers));
+    m_sectionIndex.reserve(headers);
     for (int i = 0; i < int(m_lines.size()); ++i) {
-        const Line& l = m_lines[i];
+        const Line& l = m_lines[size_t(i)];
         l.firstOfKey = false;
         if (l.kind == Line::Section) {
-            if (header >= 0)
-                m_sectionEnds.insert(header, i);
-            header = i;
-            const QString sectionName = folded(l.name);
-            first = !m_sectionIndex.contains(sectionName);
-            if (first)
-                m_sectionIndex.insert(sectionName, i);
-        } else if (l.kind == Line::Pair && header >= 0 && first) {
-            indexKey(header, l.name, i);
+            if (!m_spans.empty())
+                m_spans.back().end = i;
+            addSpan(i);
         }
     }
-    if (header >= 0)
-        m_sectionEnds.insert(header, int(m_lines.size()));
-    m_lastHeader = header;
+    if (!m_spans.empty())
+        m_spans.back().end = int(m_lines.size());
     m_indexed = true;
 }
 
-void IniFile::indexKey(int header, const QString& key, int line) const
+void IniFile::addSpan(int header) const
+{
+    const QStringView name = nameOf(m_lines[size_t(header)]);
+    const quint32 hash = foldedHash(name);
+    const bool first = m_sectionIndex.find(hash, [&](int s) {
+        return sameFolded(nameOf(m_lines[size_t(m_spans[size_t(s)].header)]), name);
+    }) < 0;
+    m_spans.push_back({header, header + 1, first});
+    if (first)
+        m_sectionIndex.insert(hash, int(m_spans.size()) - 1);
+}
+
+void IniFile::indexKeys(Span& span) const
+{
+    span.keys = int(m_keyTables.size());
+    m_keyTables.emplace_back();
+    m_keyTables.back().reserve(span.end - span.header);
+    for (int i = span.header + 1; i < span.end; ++i)
+        if (m_lines[size_t(i)].kind == Line::Pair)
+            indexKey(span, i);
+}
+
+void IniFile::indexKey(const Span& span, int line) const
 {
     // The first of a key given twice counts.
-    // One look-up: a pair never stands on line 0, so 0 is "not there yet".
-    int& first = m_keyIndex[KeyId {header, folded(key)}];
-    if (first == 0) {
-        first = line;
-        m_lines[size_t(line)].firstOfKey = true;
+    Table& keys = m_keyTables[size_t(span.keys)];
+    const Line& l = m_lines[size_t(line)];
+    const QStringView key = nameOf(l);
+    const quint32 hash = foldedHash(key);
+    const bool known = keys.find(hash, [&](int k) { return sameFolded(nameOf(m_lines[size_t(k)]), key); }) >= 0;
+    if (!known) {
+        keys.insert(hash, line);
+        l.firstOfKey = true;
     }
 }
 
@@ -211,66 +331,106 @@ void IniFile::appendLine(const Line& line)
     if (!m_indexed)
         return;
     if (line.kind == Line::Section) {
-        const QString name = folded(line.name);
-        if (!m_sectionIndex.contains(name))
-            m_sectionIndex.insert(name, at);
-        m_sectionEnds.insert(at, at + 1);
-        m_lastHeader = at;
-    } else {
+        addSpan(at);
+    } else if (!m_spans.empty()) {
         // The line joins the last section, if any.
-        const int lastHeader = m_lastHeader;
-        if (lastHeader >= 0) {
-            m_sectionEnds[lastHeader] = at + 1;
-            if (line.kind == Line::Pair && m_sectionIndex.value(folded(m_lines[lastHeader].name), -1) == lastHeader)
-                indexKey(lastHeader, line.name, at);
-        }
+        Span& last = m_spans.back();
+        last.end = at + 1;
+        if (line.kind == Line::Pair && last.keys >= 0)
+            indexKey(last, at);
     }
 }
 
-int IniFile::findSection(const QString& section) const
+QStringView IniFile::nameOf(const Line& l) const
 {
-    buildIndex();
-    return m_sectionIndex.value(folded(section), -1);
+    if (l.own)
+        return m_own[l.from].name;
+    const QStringView r = QStringView(m_text).mid(l.from, l.length);
+    if (l.kind == Line::Pair)
+        return r.left(l.eq).trimmed();
+    const QStringView t = r.trimmed();
+    return t.mid(1, t.size() - 2).trimmed(); // within the brackets
 }
 
-int IniFile::sectionEnd(int header) const
+QStringView IniFile::valueOf(const Line& l) const
 {
-    buildIndex();
-    return m_sectionEnds.value(header, int(m_lines.size()));
+    if (l.own)
+        return m_own[l.from].value;
+    return QStringView(m_text).mid(l.from, l.length).mid(l.eq + 1).trimmed();
 }
 
-int IniFile::findKey(const QString& section, const QString& key) const
+IniFile::Line IniFile::ownLine(Line::Kind kind, const QString& raw, const QString& name, const QString& value)
 {
-    const int header = findSection(section);
-    if (header < 0)
+    Line l;
+    l.kind = kind;
+    l.own = true;
+    l.from = quint32(m_own.size());
+    m_own.push_back({raw, name, value});
+    return l;
+}
+
+int IniFile::findSpan(const QString& section) const
+{
+    buildIndex();
+    const QStringView name(section);
+    // Readers mostly ask for the same section many times over.
+    if (m_lastSpan >= 0 && sameFolded(nameOf(m_lines[size_t(m_spans[size_t(m_lastSpan)].header)]), name))
+        return m_lastSpan;
+    const int span = m_sectionIndex.find(foldedHash(name), [&](int s) {
+        return sameFolded(nameOf(m_lines[size_t(m_spans[size_t(s)].header)]), name);
+    });
+    if (span >= 0)
+        m_lastSpan = span;
+    return span;
+}
+
+int IniFile::findKeyIn(int spanIndex, QStringView key) const
+{
+    Span& s = m_spans[size_t(spanIndex)];
+    if (s.keys < 0 && s.end - s.header <= kScannedLines) {
+        for (int i = s.header + 1; i < s.end; ++i) {
+            const Line& l = m_lines[size_t(i)];
+            if (l.kind == Line::Pair && sameFolded(nameOf(l), key))
+                return i;
+        }
         return -1;
-    const QString wanted = folded(key);
+    }
     // Keys are mostly read in the order they stand: the next pair after the
     // last key found is tried before the index, which for a large file is
     // a look-up far away in memory.
-    if (m_lastKeyLine > header) {
-        const int end = sectionEnd(header);
-        for (int i = m_lastKeyLine + 1; i < end && i <= m_lastKeyLine + 4; ++i) {
+    if (m_lastKeyLine > s.header) {
+        for (int i = m_lastKeyLine + 1; i < s.end && i <= m_lastKeyLine + 4; ++i) {
             const Line& l = m_lines[size_t(i)];
             if (l.kind != Line::Pair)
                 continue;
-            if (l.firstOfKey && folded(l.name) == wanted) {
+            if (l.firstOfKey && sameFolded(nameOf(l), key)) {
                 m_lastKeyLine = i;
                 return i;
             }
             break;
         }
     }
-    const int i = m_keyIndex.value(KeyId {header, wanted}, -1);
+    if (s.keys < 0)
+        indexKeys(s);
+    const int i = m_keyTables[size_t(s.keys)].find(foldedHash(key), [&](int k) { return sameFolded(nameOf(m_lines[size_t(k)]), key); });
     if (i >= 0)
         m_lastKeyLine = i;
     return i;
 }
 
+int IniFile::findKey(const QString& section, const QString& key) const
+{
+    const int span = findSpan(section);
+    return span < 0 ? -1 : findKeyIn(span, key);
+}
+
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
     const int i = findKey(section, key);
-    return i < 0 ? def : m_lines[i].value;
+    if (i < 0)
+        return def;
+    const Line& l = m_lines[size_t(i)];
+    return l.own ? m_own[l.from].value : valueOf(l).toString();
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
@@ -291,30 +451,35 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 {
     const int i = findKey(section, key);
     if (i >= 0) {
-        if (m_lines[i].value == value)
+        Line& l = m_lines[size_t(i)];
+        if (valueOf(l) == value)
             return;
-        m_lines[i].value = value;
-        m_lines[i].dirty = true;
+        if (l.own) {
+            m_own[l.from].value = value;
+        } else {
+            // The line now holds its own strings; the index keeps it, it is
+            // the same line with the same key.
+            const Line was = l;
+            l = ownLine(Line::Pair, {}, nameOf(was).toString(), value);
+            l.eol = was.eol;
+            l.tail = was.tail;
+            l.firstOfKey = was.firstOfKey;
+        }
+        l.dirty = true;
         m_modified = true;
         return;
     }
-    Line pair;
-    pair.kind = Line::Pair;
-    pair.name = key;
-    pair.value = value;
+    Line pair = ownLine(Line::Pair, {}, key, value);
     pair.dirty = true;
-    int header = findSection(section);
-    if (header < 0) {
-        Line head;
-        head.kind = Line::Section;
-        head.name = section;
-        head.raw = QLatin1Char('[') + section + QLatin1Char(']');
-        appendLine(head);
+    const int span = findSpan(section);
+    if (span < 0) {
+        appendLine(ownLine(Line::Section, QLatin1Char('[') + section + QLatin1Char(']'), section, {}));
         appendLine(pair);
     } else {
-        int at = sectionEnd(header);
+        const int header = m_spans[size_t(span)].header;
+        int at = m_spans[size_t(span)].end;
         // New keys go after the section's last key, before its trailing blank lines.
-        while (at > header + 1 && m_lines[at - 1].kind == Line::Other && rawOf(m_lines[at - 1]).trimmed().isEmpty())
+        while (at > header + 1 && m_lines[size_t(at - 1)].kind == Line::Other && rawOf(m_lines[size_t(at - 1)]).trimmed().isEmpty())
             --at;
         if (at == int(m_lines.size())) {
             appendLine(pair);
@@ -341,29 +506,43 @@ QStringList IniFile::sections() const
     QStringList out;
     for (const Line& l : m_lines)
         if (l.kind == Line::Section)
-            out << l.name;
+            out << nameOf(l).toString();
     return out;
 }
 
-QStringList IniFile::pairs(const QString& section, bool withValues) const
+void IniFile::forEachPair(const QString& section, const std::function<void(QStringView, QStringView)>& visit) const
+{
+    const int span = findSpan(section);
+    if (span < 0)
+        return;
+    for (int i = m_spans[size_t(span)].header + 1, end = m_spans[size_t(span)].end; i < end; ++i) {
+        const Line& l = m_lines[size_t(i)];
+        if (l.kind == Line::Pair)
+            visit(nameOf(l), valueOf(l));
+    }
+}
+
+QStringList IniFile::keys(const QString& section) const
 {
     QStringList out;
-    const int header = findSection(section);
-    if (header < 0)
-        return out;
-    for (int i = header + 1, end = sectionEnd(header); i < end; ++i)
-        if (m_lines[i].kind == Line::Pair)
-            out << (withValues ? m_lines[i].name + QLatin1Char('=') + m_lines[i].value : m_lines[i].name);
+    forEachPair(section, [&](QStringView key, QStringView) { out << key.toString(); });
     return out;
 }
 
-QStringList IniFile::keys(const QString& section) const { return pairs(section, false); }
-
-QStringList IniFile::sectionValues(const QString& section) const { return pairs(section, true); }
+QStringList IniFile::sectionValues(const QString& section) const
+{
+    QStringList out;
+    forEachPair(section, [&](QStringView key, QStringView value) {
+        QString pair;
+        pair.reserve(key.size() + 1 + value.size());
+        out << pair.append(key).append(QLatin1Char('=')).append(value);
+    });
+    return out;
+}
 
 bool IniFile::sectionExists(const QString& section) const
 {
-    return findSection(section) >= 0;
+    return findSpan(section) >= 0;
 }
 
 bool IniFile::valueExists(const QString& section, const QString& key) const
@@ -373,9 +552,9 @@ bool IniFile::valueExists(const QString& section, const QString& key) const
 
 void IniFile::eraseSection(const QString& section)
 {
-    int header;
-    while ((header = findSection(section)) >= 0) {
-        m_lines.erase(m_lines.begin() + header, m_lines.begin() + sectionEnd(header));
+    int span;
+    while ((span = findSpan(section)) >= 0) {
+        m_lines.erase(m_lines.begin() + m_spans[size_t(span)].header, m_lines.begin() + m_spans[size_t(span)].end);
         dropIndex();
         m_modified = true;
     }
@@ -394,14 +573,29 @@ void IniFile::deleteKey(const QString& section, const QString& key)
 QByteArray IniFile::toBytes() const
 {
     QString text;
+    text.reserve(m_text.size() + 64);
     for (size_t i = 0; i < m_lines.size(); ++i) {
         const Line& l = m_lines[i];
         if (l.dirty)
-            text += l.name + QLatin1Char('=') + l.value;
+            text.append(nameOf(l)).append(QLatin1Char('=')).append(valueOf(l));
         else
-            text += rawOf(l);
-        if (i + 1 < m_lines.size() || m_finalEol)
-            text += l.eol.isEmpty() ? m_eol : l.eol;
+            text.append(rawOf(l));
+        if (i + 1 < m_lines.size() || m_finalEol) {
+            switch (l.eol) {
+            case Line::Usual:
+                text += m_eol;
+                break;
+            case Line::CrLf:
+                text += QLatin1String("\r\n");
+                break;
+            case Line::Lf:
+                text += QLatin1Char('\n');
+                break;
+            case Line::Cr:
+                text += QLatin1Char('\r');
+                break;
+            }
+        }
     }
     // A value the code page cannot hold turns the file into UTF-8 rather than losing it.
     const auto enc = m_encoding == TextFile::Encoding::Cp1250 && Codec::firstNot1250(text) >= 0
@@ -411,8 +605,8 @@ QByteArray IniFile::toBytes() const
     // The bytes of a cut last character go back only where they were, at
     // the very end; anywhere else they would make the file invalid UTF-8.
     const Line* last = m_lines.empty() ? nullptr : &m_lines.back();
-    if (last && !last->tail.isEmpty() && !last->dirty && !m_finalEol && enc == TextFile::Encoding::Utf8)
-        return prefix + TextFile::encode(text.chopped(1), enc) + last->tail;
+    if (last && last->tail && !last->dirty && !m_finalEol && enc == TextFile::Encoding::Utf8)
+        return prefix + TextFile::encode(text.chopped(1), enc) + m_tail;
     return prefix + TextFile::encode(text, enc);
 }
 

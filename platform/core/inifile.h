@@ -2,10 +2,10 @@
 
 #include "platform/core/textfile.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // Ini files whose format the programs define. Sections and keys match
@@ -48,6 +48,9 @@ public:
     QStringList keys(const QString& section) const;
     // "key=value" for every key of the section, in file order.
     QStringList sectionValues(const QString& section) const;
+    // Every key of the section with its value, in file order, without
+    // making strings; the views last while the call does.
+    void forEachPair(const QString& section, const std::function<void(QStringView key, QStringView value)>& visit) const;
     bool sectionExists(const QString& section) const;
     bool valueExists(const QString& section, const QString& key) const;
     void eraseSection(const QString& section);
@@ -57,30 +60,69 @@ public:
     QByteArray toBytes() const;
 
 private:
+    // A line is a stretch of the file's text, its name and value found
+    // again within it when asked; a line added or changed since holds its
+    // own strings (in m_own). Kept small, as a large file has millions.
     struct Line {
         enum Kind { Other,
                     Section,
-                    Pair } kind
-            = Other;
-        // The line as read (without its line end): a stretch of the file's
-        // text, or for a line added since, its own.
-        qsizetype rawFrom = -1;
-        qsizetype rawLength = 0;
-        QString raw;
-        QString eol; // its own line end; empty: the file's usual one
-        QByteArray tail; // bytes of a UTF-8 character cut off by the file's end
-        QString name; // section name or key
-        QString value; // for pairs
-        bool dirty = false;
+                    Pair };
+        enum Eol { Usual, // the file's usual one
+                   CrLf,
+                   Lf,
+                   Cr };
+        // In m_text; for a line of its own, from is its index in m_own.
+        quint32 from = 0;
+        quint32 length = 0;
+        quint32 eq = 0; // for pairs, where in the line the first '=' stands
+        Kind kind : 3 = Other;
+        Eol eol : 3 = Usual;
+        bool own : 1 = false;
+        bool dirty : 1 = false; // written back as name=value
+        bool tail : 1 = false; // stands for the bytes of a UTF-8 character cut off by the file's end
         // Whether the key index gives this line for its key.
-        mutable bool firstOfKey = false;
+        mutable bool firstOfKey : 1 = false;
+    };
+    static_assert(sizeof(Line) <= 16);
+    struct Own {
+        QString raw;
+        QString name;
+        QString value;
+    };
+    // Open addressing by the hash of a folded name; value -1 is empty.
+    struct Slot {
+        quint32 hash;
+        qint32 value;
+    };
+    struct Table {
+        std::vector<Slot> cells;
+        qsizetype used = 0;
+        void clear()
+        {
+            cells.clear();
+            used = 0;
+        }
+        void reserve(qsizetype n);
+        template<class Same> int find(quint32 hash, Same same) const;
+        void insert(quint32 hash, int value);
     };
 
-    void parse(const QString& text, const QByteArray& tail);
-    int findSection(const QString& section) const; // index of the header line, -1 if none
-    int sectionEnd(int header) const; // index after the last line of the section
+    // A section as the index sees it: its header and the index after its
+    // last line; only the first section of a name is looked into. A short
+    // one is searched line by line; a longer one gets a table of its keys
+    // when one is first looked up in it.
+    struct Span {
+        int header;
+        int end;
+        bool first;
+        int keys = -1; // its table in m_keyTables (key -> the first line of that key)
+    };
+    static constexpr int kScannedLines = 16;
+
+    void parse(const QString& text);
+    int findSpan(const QString& section) const; // index in m_spans, -1 if none
     int findKey(const QString& section, const QString& key) const;
-    QStringList pairs(const QString& section, bool withValues) const;
+    int findKeyIn(int span, QStringView key) const;
     // Lines added after the last one keep the index; any other change of
     // the line list drops it, and the next look-up builds it again.
     void buildIndex() const;
@@ -88,17 +130,27 @@ private:
     {
         m_indexed = false;
         m_lastKeyLine = -1;
+        m_lastSpan = -1;
     }
-    void indexKey(int header, const QString& key, int line) const;
+    void addSpan(int header) const;
+    void indexKeys(Span& span) const;
+    void indexKey(const Span& span, int line) const;
     void appendLine(const Line& line);
+    // A line of its own holding these strings.
+    Line ownLine(Line::Kind kind, const QString& raw, const QString& name, const QString& value);
     QStringView rawOf(const Line& l) const
     {
-        return l.rawFrom < 0 ? QStringView(l.raw) : QStringView(m_text).mid(l.rawFrom, l.rawLength);
+        return l.own ? QStringView(m_own[l.from].raw) : QStringView(m_text).mid(l.from, l.length);
     }
+    // The section name or key.
+    QStringView nameOf(const Line& l) const;
+    QStringView valueOf(const Line& l) const;
 
     QString m_path;
     QString m_text; // the file as read; lines hold stretches of it
     std::vector<Line> m_lines;
+    std::vector<Own> m_own;
+    QByteArray m_tail; // the bytes a cut last character stands for
     TextFile::Encoding m_encoding = TextFile::Encoding::Cp1250;
     QString m_eol = QStringLiteral("\r\n");
     bool m_finalEol = true;
@@ -107,19 +159,12 @@ private:
     bool m_existed = false;
     bool m_modified = false;
 
-    // Look-ups by lower-case name, so a file of many thousand keys is not
+    // Look-ups by folded name, so a file of many thousand keys is not
     // scanned once for every key read or written.
     mutable bool m_indexed = false;
-    mutable QHash<QString, int> m_sectionIndex; // first header of each section
-    mutable QHash<int, int> m_sectionEnds; // header -> index after its last line
-    mutable int m_lastHeader = -1; // the header of the section the file ends in
-    // A key of the first header of its section; the key folded.
-    struct KeyId {
-        int header;
-        QString key;
-        bool operator==(const KeyId&) const = default;
-        friend size_t qHash(const KeyId& id, size_t seed) { return qHashMulti(seed, id.header, id.key); }
-    };
-    mutable QHash<KeyId, int> m_keyIndex; // -> the key's first line in that section
+    mutable std::vector<Span> m_spans; // in file order
+    mutable Table m_sectionIndex; // -> the span of the first section of each name
+    mutable std::vector<Table> m_keyTables;
     mutable int m_lastKeyLine = -1; // the line of the last key found
+    mutable int m_lastSpan = -1; // the span of the last section found
 };

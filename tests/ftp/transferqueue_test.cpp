@@ -57,6 +57,34 @@ TEST(QueueFile, aCountPastTheStoredRowsEndsTheListThere)
     }
 }
 
+// Written by hand or by another program: the rows are read as their keys
+// are looked up, whatever order the keys stand in.
+TEST(QueueFile, keysInAnyOrderCaseOrRepeatReadAsLookedUp)
+{
+    const QString path = Kit::tempDir() + QStringLiteral("/q.ftpq");
+    const struct {
+        const char* file;
+        QList<QueueRow> rows;
+    } cases[] = {
+        // Rows backwards, the count last.
+        {"[kolejka]\r\n2.zrodlo=c\r\n1.cel=b\r\n0.akcja=1\r\n0.zrodlo=a\r\ncount=3\r\n",
+         {{"a", "", QueueRow::Download}, {"", "b", QueueRow::Upload}, {"c", "", QueueRow::Upload}}},
+        // The first of a key given twice counts, in whatever case; so does the first count.
+        {"[Kolejka]\r\nCOUNT=2\r\ncount=1\r\n0.Zrodlo=pierwszy\r\n0.zrodlo=drugi\r\n1.CEL=t\r\n1.cel=u\r\n",
+         {{"pierwszy", "", QueueRow::Upload}, {"", "t", QueueRow::Upload}}},
+        // A name that is the key in lower case (the Kelvin sign is a K); values trimmed, taken raw.
+        {"[kolejka]\r\ncount = 0x2 \r\n0.a\xE2\x84\xAA" "cja=1\r\n 1.zrodlo =  \"a b\" ; x \r\n",
+         {{"", "", QueueRow::Download}, {"\"a b\" ; x", "", QueueRow::Upload}}},
+        // Only the first section of the name; comments and other keys passed over.
+        {"[kolejka]\ncount=2\n; 1.zrodlo=komentarz\n0.zrodlo=a\nx.zrodlo=b\n-1.zrodlo=c\n0.inne=d\n[kolejka]\n1.zrodlo=e\n",
+         {{"a", "", QueueRow::Upload}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(TextFile::writeBytes(path, c.file));
+        EXPECT_EQ(QueueFile::load(path), c.rows) << c.file;
+    }
+}
+
 TEST(QueueFile, theSaveNameGetsItsExtensionOnce)
 {
     const struct {

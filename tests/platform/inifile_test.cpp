@@ -273,3 +273,47 @@ TEST(IniFile, keysReadInAndOutOfFileOrderFindTheFirstOfTheirNameInTheFirstSectio
               "[a]\r\nk1=1\r\n; k3=komentarz\r\nk3=3\r\n\r\nk2=drugi\r\nK4=4\r\nk8=8\r\n[b]\r\nk1=b1\r\nk5=b5\r\nk7=b7\r\n"
               "[A]\r\nk5=druga sekcja\r\nk1=nie ta\r\n[b]\nk6=b6\nk1=b1 drugi\n[nowa]\r\nx=1\r\ny=2\r\n");
 }
+
+// A short section is searched line by line, a long one through a table of
+// its keys: both must find what the other finds.
+TEST(IniFile, shortAndLongSectionsFindTheSameKeys)
+{
+    for (const int filler : {0, 40}) {
+        SCOPED_TRACE(filler);
+        QByteArray bytes = "[Łódź]\r\n";
+        for (int i = 0; i < filler; ++i)
+            bytes += "f" + QByteArray::number(i) + "=x\r\n";
+        bytes += "Host=pierwszy\r\nhost=drugi\r\n; port=komentarz\r\n# user=też komentarz\r\nbez znaku równości\n"
+                 "=bez klucza\r\n  Użytkownik  =  jan  \r\n\xE2\x84\xAA" "lucz=kelvin\r\npusty=\r\n"
+                 "[Inna]\r\nhost=inna\r\n[ŁÓDŹ]\r\nport=21\r\nhost=trzeci\r\n";
+        const QString path = writeFile("krotka-dluga.ini", bytes);
+        IniFile ini(path);
+        const struct {
+            const char* section;
+            const char* key;
+            const char* value;
+        } reads[] = {
+            {"łódź", "HOST", "pierwszy"}, {"ŁÓDŹ", "host", "pierwszy"}, {"Łódź", "port", "-"},
+            {"Łódź", "user", "-"}, {"Łódź", "bez znaku równości", "-"}, {"Łódź", "", "-"},
+            {"łódź", "UŻYTKOWNIK", "jan"}, {"Łódź", "klucz", "kelvin"}, {"Łódź", "KLUCZ", "kelvin"},
+            {"Łódź", "pusty", ""}, {"inna", "Host", "inna"}, {"Łódź", "f1", filler ? "x" : "-"},
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const auto& r : reads)
+                EXPECT_EQ(ini.readString(QString::fromUtf8(r.section), QString::fromUtf8(r.key), "-"),
+                          QString::fromUtf8(r.value))
+                    << r.section << "/" << r.key;
+            // A key added to the first section of the name, and one changed.
+            ini.writeString("ŁÓDŹ", "NOWY", "n");
+            ini.writeString("łódź", "HOST", "zmieniony");
+            EXPECT_EQ(ini.readString("Łódź", "nowy"), "n");
+            EXPECT_EQ(ini.readString("Łódź", "host"), "zmieniony");
+            ini.writeString("łódź", "host", "pierwszy");
+        }
+        EXPECT_EQ(ini.keys("ŁÓDŹ").mid(filler),
+                  (QStringList {"Host", "host", "Użytkownik", QStringLiteral("\u212Alucz"), "pusty", "NOWY"}));
+        ini.deleteKey("Łódź", "nowy");
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(readFile(path), bytes);
+    }
+}
