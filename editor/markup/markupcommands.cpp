@@ -249,16 +249,11 @@ void MarkupCommands::styledParagraph()
     DocumentEditor* editor = m_services.CurrentEditor();
     if (!editor)
         return;
-    const QString selected = editor->selectedText();
     const QString style = m_services.EditStyle(QString());
     // Built in one buffer: a whole page selected is not copied once per piece.
-    const QStringView open = u"<P style=\"";
-    const QStringView openEnd = u"\">";
-    const QStringView close = u"</p>";
-    QString text;
-    text.reserve(open.size() + style.size() + openEnd.size() + selected.size() + close.size() + 1);
-    text.append(open).append(style).append(openEnd).append(selected).append(close).append(kCaret);
-    m_services.InsertText(text);
+    const QString open = QStringLiteral("<P style=\"") + style + QStringLiteral("\">");
+    const QString close = QStringLiteral("</p>") + kCaret;
+    m_services.InsertText(editor->selectedTextBetween(open, close));
 }
 
 void MarkupCommands::linesWithBreaks()
@@ -266,7 +261,11 @@ void MarkupCommands::linesWithBreaks()
     DocumentEditor* editor = m_services.CurrentEditor();
     if (!editor)
         return;
-    m_services.InsertText(MarkupTexts::withBreaks(editor->selectedText(), QStringView(&kCaret, 1)));
+    // Read from the editor's bytes: a whole page selected is decoded once.
+    const QStringView caret(&kCaret, 1);
+    const std::optional<QByteArrayView> bytes = editor->selectionUtf8View();
+    m_services.InsertText(bytes ? MarkupTexts::withBreaks(*bytes, caret)
+                                : MarkupTexts::withBreaks(editor->selectedText(), caret));
 }
 
 void MarkupCommands::removeAllTags()

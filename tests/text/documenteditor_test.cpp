@@ -177,6 +177,12 @@ TEST(DocumentEditor, ATextHoldingALargeSelectionWholeReplacesItAsOneUndoStep)
         {"same", page},
         {"not whole", page.left(page.size() - 1) + QStringLiteral("X")},
         {"shorter", page.mid(10)},
+        // Insertions through the page: each line end marked, in either line end.
+        {"breaks", QString(page).replace(u'\n', QStringLiteral("<BR>\n")) + QStringLiteral("<BR>\n")},
+        {"breaks, CR LF", QString(page).replace(u'\n', QStringLiteral("<BR>\r\n"))},
+        {"letters through it", QString(page).replace(QStringLiteral("wiersz"), QStringLiteral("wiąersz\U0001F601"))},
+        {"out of order", QString(page).replace(QStringLiteral("wiersz 1:"), QStringLiteral(":wiersz 1"))},
+        {"changed through it", QString(page).replace(QStringLiteral("ż"), QStringLiteral("<b>z</b>"))},
     };
     for (const auto& c : cases) {
         DocumentEditor e;
