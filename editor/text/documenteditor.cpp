@@ -167,10 +167,17 @@ void skipCommon(QByteArrayView old, const NewText& now, qsizetype& i, qsizetype&
 // Where, at or after unit j, the character c stands in `now`; -1 if nowhere.
 qsizetype findChar(const NewText& now, char32_t c, qsizetype j)
 {
-    const QString s = QString::fromUcs4(&c, 1);
+    char16_t units[2] = {char16_t(c), 0};
+    qsizetype count = 1;
+    if (QChar::requiresSurrogates(c)) {
+        units[0] = QChar::highSurrogate(c);
+        units[1] = QChar::lowSurrogate(c);
+        count = 2;
+    }
+    const QStringView s(units, count);
     for (; j < now.size();) {
         const QStringView w = now.restOfPiece(j);
-        const qsizetype at = w.indexOf(QStringView(s));
+        const qsizetype at = count == 1 ? w.indexOf(QChar(units[0])) : w.indexOf(s);
         if (at >= 0)
             return j + at;
         j += w.size();
