@@ -909,6 +909,8 @@ std::vector<Added> DocumentEditor::Private::insertionsFor(long start, long end, 
 
 bool DocumentEditor::insertAroundSelection(QStringView before, QStringView after)
 {
+    if (isReadOnly())
+        return false;
     d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
     d->streamSelection();
     const long selStart = d->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
