@@ -174,7 +174,9 @@ bool MarkupCommands::available(const QString& key) const
 bool MarkupCommands::run(const QString& key, const QString& caption)
 {
     DocumentEditor* editor = m_services.CurrentEditor();
-    const QString selected = editor ? editor->selectedText() : QString();
+    // Read only by the commands that use it: a whole page selected is not
+    // decoded for the others.
+    const auto selected = [editor] { return editor ? editor->selectedText() : QString(); };
     for (const Fixed& f : kFixed)
         if (key == QLatin1String(f.key)) {
             m_services.InsertText(str(f.text));
@@ -182,7 +184,7 @@ bool MarkupCommands::run(const QString& key, const QString& caption)
         }
     for (const Pair& p : kPairs)
         if (key == QLatin1String(p.key)) {
-            m_services.InsertText(str(p.open) + selected + kCaret + str(p.close));
+            m_services.InsertText(str(p.open) + selected() + kCaret + str(p.close));
             return true;
         }
     for (const Wrap& w : kWraps)
@@ -192,7 +194,7 @@ bool MarkupCommands::run(const QString& key, const QString& caption)
         }
     if (key == QLatin1String("Szkieletformularza1Click"))
         m_services.InsertText(QStringLiteral("<FORM NAME=\"\" ACTION=\"") + kCaret + QStringLiteral("\" METHOD=\"POST\">")
-                              + selected + QStringLiteral("</FORM>"));
+                              + selected() + QStringLiteral("</FORM>"));
     else if (key == QLatin1String("HTTPPOSTVARS1Click"))
         m_services.InsertText(QString(caption).remove(u'&'));
     else if (key == QLatin1String("nakomenatrzExecute"))

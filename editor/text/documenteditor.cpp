@@ -185,13 +185,16 @@ qsizetype findChar(const NewText& now, char32_t c, qsizetype j)
     return -1;
 }
 
-// The stretches that make `now` of `old` by insertions alone, back to
-// front, each old character matched at the first place it can be. Empty
+// The stretches that make `now` of `old` by insertions alone, front to
+// back, each old character matched at the first place it can be. Empty
 // when `now` does not hold `old` in order, or would take more than `limit`
 // stretches. Each character of both is looked at a bounded number of times.
 std::vector<Added> insertionsOnly(QByteArrayView old, const NewText& now, std::size_t limit)
 {
+    // Room for the most there may be, of which only what is used is
+    // touched: the list is not copied as it grows.
     std::vector<Added> out;
+    out.reserve(limit);
     const auto* o = reinterpret_cast<const unsigned char*>(old.data());
     const qsizetype n = old.size();
     qsizetype i = 0;
@@ -217,7 +220,6 @@ std::vector<Added> insertionsOnly(QByteArrayView old, const NewText& now, std::s
             return {};
         out.push_back({n, j, now.size() - j});
     }
-    std::reverse(out.begin(), out.end());
     return out;
 }
 
@@ -891,15 +893,14 @@ std::vector<Added> DocumentEditor::Private::insertionsFor(long start, long end, 
                                                                static_cast<unsigned long>(start), length)),
                              length);
     if (const qsizetype at = oldInside(old, now); at >= 0) {
-        // What goes after it, then what goes before.
         std::vector<Added> around;
         qsizetype i = 0;
         qsizetype j = at;
         skipCommon(old, now, i, j);
-        if (j < now.size())
-            around.push_back({length, j, now.size() - j});
         if (at > 0)
             around.push_back({0, 0, at});
+        if (j < now.size())
+            around.push_back({length, j, now.size() - j});
         return around;
     }
     // Past this many, one replacement costs less than the insertions.
@@ -929,7 +930,8 @@ bool DocumentEditor::insertAroundSelection(QStringView before, QStringView after
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     QByteArray bytes;
     qsizetype inserted = 0;
-    for (const Added& a : added) {
+    for (auto it = added.rbegin(); it != added.rend(); ++it) {
+        const Added& a = *it;
         bytes.resize(encoder.requiredSpace(a.length));
         char* out = bytes.data();
         // A stretch may run from one piece into the other.
@@ -947,8 +949,8 @@ bool DocumentEditor::insertAroundSelection(QStringView before, QStringView after
     }
     d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
     d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, AnnouncedEdits);
-    const qint64 first = selStart + added.back().at;
-    const qint64 last = selStart + added.front().at;
+    const qint64 first = selStart + added.front().at;
+    const qint64 last = selStart + added.back().at;
     d->pending = Private::Edit {first, last - first + inserted, last - first};
     d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(selEnd + inserted));
     checkCaret();
