@@ -485,8 +485,9 @@ int main(int argc, char** argv)
     QByteArray templateBytes;
     const QString linkedPath = dir.filePath(QStringLiteral("powiazany.html"));
     // The update holds a block of the document at a time, so it takes pages
-    // large enough that its smallest size needs 50 ms.
-    constexpr qsizetype TemplateMax = qsizetype(2000) * 1000 * 1000;
+    // up to a gigabyte, for its smallest size to come near 50 ms; past that
+    // the disk's own flushing of that much decides.
+    constexpr qsizetype TemplateMax = qsizetype(1000) * 1000 * 1000;
     // The page body: one generated mebibyte written over and over, so that
     // a large page is made without holding it several times over.
     QByteArray pageBody;
