@@ -59,6 +59,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr double MinSmallestMs = 50;
@@ -517,16 +519,34 @@ int main(int argc, char** argv)
     // whole.
     QByteArray templateBytes;
     const QString linkedPath = dir.filePath(QStringLiteral("powiazany.html"));
-    commands.push_back({"HEADER/FOOTER update from the template", 100000, TextMax,
+    // The update holds a block of the document at a time, so it takes pages
+    // up to a gigabyte, for its smallest size to come near 50 ms; past that
+    // the disk's own flushing of that much decides.
+    constexpr qsizetype TemplateMax = qsizetype(1000) * 1000 * 1000;
+    // The page body: one generated mebibyte written over and over, so that
+    // a large page is made without holding it several times over.
+    QByteArray pageBody;
+    commands.push_back({"HEADER/FOOTER update from the template", 100000, TemplateMax,
                         [&](qsizetype b) {
                             templateBytes = "<html>\r\n<!--HEADER--><div class=\"menu\"><a href=\"index.html\">Start</a>"
                                             "</div>\r\n<!--/HEADER-->\r\n%%treść%%\r\n<!--FOOTER--><p>Stopka "
                                             "2026</p>\r\n<!--/FOOTER-->\r\n</html>\r\n";
-                            const QByteArray bytes = "<html>\r\n<!--HEADER-->stary nagłówek<!--/HEADER-->\r\n"
-                                + DocumentEditor::normaliseLineEnds(BenchPage::generatePage(b)).toUtf8()
-                                + "\n<!--FOOTER-->stara stopka<!--/FOOTER-->\n</html>\n";
+                            if (pageBody.isEmpty())
+                                pageBody = DocumentEditor::normaliseLineEnds(BenchPage::generatePage(1 << 20)).toUtf8();
                             QFile f(linkedPath);
-                            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+                            if (!f.open(QIODevice::WriteOnly)
+                                || f.write("<html>\r\n<!--HEADER-->stary nagłówek<!--/HEADER-->\r\n") < 0)
+                                return false;
+                            for (qsizetype written = 0; written < b;) {
+                                const QByteArrayView piece = QByteArrayView(pageBody).first(std::min(pageBody.size(), b - written));
+                                if (f.write(piece.data(), piece.size()) != piece.size())
+                                    return false;
+                                written += piece.size();
+                            }
+                            // On disk before the clock starts: the update's own flush
+                            // must not wait behind the writing of its input.
+                            return f.write("\n<!--FOOTER-->stara stopka<!--/FOOTER-->\n</html>\n") > 0 && f.flush()
+                                && ::fsync(f.handle()) == 0;
                         },
                         [&] {
                             const TemplateUpdater::Run r = TemplateUpdater::run(templateBytes, {linkedPath});

@@ -174,7 +174,9 @@ bool MarkupCommands::available(const QString& key) const
 bool MarkupCommands::run(const QString& key, const QString& caption)
 {
     DocumentEditor* editor = m_services.CurrentEditor();
-    const QString selected = editor ? editor->selectedText() : QString();
+    // Read only by the commands that use it: a whole page selected is not
+    // decoded for the others.
+    const auto selected = [editor] { return editor ? editor->selectedText() : QString(); };
     for (const Fixed& f : kFixed)
         if (key == QLatin1String(f.key)) {
             m_services.InsertText(str(f.text));
@@ -182,7 +184,7 @@ bool MarkupCommands::run(const QString& key, const QString& caption)
         }
     for (const Pair& p : kPairs)
         if (key == QLatin1String(p.key)) {
-            m_services.InsertText(str(p.open) + selected + kCaret + str(p.close));
+            m_services.InsertText(str(p.open) + selected() + kCaret + str(p.close));
             return true;
         }
     for (const Wrap& w : kWraps)
@@ -192,7 +194,7 @@ bool MarkupCommands::run(const QString& key, const QString& caption)
         }
     if (key == QLatin1String("Szkieletformularza1Click"))
         m_services.InsertText(QStringLiteral("<FORM NAME=\"\" ACTION=\"") + kCaret + QStringLiteral("\" METHOD=\"POST\">")
-                              + selected + QStringLiteral("</FORM>"));
+                              + selected() + QStringLiteral("</FORM>"));
     else if (key == QLatin1String("HTTPPOSTVARS1Click"))
         m_services.InsertText(QString(caption).remove(u'&'));
     else if (key == QLatin1String("nakomenatrzExecute"))
@@ -249,16 +251,11 @@ void MarkupCommands::styledParagraph()
     DocumentEditor* editor = m_services.CurrentEditor();
     if (!editor)
         return;
-    const QString selected = editor->selectedText();
     const QString style = m_services.EditStyle(QString());
     // Built in one buffer: a whole page selected is not copied once per piece.
-    const QStringView open = u"<P style=\"";
-    const QStringView openEnd = u"\">";
-    const QStringView close = u"</p>";
-    QString text;
-    text.reserve(open.size() + style.size() + openEnd.size() + selected.size() + close.size() + 1);
-    text.append(open).append(style).append(openEnd).append(selected).append(close).append(kCaret);
-    m_services.InsertText(text);
+    const QString open = QStringLiteral("<P style=\"") + style + QStringLiteral("\">");
+    const QString close = QStringLiteral("</p>") + kCaret;
+    m_services.InsertText(editor->selectedTextBetween(open, close));
 }
 
 void MarkupCommands::linesWithBreaks()
@@ -266,7 +263,11 @@ void MarkupCommands::linesWithBreaks()
     DocumentEditor* editor = m_services.CurrentEditor();
     if (!editor)
         return;
-    m_services.InsertText(MarkupTexts::withBreaks(editor->selectedText(), QStringView(&kCaret, 1)));
+    // Read from the editor's bytes: a whole page selected is decoded once.
+    const QStringView caret(&kCaret, 1);
+    const std::optional<QByteArrayView> bytes = editor->selectionUtf8View();
+    m_services.InsertText(bytes ? MarkupTexts::withBreaks(*bytes, caret)
+                                : MarkupTexts::withBreaks(editor->selectedText(), caret));
 }
 
 void MarkupCommands::removeAllTags()

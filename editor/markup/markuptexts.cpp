@@ -2,6 +2,10 @@
 
 #include "platform/core/textfile.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
+
 namespace MarkupTexts {
 
 QString dateTime(const QDateTime& when)
@@ -59,6 +63,53 @@ QString withBreaks(const QString& selected, QStringView after)
         out.append(Break);
     }
     out.append(after);
+    return out;
+}
+
+QString withBreaks(QByteArrayView selected, QStringView after)
+{
+    static constexpr QStringView Break = u"<BR>\n";
+    const char* data = selected.data();
+    const qsizetype n = selected.size();
+    const auto breakLength = [&](qsizetype i) -> qsizetype {
+        if (data[i] == '\n')
+            return 1;
+        if (data[i] != '\r')
+            return 0;
+        return i + 1 < n && data[i + 1] == '\n' ? 2 : 1;
+    };
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if (const qsizetype b = breakLength(i)) {
+            ++lines;
+            i += b - 1;
+        }
+    // UTF-8 takes at least as many bytes as UTF-16 takes units: room for
+    // the worst, of which only what is written is touched.
+    QString out(n + (lines + 1) * Break.size() + after.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    // Each line alone, as the whole text would be decoded: no character
+    // spans a line end, and a broken one ends where the line does.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const auto put = [&](QStringView s) {
+        std::copy(s.begin(), s.end(), to);
+        to += s.size();
+    };
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if (const qsizetype b = breakLength(i)) {
+            to = decoder.appendToBuffer(to, selected.sliced(run, i - run));
+            put(Break);
+            i += b - 1;
+            run = i + 1;
+        }
+    if (run < n) {
+        to = decoder.appendToBuffer(to, selected.sliced(run));
+        put(Break);
+    }
+    put(after);
+    out.truncate(to - out.constData());
     return out;
 }
 

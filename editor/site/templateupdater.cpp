@@ -2,9 +2,11 @@
 
 #include "platform/core/textfile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -37,54 +39,121 @@ qsizetype find(QByteArrayView hay, QByteArrayView marker, qsizetype from)
     return -1;
 }
 
-// A document made of pieces (views into the read bytes, and the blocks
-// copied in), so an update is built once, at the end, or written as it is.
+// Read through one buffer a block at a time: a page of any size costs the
+// buffer, not a copy of the page.
+class FileReader {
+public:
+    static constexpr qint64 BlockBytes = 1 << 20;
+    explicit FileReader(QFile* file)
+        : m_file(file)
+    {
+    }
+    bool failed() const { return m_failed; }
+    // Bytes [from, from + length) of the file, length at most BlockBytes;
+    // valid until the next read. Empty, and failed() set, when they cannot be read.
+    QByteArrayView read(qint64 from, qint64 length)
+    {
+        if (m_failed || !m_file)
+            return {};
+        m_buffer.resize(length);
+        if (!m_file->seek(from) || m_file->read(m_buffer.data(), length) != length) {
+            m_failed = true;
+            return {};
+        }
+        return m_buffer;
+    }
+
+private:
+    QFile* m_file;
+    QByteArray m_buffer;
+    bool m_failed = false;
+};
+
+// A stretch of the document: bytes in memory (the blocks copied in, or the
+// whole document), or a range of the file still on disk.
+struct Piece {
+    const char* data = nullptr; // null for a range of the file
+    qint64 offset = 0; // where a file range starts in the file
+    qsizetype size = 0;
+    Piece sliced(qsizetype from, qsizetype length) const
+    {
+        return data ? Piece {data + from, 0, length} : Piece {nullptr, offset + from, length};
+    }
+};
+
+// A document made of pieces (views into the read bytes or ranges of the
+// file, and the blocks copied in), so an update is built once, at the end,
+// or written as it is.
 struct Pieces {
-    QList<QByteArrayView> parts;
+    QList<Piece> parts;
+    FileReader* reader = nullptr;
 
     qsizetype size() const
     {
         qsizetype n = 0;
-        for (QByteArrayView p : parts)
-            n += p.size();
+        for (const Piece& p : parts)
+            n += p.size;
         return n;
+    }
+    // The first place of the marker in a file range at or after `from`,
+    // block by block, each block holding the end of the one before.
+    qsizetype findInFile(const Piece& p, QByteArrayView marker, qsizetype from) const
+    {
+        const qsizetype overlap = marker.size() - 1;
+        for (qsizetype at = from; at + marker.size() <= p.size;) {
+            const qsizetype length = std::min<qsizetype>(FileReader::BlockBytes, p.size - at);
+            const QByteArrayView block = reader->read(p.offset + at, length);
+            if (block.isEmpty())
+                return -1;
+            const qsizetype found = ::find(block, marker, 0);
+            if (found >= 0)
+                return at + found;
+            if (at + length >= p.size)
+                break;
+            at += length - overlap;
+        }
+        return -1;
     }
     // Markers begin with "<" and pieces end at a marker's ">", so no marker
     // starts in one piece and ends in the next: each piece is searched alone.
     qsizetype find(QByteArrayView marker, qsizetype from) const
     {
         qsizetype offset = 0;
-        for (QByteArrayView p : parts) {
-            if (from < offset + p.size()) {
-                const qsizetype at = ::find(p, marker, std::max<qsizetype>(0, from - offset));
+        for (const Piece& p : parts) {
+            if (from < offset + p.size) {
+                const qsizetype local = std::max<qsizetype>(0, from - offset);
+                const qsizetype at = p.data ? ::find(QByteArrayView(p.data, p.size), marker, local)
+                                            : findInFile(p, marker, local);
                 if (at >= 0)
                     return offset + at;
             }
-            offset += p.size();
+            offset += p.size;
         }
         return -1;
     }
     // The range [begin, end) replaced by the text.
     void replace(qsizetype begin, qsizetype end, QByteArrayView text)
     {
-        QList<QByteArrayView> out;
+        QList<Piece> out;
         qsizetype offset = 0;
         bool inserted = false;
-        for (QByteArrayView p : parts) {
-            const qsizetype pEnd = offset + p.size();
+        for (const Piece& p : parts) {
+            const qsizetype pEnd = offset + p.size;
             if (offset < begin)
-                out << p.first(std::min(pEnd, begin) - offset);
+                out << p.sliced(0, std::min(pEnd, begin) - offset);
             if (!inserted && pEnd >= begin) {
-                out << text;
+                out << Piece {text.data(), 0, text.size()};
                 inserted = true;
             }
-            if (pEnd > end)
-                out << p.sliced(std::max(end, offset) - offset);
+            if (pEnd > end) {
+                const qsizetype from = std::max(end, offset) - offset;
+                out << p.sliced(from, p.size - from);
+            }
             offset = pEnd;
         }
         parts.clear();
-        for (QByteArrayView p : out)
-            if (!p.isEmpty())
+        for (const Piece& p : out)
+            if (p.size > 0)
                 parts << p;
     }
 };
@@ -158,10 +227,8 @@ struct Update {
     Pieces pieces;
 };
 
-void update(const QByteArray& templateBytes, const QByteArray& document, Update& u)
+void update(const QByteArray& templateBytes, const QByteArray& lineBreak, Update& u)
 {
-    u.pieces.parts = {QByteArrayView(document)};
-    const QByteArray lineBreak = TemplateUpdater::dominantLineBreak(document);
     u.stop = replaceBlock(templateBytes, u.pieces, "<!--HEADER-->", "<!--/HEADER-->", Stop::TemplateHeaderOpen,
                           lineBreak, u.header);
     if (u.stop == Stop::None)
@@ -169,19 +236,56 @@ void update(const QByteArray& templateBytes, const QByteArray& document, Update&
                               lineBreak, u.footer);
 }
 
-// Whether the pieces spell the document again.
-bool same(const Pieces& pieces, const QByteArray& document)
+// Whether the pieces spell the document again: each file range at its own
+// place, and the copied blocks as the bytes they stand in for.
+bool same(const Pieces& pieces, qsizetype documentSize, const char* document, FileReader* reader)
 {
-    if (pieces.size() != document.size())
+    if (pieces.size() != documentSize)
         return false;
     qsizetype offset = 0;
-    for (QByteArrayView p : pieces.parts) {
-        const char* at = document.constData() + offset;
-        if (p.data() != at && std::memcmp(p.data(), at, std::size_t(p.size())) != 0)
+    for (const Piece& p : pieces.parts) {
+        if (p.data && document) {
+            if (p.data != document + offset && std::memcmp(p.data, document + offset, std::size_t(p.size)) != 0)
+                return false;
+        } else if (p.data) {
+            for (qsizetype k = 0; k < p.size; k += FileReader::BlockBytes) {
+                const qsizetype length = std::min<qsizetype>(FileReader::BlockBytes, p.size - k);
+                const QByteArrayView block = reader->read(offset + k, length);
+                if (block.isEmpty() || std::memcmp(p.data + k, block.data(), std::size_t(length)) != 0)
+                    return false;
+            }
+        } else if (p.offset != offset) {
             return false;
-        offset += p.size();
+        }
+        offset += p.size;
     }
     return true;
+}
+
+// The line break a file mostly uses, counted a block at a time (a CR LF may
+// straddle two blocks); nullopt when it cannot be read.
+std::optional<QByteArray> dominantLineBreakOf(FileReader& reader, qint64 size)
+{
+    qsizetype lf = 0, cr = 0, crlf = 0;
+    char last = 0;
+    for (qint64 at = 0; at < size; at += FileReader::BlockBytes) {
+        const QByteArrayView block = reader.read(at, std::min<qint64>(FileReader::BlockBytes, size - at));
+        if (block.isEmpty())
+            return std::nullopt;
+        const char* const begin = block.data();
+        const char* const end = begin + block.size();
+        const auto next = [end](const char* from, char c) {
+            return static_cast<const char*>(std::memchr(from, c, std::size_t(end - from)));
+        };
+        for (const char* p = next(begin, '\n'); p; p = next(p + 1, '\n')) {
+            ++lf;
+            crlf += (p > begin ? p[-1] : last) == '\r';
+        }
+        for (const char* p = next(begin, '\r'); p; p = next(p + 1, '\r'))
+            ++cr;
+        last = end[-1];
+    }
+    return lineBreakOf(crlf, lf - crlf, cr - crlf);
 }
 
 } // namespace
@@ -249,14 +353,15 @@ QByteArray withLineBreaks(const QByteArray& bytes, const QByteArray& lineBreak)
 Result apply(const QByteArray& templateBytes, const QByteArray& document)
 {
     Update u;
-    update(templateBytes, document, u);
+    u.pieces.parts = {Piece {document.constData(), 0, document.size()}};
+    update(templateBytes, dominantLineBreak(document), u);
     Result r;
     r.stop = u.stop;
     if (r.stop != Stop::None)
         return r;
     r.bytes.reserve(u.pieces.size());
-    for (QByteArrayView p : u.pieces.parts)
-        r.bytes.append(p);
+    for (const Piece& p : u.pieces.parts)
+        r.bytes.append(p.data, p.size);
     return r;
 }
 
@@ -269,13 +374,28 @@ Run run(const QByteArray& templateBytes, const QStringList& documents)
             r.outcome = Run::Outcome::MissingFile;
             return r;
         }
-        const auto bytes = TextFile::readBytes(path, &r.error);
-        if (!bytes) {
+        // The document stays on disk and is read a block at a time: only
+        // the blocks copied in are held.
+        QFile file(path);
+        FileReader reader(&file);
+        const auto readFailed = [&] {
             r.outcome = Run::Outcome::ReadFailed;
+            r.error = file.errorString();
             return r;
-        }
+        };
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return readFailed();
+        const qint64 size = file.size();
+        const std::optional<QByteArray> lineBreak = dominantLineBreakOf(reader, size);
+        if (!lineBreak)
+            return readFailed();
         Update updated;
-        update(templateBytes, *bytes, updated);
+        updated.pieces.reader = &reader;
+        if (size > 0)
+            updated.pieces.parts = {Piece {nullptr, 0, qsizetype(size)}};
+        update(templateBytes, *lineBreak, updated);
+        if (reader.failed())
+            return readFailed();
         if (updated.stop != Stop::None) {
             r.outcome = Run::Outcome::Marker;
             r.stop = updated.stop;
@@ -283,13 +403,28 @@ Run run(const QByteArray& templateBytes, const QStringList& documents)
         }
         // A document already up to date is left as it is on disk; the others
         // are written from their pieces, without a copy built first.
-        const auto write = [&updated](const TextFile::PieceWriter& piece) {
-            for (QByteArrayView p : updated.pieces.parts)
-                if (!piece(p))
-                    return false;
+        const bool upToDate = same(updated.pieces, qsizetype(size), nullptr, &reader);
+        if (reader.failed())
+            return readFailed();
+        const auto write = [&](const TextFile::PieceWriter& piece) {
+            for (const Piece& p : updated.pieces.parts) {
+                if (p.data) {
+                    if (!piece(QByteArrayView(p.data, p.size)))
+                        return false;
+                    continue;
+                }
+                for (qsizetype k = 0; k < p.size; k += FileReader::BlockBytes) {
+                    const QByteArrayView block
+                        = reader.read(p.offset + k, std::min<qsizetype>(FileReader::BlockBytes, p.size - k));
+                    if (block.isEmpty() || !piece(block))
+                        return false;
+                }
+            }
             return true;
         };
-        if (!same(updated.pieces, *bytes) && !TextFile::writeInPieces(path, write, &r.error)) {
+        if (!upToDate && !TextFile::writeInPieces(path, write, &r.error)) {
+            if (reader.failed())
+                return readFailed();
             r.outcome = Run::Outcome::WriteFailed;
             return r;
         }

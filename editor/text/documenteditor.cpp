@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringMatcher>
 #include <QVBoxLayout>
 
@@ -92,6 +94,162 @@ QAccessibleInterface* plainAccessible(const QString& className, QObject* object)
     return nullptr;
 }
 
+// The new text of a replacement, in the two pieces it is given in (the
+// caret marker left out between them); no surrogate pair spans the join.
+struct NewText {
+    QStringView a;
+    QStringView b;
+    qsizetype size() const { return a.size() + b.size(); }
+    // The rest of the piece holding unit j.
+    QStringView restOfPiece(qsizetype j) const { return j < a.size() ? a.sliced(j) : b.sliced(j - a.size()); }
+};
+
+// A stretch of the new text that goes into the old bytes: `length` units
+// from `from` are put in at `at`, a byte offset in the old text.
+struct Added {
+    qsizetype at;
+    qsizetype from;
+    qsizetype length;
+};
+
+// The character of valid UTF-8 at o[i] (n bytes in all) and its length, or
+// a length of 0 when the bytes there are not one.
+std::pair<char32_t, int> utf8At(const unsigned char* o, qsizetype i, qsizetype n)
+{
+    const unsigned char b = o[i];
+    if (b < 0x80)
+        return {b, 1};
+    const int len = b >= 0xC2 && b < 0xE0 ? 2 : b >= 0xE0 && b < 0xF0 ? 3 : b >= 0xF0 && b < 0xF5 ? 4 : 0;
+    if (len == 0 || i + len > n)
+        return {0, 0};
+    char32_t c = b & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+        if ((o[i + k] & 0xC0) != 0x80)
+            return {0, 0};
+        c = (c << 6) | (o[i + k] & 0x3F);
+    }
+    static constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < Least[len] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
+        return {0, 0};
+    return {c, len};
+}
+
+// Moves i (bytes of `old`) and j (units of `now`) over what they share,
+// character by character.
+void skipCommon(QByteArrayView old, const NewText& now, qsizetype& i, qsizetype& j)
+{
+    const auto* o = reinterpret_cast<const unsigned char*>(old.data());
+    const qsizetype n = old.size();
+    while (i < n && j < now.size()) {
+        const QStringView w = now.restOfPiece(j);
+        const char16_t* u = w.utf16();
+        const qsizetype m = w.size();
+        qsizetype k = 0;
+        while (k < m && i < n) {
+            if (o[i] < 0x80 && u[k] < 0x80) {
+                if (o[i] != u[k])
+                    return void(j += k);
+                ++i;
+                ++k;
+                continue;
+            }
+            const auto [c, len] = utf8At(o, i, n);
+            const bool pair = QChar::isHighSurrogate(u[k]) && k + 1 < m && QChar::isLowSurrogate(u[k + 1]);
+            if (len == 0 || c != (pair ? QChar::surrogateToUcs4(u[k], u[k + 1]) : char32_t(u[k])))
+                return void(j += k);
+            i += len;
+            k += pair ? 2 : 1;
+        }
+        j += k;
+    }
+}
+
+// Where, at or after unit j, the character c stands in `now`; -1 if nowhere.
+qsizetype findChar(const NewText& now, char32_t c, qsizetype j)
+{
+    char16_t units[2] = {char16_t(c), 0};
+    qsizetype count = 1;
+    if (QChar::requiresSurrogates(c)) {
+        units[0] = QChar::highSurrogate(c);
+        units[1] = QChar::lowSurrogate(c);
+        count = 2;
+    }
+    const QStringView s(units, count);
+    for (; j < now.size();) {
+        const QStringView w = now.restOfPiece(j);
+        const qsizetype at = count == 1 ? w.indexOf(QChar(units[0])) : w.indexOf(s);
+        if (at >= 0)
+            return j + at;
+        j += w.size();
+    }
+    return -1;
+}
+
+// The stretches that make `now` of `old` by insertions alone, front to
+// back, each old character matched at the first place it can be. Empty
+// when `now` does not hold `old` in order, or would take more than `limit`
+// stretches. Each character of both is looked at a bounded number of times.
+std::vector<Added> insertionsOnly(QByteArrayView old, const NewText& now, std::size_t limit)
+{
+    // Room for the most there may be, of which only what is used is
+    // touched: the list is not copied as it grows.
+    std::vector<Added> out;
+    out.reserve(limit);
+    const auto* o = reinterpret_cast<const unsigned char*>(old.data());
+    const qsizetype n = old.size();
+    qsizetype i = 0;
+    qsizetype j = 0;
+    for (;;) {
+        skipCommon(old, now, i, j);
+        if (i == n)
+            break;
+        const auto [c, len] = utf8At(o, i, n);
+        if (len == 0 || j >= now.size())
+            return {};
+        // A character on: the one at j differs.
+        const QStringView w = now.restOfPiece(j);
+        const qsizetype step = w.size() > 1 && w[0].isHighSurrogate() && w[1].isLowSurrogate() ? 2 : 1;
+        const qsizetype at = findChar(now, c, j + step);
+        if (at < 0 || out.size() == limit)
+            return {};
+        out.push_back({i, j, at - j});
+        j = at;
+    }
+    if (j < now.size()) {
+        if (out.size() == limit)
+            return {};
+        out.push_back({n, j, now.size() - j});
+    }
+    return out;
+}
+
+// Where the whole of `old` stands in `now`, or -1: found from its start,
+// a few tries at most.
+qsizetype oldInside(QByteArrayView old, const NewText& now)
+{
+    constexpr qsizetype ProbeBytes = 64;
+    constexpr int Tries = 16;
+    if (now.size() < old.size() / 4)
+        return -1;
+    qsizetype probeEnd = std::min(ProbeBytes, old.size());
+    while (probeEnd < old.size() && (static_cast<unsigned char>(old[probeEnd]) & 0xC0) == 0x80)
+        ++probeEnd;
+    const QString probe = QString::fromUtf8(old.first(probeEnd));
+    int tries = 0;
+    for (int p = 0; p < 2; ++p) {
+        const QStringView piece = p == 0 ? now.a : now.b;
+        const qsizetype offset = p == 0 ? 0 : now.a.size();
+        for (qsizetype at = piece.indexOf(probe); at >= 0 && tries < Tries; at = piece.indexOf(probe, at + 1), ++tries) {
+            qsizetype i = 0;
+            qsizetype j = offset + at;
+            skipCommon(old, now, i, j);
+            if (i == old.size())
+                return offset + at;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 class DocumentEditor::Private {
@@ -153,7 +311,7 @@ public:
     Private() { bookmarkHandle.fill(-1); }
 
     long send(unsigned int msg, unsigned long w = 0, long l = 0) const { return view->SendScintilla(msg, w, l); }
-    qsizetype selectionInside(long start, long end, QByteArrayView bytes) const;
+    std::vector<Added> insertionsFor(long start, long end, const NewText& now) const;
 
     void ensureCharIndex()
     {
@@ -648,6 +806,40 @@ QString DocumentEditor::selectedText() const
     return text;
 }
 
+QString DocumentEditor::selectedTextBetween(QStringView before, QStringView after) const
+{
+    const std::optional<QByteArrayView> bytes = selectionUtf8View();
+    if (!bytes || bytes->contains('\r')) {
+        const QString selected = selectedText();
+        QString text;
+        text.reserve(before.size() + selected.size() + after.size());
+        return text.append(before).append(selected).append(after);
+    }
+    // UTF-8 takes at least as many bytes as UTF-16 takes units: room for the
+    // worst, of which only what is written is touched.
+    QString text(before.size() + bytes->size() + after.size(), Qt::Uninitialized);
+    QChar* to = std::copy(before.begin(), before.end(), text.data());
+    // As QString::fromUtf8 decodes, a byte order mark kept.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    to = decoder.appendToBuffer(to, *bytes);
+    to = std::copy(after.begin(), after.end(), to);
+    text.truncate(to - text.constData());
+    return text;
+}
+
+std::optional<QByteArrayView> DocumentEditor::selectionUtf8View() const
+{
+    if (d->rectangular())
+        return std::nullopt;
+    const long start = d->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long end = d->send(QsciScintillaBase::SCI_GETSELECTIONEND);
+    if (end <= start)
+        return QByteArrayView();
+    return QByteArrayView(reinterpret_cast<const char*>(d->send(QsciScintillaBase::SCI_GETRANGEPOINTER,
+                                                                static_cast<unsigned long>(start), end - start)),
+                          end - start);
+}
+
 void DocumentEditor::selectAll()
 {
     m_sci->selectAll(true);
@@ -663,7 +855,11 @@ QString DocumentEditor::textRange(TextPos from, TextPos to) const
     return d->range(a, b);
 }
 
-void DocumentEditor::replaceSelection(const QString& text) { replaceSelectionBytes(normaliseLineEnds(text).toUtf8()); }
+void DocumentEditor::replaceSelection(const QString& text)
+{
+    const QString normalised = normaliseLineEnds(text);
+    replaceSelection(QStringView(normalised), QStringView());
+}
 
 void DocumentEditor::replaceSelection(QStringView before, QStringView after)
 {
@@ -676,52 +872,99 @@ void DocumentEditor::replaceSelection(QStringView before, QStringView after)
         replaceSelection(before.toString().append(after));
         return;
     }
+    if (insertAroundSelection(before, after))
+        return;
     QByteArray bytes = before.toUtf8();
     bytes += after.toUtf8();
     replaceSelectionBytes(bytes);
 }
 
-// Where a large selection stands whole inside the bytes replacing it
-// (markup put around a selected page), or -1.
-qsizetype DocumentEditor::Private::selectionInside(long start, long end, QByteArrayView bytes) const
+// The stretches that turn a large selection into the text replacing it by
+// insertions alone (markup put around a selected page, or through it), or
+// none. Compared with the editor's bytes as they stand: the text is not
+// made UTF-8 whole.
+std::vector<Added> DocumentEditor::Private::insertionsFor(long start, long end, const NewText& now) const
 {
     constexpr long LargeSelection = 64 * 1024;
-    constexpr qsizetype ProbeLength = 64;
-    constexpr int Tries = 16;
     const long length = end - start;
-    if (length < LargeSelection || bytes.size() < length)
-        return -1;
+    if (length < LargeSelection || now.size() < length / 4)
+        return {};
     const QByteArrayView old(reinterpret_cast<const char*>(send(QsciScintillaBase::SCI_GETRANGEPOINTER,
                                                                static_cast<unsigned long>(start), length)),
                              length);
-    const QByteArrayView probe = old.first(ProbeLength);
-    const qsizetype last = bytes.size() - length;
-    qsizetype at = bytes.indexOf(probe);
-    for (int tries = 0; at >= 0 && at <= last && tries < Tries; ++tries) {
-        if (std::memcmp(bytes.data() + at, old.data(), std::size_t(length)) == 0)
-            return at;
-        at = bytes.indexOf(probe, at + 1);
+    if (const qsizetype at = oldInside(old, now); at >= 0) {
+        std::vector<Added> around;
+        qsizetype i = 0;
+        qsizetype j = at;
+        skipCommon(old, now, i, j);
+        if (at > 0)
+            around.push_back({0, 0, at});
+        if (j < now.size())
+            around.push_back({length, j, now.size() - j});
+        return around;
     }
-    return -1;
+    // Past this many, one replacement costs less than the insertions.
+    const std::size_t limit = std::size_t(length / 16);
+    return insertionsOnly(old, now, limit);
+}
+
+bool DocumentEditor::insertAroundSelection(QStringView before, QStringView after)
+{
+    if (isReadOnly())
+        return false;
+    d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    d->streamSelection();
+    const long selStart = d->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long selEnd = d->send(QsciScintillaBase::SCI_GETSELECTIONEND);
+    const NewText now {before, after};
+    const std::vector<Added> added = d->insertionsFor(selStart, selEnd, now);
+    if (added.empty()) {
+        d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
+        return false;
+    }
+    // Only what is new goes in, back to front: the page keeps its lines,
+    // styles and bookmarks, the history holds the insertions alone, and an
+    // undo leaves the caret by the last one. The watchers hear of one change.
+    flushEdits();
+    d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QByteArray bytes;
+    qsizetype inserted = 0;
+    for (auto it = added.rbegin(); it != added.rend(); ++it) {
+        const Added& a = *it;
+        bytes.resize(encoder.requiredSpace(a.length));
+        char* out = bytes.data();
+        // A stretch may run from one piece into the other.
+        for (qsizetype j = a.from, left = a.length; left > 0;) {
+            const QStringView piece = now.restOfPiece(j).first(std::min(left, now.restOfPiece(j).size()));
+            out = encoder.appendToBuffer(out, piece);
+            j += piece.size();
+            left -= piece.size();
+        }
+        const long length = long(out - bytes.data());
+        const unsigned long at = static_cast<unsigned long>(selStart + a.at);
+        d->send(QsciScintillaBase::SCI_SETTARGETRANGE, at, long(at));
+        m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, length, bytes.constData());
+        inserted += length;
+    }
+    d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
+    d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, AnnouncedEdits);
+    const qint64 first = selStart + added.front().at;
+    const qint64 last = selStart + added.back().at;
+    d->pending = Private::Edit {first, last - first + inserted, last - first};
+    d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(selEnd + inserted));
+    checkCaret();
+    return true;
 }
 
 void DocumentEditor::replaceSelectionBytes(const QByteArray& bytes)
 {
     d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
     d->streamSelection();
-    const long selStart = d->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
-    const long selEnd = d->send(QsciScintillaBase::SCI_GETSELECTIONEND);
-    if (const qsizetype at = d->selectionInside(selStart, selEnd, bytes); at >= 0) {
-        // Only what goes around it is inserted, after it first: the page is
-        // not deleted and put in again, nor held twice in the undo history.
-        const qsizetype after = at + (selEnd - selStart);
-        d->send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(selEnd), selEnd);
-        m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, long(bytes.size() - after), bytes.constData() + after);
-        d->send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(selStart), selStart);
-        m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, long(at), bytes.constData());
-        d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(selStart + bytes.size()));
-    } else if (bytes.contains('\0')) {
+    if (bytes.contains('\0')) {
         // The selection's own call reads up to a NUL; the target's takes a length.
+        const long selStart = d->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
+        const long selEnd = d->send(QsciScintillaBase::SCI_GETSELECTIONEND);
         d->send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(selStart), selEnd);
         m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, bytes.size(), bytes.constData());
         d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(selStart + bytes.size()));

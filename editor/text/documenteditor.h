@@ -89,6 +89,13 @@ public:
     bool hasSelection() const;
     // Rectangular selections come back line by line, joined with LF.
     QString selectedText() const;
+    // The same with text before and after it, built in one buffer (a whole
+    // page selected is not decoded into a copy first).
+    QString selectedTextBetween(QStringView before, QStringView after) const;
+    // A stream selection's bytes (UTF-8) straight from the editor's buffer,
+    // without a copy: valid only until the text next changes. None for a
+    // rectangular selection.
+    std::optional<QByteArrayView> selectionUtf8View() const;
     void selectAll();
     // The text between two places (start before end).
     QString textRange(TextPos from, TextPos to) const;
@@ -223,6 +230,10 @@ private:
     void checkCaret();
     // Puts bytes (UTF-8, LF line ends) in place of the selection as one undo step.
     void replaceSelectionBytes(const QByteArray& bytes);
+    // The same for a large selection the text (LF line ends) holds in
+    // order, by inserting only what is new; false, with nothing done, for
+    // any other.
+    bool insertAroundSelection(QStringView before, QStringView after);
     // Tells the watchers of the last edit Scintilla announced (position and
     // lengths in bytes), once it has happened.
     void flushEdits();

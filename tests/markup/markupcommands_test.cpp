@@ -276,6 +276,37 @@ TEST_F(MarkupCommandsInTheWindow, linesWithBreaksAndTheStyledParagraphWorkOnTheS
     EXPECT_EQ(shown(), QStringLiteral("<P style=\"\">x</p>^"));
 }
 
+TEST_F(MarkupCommandsInTheWindow, linesWithBreaksOnALargeSelectionGiveTheTextOfTheLines)
+{
+    // A page past the size the editor puts in by pieces: empty lines, quotes,
+    // Polish letters, a selection from the middle of a line to the middle of
+    // the last one, which has no line end. The page read from the editor's
+    // bytes gives what the text function gives from the selected text.
+    QString page;
+    for (int i = 0; page.size() < 90000; ++i)
+        page += i % 5 ? QStringLiteral("<p class=\"k%1\">zażółć gęślą</p>\r\n").arg(i) : QStringLiteral("\r\n");
+    page += QStringLiteral("ostatni wiersz");
+    for (const bool escapeQuotes : {false, true}) {
+        w->EscapeDoubleQuotes = escapeQuotes;
+        editor().setText(page);
+        const QString loaded = editor().text();
+        editor().setSelection({2, 4}, {editor().lineCount(), 8});
+        const QString selected = editor().selectedText();
+        QString expected = MarkupTexts::withBreaks(selected);
+        if (escapeQuotes)
+            expected.replace(u'"', QStringLiteral("\\\""));
+        const int start = editor().offsetOf({2, 4});
+        run("naliniebrExecute");
+        EXPECT_EQ(editor().text(), loaded.left(start) + expected + loaded.mid(start + selected.size())) << escapeQuotes;
+        // With the caret marker, as every insertion keeps it.
+        EXPECT_EQ(w->LastInserted, expected + QChar(0xE000)) << escapeQuotes;
+        EXPECT_EQ(editor().caretOffset(), start + expected.size()) << escapeQuotes;
+        // One step back gives the page as it was.
+        editor().undo();
+        EXPECT_EQ(editor().text(), loaded) << escapeQuotes;
+    }
+}
+
 TEST_F(MarkupCommandsInTheWindow, removingAllTagsDropsALoneOpeningBracketAndEachDeletionUndoesByItself)
 {
     editor().setText(QStringLiteral("a<b>c</b>d<e"));

@@ -257,6 +257,46 @@ TEST_F(Run, onlyADocumentWhoseBlocksChangeIsRewritten)
     EXPECT_EQ(readAll(paths[2]), "<!--HEADER-->ab<!--/HEADER-->\r\n<!--FOOTER-->c<!--/FOOTER-->");
 }
 
+TEST_F(Run, aPageOfSeveralMegabytesIsWrittenAsTheBytesInMemoryWouldBe)
+{
+    // The document is read a mebibyte at a time: markers and a CR LF that
+    // straddle the edges between blocks are found as in one piece.
+    constexpr qsizetype Block = 1 << 20;
+    const auto filler = [](qsizetype n) {
+        QByteArray b;
+        while (b.size() < n)
+            b += "<p>tre\xb6\xe6 akapitu bez ko\xf1" "ca</p>";
+        return b.left(n);
+    };
+    const QByteArray header = "<!--HEADER-->stary<!--/HEADER-->";
+    const QByteArray footer = "<!--FOOTER-->stara<!--/FOOTER-->";
+    const struct {
+        const char* name;
+        QByteArray page;
+    } cases[] = {
+        {"header across the first edge, the only break a CR LF across the second",
+         filler(Block - 6) + header + filler(Block - header.size() + 5) + "\r\n" + filler(1000) + footer},
+        {"footer across the second edge, LF lines",
+         "<!--HEADER-->x<!--/HEADER-->\n" + filler(2 * Block - 40) + "\n" + footer + "\n" + filler(Block)},
+        {"the footer's opening marker across the first edge", header + filler(Block - 4 - header.size()) + footer + filler(10)},
+    };
+    for (const auto& c : cases) {
+        const QByteArray expected = TemplateUpdater::apply(kTemplate, c.page).bytes;
+        ASSERT_FALSE(expected.isEmpty()) << c.name;
+        ASSERT_TRUE(TextFile::writeBytes(paths[0], c.page)) << c.name;
+        auto r = TemplateUpdater::run(kTemplate, {paths[0]});
+        EXPECT_EQ(r.outcome, TemplateUpdater::Run::Outcome::Done) << c.name;
+        EXPECT_TRUE(readAll(paths[0]) == expected) << c.name;
+        // Up to date now: not written again.
+        const ino_t before = fileId(paths[0]);
+        r = TemplateUpdater::run(kTemplate, {paths[0]});
+        EXPECT_EQ(r.outcome, TemplateUpdater::Run::Outcome::Done) << c.name;
+        EXPECT_EQ(fileId(paths[0]), before) << c.name;
+    }
+    // The break the copied block takes: the one CR LF, read across the edge.
+    EXPECT_TRUE(TemplateUpdater::apply(kTemplate, cases[0].page).bytes.contains("Nowe menu</DIV>\r\n<P>"));
+}
+
 } // namespace
 
 namespace {

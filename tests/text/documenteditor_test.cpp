@@ -177,6 +177,12 @@ TEST(DocumentEditor, ATextHoldingALargeSelectionWholeReplacesItAsOneUndoStep)
         {"same", page},
         {"not whole", page.left(page.size() - 1) + QStringLiteral("X")},
         {"shorter", page.mid(10)},
+        // Insertions through the page: each line end marked, in either line end.
+        {"breaks", QString(page).replace(u'\n', QStringLiteral("<BR>\n")) + QStringLiteral("<BR>\n")},
+        {"breaks, CR LF", QString(page).replace(u'\n', QStringLiteral("<BR>\r\n"))},
+        {"letters through it", QString(page).replace(QStringLiteral("wiersz"), QStringLiteral("wiąersz\U0001F601"))},
+        {"out of order", QString(page).replace(QStringLiteral("wiersz 1:"), QStringLiteral(":wiersz 1"))},
+        {"changed through it", QString(page).replace(QStringLiteral("ż"), QStringLiteral("<b>z</b>"))},
     };
     for (const auto& c : cases) {
         DocumentEditor e;
@@ -193,6 +199,41 @@ TEST(DocumentEditor, ATextHoldingALargeSelectionWholeReplacesItAsOneUndoStep)
         e.redo();
         EXPECT_EQ(e.text(), before + with + after) << c.name;
     }
+}
+
+TEST(DocumentEditor, LineEndsMarkedThroughALargeSelectionKeepItsLinesBookmarksAndUndo)
+{
+    // A selection from the second line to the middle of the last one, which
+    // has no line end; empty lines among the others.
+    QString page = QStringLiteral("przed\n");
+    for (int i = 0; page.size() < 100000; ++i)
+        page += i % 7 ? QStringLiteral("wiersz %1: zażółć \U0001F600\n").arg(i) : QStringLiteral("\n");
+    page += QStringLiteral("ostatni bez końca");
+    DocumentEditor e;
+    e.loadText(page);
+    const int last = e.lineCount();
+    e.setBookmark(1, {3, 3});
+    e.setBookmark(2, {last / 2, 1});
+    e.setBookmark(3, {last, 4});
+    e.setSelection({2, 1}, {last, 9});
+    const QString selected = e.selectedText();
+    const QString with = QString(selected).replace(u'\n', QStringLiteral("<BR>\n")) + QStringLiteral("<BR>\n");
+    e.replaceSelection(with);
+    const QString expected = page.left(6) + with + page.mid(6 + selected.size());
+    EXPECT_EQ(e.text(), expected);
+    EXPECT_EQ(e.caretOffset(), 6 + with.size());
+    // The bookmarks stay on their lines; the last line is the one split.
+    EXPECT_EQ(e.bookmark(1), (TextPos {3, 3}));
+    EXPECT_EQ(e.bookmark(2), (TextPos {last / 2, 1}));
+    EXPECT_EQ(e.bookmark(3), (TextPos {last, 4}));
+    e.undo();
+    EXPECT_EQ(e.text(), page);
+    EXPECT_FALSE(e.canUndo());
+    // The caret where the selection ended.
+    EXPECT_EQ(e.caret(), (TextPos {last, 9}));
+    EXPECT_EQ(e.bookmark(3), (TextPos {last, 4}));
+    e.redo();
+    EXPECT_EQ(e.text(), expected);
 }
 
 struct EolCase {
