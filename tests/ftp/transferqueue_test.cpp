@@ -7,6 +7,22 @@
 
 namespace {
 
+// A queue file as written, and the rows it loads as.
+struct StoredQueue {
+    const char* file;
+    QList<QueueRow> rows;
+};
+
+template <std::size_t N>
+void expectLoads(const StoredQueue (&cases)[N])
+{
+    const QString path = Kit::tempDir() + QStringLiteral("/q.ftpq");
+    for (const StoredQueue& c : cases) {
+        ASSERT_TRUE(TextFile::writeBytes(path, c.file));
+        EXPECT_EQ(QueueFile::load(path), c.rows) << c.file;
+    }
+}
+
 TEST(QueueFile, rowsMakeTheRoundTripInTheirKeysOrder)
 {
     const QString path = Kit::tempDir() + QStringLiteral("/q.ftpq");
@@ -40,32 +56,21 @@ TEST(QueueFile, aShorterSaveLeavesTheOldRowsUnreadAndMissingKindsAreUploads)
 
 TEST(QueueFile, aCountPastTheStoredRowsEndsTheListThere)
 {
-    const QString path = Kit::tempDir() + QStringLiteral("/q.ftpq");
-    const struct {
-        const char* file;
-        QList<QueueRow> rows;
-    } cases[] = {
+    const StoredQueue cases[] = {
         {"[kolejka]\r\ncount=300000\r\n", {}},
         {"[kolejka]\r\ncount=2000000000\r\n0.zrodlo=a\r\n1.akcja=1\r\n", {{"a", "", QueueRow::Upload}, {"", "", QueueRow::Download}}},
         // A gap ends the list: a row far away makes no rows in between.
         {"[kolejka]\r\ncount=100000000\r\n0.cel=b\r\n99999999.zrodlo=far\r\n", {{"", "b", QueueRow::Upload}}},
         {"[kolejka]\r\ncount=3\r\n0.ZRODLO=a\r\n00001.zrodlo=x\r\n", {{"a", "", QueueRow::Upload}}},
     };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(TextFile::writeBytes(path, c.file));
-        EXPECT_EQ(QueueFile::load(path), c.rows) << c.file;
-    }
+    expectLoads(cases);
 }
 
 // Written by hand or by another program: the rows are read as their keys
 // are looked up, whatever order the keys stand in.
 TEST(QueueFile, keysInAnyOrderCaseOrRepeatReadAsLookedUp)
 {
-    const QString path = Kit::tempDir() + QStringLiteral("/q.ftpq");
-    const struct {
-        const char* file;
-        QList<QueueRow> rows;
-    } cases[] = {
+    const StoredQueue cases[] = {
         // Rows backwards, the count last.
         {"[kolejka]\r\n2.zrodlo=c\r\n1.cel=b\r\n0.akcja=1\r\n0.zrodlo=a\r\ncount=3\r\n",
          {{"a", "", QueueRow::Download}, {"", "b", QueueRow::Upload}, {"c", "", QueueRow::Upload}}},
@@ -79,10 +84,7 @@ TEST(QueueFile, keysInAnyOrderCaseOrRepeatReadAsLookedUp)
         {"[kolejka]\ncount=2\n; 1.zrodlo=komentarz\n0.zrodlo=a\nx.zrodlo=b\n-1.zrodlo=c\n0.inne=d\n[kolejka]\n1.zrodlo=e\n",
          {{"a", "", QueueRow::Upload}}},
     };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(TextFile::writeBytes(path, c.file));
-        EXPECT_EQ(QueueFile::load(path), c.rows) << c.file;
-    }
+    expectLoads(cases);
 }
 
 TEST(QueueFile, theSaveNameGetsItsExtensionOnce)

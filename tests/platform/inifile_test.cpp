@@ -13,6 +13,21 @@ QString writeFile(const QString& name, const QByteArray& bytes)
     EXPECT_TRUE(TextFile::writeBytes(path, bytes));
     return path;
 }
+// One read of a table: the value expected, "-" when the key is not found.
+struct KeyRead {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+template <std::size_t N>
+void expectReads(const IniFile& ini, const KeyRead (&reads)[N], const char* when)
+{
+    for (const KeyRead& r : reads)
+        EXPECT_EQ(ini.readString(QString::fromUtf8(r.section), QString::fromUtf8(r.key), "-"), QString::fromUtf8(r.value))
+            << when << ": " << r.section << "/" << r.key;
+}
+
 QByteArray readFile(const QString& path)
 {
     return TextFile::readBytes(path).value_or(QByteArray());
@@ -235,21 +250,12 @@ TEST(IniFile, keysReadInAndOutOfFileOrderFindTheFirstOfTheirNameInTheFirstSectio
     IniFile ini(path);
     // Reads one after another, as readers go through a section; the
     // defaults show a key that is not found.
-    const struct {
-        const char* section;
-        const char* key;
-        const char* value;
-    } reads[] = {
+    const KeyRead reads[] = {
         {"a", "k1", "1"}, {"a", "k2", "2"}, {"a", "k3", "3"}, {"a", "k2", "2"}, {"a", "k4", "4"},
         {"a", "k5", "-"}, {"A", "K1", "1"}, {"b", "k1", "b1"}, {"b", "k5", "b5"}, {"b", "k6", "-"},
         {"B", "k1", "b1"}, {"a", "k3", "3"}, {"a", "k2", "2"}, {"a", "K4", "4"}, {"c", "k1", "-"},
     };
-    const auto readAll = [&](const char* when) {
-        for (const auto& r : reads)
-            EXPECT_EQ(ini.readString(r.section, r.key, "-"), QString::fromUtf8(r.value))
-                << when << ": " << r.section << "/" << r.key;
-    };
-    readAll("as read");
+    expectReads(ini, reads, "as read");
     EXPECT_EQ(ini.keys("a"), QStringList({"k1", "k2", "k3", "k2", "K4"}));
     EXPECT_EQ(ini.sectionValues("b"), QStringList({"k1=b1", "k5=b5"}));
 
@@ -288,21 +294,14 @@ TEST(IniFile, shortAndLongSectionsFindTheSameKeys)
                  "[Inna]\r\nhost=inna\r\n[ŁÓDŹ]\r\nport=21\r\nhost=trzeci\r\n";
         const QString path = writeFile("krotka-dluga.ini", bytes);
         IniFile ini(path);
-        const struct {
-            const char* section;
-            const char* key;
-            const char* value;
-        } reads[] = {
+        const KeyRead reads[] = {
             {"łódź", "HOST", "pierwszy"}, {"ŁÓDŹ", "host", "pierwszy"}, {"Łódź", "port", "-"},
             {"Łódź", "user", "-"}, {"Łódź", "bez znaku równości", "-"}, {"Łódź", "", "-"},
             {"łódź", "UŻYTKOWNIK", "jan"}, {"Łódź", "klucz", "kelvin"}, {"Łódź", "KLUCZ", "kelvin"},
             {"Łódź", "pusty", ""}, {"inna", "Host", "inna"}, {"Łódź", "f1", filler ? "x" : "-"},
         };
         for (int pass = 0; pass < 2; ++pass) {
-            for (const auto& r : reads)
-                EXPECT_EQ(ini.readString(QString::fromUtf8(r.section), QString::fromUtf8(r.key), "-"),
-                          QString::fromUtf8(r.value))
-                    << r.section << "/" << r.key;
+            expectReads(ini, reads, pass ? "after writes" : "as read");
             // A key added to the first section of the name, and one changed.
             ini.writeString("ŁÓDŹ", "NOWY", "n");
             ini.writeString("łódź", "HOST", "zmieniony");
