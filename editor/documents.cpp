@@ -322,8 +322,7 @@ bool Documents::writeCurrent(const QString& path, QString* failure)
         if (t->utf16() == DocumentText::Utf16::None)
             written = DocumentText::writeUtf8Page(path, utf8, t->utf8Mark(), &error);
         else
-            written = TextFile::writeBytes(
-                path, DocumentText::utf16Page(DocumentText::fileText(e->text()), t->utf16()) + t->utf16Tail(), &error);
+            written = TextFile::writeBytes(path, DocumentText::utf16File(utf8, t->utf16(), t->utf16Tail()), &error);
     }
     if (!fits) {
         QString text = DocumentText::fileText(e->text());

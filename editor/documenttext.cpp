@@ -4,6 +4,7 @@
 #include "platform/core/textfile.h"
 
 #include <QStringDecoder>
+#include <QtEndian>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -406,6 +407,38 @@ QByteArray utf16Page(const QString& fileText, Utf16 form)
     put(0xFEFF);
     for (const QChar c : fileText)
         put(c.unicode());
+    return out;
+}
+
+QByteArray utf16File(QByteArrayView utf8, Utf16 form, QByteArrayView tail)
+{
+    // At most one unit per UTF-8 byte, a CR per line, the last line's CR LF
+    // and the mark.
+    const qsizetype lines = std::count(utf8.begin(), utf8.end(), '\n');
+    QByteArray out(2 * (utf8.size() + lines + 3) + tail.size(), Qt::Uninitialized);
+    QChar* const first = reinterpret_cast<QChar*>(out.data());
+    QChar* d = first;
+    *d++ = QChar(0xFEFF);
+    // A U+FEFF that starts the text is a character of it, not a mark.
+    QStringDecoder toUnits(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+    // Every line, the empty one after a last LF too, ends in CR LF.
+    for (bool more = !utf8.isEmpty(); more;) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        d = toUnits.appendToBuffer(d, QByteArrayView(p, (nl ? nl : end) - p));
+        *d++ = QChar(u'\r');
+        *d++ = QChar(u'\n');
+        more = nl != nullptr;
+        p = more ? nl + 1 : end;
+    }
+    const qsizetype units = d - first;
+    if (form == Utf16::BigEndian)
+        qToBigEndian<quint16>(first, units, first);
+    else
+        qToLittleEndian<quint16>(first, units, first);
+    std::memcpy(out.data() + 2 * units, tail.data(), size_t(tail.size()));
+    out.resize(2 * units + tail.size());
     return out;
 }
 

@@ -52,6 +52,9 @@ bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fit
 bool writeUtf8Page(const QString& path, QByteArrayView utf8, bool utf8Mark, QString* error);
 // The file text (CR LF line ends) as UTF-16 with its byte order mark.
 QByteArray utf16Page(const QString& fileText, Utf16 form);
+// The editor's UTF-8 bytes (LF line ends) as that UTF-16 page, then `tail`,
+// in one pass.
+QByteArray utf16File(QByteArrayView utf8, Utf16 form, QByteArrayView tail);
 // The bytes for a marker; the text must fit the code page unless the marker is "utf8".
 QByteArray encode(const QString& fileText, const QString& marker, bool utf8Mark);
 

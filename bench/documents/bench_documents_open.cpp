@@ -8,7 +8,9 @@
 //
 // Without arguments the 20 MB page of bench_documents is written in code page
 // 1250, so opening it takes the detection path and saving converts its six
-// letters. Opens are timed until the work they queued has run and the
+// letters. A file given is read by the bare side in the form it is in
+// (UTF-16 or UTF-8 by their marks or bytes, ISO 8859-2 by its letters, else
+// code page 1250), picked once before the rounds. Opens are timed until the work they queued has run and the
 // editor has painted. A save is timed from the command until the file is in
 // place, the work it queued has run and the tab has painted unmodified,
 // after one letter typed in the page's middle; the bare write gets the bytes
@@ -37,6 +39,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -69,6 +72,47 @@ const char* met(bool yes) { return yes ? "met" : "NOT met"; }
 // Each open is shown in its own window of this size.
 constexpr QSize WindowSize(900, 700);
 
+// How the bare side decodes a file, picked before the rounds so its clock
+// holds what a plain load of a file of known encoding does.
+enum class Reading { Cp1250, Iso, Utf8, Utf16LE, Utf16BE };
+
+Reading readingOf(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return Reading::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return Reading::Utf16BE;
+    if (Codec::looksUtf8(bytes))
+        return Reading::Utf8;
+    return Codec::hasIsoLetters(bytes) ? Reading::Iso : Reading::Cp1250;
+}
+
+const char* readingName(Reading r)
+{
+    switch (r) {
+    case Reading::Cp1250: return "code page 1250";
+    case Reading::Iso: return "ISO 8859-2";
+    case Reading::Utf8: return "UTF-8";
+    case Reading::Utf16LE: return "UTF-16LE";
+    case Reading::Utf16BE: return "UTF-16BE";
+    }
+    return "?";
+}
+
+QString bareDecode(const QByteArray& bytes, Reading r)
+{
+    switch (r) {
+    case Reading::Cp1250: return Codec::decode1250(bytes);
+    // The letters moved to where code page 1250 has them, as the editor reads it.
+    case Reading::Iso: return Codec::decode1250(Codec::isoToCp1250(bytes));
+    // The decoders drop the byte order mark, as the editor does.
+    case Reading::Utf8: return QStringDecoder(QStringDecoder::Utf8)(bytes);
+    case Reading::Utf16LE: return QStringDecoder(QStringDecoder::Utf16LE)(bytes);
+    case Reading::Utf16BE: return QStringDecoder(QStringDecoder::Utf16BE)(bytes);
+    }
+    return {};
+}
+
 bool settle(QWidget* viewport)
 {
     UntilIdle settled(viewport);
@@ -82,7 +126,7 @@ bool isEditorViewport(QObject* o)
         && static_cast<SciView*>(o->parent())->viewport() == o;
 }
 
-double bareLoad(const QString& path)
+double bareLoad(const QString& path, Reading reading)
 {
     QsciScintilla editor;
     editor.setUtf8(true);
@@ -97,7 +141,7 @@ double bareLoad(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
-    editor.setText(Codec::decode1250(f.readAll()));
+    editor.setText(bareDecode(f.readAll(), reading));
     if (!settled.wait())
         return -1;
     return ms(t);
@@ -195,7 +239,7 @@ double bareWrite(const QString& path, const QByteArray& bytes)
 // --- Memory peaks, each in a process of its own ---
 
 // In the child: one open, then the process's peak resident size.
-int peakChild(const QString& side, const QString& path)
+int peakChild(const QString& side, const QString& path, Reading reading)
 {
     bool ok = false;
     if (side == QLatin1String("ours")) {
@@ -218,7 +262,7 @@ int peakChild(const QString& side, const QString& path)
         UntilIdle settled(editor.viewport());
         QFile f(path);
         ok = f.open(QIODevice::ReadOnly);
-        editor.setText(Codec::decode1250(f.readAll()));
+        editor.setText(bareDecode(f.readAll(), reading));
         ok = settled.wait() && ok;
         std::printf("PEAK %ld\n", procStatusKb("VmHWM"));
     }
@@ -227,11 +271,11 @@ int peakChild(const QString& side, const QString& path)
 }
 
 // Megabytes, or -1 when the child failed.
-double peakOf(const QString& side, const QString& path)
+double peakOf(const QString& side, const QString& path, Reading reading)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), side, path});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), side, path, QString::number(int(reading))});
     if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return -1;
     const QByteArray out = child.readAllStandardOutput();
@@ -247,6 +291,7 @@ bool run(const QString& name, const QString& path)
 {
     const QByteArray original = TextFile::readBytes(path).value_or(QByteArray());
     const double megabytes = double(original.size()) / (1024.0 * 1024.0);
+    const Reading reading = readingOf(original);
     // One save first, unmeasured: its bytes are what the bare side writes.
     // The open must show the file's text, the save write the edited one (in
     // either code page: a save may convert the six letters).
@@ -255,15 +300,15 @@ bool run(const QString& name, const QString& path)
     const QByteArray saved = TextFile::readBytes(path).value_or(QByteArray());
     // The editor's form of a file: LF line ends, the final line break ending
     // the last line.
-    const auto editorForm = [](const QByteArray& bytes, bool iso = false) {
-        QString text = DocumentEditor::normaliseLineEnds(iso ? Codec::decodeIso88592(bytes) : Codec::decode1250(bytes));
+    const auto editorForm = [&](const QByteArray& bytes, bool iso = false) {
+        QString text = DocumentEditor::normaliseLineEnds(iso ? Codec::decodeIso88592(bytes) : bareDecode(bytes, reading));
         if (text.endsWith(u'\n'))
             text.chop(1);
         return text;
     };
     if (check.opened.isEmpty() || DocumentEditor::normaliseLineEnds(check.opened) != editorForm(original)) {
-        std::printf("      open %s: the text opened is not the file's as the bare side reads it (code page 1250); no "
-                    "comparison\n", qPrintable(name));
+        std::printf("      open %s: the text opened is not the file's as the bare side reads it (%s); no "
+                    "comparison\n", qPrintable(name), readingName(reading));
         return false;
     }
     if (check.edited.size() != check.opened.size() + 1
@@ -282,7 +327,7 @@ bool run(const QString& name, const QString& path)
         // Every round starts from the file as it was; the bare load goes
         // first in every other round.
         TextFile::writeBytes(path, original);
-        double b = i % 2 == 0 ? bareLoad(path) : -1;
+        double b = i % 2 == 0 ? bareLoad(path, reading) : -1;
         double w = -1;
         const Ours o = ours(
             path, true,
@@ -295,7 +340,7 @@ bool run(const QString& name, const QString& path)
         const bool same = TextFile::readBytes(path).value_or(QByteArray()) == saved;
         if (i % 2 == 1) {
             TextFile::writeBytes(path, original);
-            b = bareLoad(path);
+            b = bareLoad(path, reading);
         }
         measured = b >= 0 && o.open >= 0 && o.save >= 0 && w >= 0 && same;
         bare.push_back(b);
@@ -324,11 +369,11 @@ bool run(const QString& name, const QString& path)
         // Each side first in every other round.
         double b = -1, p = -1;
         if (i % 2 == 0) {
-            b = peakOf(QStringLiteral("bare"), path);
-            p = peakOf(QStringLiteral("ours"), path);
+            b = peakOf(QStringLiteral("bare"), path, reading);
+            p = peakOf(QStringLiteral("ours"), path, reading);
         } else {
-            p = peakOf(QStringLiteral("ours"), path);
-            b = peakOf(QStringLiteral("bare"), path);
+            p = peakOf(QStringLiteral("ours"), path, reading);
+            b = peakOf(QStringLiteral("bare"), path, reading);
         }
         measured = b > 0 && p > 0;
         barePeak.push_back(b);
@@ -355,8 +400,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args.at(0) == QLatin1String("--peak"))
-        return peakChild(args.at(1), args.at(2));
+    if (args.size() == 4 && args.at(0) == QLatin1String("--peak"))
+        return peakChild(args.at(1), args.at(2), Reading(args.at(3).toInt()));
     QTemporaryDir scratch;
     if (args.isEmpty()) {
         const QString path = scratch.filePath(QStringLiteral("strona.html"));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <functional>
 #include <random>
@@ -367,6 +368,20 @@ TEST(PageEncoding, theOnePassWritersWriteWhatTheStepsWouldAndGiveUpOnAStranger)
             EXPECT_EQ(TextFile::readBytes(path),
                       DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark))
                 << t;
+        }
+    }
+    // UTF-16 straight from the editor's bytes, a mark as the first character
+    // and a pair of surrogates among them.
+    const char* wide[] = {"", "a", "a\n", "\n", "\n\n", "ś\nŚąĄźŹ łóż\n\n„x” – €", "\xEF\xBB\xBF<p>\n", "😀\n→東"};
+    for (const char* t : wide) {
+        for (const auto form : {DocumentText::Utf16::LittleEndian, DocumentText::Utf16::BigEndian}) {
+            for (const QByteArray& tail : {QByteArray(), QByteArray("\x01")}) {
+                // A leading U+FEFF is the page's character and stays.
+                const QString text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(QByteArray(t));
+                EXPECT_EQ(DocumentText::utf16File(QByteArray(t), form, tail),
+                          DocumentText::utf16Page(DocumentText::fileText(text), form) + tail)
+                    << t;
+            }
         }
     }
     for (const char* stranger : {"ab\n→c", "😀", "a\xEF\xBF\xBF"}) {
