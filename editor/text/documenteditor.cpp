@@ -659,7 +659,12 @@ void DocumentEditor::loadText(QString&& text)
     }
     d->forcedModified = false;
     m_sci->setModified(false);
-    m_sci->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+    // The caret and the view to the start without asking where the caret
+    // lies on screen: on a page of one long line that lays the whole line
+    // out, and the first paint lays it out again once it is styled.
+    d->send(QsciScintillaBase::SCI_SETEMPTYSELECTION, 0);
+    d->send(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0);
+    d->send(QsciScintillaBase::SCI_SETXOFFSET, 0);
     d->loading = false;
     if (d->lastModified) {
         d->lastModified = false;
