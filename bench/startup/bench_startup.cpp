@@ -51,6 +51,7 @@ struct Launch {
     double openWindowMs = 0;
     double openLoadedMs = 0;
     double openMs = 0;
+    double openCpuMs = 0;
 };
 
 std::optional<Launch> launch(const char* side, const QString& program, const QString& openAction = {})
@@ -128,6 +129,7 @@ std::optional<Launch> launch(const char* side, const QString& program, const QSt
         l.openWindowMs = ms("open_window_ns", start);
         l.openLoadedMs = ms("open_loaded_ns", start);
         l.openMs = ms("open_done_ns", start);
+        l.openCpuMs = fields.count("open_cpu_ns") ? std::stod(fields["open_cpu_ns"]) / 1e6 : 0;
     }
     return l;
 }
@@ -235,6 +237,11 @@ bool firstHelp(const QString& ours, const QString& against, int rounds)
         std::printf("BENCH startup first help (F1)%s to its page loaded, painted and idle: %.0f ms (%.0f-%.0f) over "
                     "%d launches\n",
                     who, help.median, help.min, help.max, rounds);
+        // Processor time says it without the rest of the machine's load.
+        const Figure cpu = figure(runs, &Launch::openCpuMs);
+        std::printf("BENCH startup first help (F1)%s, CPU time of the program and its browser processes: %.0f ms "
+                    "(%.0f-%.0f)\n",
+                    who, cpu.median, cpu.min, cpu.max);
         return help;
     };
     const Figure help = print("", oursRuns);
