@@ -112,12 +112,12 @@ QByteArray engineSwitches(const QByteArray& given, bool sandboxOff)
     // Without the sandbox (root) the pages' processes need no zygote: the
     // engine would start two and wait for both before its first page; a
     // page's process is then started on its own, beside the rest. With the
-    // sandbox the pages' zygote is part of it and stays, but the second one,
-    // kept for helper processes that run unsandboxed, is never forked from
-    // here (the network and GPU services run inside the program, the audio
-    // service unsandboxed is started directly), and costs a whole process
-    // start on the first page; a helper that would have come from it is
-    // started directly and sandboxes itself the same way.
+    // sandbox the pages' zygote is part of it and stays; the second one, for
+    // helpers that sandbox themselves, is not started: nothing here forks
+    // from it (the network and GPU services run in the program, the audio
+    // service is started directly), yet the first page waited for a whole
+    // process start and its CPU. A helper that would come from it starts
+    // directly, with the same sandbox.
     if (sandboxOff || words.contains("--no-sandbox"))
         add("--no-zygote");
     else if (!words.contains("--no-zygote"))

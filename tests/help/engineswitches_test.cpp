@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(BrowserEngineSwitches, TheZygotesGoWithoutTheSandboxTheUnsandboxedOneAlwaysAndTheUsersSwitchesStay)
+TEST(BrowserEngineSwitches, NoZygoteWithoutTheSandboxNoUnsandboxedZygoteWithItAndTheUsersSwitchesStay)
 {
     struct Case {
         const char* given;
