@@ -7,7 +7,11 @@
 // F1 key (delivered as the window system delivers it) to its page loaded,
 // shown in its view and the program idle.
 //
-//   bench_startup [--rounds N]
+//   bench_startup [--rounds N] [--help-only] [--against PROGRAM]
+//
+// --help-only measures the first help alone; --against alternates its
+// launches with another kestrune (an older build, say), each side first in
+// every other round, so both see the same load.
 //
 // Exits non-zero when a side fails to start or to report.
 
@@ -47,6 +51,7 @@ struct Launch {
     double openWindowMs = 0;
     double openLoadedMs = 0;
     double openMs = 0;
+    double openCpuMs = 0;
 };
 
 std::optional<Launch> launch(const char* side, const QString& program, const QString& openAction = {})
@@ -124,6 +129,7 @@ std::optional<Launch> launch(const char* side, const QString& program, const QSt
         l.openWindowMs = ms("open_window_ns", start);
         l.openLoadedMs = ms("open_loaded_ns", start);
         l.openMs = ms("open_done_ns", start);
+        l.openCpuMs = fields.count("open_cpu_ns") ? std::stod(fields["open_cpu_ns"]) / 1e6 : 0;
     }
     return l;
 }
@@ -147,24 +153,9 @@ Figure figure(const std::vector<Launch>& runs, double Launch::*field)
 
 const char* met(bool yes) { return yes ? "met" : "NOT met"; }
 
-} // namespace
-
-int main(int argc, char** argv)
+// kestrune's start-up and empty window against the bare window's.
+bool startupRounds(const QString& ours, const QString& bare, int rounds)
 {
-    QCoreApplication app(argc, argv);
-    int rounds = 7;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--rounds")
-            rounds = std::max(1, QByteArray(argv[i + 1]).toInt());
-
-    const QString ours = QStringLiteral(KESTRUNE_PATH);
-    const QString bare = QStringLiteral(STARTUP_BARE_PATH);
-    const QByteArray platform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM") : "xcb";
-    std::printf("BENCH startup on %s%s%s, %d alternating launches of each side, a fresh HOME each\n",
-                platform.constData(), qEnvironmentVariableIsSet("DISPLAY") ? " with DISPLAY " : "",
-                qgetenv("DISPLAY").constData(), rounds);
-    std::fflush(stdout);
-
     std::vector<Launch> ourRuns;
     std::vector<Launch> bareRuns;
     for (int r = 0; r < rounds; ++r) {
@@ -173,7 +164,7 @@ int main(int argc, char** argv)
             const bool oursNow = (r + turn) % 2 == 0;
             const auto l = oursNow ? launch("kestrune", ours) : launch("the bare window", bare);
             if (!l)
-                return 1;
+                return false;
             (oursNow ? ourRuns : bareRuns).push_back(*l);
         }
     }
@@ -216,26 +207,82 @@ int main(int argc, char** argv)
                 oursRss.median, oursHwm.median, bareRss.median, bareHwm.median, memoryRatio);
     std::printf("      goal: within 2.5 times the bare window: %s\n", met(memoryRatio <= 2.5));
     std::fflush(stdout);
-
-    // The first help window of a fresh program, once it is idle.
-    std::vector<Launch> helpRuns;
-    const int helpRounds = std::max(3, rounds / 2);
-    for (int r = 0; r < helpRounds; ++r) {
-        const auto l = launch("kestrune's help", ours, QStringLiteral("Pomoc2"));
-        if (!l)
-            return 1;
-        helpRuns.push_back(*l);
-    }
-    const Figure helpWindow = figure(helpRuns, &Launch::openWindowMs);
-    std::printf("BENCH startup first help (F1) to its window painted: %.0f ms (%.0f-%.0f)\n", helpWindow.median,
-                helpWindow.min, helpWindow.max);
-    const Figure helpLoaded = figure(helpRuns, &Launch::openLoadedMs);
-    std::printf("BENCH startup first help (F1) to its page loaded: %.0f ms (%.0f-%.0f)\n", helpLoaded.median,
-                helpLoaded.min, helpLoaded.max);
-    const Figure help = figure(helpRuns, &Launch::openMs);
-    std::printf("BENCH startup first help (F1) to its page loaded, painted and idle: %.0f ms (%.0f-%.0f) over %d "
-                "launches\n",
-                help.median, help.min, help.max, helpRounds);
-    std::printf("      goal: within a second: %s\n", met(help.median <= 1000));
-    return 0;
+    return true;
 }
+
+// The first help window of a fresh program, once it is idle; with another
+// program given, its launches alternate with ours.
+bool firstHelp(const QString& ours, const QString& against, int rounds)
+{
+    std::vector<Launch> oursRuns;
+    std::vector<Launch> otherRuns;
+    for (int r = 0; r < rounds; ++r) {
+        for (int turn = 0; turn < (against.isEmpty() ? 1 : 2); ++turn) {
+            const bool oursNow = against.isEmpty() || (r + turn) % 2 == 0;
+            const auto l = oursNow ? launch("kestrune's help", ours, QStringLiteral("Pomoc2"))
+                                   : launch("the other kestrune's help", against, QStringLiteral("Pomoc2"));
+            if (!l)
+                return false;
+            (oursNow ? oursRuns : otherRuns).push_back(*l);
+        }
+    }
+    const auto print = [&](const char* who, const std::vector<Launch>& runs) {
+        const Figure helpWindow = figure(runs, &Launch::openWindowMs);
+        std::printf("BENCH startup first help (F1)%s to its window painted: %.0f ms (%.0f-%.0f)\n", who,
+                    helpWindow.median, helpWindow.min, helpWindow.max);
+        const Figure helpLoaded = figure(runs, &Launch::openLoadedMs);
+        std::printf("BENCH startup first help (F1)%s to its page loaded: %.0f ms (%.0f-%.0f)\n", who,
+                    helpLoaded.median, helpLoaded.min, helpLoaded.max);
+        const Figure help = figure(runs, &Launch::openMs);
+        std::printf("BENCH startup first help (F1)%s to its page loaded, painted and idle: %.0f ms (%.0f-%.0f) over "
+                    "%d launches\n",
+                    who, help.median, help.min, help.max, rounds);
+        // Processor time says it without the rest of the machine's load.
+        const Figure cpu = figure(runs, &Launch::openCpuMs);
+        std::printf("BENCH startup first help (F1)%s, CPU time of the program and its browser processes: %.0f ms "
+                    "(%.0f-%.0f)\n",
+                    who, cpu.median, cpu.min, cpu.max);
+        return help;
+    };
+    const Figure help = print("", oursRuns);
+    std::printf("      goal: within a second: %s\n", met(help.median <= 1000));
+    if (!against.isEmpty()) {
+        const std::string who = " of " + against.toStdString();
+        const Figure other = print(who.c_str(), otherRuns);
+        std::printf("BENCH startup first help: %.2f times the other's\n", help.median / other.median);
+    }
+    std::fflush(stdout);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int rounds = 7;
+    bool helpOnly = false;
+    QString against;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--help-only")
+            helpOnly = true;
+        else if (i + 1 < argc && arg == "--rounds")
+            rounds = std::max(1, QByteArray(argv[++i]).toInt());
+        else if (i + 1 < argc && arg == "--against")
+            against = QString::fromLocal8Bit(argv[++i]);
+    }
+
+    const QString ours = QStringLiteral(KESTRUNE_PATH);
+    const QString bare = QStringLiteral(STARTUP_BARE_PATH);
+    const QByteArray platform = qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM") : "xcb";
+    std::printf("BENCH startup on %s%s%s, %d alternating launches of each side, a fresh HOME each\n",
+                platform.constData(), qEnvironmentVariableIsSet("DISPLAY") ? " with DISPLAY " : "",
+                qgetenv("DISPLAY").constData(), rounds);
+    std::fflush(stdout);
+
+    if (!helpOnly && !startupRounds(ours, bare, rounds))
+        return 1;
+    return firstHelp(ours, against, helpOnly ? rounds : std::max(3, rounds / 2)) ? 0 : 1;
+}
+

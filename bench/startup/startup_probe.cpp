@@ -14,8 +14,10 @@
 // action's key, as the window system delivers it (through the shortcut map,
 // as a user's key goes), and notes when the window of the first web page the
 // program made was painted, and when the page had loaded, its view showed
-// it and the program had gone idle. The report is written whole and the
-// process ends at once (nothing of the program's shutdown is measured).
+// it and the program had gone idle, and the processor time the program and
+// the browser processes it started used in between. The report is written
+// whole and the process ends at once (nothing of the program's shutdown is
+// measured).
 
 #include "bench/common/procstatus.h"
 
@@ -40,7 +42,10 @@
 #include <dirent.h>
 #include <functional>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -58,6 +63,54 @@ qint64 cpuNs(clockid_t clock)
     timespec ts {};
     clock_gettime(clock, &ts);
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Processor time used so far by this process and every process under it
+// (the browser's page processes and zygotes), all their threads; whatever
+// ended before is not counted, so it is read while they all live.
+qint64 treeCpuNs()
+{
+    std::map<long, long> parentOf;
+    std::map<long, qint64> ticksOf;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return 0;
+    while (dirent* entry = readdir(proc)) {
+        const long pid = std::strtol(entry->d_name, nullptr, 10);
+        if (pid <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        // "pid (name) state ppid ... utime stime" (fields 4, 14 and 15); the
+        // name may hold spaces and parentheses.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos || close + 2 >= line.size())
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string field;
+        std::vector<std::string> fields;
+        while (fields.size() < 13 && rest >> field)
+            fields.push_back(field);
+        if (fields.size() < 13)
+            continue;
+        parentOf[pid] = std::stol(fields[1]);
+        ticksOf[pid] = std::stoll(fields[11]) + std::stoll(fields[12]);
+    }
+    closedir(proc);
+    const long self = long(getpid());
+    qint64 ticks = 0;
+    for (const auto& [pid, t] : ticksOf) {
+        long p = pid;
+        for (int depth = 0; depth < 64 && p > 1 && p != self; ++depth) {
+            const auto up = parentOf.find(p);
+            p = up == parentOf.end() ? 0 : up->second;
+        }
+        if (p == self)
+            ticks += t;
+    }
+    return ticks * (1000000000 / sysconf(_SC_CLK_TCK));
 }
 
 class Probe : public QObject {
@@ -230,6 +283,7 @@ private:
         const QKeyCombination key = keys.first()[0];
         // The clock starts with the key, as the user's does; the press is
         // handled (shortcut, command, the view made) before the call returns.
+        m_openStartCpuNs = treeCpuNs();
         m_openStartNs = nowNs();
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
             target, QEvent::KeyPress, key.key(), key.keyboardModifiers());
@@ -284,6 +338,7 @@ private:
         const qint64 at = nowNs();
         if (m_view && showsSomething(m_view)) {
             m_openNs = at;
+            m_openCpuNs = treeCpuNs() - m_openStartCpuNs;
             finish(0);
             return;
         }
@@ -320,7 +375,8 @@ private:
                 out << "open_start_ns " << m_openStartNs << "\n"
                     << "open_window_ns " << m_pageWindowNs << "\n"
                     << "open_loaded_ns " << m_loadedNs << "\n"
-                << "open_done_ns " << m_openNs << "\n";
+                    << "open_done_ns " << m_openNs << "\n"
+                    << "open_cpu_ns " << m_openCpuNs << "\n";
             if (!m_error.empty())
                 out << "error " << m_error << "\n";
             out.flush();
@@ -349,6 +405,8 @@ private:
     long m_hwmKb = -1;
     qint64 m_openStartNs = 0;
     qint64 m_openNs = 0;
+    qint64 m_openStartCpuNs = 0;
+    qint64 m_openCpuNs = 0;
     QPointer<QObject> m_page;
     QPointer<QWidget> m_view;
     QPointer<QWidget> m_pageWindow;

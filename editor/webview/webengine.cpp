@@ -112,9 +112,16 @@ QByteArray engineSwitches(const QByteArray& given, bool sandboxOff)
     // Without the sandbox (root) the pages' processes need no zygote: the
     // engine would start two and wait for both before its first page; a
     // page's process is then started on its own, beside the rest. With the
-    // sandbox the zygote is part of it and stays.
+    // sandbox the pages' zygote is part of it and stays; the second one, for
+    // helpers that sandbox themselves, is not started: nothing here forks
+    // from it (the network and GPU services run in the program, the audio
+    // service is started directly), yet the first page waited for a whole
+    // process start and its CPU. A helper that would come from it starts
+    // directly, with the same sandbox.
     if (sandboxOff || words.contains("--no-sandbox"))
         add("--no-zygote");
+    else if (!words.contains("--no-zygote"))
+        add("--no-unsandboxed-zygote");
     return flags;
 }
 

@@ -50,9 +50,10 @@ TEST(BrowserStart, TheHelpWindowLoadsTheEngineOnFirstUseAndShowsAPageWithTheProg
     EXPECT_TRUE(QTest::qWaitFor([&] { return help->browser()->title() == QStringLiteral("Pomoc działa"); }, 60000));
     EXPECT_EQ(help->browser()->title().toStdString(), "Pomoc działa");
     // Without the sandbox (root) the page's process started without a
-    // zygote; with it the zygote stays.
+    // zygote; with it the pages' zygote stays, the unsandboxed one does not.
     const QList<QByteArray> switches = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ');
     EXPECT_EQ(switches.contains("--no-zygote"), BrowserEngine::sandboxTurnedOff());
+    EXPECT_EQ(switches.contains("--no-unsandboxed-zygote"), !BrowserEngine::sandboxTurnedOff());
     help.reset();
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(BrowserEngineSwitches, TheZygoteGoesOnlyWithoutTheSandboxAndTheUsersSwitchesStay)
+TEST(BrowserEngineSwitches, NoZygoteWithoutTheSandboxNoUnsandboxedZygoteWithItAndTheUsersSwitchesStay)
 {
     struct Case {
         const char* given;
@@ -15,10 +15,14 @@ TEST(BrowserEngineSwitches, TheZygoteGoesOnlyWithoutTheSandboxAndTheUsersSwitche
         const char* expected;
     };
     const Case cases[] = {
-        // With the sandbox (an ordinary user) the zygote is part of it.
-        {"", false, ""},
-        {"--disable-gpu", false, "--disable-gpu"},
-        {"--no-zygote-sandbox", false, "--no-zygote-sandbox"},
+        // With the sandbox (an ordinary user) the pages' zygote is part of
+        // it; the one for unsandboxed helpers is not started.
+        {"", false, "--no-unsandboxed-zygote"},
+        {"--disable-gpu", false, "--disable-gpu --no-unsandboxed-zygote"},
+        {"--no-zygote-sandbox", false, "--no-zygote-sandbox --no-unsandboxed-zygote"},
+        {"--no-unsandboxed-zygote --disable-gpu", false, "--no-unsandboxed-zygote --disable-gpu"},
+        // No zygote at all, the user's choice: nothing to add.
+        {"--no-zygote", false, "--no-zygote"},
         // Without it (root), or turned off by the user's own switch.
         {"", true, "--no-zygote"},
         {"--disable-gpu", true, "--disable-gpu --no-zygote"},
