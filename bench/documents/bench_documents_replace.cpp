@@ -9,8 +9,8 @@
 // is timed around the whole command, so its start-up and file reading count;
 // the editor's clock runs from the press of the button until every piece of
 // work the replacement queued has run and the view has painted again.
-// Each round runs every side once, the one going first turning from round to
-// round; the figures are their medians.
+// Each round runs every side once on the page as opened, the one going first
+// turning from round to round; the figures are their medians.
 //
 // A bare QsciScintilla with QsciLexerHTML makes the same replacements too,
 // match by match inside one undo action, its caret after the last, on the
@@ -187,6 +187,10 @@ int run(const QString& name, const QString& given)
             QString oursText, bareText;
             double sedMs = -1, bareMs = -1;
             const auto runOurs = [&] {
+                // A page as opened, as a user's replace-all finds it: a round
+                // after an undo would find the lexer's line states already
+                // set, which makes its restyling cheaper.
+                editor.loadText(page);
                 editor.setCaret(1, 1);
                 // A paint to wait for, should the view already stand there.
                 viewport->update();
@@ -203,11 +207,11 @@ int run(const QString& name, const QString& given)
                 oursText = editor.text();
                 editor.undo();
                 undone = undone && editor.text() == page;
-                if (!undone)
-                    editor.loadText(page);
             };
             const auto runSed = [&] { sedMs = timeSed(input, output, o.sedScript); };
             const auto runBare = [&] {
+                bare.SendScintilla(Sci::SCI_SETTEXT, pageBytes.constData());
+                bare.SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
                 bare.SendScintilla(Sci::SCI_GOTOPOS, 0ul);
                 // A paint to wait for, should the view already stand there.
                 bare.viewport()->update();

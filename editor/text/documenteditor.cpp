@@ -10,7 +10,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QByteArrayMatcher>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
@@ -1246,6 +1245,36 @@ long utf8Length(QStringView text)
     return n;
 }
 
+// Whether the UTF-8 bytes hold the character `seq` (two to four bytes). It is
+// looked for by its last byte: a continuation byte that Polish letters do not
+// use stops memchr seldom.
+bool holdsCharacter(QByteArrayView bytes, QByteArrayView seq)
+{
+    const qsizetype n = seq.size();
+    if (bytes.size() < n)
+        return false;
+    const char* const data = bytes.data();
+    const char* const end = data + bytes.size();
+    for (const char* p = data + n - 1; p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, seq.back(), std::size_t(end - p)));
+        if (!p)
+            return false;
+        if (std::memcmp(p - (n - 1), seq.data(), std::size_t(n)) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The first occurrence of `needle` at or after byte `from`, or -1.
+long findBytes(QByteArrayView bytes, QByteArrayView needle, long from)
+{
+    if (from < 0 || from > bytes.size())
+        return -1;
+    const void* at = memmem(bytes.data() + from, std::size_t(bytes.size() - from), needle.data(),
+                            std::size_t(needle.size()));
+    return at ? long(static_cast<const char*>(at) - bytes.data()) : -1;
+}
+
 } // namespace
 
 int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchFlags flags)
@@ -1267,13 +1296,14 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
     QList<ByteMatch> matches;
 
     // Without case, a pattern of ASCII letters matches the same on bytes as
-    // on text, unless the page holds one of the two other letters whose case
-    // folds into ASCII ("ſ" into "s", the Kelvin sign into "k").
+    // on text, unless the searched stretch holds one of the two other letters
+    // whose case folds into ASCII ("ſ" into "s", the Kelvin sign into "k").
     const bool asciiPattern
         = std::all_of(what.cbegin(), what.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const QByteArrayView span = buffer.sliced(spanStart, spanEnd - spanStart);
     const bool foldsIntoAscii = !(flags & MatchCase) && asciiPattern
-        && ((what.contains(u's', Qt::CaseInsensitive) && buffer.indexOf("\xC5\xBF") >= 0)
-            || (what.contains(u'k', Qt::CaseInsensitive) && buffer.indexOf("\xE2\x84\xAA") >= 0));
+        && ((what.contains(u's', Qt::CaseInsensitive) && holdsCharacter(span, "\xC5\xBF"))
+            || (what.contains(u'k', Qt::CaseInsensitive) && holdsCharacter(span, "\xE2\x84\xAA")));
     if ((flags & MatchCase) || (asciiPattern && !foldsIntoAscii)) {
         // Straight on the editor's bytes: a UTF-8 pattern only matches whole characters.
         const bool matchCase = flags & MatchCase;
@@ -1286,11 +1316,10 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
                     return false;
             return true;
         };
-        const QByteArrayMatcher matcher(needle);
         // The first occurrence at or after `from`, or -1.
         auto findFrom = [&](long from) -> long {
             if (matchCase)
-                return matcher.indexIn(buffer, from);
+                return findBytes(buffer, needle, from);
             const char first = needle[0];
             const char other = (first >= 'a' && first <= 'z') ? char(first - ('a' - 'A')) : first;
             const char* const data = buffer.data();

@@ -637,6 +637,9 @@ void Highlighters::apply(DocumentEditor* editor, HighlighterKind kind)
     }
     }
     editor->setLexer(lexer);
+    // QScintilla turns folding on with every lexer, but the editor shows no
+    // fold margin: working out fold levels would only slow every restyle.
+    editor->scintilla()->SendScintilla(Sci::SCI_SETPROPERTY, "fold", "0");
     if (kind == HighlighterKind::Web)
         new WebSchemePass(editor);
     restyle(editor);
