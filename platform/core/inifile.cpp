@@ -132,6 +132,32 @@ QByteArrayView trimmedBytes(QByteArrayView b, bool utf8)
     return b.sliced(from, to - from);
 }
 
+// Line ends are looked for eight bytes at a time.
+constexpr quint64 kOnes = 0x0101010101010101ull;
+
+// One in the low bit of each byte of w that is zero.
+constexpr quint64 zeroBytes(quint64 w)
+{
+    constexpr quint64 kLow = 0x7F7F7F7F7F7F7F7Full;
+    return (~(((w & kLow) + kLow) | w | kLow)) >> 7;
+}
+
+// How many LF and CR bytes there are.
+void countLineEnds(const char* p, qsizetype n, qsizetype* lf, qsizetype* cr)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        *lf += qsizetype((zeroBytes(w ^ (kOnes * '\n')) * kOnes) >> 56);
+        *cr += qsizetype((zeroBytes(w ^ (kOnes * '\r')) * kOnes) >> 56);
+    }
+    for (; i < n; ++i) {
+        *lf += p[i] == '\n';
+        *cr += p[i] == '\r';
+    }
+}
+
 qsizetype indexOfEq(QByteArrayView b)
 {
     const void* at = b.isEmpty() ? nullptr : std::memchr(b.data(), '=', size_t(b.size()));
@@ -376,8 +402,7 @@ bool IniFile::readFile(QString* error)
         if (total > kMaxBytes)
             return tooLarge(total);
         const char* const read = cur.constData() + used;
-        lf += std::count(read, read + got, '\n');
-        cr += std::count(read, read + got, '\r');
+        countLineEnds(read, qsizetype(got), &lf, &cr);
         used += qsizetype(got);
         if (used < kBlock)
             continue;
@@ -453,6 +478,11 @@ void IniFile::parse(qsizetype textFrom, qsizetype lineEnds)
         qsizetype start = std::max<qsizetype>(textFrom - block.start, 0);
         while (start < n) {
             qsizetype end = start;
+            for (quint64 w; end + 8 <= n; end += 8) {
+                std::memcpy(&w, chars + end, 8);
+                if (zeroBytes(w ^ (kOnes * '\n')) | zeroBytes(w ^ (kOnes * '\r')))
+                    break;
+            }
             while (end < n && chars[end] != '\r' && chars[end] != '\n')
                 ++end;
             Line line;
