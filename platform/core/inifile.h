@@ -73,7 +73,7 @@ private:
                    Lf,
                    Cr };
         // Where in the file's text it starts; for a line of its own, its
-        // index in m_own.
+        // index in m_own (27 bits: more such lines would not fit in memory).
         quint32 from : 27 = 0;
         bool own : 1 = false;
         bool dirty : 1 = false; // written back as name=value
@@ -132,7 +132,7 @@ private:
     };
     static constexpr int kScannedLines = 16;
 
-    // Reads the file into m_bytes block by block; false with the reason.
+    // Reads the file into m_blocks block by block; false with the reason.
     bool readFile(QString* error);
     QString tooLargeError(qint64 size) const;
     void parse(qsizetype textFrom, qsizetype lineEnds);
