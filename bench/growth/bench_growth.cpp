@@ -133,6 +133,46 @@ QString linkPage(qsizetype size, int* links)
     return page;
 }
 
+// An input file written a piece at a time. Made whole first, the input's
+// buffer would be freed just before the clock starts: at the smaller sizes
+// the command would find those pages already touched in the heap, at the
+// largest (over the allocator's mmap limit) never, and the growth would
+// show the harness rather than the command.
+class PieceFile {
+public:
+    explicit PieceFile(const QString& path)
+        : m_file(path)
+    {
+        m_ok = m_file.open(QIODevice::WriteOnly);
+    }
+    PieceFile& operator<<(const QByteArray& bytes)
+    {
+        m_buffer += bytes;
+        m_size += bytes.size();
+        if (m_buffer.size() >= 64 * 1024)
+            flush();
+        return *this;
+    }
+    qsizetype size() const { return m_size; }
+    bool close()
+    {
+        flush();
+        m_file.close();
+        return m_ok;
+    }
+
+private:
+    void flush()
+    {
+        m_ok = m_ok && m_file.write(m_buffer) == m_buffer.size();
+        m_buffer.resize(0);
+    }
+    QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_size = 0;
+    bool m_ok = false;
+};
+
 struct Sizes {
     qsizetype bytes[3] = {};
     double ms[3] = {-1, -1, -1};
@@ -455,31 +495,29 @@ int main(int argc, char** argv)
     constexpr qsizetype IniMax = IniFile::kMaxBytes * 9 / 10;
     commands.push_back({"reading a transfer queue (ini file)", 20000, IniMax,
                         [&](qsizetype b) {
-                            QList<QueueRow> rows;
-                            QByteArray bytes = "[kolejka]\r\n";
-                            for (int i = 0; bytes.size() < b; ++i) {
+                            PieceFile f(queuePath);
+                            f << "[kolejka]\r\n";
+                            for (int i = 0; f.size() < b; ++i) {
                                 const QByteArray n = QByteArray::number(i);
-                                bytes += n + ".zrodlo=/home/uzytkownik/strony/dział " + n + "/index.html\r\n" + n
-                                    + ".cel=/public_html/dział " + n + "\r\n" + n + ".akcja=" + QByteArray::number(i % 2)
-                                    + "\r\n";
+                                f << n + ".zrodlo=/home/uzytkownik/strony/dział " + n + "/index.html\r\n" + n
+                                        + ".cel=/public_html/dział " + n + "\r\n" + n + ".akcja=" + QByteArray::number(i % 2)
+                                        + "\r\n";
                                 queueRows = i + 1;
                             }
-                            bytes += "count=" + QByteArray::number(queueRows) + "\r\n";
-                            QFile f(queuePath);
-                            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+                            f << "count=" + QByteArray::number(queueRows) + "\r\n";
+                            return f.close();
                         },
                         [&] { return QueueFile::load(queuePath).size() == queueRows; }});
     commands.push_back({"reading every key of an ini file one by one", 20000, IniMax,
                         [&](qsizetype b) {
-                            QByteArray bytes;
-                            for (int i = 0; bytes.size() < b; ++i) {
-                                bytes += "[serwer " + QByteArray::number(i) + "]\r\n";
+                            PieceFile f(queuePath);
+                            for (int i = 0; f.size() < b; ++i) {
+                                f << "[serwer " + QByteArray::number(i) + "]\r\n";
                                 for (int k = 0; k < 8; ++k)
-                                    bytes += "klucz" + QByteArray::number(k) + "=wartość " + QByteArray::number(i * 8 + k) + "\r\n";
+                                    f << "klucz" + QByteArray::number(k) + "=wartość " + QByteArray::number(i * 8 + k) + "\r\n";
                                 queueRows = i + 1;
                             }
-                            QFile f(queuePath);
-                            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+                            return f.close();
                         },
                         [&] {
                             IniFile ini(queuePath);
@@ -496,16 +534,16 @@ int main(int argc, char** argv)
     ConnectionBook book(bookPath, secrets);
     commands.push_back({"reading a connection book: the list and the last connection", 20000, IniMax,
                         [&](qsizetype b) {
-                            QByteArray bytes = "[konfiguracja]\r\nwersja=1\r\n";
-                            for (int i = 0; bytes.size() < b; ++i) {
+                            PieceFile f(bookPath);
+                            f << "[konfiguracja]\r\nwersja=1\r\n";
+                            for (int i = 0; f.size() < b; ++i) {
                                 const QByteArray n = QByteArray::number(i);
-                                bytes += "[Serwer " + n + "]\r\nhost=ftp" + n + ".example.pl\r\nuser=uzytkownik" + n
-                                    + "\r\npass=hasło" + n + "\r\ndir=/public_html/dział " + n + "\r\npasv=" + QByteArray::number(i % 2)
-                                    + "\r\nport=" + QByteArray::number(21 + i % 3) + "\r\n";
+                                f << "[Serwer " + n + "]\r\nhost=ftp" + n + ".example.pl\r\nuser=uzytkownik" + n
+                                        + "\r\npass=hasło" + n + "\r\ndir=/public_html/dział " + n + "\r\npasv=" + QByteArray::number(i % 2)
+                                        + "\r\nport=" + QByteArray::number(21 + i % 3) + "\r\n";
                                 queueRows = i + 1;
                             }
-                            QFile f(bookPath);
-                            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+                            return f.close();
                         },
                         [&] {
                             const QStringList names = book.names();

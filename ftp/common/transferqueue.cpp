@@ -71,14 +71,14 @@ QList<QueueRow> load(const QString& path, QString* error)
     // there are made, the list ending at the first row of the count with
     // none of its keys, so a few bytes cannot ask for millions (and no row
     // beyond the number of keys can be reached).
-    QStringView count;
+    QString count; // the view lasts only while the pair is visited
     bool countFound = false;
     qsizetype pairs = 0;
     ini.forEachPair(kSection, [&](QStringView key, QStringView value) {
         ++pairs;
         QString buffer;
         if (!countFound && sameAscii(lowered(key, &buffer), "count")) {
-            count = value;
+            count = value.toString();
             countFound = true;
         }
     });

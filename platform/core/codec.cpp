@@ -126,6 +126,11 @@ QString mapChars(const QString& text, bool toIso)
 namespace Codec {
 
 QString decode1250(const QByteArray& bytes) { return decodeWith(bytes, kCp1250High); }
+QChar charFrom1250(char byte)
+{
+    const auto b = static_cast<unsigned char>(byte);
+    return b < 0x80 ? QChar(b) : QChar(kCp1250High[b - 0x80]);
+}
 QByteArray encode1250(const QString& text, bool* lossless) { return encodeWith(text, reverse1250(), lossless); }
 QString decodeIso88592(const QByteArray& bytes) { return decodeWith(bytes, kIsoHigh); }
 QByteArray encodeIso88592(const QString& text, bool* lossless) { return encodeWith(text, reverseIso(), lossless); }

@@ -8,6 +8,8 @@
 namespace Codec {
 
 QString decode1250(const QByteArray& bytes);
+// The character one byte of code page 1250 stands for.
+QChar charFrom1250(char byte);
 // Characters the code page cannot hold become '?'; `lossless` tells whether any did.
 QByteArray encode1250(const QString& text, bool* lossless = nullptr);
 bool canEncode1250(QChar c);

@@ -2,10 +2,12 @@
 
 #include "platform/core/codec.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -57,7 +59,7 @@ bool sameFolded(QStringView a, QStringView b)
     return false;
 }
 
-bool hasNonAscii(const QByteArray& bytes)
+bool hasNonAscii(QByteArrayView bytes)
 {
     for (const char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -65,9 +67,11 @@ bool hasNonAscii(const QByteArray& bytes)
     return false;
 }
 
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // The length of an unfinished UTF-8 sequence at the end of bytes (0 when the
 // last character is whole).
-qsizetype cutUtf8Tail(const QByteArray& bytes)
+qsizetype cutUtf8Tail(QByteArrayView bytes)
 {
     const qsizetype n = bytes.size();
     for (qsizetype k = 1; k <= 3 && k <= n; ++k) {
@@ -82,6 +86,193 @@ qsizetype cutUtf8Tail(const QByteArray& bytes)
     return 0;
 }
 
+// The character starting at i of UTF-8 bytes checked when read, and its length.
+char32_t utf8At(QByteArrayView b, qsizetype i, qsizetype* length)
+{
+    const auto c = static_cast<unsigned char>(b[i]);
+    const qsizetype n = std::min<qsizetype>(c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4, b.size() - i);
+    char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (qsizetype k = 1; k < n; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(b[i + k]) & 0x3F);
+    *length = n;
+    return cp;
+}
+
+// Blanks trimmed as QString::trimmed() trims the decoded text.
+QByteArrayView trimmedBytes(QByteArrayView b, bool utf8)
+{
+    qsizetype from = 0, to = b.size();
+    while (from < to) {
+        const char c = b[from];
+        qsizetype length = 1;
+        const char32_t cp = static_cast<unsigned char>(c) < 0x80 ? char32_t(c)
+            : utf8                                               ? utf8At(b, from, &length)
+                                                                 : char32_t(Codec::charFrom1250(c).unicode());
+        if (!QChar::isSpace(cp))
+            break;
+        from += length;
+    }
+    while (to > from) {
+        qsizetype at = to - 1;
+        char32_t cp;
+        if (static_cast<unsigned char>(b[at]) < 0x80) {
+            cp = char32_t(b[at]);
+        } else if (utf8) {
+            while (at > from && isContinuation(b[at]))
+                --at;
+            qsizetype length;
+            cp = utf8At(b, at, &length);
+        } else {
+            cp = Codec::charFrom1250(b[at]).unicode();
+        }
+        if (!QChar::isSpace(cp))
+            break;
+        to = at;
+    }
+    return b.sliced(from, to - from);
+}
+
+// Line ends are looked for eight bytes at a time.
+constexpr quint64 kOnes = 0x0101010101010101ull;
+
+// One in the low bit of each byte of w that is zero.
+constexpr quint64 zeroBytes(quint64 w)
+{
+    constexpr quint64 kLow = 0x7F7F7F7F7F7F7F7Full;
+    return (~(((w & kLow) + kLow) | w | kLow)) >> 7;
+}
+
+// How many LF and CR bytes there are.
+void countLineEnds(const char* p, qsizetype n, qsizetype* lf, qsizetype* cr)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        *lf += qsizetype((zeroBytes(w ^ (kOnes * '\n')) * kOnes) >> 56);
+        *cr += qsizetype((zeroBytes(w ^ (kOnes * '\r')) * kOnes) >> 56);
+    }
+    for (; i < n; ++i) {
+        *lf += p[i] == '\n';
+        *cr += p[i] == '\r';
+    }
+}
+
+qsizetype indexOfEq(QByteArrayView b)
+{
+    const void* at = b.isEmpty() ? nullptr : std::memchr(b.data(), '=', size_t(b.size()));
+    return at ? static_cast<const char*>(at) - b.data() : -1;
+}
+
+// The text as read: UTF-8 (a mark at the start of a stretch stays a
+// character, as it did within the whole file) or code page 1250.
+void appendDecoded(QString& out, QByteArrayView b, bool utf8)
+{
+    const qsizetype at = out.size();
+    if (!utf8) {
+        out.resize(at + b.size());
+        QChar* d = out.data() + at;
+        for (qsizetype i = 0; i < b.size(); ++i)
+            d[i] = Codec::charFrom1250(b[i]);
+    } else if (!hasNonAscii(b)) {
+        out.append(QLatin1String(b.data(), b.size()));
+    } else if (!b.startsWith("\xEF\xBB\xBF")) {
+        // Checked when read: fromUtf8 gives what the decoder gives, but for
+        // a leading mark, which it drops.
+        out.append(QString::fromUtf8(b.data(), b.size()));
+    } else {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        out.resize(at + decoder.requiredSpace(b.size()));
+        const QChar* end = decoder.appendToBuffer(out.data() + at, b);
+        out.resize(end - out.constData());
+    }
+}
+
+// The helpers below take IniFile's Text: characters of a line of its own,
+// or bytes of the file's text.
+template<class Text> void appendText(QString& out, const Text& t)
+{
+    if (t.inBytes)
+        appendDecoded(out, t.bytes, t.utf8);
+    else
+        out.append(t.chars);
+}
+
+template<class Text> QString toString(const Text& t)
+{
+    if (!t.inBytes)
+        return t.chars.toString();
+    if (t.utf8 && !hasNonAscii(t.bytes))
+        return QString::fromLatin1(t.bytes.data(), t.bytes.size());
+    if (t.utf8 && !t.bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(t.bytes.data(), t.bytes.size());
+    QString out;
+    appendDecoded(out, t.bytes, t.utf8);
+    return out;
+}
+
+template<class Text> Text trimmedText(const Text& t)
+{
+    Text out = t;
+    if (t.inBytes)
+        out.bytes = trimmedBytes(t.bytes, t.utf8);
+    else
+        out.chars = t.chars.trimmed();
+    return out;
+}
+
+template<class Text> quint32 foldedTextHash(const Text& name)
+{
+    if (!name.inBytes)
+        return foldedHash(name.chars);
+    quint32 h = 0x811C9DC5u;
+    for (qsizetype i = 0; i < name.bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name.bytes[i]);
+        if (c >= 0x80) // ASCII to here: i bytes are i characters
+            return hashFoldedChars(toString(name).mid(i).toCaseFolded(), h);
+        h = (h ^ asciiLower(c)) * 0x01000193u;
+    }
+    return h;
+}
+
+// 1 when the names are the same as ASCII without regard to case, 0 when
+// they differ, -1 when a character outside ASCII leaves it to folding.
+template<class A, class B> int sameAsciiFolded(const A* a, qsizetype na, const B* b, qsizetype nb)
+{
+    const qsizetype n = std::min(na, nb);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i], y = b[i];
+        if ((x | y) >= 0x80)
+            return -1;
+        if (asciiLower(x) != asciiLower(y))
+            return 0;
+    }
+    if (na == nb)
+        return 1;
+    // ASCII to here: only what the longer one holds beyond could fold away.
+    if (na > n) {
+        for (qsizetype i = n; i < na; ++i)
+            if (char16_t(a[i]) >= 0x80)
+                return -1;
+    } else {
+        for (qsizetype i = n; i < nb; ++i)
+            if (char16_t(b[i]) >= 0x80)
+                return -1;
+    }
+    return 0;
+}
+
+template<class Text> bool sameFoldedText(const Text& a, const Text& b)
+{
+    if (!a.inBytes && !b.inBytes)
+        return sameFolded(a.chars, b.chars);
+    const auto bytes = [](const Text& t) { return reinterpret_cast<const unsigned char*>(t.bytes.data()); };
+    const int same = a.inBytes && b.inBytes ? sameAsciiFolded(bytes(a), a.size(), bytes(b), b.size())
+        : a.inBytes                         ? sameAsciiFolded(bytes(a), a.size(), b.chars.utf16(), b.size())
+                                            : sameAsciiFolded(a.chars.utf16(), a.size(), bytes(b), b.size());
+    return same >= 0 ? same == 1 : sameFoldedSlowly(toString(a), toString(b));
+}
+
 } // namespace
 
 IniFile::IniFile(const QString& path)
@@ -94,7 +285,10 @@ bool IniFile::reload(QString* error)
 {
     m_lines.clear();
     m_own.clear();
-    m_text.clear();
+    m_blocks.clear();
+    m_blockAt.clear();
+    m_size = 0;
+    m_utf8Text = false;
     m_tail.clear();
     dropIndex();
     m_modified = false;
@@ -104,100 +298,226 @@ bool IniFile::reload(QString* error)
     m_existed = info.exists();
     if (!m_existed)
         return true;
-    if (info.size() > kMaxBytes) {
-        m_readError = QStringLiteral("Plik %1 jest za duży na plik ustawień (%2 MiB, najwyżej %3 MiB).")
-                          .arg(m_path)
-                          .arg(info.size() / (1024 * 1024))
-                          .arg(kMaxBytes / (1024 * 1024));
+    const bool read = info.size() > kMaxBytes ? (m_readError = tooLargeError(info.size()), false) : readFile(&m_readError);
+    if (!read) {
+        m_blocks.clear();
+        m_blockAt.clear();
+        m_size = 0;
         if (error)
             *error = m_readError;
         return false;
     }
-    QString readError;
-    const auto bytes = TextFile::readBytes(m_path, &readError);
-    if (!bytes) {
-        m_readError = QStringLiteral("Nie można odczytać pliku %1: %2").arg(m_path, readError);
-        if (error)
-            *error = m_readError;
+    return true;
+}
+
+QString IniFile::tooLargeError(qint64 size) const
+{
+    return QStringLiteral("Plik %1 jest za duży na plik ustawień (%2 MiB, najwyżej %3 MiB).")
+        .arg(m_path)
+        .arg(size / (1024 * 1024))
+        .arg(kMaxBytes / (1024 * 1024));
+}
+
+bool IniFile::readFile(QString* error)
+{
+    const auto tooLarge = [&](qint64 size) {
+        *error = tooLargeError(size);
         return false;
-    }
-    const QByteArray& data = *bytes;
+    };
+    const auto unreadable = [&](const QFile& file) {
+        *error = QStringLiteral("Nie można odczytać pliku %1: %2").arg(m_path, file.errorString());
+        return false;
+    };
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return unreadable(file);
+
     // UTF-8 when the bytes after an optional mark are valid UTF-8 holding
     // more than ASCII (or behind the mark), also when the file was cut
-    // inside its last character; that character reads as U+FFFD and its
-    // bytes are kept for a save that leaves it last.
-    const bool bom = data.startsWith("\xEF\xBB\xBF");
-    const QByteArray body = bom ? data.mid(3) : data;
-    const qsizetype cut = cutUtf8Tail(body);
-    const QByteArray whole = body.left(body.size() - cut);
+    // inside its last character. Each block is checked while it is in the
+    // cache; as it ends after a line end, and the pieces of the check end
+    // before the start of a character, the check sees what one over the
+    // whole text would see.
+    bool bom = false;
+    qsizetype textFrom = 0;
+    bool valid = true, nonAscii = false;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(whole);
-    const bool utf8 = !decoder.hasError() && (bom || hasNonAscii(whole));
-    QByteArray tail;
+    constexpr qsizetype kPiece = 16 * 1024;
+    std::vector<QChar> decoded;
+    const auto check = [&](QByteArrayView bytes) {
+        qsizetype at = 0;
+        while (valid && at < bytes.size()) {
+            qsizetype end = std::min(at + kPiece, bytes.size());
+            if (end < bytes.size()) {
+                qsizetype start = end;
+                while (start > at && isContinuation(bytes[start]))
+                    --start;
+                if (start > at)
+                    end = start;
+            }
+            const QByteArrayView piece = bytes.sliced(at, end - at);
+            if (hasNonAscii(piece)) {
+                nonAscii = true;
+                decoded.resize(size_t(decoder.requiredSpace(piece.size())));
+                decoder.appendToBuffer(decoded.data(), piece);
+                valid = !decoder.hasError();
+            }
+            at = end;
+        }
+    };
+
+    // Blocks of about kBlock bytes, read straight into place; the start of
+    // a line a block does not hold whole moves on to the next one. The
+    // spare bytes are for a cut last character, which grows by up to two.
+    constexpr qsizetype kBlock = qsizetype(1) << kBlockBits;
+    constexpr qsizetype kSpare = 2;
+    std::vector<Block> blocks;
+    QByteArray cur;
+    qsizetype used = 0, total = 0, lf = 0, cr = 0;
+    const auto finish = [&](qsizetype length) {
+        QByteArray rest;
+        if (length < used) {
+            rest.resize(used - length + kBlock + kSpare);
+            std::memcpy(rest.data(), cur.constData() + length, size_t(used - length));
+        }
+        cur.resize(length);
+        if (blocks.empty()) {
+            bom = cur.startsWith("\xEF\xBB\xBF");
+            textFrom = bom ? 3 : 0;
+        }
+        const qsizetype start = blocks.empty() ? 0 : blocks.back().start + blocks.back().bytes.size();
+        blocks.push_back({start, std::move(cur)});
+        cur = std::move(rest);
+        used -= length;
+    };
+    for (;;) {
+        if (cur.size() < used + kBlock + kSpare)
+            cur.resize(std::max(used + kBlock + kSpare, std::min(cur.size() * 2, qsizetype(kMaxBytes) + kBlock)));
+        const qint64 got = file.read(cur.data() + used, kBlock);
+        if (got < 0)
+            return unreadable(file);
+        if (got == 0)
+            break;
+        total += got;
+        if (total > kMaxBytes)
+            return tooLarge(total);
+        const char* const read = cur.constData() + used;
+        countLineEnds(read, qsizetype(got), &lf, &cr);
+        used += qsizetype(got);
+        if (used < kBlock)
+            continue;
+        // After the last line end; a CR last may yet be followed by its LF.
+        // What came before held none, but for such a CR.
+        for (qsizetype q = used - 1, stop = std::max<qsizetype>(used - qsizetype(got) - 1, 0); q >= stop; --q) {
+            if (cur[q] == '\n' || (cur[q] == '\r' && q + 1 < used)) {
+                const QByteArrayView whole(cur.constData(), q + 1);
+                check(blocks.empty() && whole.startsWith("\xEF\xBB\xBF") ? whole.sliced(3) : whole);
+                finish(q + 1);
+                break;
+            }
+        }
+    }
+    // The rest, when there is any, is the last block, yet to be checked.
+    const bool rest = used > 0 || blocks.empty();
+    if (rest)
+        finish(used);
+    // A cut last character reads as U+FFFD; its bytes are kept for a save
+    // that leaves it last. Blocks before the last end with a line end.
+    QByteArray& last = blocks.back().bytes;
+    const QByteArrayView lastText = QByteArrayView(last).sliced(blocks.size() == 1 ? textFrom : 0);
+    const qsizetype cut = cutUtf8Tail(lastText);
+    if (rest)
+        check(lastText.chopped(cut));
+    const bool utf8 = valid && (bom || nonAscii);
     if (utf8) {
         m_encoding = TextFile::Encoding::Utf8;
         m_bom = bom;
         if (cut > 0) {
-            tail = body.right(cut);
-            text += QChar(QChar::ReplacementCharacter);
+            m_tail = last.right(cut);
+            last.chop(cut);
+            last.append("\xEF\xBF\xBD", 3);
         }
     } else {
         m_encoding = TextFile::Encoding::Cp1250;
-        text = Codec::decode1250(data);
+        textFrom = 0;
     }
-    m_finalEol = tail.isEmpty() && (text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r'));
-    m_text = text;
-    m_tail = tail;
-    parse(m_text);
+    m_blocks = std::move(blocks);
+    m_size = m_blocks.back().start + m_blocks.back().bytes.size();
+    m_blockAt.reserve(size_t(m_size >> kBlockBits) + 1);
+    for (qsizetype at = 0, b = 0; at <= m_size; at += kBlock) {
+        while (b + 1 < qsizetype(m_blocks.size()) && m_blocks[size_t(b + 1)].start <= at)
+            ++b;
+        m_blockAt.push_back(int(b));
+    }
+    m_utf8Text = utf8;
+    const QByteArray& end = m_blocks.back().bytes;
+    m_finalEol = m_tail.isEmpty() && (m_size == textFrom || end.endsWith('\n') || end.endsWith('\r'));
+    parse(textFrom, std::max(lf, cr));
     return true;
 }
 
-void IniFile::parse(const QString& text)
+QByteArrayView IniFile::lineBytes(const Line& l) const
+{
+    const qsizetype from = l.from;
+    size_t b = size_t(m_blockAt[size_t(from >> kBlockBits)]);
+    while (b + 1 < m_blocks.size() && m_blocks[b + 1].start <= from)
+        ++b;
+    const Block& block = m_blocks[b];
+    return QByteArrayView(block.bytes.constData() + (from - block.start), l.length);
+}
+
+void IniFile::parse(qsizetype textFrom, qsizetype lineEnds)
 {
     int crlf = 0, lf = 0, cr = 0;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    const QChar* const chars = text.constData();
     // Room for the lines at once (a file mixing line ends grows it once more).
-    m_lines.reserve(size_t(std::max(text.count(u'\n'), text.count(u'\r')) + 1));
-    while (start < n) {
-        qsizetype end = start;
-        while (end < n && chars[end] != u'\r' && chars[end] != u'\n')
-            ++end;
-        Line line;
-        line.from = quint32(start);
-        line.length = quint32(end - start);
-        qsizetype eolLength = 0;
-        if (end < n) {
-            if (chars[end] == u'\r' && end + 1 < n && chars[end + 1] == u'\n') {
-                line.eol = Line::CrLf;
-                eolLength = 2;
-                ++crlf;
-            } else if (chars[end] == u'\r') {
-                line.eol = Line::Cr;
-                eolLength = 1;
-                ++cr;
+    m_lines.reserve(size_t(lineEnds) + 1);
+    // No line goes on from one block into the next.
+    for (const Block& block : m_blocks) {
+        const char* const chars = block.bytes.constData();
+        const qsizetype n = block.bytes.size();
+        qsizetype start = std::max<qsizetype>(textFrom - block.start, 0);
+        while (start < n) {
+            qsizetype end = start;
+            for (quint64 w; end + 8 <= n; end += 8) {
+                std::memcpy(&w, chars + end, 8);
+                if (zeroBytes(w ^ (kOnes * '\n')) | zeroBytes(w ^ (kOnes * '\r')))
+                    break;
+            }
+            while (end < n && chars[end] != '\r' && chars[end] != '\n')
+                ++end;
+            Line line;
+            line.from = quint32(block.start + start);
+            line.length = quint32(end - start);
+            qsizetype eolLength = 0;
+            if (end < n) {
+                if (chars[end] == '\r' && end + 1 < n && chars[end + 1] == '\n') {
+                    line.eol = Line::CrLf;
+                    eolLength = 2;
+                    ++crlf;
+                } else if (chars[end] == '\r') {
+                    line.eol = Line::Cr;
+                    eolLength = 1;
+                    ++cr;
+                } else {
+                    line.eol = Line::Lf;
+                    eolLength = 1;
+                    ++lf;
+                }
             } else {
-                line.eol = Line::Lf;
-                eolLength = 1;
-                ++lf;
+                line.tail = !m_tail.isEmpty(); // the text's last character stands for these bytes
             }
-        } else {
-            line.tail = !m_tail.isEmpty(); // the text's last character stands for these bytes
-        }
-        const QStringView r(chars + start, end - start);
-        const QStringView t = r.trimmed();
-        if (t.startsWith(u'[') && t.endsWith(u']') && t.size() >= 2) {
-            line.kind = Line::Section;
-        } else if (!t.startsWith(u';') && !t.startsWith(u'#')) {
-            const qsizetype eq = r.indexOf(u'=');
-            if (eq >= 0 && !r.left(eq).trimmed().isEmpty()) {
-                line.kind = Line::Pair;
-                line.eq = quint32(eq);
+            const QByteArrayView r(chars + start, end - start);
+            const QByteArrayView t = trimmedBytes(r, m_utf8Text);
+            if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
+                line.kind = Line::Section;
+            } else if (t.isEmpty() || (t.front() != ';' && t.front() != '#')) {
+                const qsizetype eq = indexOfEq(r);
+                if (eq >= 0 && !trimmedBytes(r.first(eq), m_utf8Text).isEmpty())
+                    line.kind = Line::Pair;
             }
+            m_lines.push_back(line);
+            start = end + eolLength;
         }
-        m_lines.push_back(line);
-        start = end + eolLength;
     }
     // New lines take the line end most lines have (CR LF when none do).
     m_eol = lf > crlf && lf >= cr ? QStringLiteral("\n") : cr > crlf && cr > lf ? QStringLiteral("\r")
@@ -290,10 +610,10 @@ void IniFile::buildIndex() const
 
 void IniFile::addSpan(int header) const
 {
-    const QStringView name = nameOf(m_lines[size_t(header)]);
-    const quint32 hash = foldedHash(name);
+    const Text name = nameOf(m_lines[size_t(header)]);
+    const quint32 hash = foldedTextHash(name);
     const bool first = m_sectionIndex.find(hash, [&](int s) {
-        return sameFolded(nameOf(m_lines[size_t(m_spans[size_t(s)].header)]), name);
+        return sameFoldedText(nameOf(m_lines[size_t(m_spans[size_t(s)].header)]), name);
     }) < 0;
     m_spans.push_back({header, header + 1, first});
     if (first)
@@ -315,9 +635,9 @@ void IniFile::indexKey(const Span& span, int line) const
     // The first of a key given twice counts.
     Table& keys = m_keyTables[size_t(span.keys)];
     const Line& l = m_lines[size_t(line)];
-    const QStringView key = nameOf(l);
-    const quint32 hash = foldedHash(key);
-    const bool known = keys.find(hash, [&](int k) { return sameFolded(nameOf(m_lines[size_t(k)]), key); }) >= 0;
+    const Text key = nameOf(l);
+    const quint32 hash = foldedTextHash(key);
+    const bool known = keys.find(hash, [&](int k) { return sameFoldedText(nameOf(m_lines[size_t(k)]), key); }) >= 0;
     if (!known) {
         keys.insert(hash, line);
         l.firstOfKey = true;
@@ -341,22 +661,23 @@ void IniFile::appendLine(const Line& line)
     }
 }
 
-QStringView IniFile::nameOf(const Line& l) const
+IniFile::Text IniFile::nameOf(const Line& l) const
 {
     if (l.own)
-        return m_own[l.from].name;
-    const QStringView r = QStringView(m_text).mid(l.from, l.length);
+        return charsText(m_own[l.from].name);
+    const QByteArrayView r = lineBytes(l);
     if (l.kind == Line::Pair)
-        return r.left(l.eq).trimmed();
-    const QStringView t = r.trimmed();
-    return t.mid(1, t.size() - 2).trimmed(); // within the brackets
+        return bytesText(trimmedBytes(r.first(indexOfEq(r)), m_utf8Text));
+    const QByteArrayView t = trimmedBytes(r, m_utf8Text);
+    return bytesText(trimmedBytes(t.sliced(1, t.size() - 2), m_utf8Text)); // within the brackets
 }
 
-QStringView IniFile::valueOf(const Line& l) const
+IniFile::Text IniFile::valueOf(const Line& l) const
 {
     if (l.own)
-        return m_own[l.from].value;
-    return QStringView(m_text).mid(l.from, l.length).mid(l.eq + 1).trimmed();
+        return charsText(m_own[l.from].value);
+    const QByteArrayView r = lineBytes(l);
+    return bytesText(trimmedBytes(r.sliced(indexOfEq(r) + 1), m_utf8Text));
 }
 
 IniFile::Line IniFile::ownLine(Line::Kind kind, const QString& raw, const QString& name, const QString& value)
@@ -374,10 +695,10 @@ int IniFile::findSpan(const QString& section) const
     buildIndex();
     const QStringView name(section);
     // Readers mostly ask for the same section many times over.
-    if (m_lastSpan >= 0 && sameFolded(nameOf(m_lines[size_t(m_spans[size_t(m_lastSpan)].header)]), name))
+    if (m_lastSpan >= 0 && sameFoldedText(nameOf(m_lines[size_t(m_spans[size_t(m_lastSpan)].header)]), charsText(name)))
         return m_lastSpan;
     const int span = m_sectionIndex.find(foldedHash(name), [&](int s) {
-        return sameFolded(nameOf(m_lines[size_t(m_spans[size_t(s)].header)]), name);
+        return sameFoldedText(nameOf(m_lines[size_t(m_spans[size_t(s)].header)]), charsText(name));
     });
     if (span >= 0)
         m_lastSpan = span;
@@ -390,7 +711,7 @@ int IniFile::findKeyIn(int spanIndex, QStringView key) const
     if (s.keys < 0 && s.end - s.header <= kScannedLines) {
         for (int i = s.header + 1; i < s.end; ++i) {
             const Line& l = m_lines[size_t(i)];
-            if (l.kind == Line::Pair && sameFolded(nameOf(l), key))
+            if (l.kind == Line::Pair && sameFoldedText(nameOf(l), charsText(key)))
                 return i;
         }
         return -1;
@@ -403,7 +724,7 @@ int IniFile::findKeyIn(int spanIndex, QStringView key) const
             const Line& l = m_lines[size_t(i)];
             if (l.kind != Line::Pair)
                 continue;
-            if (l.firstOfKey && sameFolded(nameOf(l), key)) {
+            if (l.firstOfKey && sameFoldedText(nameOf(l), charsText(key))) {
                 m_lastKeyLine = i;
                 return i;
             }
@@ -412,7 +733,7 @@ int IniFile::findKeyIn(int spanIndex, QStringView key) const
     }
     if (s.keys < 0)
         indexKeys(s);
-    const int i = m_keyTables[size_t(s.keys)].find(foldedHash(key), [&](int k) { return sameFolded(nameOf(m_lines[size_t(k)]), key); });
+    const int i = m_keyTables[size_t(s.keys)].find(foldedHash(key), [&](int k) { return sameFoldedText(nameOf(m_lines[size_t(k)]), charsText(key)); });
     if (i >= 0)
         m_lastKeyLine = i;
     return i;
@@ -430,7 +751,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     if (i < 0)
         return def;
     const Line& l = m_lines[size_t(i)];
-    return l.own ? m_own[l.from].value : valueOf(l).toString();
+    return l.own ? m_own[l.from].value : toString(valueOf(l));
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
@@ -452,7 +773,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     const int i = findKey(section, key);
     if (i >= 0) {
         Line& l = m_lines[size_t(i)];
-        if (valueOf(l) == value)
+        if (l.own ? m_own[l.from].value == value : toString(valueOf(l)) == value)
             return;
         if (l.own) {
             m_own[l.from].value = value;
@@ -460,7 +781,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
             // The line now holds its own strings; the index keeps it, it is
             // the same line with the same key.
             const Line was = l;
-            l = ownLine(Line::Pair, {}, nameOf(was).toString(), value);
+            l = ownLine(Line::Pair, {}, toString(nameOf(was)), value);
             l.eol = was.eol;
             l.tail = was.tail;
             l.firstOfKey = was.firstOfKey;
@@ -479,7 +800,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         const int header = m_spans[size_t(span)].header;
         int at = m_spans[size_t(span)].end;
         // New keys go after the section's last key, before its trailing blank lines.
-        while (at > header + 1 && m_lines[size_t(at - 1)].kind == Line::Other && rawOf(m_lines[size_t(at - 1)]).trimmed().isEmpty())
+        while (at > header + 1 && m_lines[size_t(at - 1)].kind == Line::Other && trimmedText(rawOf(m_lines[size_t(at - 1)])).size() == 0)
             --at;
         if (at == int(m_lines.size())) {
             appendLine(pair);
@@ -506,7 +827,7 @@ QStringList IniFile::sections() const
     QStringList out;
     for (const Line& l : m_lines)
         if (l.kind == Line::Section)
-            out << nameOf(l).toString();
+            out << toString(nameOf(l));
     return out;
 }
 
@@ -515,17 +836,34 @@ void IniFile::forEachPair(const QString& section, const std::function<void(QStri
     const int span = findSpan(section);
     if (span < 0)
         return;
+    // Names and values of the file's own lines are decoded into the same
+    // two buffers, pair after pair.
+    QString key, value;
     for (int i = m_spans[size_t(span)].header + 1, end = m_spans[size_t(span)].end; i < end; ++i) {
         const Line& l = m_lines[size_t(i)];
-        if (l.kind == Line::Pair)
-            visit(nameOf(l), valueOf(l));
+        if (l.kind != Line::Pair)
+            continue;
+        if (l.own) {
+            visit(m_own[l.from].name, m_own[l.from].value);
+            continue;
+        }
+        key.resize(0);
+        value.resize(0);
+        appendText(key, nameOf(l));
+        appendText(value, valueOf(l));
+        visit(key, value);
     }
 }
 
 QStringList IniFile::keys(const QString& section) const
 {
     QStringList out;
-    forEachPair(section, [&](QStringView key, QStringView) { out << key.toString(); });
+    const int span = findSpan(section);
+    if (span < 0)
+        return out;
+    for (int i = m_spans[size_t(span)].header + 1, end = m_spans[size_t(span)].end; i < end; ++i)
+        if (m_lines[size_t(i)].kind == Line::Pair)
+            out << toString(nameOf(m_lines[size_t(i)]));
     return out;
 }
 
@@ -573,13 +911,16 @@ void IniFile::deleteKey(const QString& section, const QString& key)
 QByteArray IniFile::toBytes() const
 {
     QString text;
-    text.reserve(m_text.size() + 64);
+    text.reserve(m_size + 64);
     for (size_t i = 0; i < m_lines.size(); ++i) {
         const Line& l = m_lines[i];
-        if (l.dirty)
-            text.append(nameOf(l)).append(QLatin1Char('=')).append(valueOf(l));
-        else
-            text.append(rawOf(l));
+        if (l.dirty) {
+            appendText(text, nameOf(l));
+            text.append(QLatin1Char('='));
+            appendText(text, valueOf(l));
+        } else {
+            appendText(text, rawOf(l));
+        }
         if (i + 1 < m_lines.size() || m_finalEol) {
             switch (l.eol) {
             case Line::Usual:

@@ -48,8 +48,8 @@ public:
     QStringList keys(const QString& section) const;
     // "key=value" for every key of the section, in file order.
     QStringList sectionValues(const QString& section) const;
-    // Every key of the section with its value, in file order, without
-    // making strings; the views last while the call does.
+    // Every key of the section with its value, in file order; the views
+    // last only while visit runs.
     void forEachPair(const QString& section, const std::function<void(QStringView key, QStringView value)>& visit) const;
     bool sectionExists(const QString& section) const;
     bool valueExists(const QString& section, const QString& key) const;
@@ -60,9 +60,10 @@ public:
     QByteArray toBytes() const;
 
 private:
-    // A line is a stretch of the file's text, its name and value found
-    // again within it when asked; a line added or changed since holds its
-    // own strings (in m_own). Kept small, as a large file has millions.
+    // A line is a stretch of the file's bytes, its name and value found
+    // again within it (and decoded) when asked; a line added or changed
+    // since holds its own strings (in m_own). Kept small, as a large file
+    // has millions.
     struct Line {
         enum Kind { Other,
                     Section,
@@ -71,23 +72,35 @@ private:
                    CrLf,
                    Lf,
                    Cr };
-        // In m_text; for a line of its own, from is its index in m_own.
-        quint32 from = 0;
-        quint32 length = 0;
-        quint32 eq = 0; // for pairs, where in the line the first '=' stands
-        Kind kind : 3 = Other;
-        Eol eol : 3 = Usual;
+        // Where in the file's text it starts; for a line of its own, its
+        // index in m_own (27 bits: more such lines would not fit in memory).
+        quint32 from : 27 = 0;
         bool own : 1 = false;
         bool dirty : 1 = false; // written back as name=value
         bool tail : 1 = false; // stands for the bytes of a UTF-8 character cut off by the file's end
         // Whether the key index gives this line for its key.
         mutable bool firstOfKey : 1 = false;
+        quint32 length : 27 = 0;
+        Kind kind : 2 = Other;
+        Eol eol : 2 = Usual;
     };
-    static_assert(sizeof(Line) <= 16);
+    static_assert(sizeof(Line) == 8);
+    // Offsets of 27 bits hold a file of kMaxBytes and the few bytes a cut
+    // last character grows by.
+    static_assert(kMaxBytes + 4 < (qint64(1) << 27));
     struct Own {
         QString raw;
         QString name;
         QString value;
+    };
+    // A name, value or raw line: the characters of a line of its own, or
+    // bytes of the file's text in the encoding it was read in.
+    struct Text {
+        QStringView chars;
+        QByteArrayView bytes;
+        bool inBytes = false;
+        bool utf8 = false; // how the bytes decode
+        qsizetype size() const { return inBytes ? bytes.size() : chars.size(); }
     };
     // Open addressing by the hash of a folded name; value -1 is empty.
     struct Slot {
@@ -119,7 +132,10 @@ private:
     };
     static constexpr int kScannedLines = 16;
 
-    void parse(const QString& text);
+    // Reads the file into m_blocks block by block; false with the reason.
+    bool readFile(QString* error);
+    QString tooLargeError(qint64 size) const;
+    void parse(qsizetype textFrom, qsizetype lineEnds);
     int findSpan(const QString& section) const; // index in m_spans, -1 if none
     int findKey(const QString& section, const QString& key) const;
     int findKeyIn(int span, QStringView key) const;
@@ -138,16 +154,32 @@ private:
     void appendLine(const Line& line);
     // A line of its own holding these strings.
     Line ownLine(Line::Kind kind, const QString& raw, const QString& name, const QString& value);
-    QStringView rawOf(const Line& l) const
+    static Text charsText(QStringView chars)
     {
-        return l.own ? QStringView(m_own[l.from].raw) : QStringView(m_text).mid(l.from, l.length);
+        Text t;
+        t.chars = chars;
+        return t;
     }
+    Text bytesText(QByteArrayView bytes) const { return {{}, bytes, true, m_utf8Text}; }
+    QByteArrayView lineBytes(const Line& l) const;
+    Text rawOf(const Line& l) const { return l.own ? charsText(m_own[l.from].raw) : bytesText(lineBytes(l)); }
     // The section name or key.
-    QStringView nameOf(const Line& l) const;
-    QStringView valueOf(const Line& l) const;
+    Text nameOf(const Line& l) const;
+    Text valueOf(const Line& l) const;
 
     QString m_path;
-    QString m_text; // the file as read; lines hold stretches of it
+    // The file's text as read (a UTF-8 mark before it, when there was
+    // one), in blocks that each end with a line end, so no line is split
+    // and no buffer has the size of the file; lines hold stretches of it.
+    struct Block {
+        qsizetype start; // where in the text it begins
+        QByteArray bytes;
+    };
+    static constexpr int kBlockBits = 16;
+    std::vector<Block> m_blocks;
+    std::vector<int> m_blockAt; // for each 1 << kBlockBits bytes of the text, the block where they begin
+    qsizetype m_size = 0; // of the text
+    bool m_utf8Text = false; // the bytes are UTF-8, else code page 1250
     std::vector<Line> m_lines;
     std::vector<Own> m_own;
     QByteArray m_tail; // the bytes a cut last character stands for

@@ -316,3 +316,53 @@ TEST(IniFile, shortAndLongSectionsFindTheSameKeys)
         EXPECT_EQ(readFile(path), bytes);
     }
 }
+
+namespace {
+struct BoundaryCase {
+    const char* name;
+    QByteArray piece; // after "f=" and the filler
+    int before; // how many of its bytes come before the first 64 KiB
+    QString value; // what "f" reads after the filler
+    TextFile::Encoding encoding;
+    QByteArray saved; // the piece after "n=9" was written into section s
+};
+} // namespace
+
+// The file is read in blocks of 64 KiB: what stands across the end of the
+// first one (a CR LF pair, a character of several bytes, a line) reads and
+// is written as it would be anywhere else.
+TEST(IniFile, whatStandsAcrossTheEndOfAReadBlockReadsAsAnywhereElse)
+{
+    constexpr int kBlock = 64 * 1024;
+    const QByteArray longLine(3 * kBlock, 'y');
+    const BoundaryCase cases[] = {
+        {"CR LF pair", "\r\n\r\n[t]\r\n", 1, "", TextFile::Encoding::Cp1250, "\r\nn=9\r\n\r\n[t]\r\n"},
+        {"lone CR last in the block", "\r[t]\r\n", 1, "", TextFile::Encoding::Cp1250, "\rn=9\r\n[t]\r\n"},
+        {"two-byte character", "\xC5\x82\r\n[t]\r\n", 1, "ł", TextFile::Encoding::Utf8, "\xC5\x82\r\nn=9\r\n[t]\r\n"},
+        {"three-byte character, one byte before", "\xE2\x82\xAC\r\n", 1, "€", TextFile::Encoding::Utf8, "\xE2\x82\xAC\r\nn=9\r\n"},
+        {"three-byte character, two bytes before", "\xE2\x82\xAC\r\n", 2, "€", TextFile::Encoding::Utf8, "\xE2\x82\xAC\r\nn=9\r\n"},
+        {"four-byte character", "\xF0\x9F\x98\x80\r\n", 3, QStringLiteral("\U0001F600"), TextFile::Encoding::Utf8,
+         "\xF0\x9F\x98\x80\r\nn=9\r\n"},
+        {"a blank outside ASCII ends the value", "\xC5\x82\xE3\x80\x80\r\n", 3, "ł", TextFile::Encoding::Utf8,
+         "\xC5\x82\xE3\x80\x80\r\nn=9\r\n"},
+        {"a stray continuation byte makes it code page 1250", "\xC5\x82\x82\r\n", 2, "Ĺ‚‚", TextFile::Encoding::Cp1250,
+         "\xC5\x82\x82\r\nn=9\r\n"},
+        {"a line longer than a block", longLine + "\xC5\x82\r\n", 100, QString::fromLatin1(longLine) + "ł",
+         TextFile::Encoding::Utf8, longLine + "\xC5\x82\r\nn=9\r\n"},
+        {"a last character cut just past the end", "\xC5\x82\r\nz=\xC5", 4, "ł", TextFile::Encoding::Utf8,
+         "\xC5\x82\r\nz=\xEF\xBF\xBD\r\nn=9"},
+    };
+    for (const BoundaryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray head = "[s]\r\nf=";
+        head += QByteArray(kBlock - c.before - head.size(), 'x');
+        const QByteArray bytes = head + c.piece;
+        const QString path = writeFile("granica.ini", bytes);
+        IniFile ini(path);
+        EXPECT_EQ(ini.encoding(), c.encoding);
+        EXPECT_EQ(ini.readString("s", "f"), QString(head.size() - 7, u'x') + c.value);
+        EXPECT_EQ(ini.toBytes(), bytes);
+        ini.writeString("s", "n", "9");
+        EXPECT_EQ(ini.toBytes(), head + c.saved);
+    }
+}
