@@ -1035,8 +1035,8 @@ void FtpSession::feedData(Transfer& t, bool flushNow)
         }
         t.sourceLeft -= got;
         if (m_data->write(m_sendBuffer.constData(), got) != got) {
-            // The connection broke under the write: it is closed, and the
-            // server's reply decides as when it drops.
+            // The connection broke under the write: closed here, and the
+            // call fails since the source did not all go (runTransfer).
             m_data->abort();
             t.dataDone = true;
             wake();
