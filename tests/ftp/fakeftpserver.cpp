@@ -51,6 +51,17 @@ FakeFtpServer::FakeFtpServer()
     });
 }
 
+FakeFtpServer::~FakeFtpServer()
+{
+    // Sockets still open close after the members are gone: their handlers
+    // must not run then.
+    QList<QTcpSocket*> sockets = findChildren<QTcpSocket*>();
+    sockets += m_server.findChildren<QTcpSocket*>();
+    sockets += m_dataServer.findChildren<QTcpSocket*>();
+    for (QTcpSocket* s : sockets)
+        s->disconnect(this);
+}
+
 QByteArray FakeFtpServer::receivedText() const
 {
     QByteArray out;

@@ -20,6 +20,7 @@ class FakeFtpServer : public QObject {
     Q_OBJECT
 public:
     FakeFtpServer();
+    ~FakeFtpServer() override;
 
     quint16 port() const { return m_server.serverPort(); }
 
