@@ -13,7 +13,8 @@
 // both sides include start-up, connecting and logging in. Each run starts
 // with its target gone and ends with every byte of what it copied checked
 // against the source; a run that fails or copies wrong makes no comparison,
-// and the run exits non-zero.
+// and the run exits non-zero. Figures are medians of rounds in which the
+// sides take turns going first; the large file also gets each side's CPU time.
 #include "bench/common/loopback.h"
 #include "bench/ftp/benchpeers.h"
 #include "ftp/common/ftpsession.h"
@@ -93,14 +94,25 @@ int runClient(const QStringList& args)
 using FtpBenchPeers::python;
 using FtpBenchPeers::timedOnce;
 
-constexpr int kRuns = 5;
+// A large file takes well under a second each way: more rounds, so a
+// stall on the shared machine moves the median less.
+constexpr int kRuns = 9;
 // Each small file is a data connection, and in active mode a closed one holds
 // a local port for a minute: fewer runs, so the ports last.
 constexpr int kManyRuns = 3;
 
+// One timed run: wall and CPU seconds of the whole process.
+struct Sample {
+    double wall = 0;
+    double cpu = 0;
+};
+using Run = std::function<std::optional<Sample>()>;
+
 struct Pair {
     double ours = 0;
     double peer = 0;
+    double oursCpu = 0;
+    double peerCpu = 0;
 };
 
 double median(std::vector<double> v)
@@ -112,19 +124,22 @@ double median(std::vector<double> v)
 // The medians of a few runs of each side, taken in turns (which side goes
 // first alternates too), so a stall on a shared machine neither decides nor
 // falls on one side only.
-std::optional<Pair> compare(const std::function<std::optional<double>()>& ours,
-                            const std::function<std::optional<double>()>& peer, int runs = kRuns)
+std::optional<Pair> compare(const Run& ours, const Run& peer, int runs = kRuns)
 {
-    std::vector<double> a, b;
+    std::vector<double> a, b, aCpu, bCpu;
     for (int i = 0; i < runs; ++i) {
         const auto first = i % 2 ? peer() : ours();
         const auto second = i % 2 ? ours() : peer();
         if (!first || !second)
             return std::nullopt;
-        a.push_back(i % 2 ? *second : *first);
-        b.push_back(i % 2 ? *first : *second);
+        const Sample& o = i % 2 ? *second : *first;
+        const Sample& p = i % 2 ? *first : *second;
+        a.push_back(o.wall);
+        b.push_back(p.wall);
+        aCpu.push_back(o.cpu);
+        bCpu.push_back(p.cpu);
     }
-    return Pair {median(a), median(b)};
+    return Pair {median(a), median(b), median(aCpu), median(bCpu)};
 }
 
 bool writeRandom(const QString& path, qint64 size)
@@ -163,10 +178,9 @@ bool sameBytes(const QByteArray& sourceDigest, const QString& copy)
 
 // A timed run that starts with `clear` (untimed) and counts only when
 // `check` (untimed) finds its copy whole.
-std::function<std::optional<double>()> checked(const std::function<std::optional<double>()>& run,
-                                               const std::function<void()>& clear, const std::function<bool()>& check)
+Run checked(const Run& run, const std::function<void()>& clear, const std::function<bool()>& check)
 {
-    return [=]() -> std::optional<double> {
+    return [=]() -> std::optional<Sample> {
         clear();
         const auto took = run();
         if (!took || !check())
@@ -179,6 +193,16 @@ void report(const char* what, const char* unit, double ours, double curl, const 
 {
     std::printf("BENCH %s (active mode): ours %.1f %s; curl %.1f %s; ratio %.3f%s\n", what, ours, unit, curl, unit,
                 curl > 0 ? ours / curl : 0.0, goal);
+    std::fflush(stdout);
+}
+
+// The CPU time each whole process used: on a shared machine the steadier
+// figure of what each client costs (the server's share is in neither). As
+// everywhere, the ratio is above 1 when ours is better, here smaller.
+void reportCpu(const char* what, const Pair& p)
+{
+    std::printf("BENCH %s, CPU time (active mode): ours %.0f ms; curl %.0f ms; ratio %.3f\n", what, p.oursCpu * 1e3,
+                p.peerCpu * 1e3, p.oursCpu > 0 ? p.peerCpu / p.oursCpu : 0.0);
     std::fflush(stdout);
 }
 
@@ -241,16 +265,22 @@ int main(int argc, char** argv)
     }
     const QString base = QStringLiteral("ftp://127.0.0.1:%1/").arg(port);
     const QString self = QCoreApplication::applicationFilePath();
-    auto ours = [&](const QStringList& a) {
-        return [&, a] { return timedOnce(self, QStringList {QStringLiteral("--client")} + a, env); };
+    const auto sampled = [&env](const QString& program, const QStringList& a) -> std::optional<Sample> {
+        Sample s;
+        const auto wall = timedOnce(program, a, env, &s.cpu);
+        if (!wall)
+            return std::nullopt;
+        s.wall = *wall;
+        return s;
     };
-    auto theirs = [&](const QStringList& a) {
+    auto ours = [&](const QStringList& a) -> Run {
+        return [&, a] { return sampled(self, QStringList {QStringLiteral("--client")} + a); };
+    };
+    auto theirs = [&](const QStringList& a) -> Run {
         return [&, a] {
-            return timedOnce(curl,
-                             QStringList {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--netrc-file"), netrc,
-                                          QStringLiteral("--ftp-port"), QStringLiteral("127.0.0.1")}
-                                 + a,
-                             env);
+            return sampled(curl, QStringList {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--netrc-file"), netrc,
+                                              QStringLiteral("--ftp-port"), QStringLiteral("127.0.0.1")}
+                                     + a);
         };
     };
     int failures = 0;
@@ -265,16 +295,17 @@ int main(int argc, char** argv)
     const QByteArray bigDigest = digest(big);
     // Copies of the large file, each gone before the run that makes it and
     // checked whole after it.
-    const auto copyOf = [&](const std::function<std::optional<double>()>& run, const QString& copy) {
+    const auto copyOf = [&](const Run& run, const QString& copy) {
         return checked(run, [copy] { QFile::remove(copy); }, [&bigDigest, copy] { return sameBytes(bigDigest, copy); });
     };
     const QString oursUp = root + QStringLiteral("/ours.bin"), curlUp = root + QStringLiteral("/curl.bin");
     const auto up = compare(copyOf(ours({QStringLiteral("put"), QString::number(port), user, big, QStringLiteral("ours.bin")}), oursUp),
                             copyOf(theirs({QStringLiteral("-T"), big, base + QStringLiteral("curl.bin")}), curlUp));
-    if (up)
+    if (up) {
         report("ftp upload one large file", "MB/s", mb / up->ours, mb / up->peer,
                megabytes == 256 && given.isEmpty() ? " (goal >= 0.95 at 256 MB)" : "");
-    else
+        reportCpu("ftp upload one large file", *up);
+    } else
         ++failures;
     QFile::remove(curlUp);
     // Both download what ours uploaded, checked whole above.
@@ -282,9 +313,10 @@ int main(int argc, char** argv)
     const auto down = compare(
         copyOf(ours({QStringLiteral("get"), QString::number(port), user, oursDown, QStringLiteral("ours.bin")}), oursDown),
         copyOf(theirs({QStringLiteral("-o"), curlDown, base + QStringLiteral("ours.bin")}), curlDown));
-    if (up && down)
+    if (up && down) {
         report("ftp download one large file", "MB/s", mb / down->ours, mb / down->peer);
-    else
+        reportCpu("ftp download one large file", *down);
+    } else
         ++failures;
     for (const QString& f : {root + QStringLiteral("/ours.bin"), local + QStringLiteral("/ours.bin"), local + QStringLiteral("/curl.bin")})
         QFile::remove(f);
@@ -338,7 +370,7 @@ int main(int argc, char** argv)
                            .toUtf8());
         }
     }
-    const auto folderOf = [&](const std::function<std::optional<double>()>& run, const QString& folder) {
+    const auto folderOf = [&](const Run& run, const QString& folder) {
         return checked(run, clearFolder(folder), wholeFolder(folder));
     };
     const auto manyUp = compare(folderOf(ours({QStringLiteral("putmany"), QString::number(port), user, small, QStringLiteral("ours"),

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -29,10 +31,20 @@ inline QString python()
     return {};
 }
 
-// Seconds a program took, or nothing when it failed. Its output is not read,
-// so it goes nowhere; its errors show.
-inline std::optional<double> timedOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+// CPU seconds (user and system) of the children waited for so far.
+inline double childrenCpuSeconds()
 {
+    rusage u {};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Seconds a program took, or nothing when it failed; with cpuSeconds, the CPU
+// time it used too. Its output is not read, so it goes nowhere; its errors show.
+inline std::optional<double> timedOnce(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                                       double* cpuSeconds = nullptr)
+{
+    const double cpuBefore = childrenCpuSeconds();
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -44,7 +56,10 @@ inline std::optional<double> timedOnce(const QString& program, const QStringList
         std::fprintf(stderr, "%s failed (%d)\n", qPrintable(program), p.exitCode());
         return std::nullopt;
     }
-    return clock.nsecsElapsed() / 1e9;
+    const double took = clock.nsecsElapsed() / 1e9;
+    if (cpuSeconds)
+        *cpuSeconds = childrenCpuSeconds() - cpuBefore;
+    return took;
 }
 
 } // namespace FtpBenchPeers

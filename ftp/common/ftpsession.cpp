@@ -20,7 +20,33 @@
 namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
-constexpr qint64 kWriteAhead = 4 * 1024 * 1024;
+// STOR: the piece read from the file and handed to the kernel at once, small
+// enough to stay in the cache between the read and the send.
+constexpr qint64 kSendChunk = 64 * 1024;
+// STOR: what one pass writes before it lets the event loop run.
+constexpr qint64 kSendPerPass = 4 * 1024 * 1024;
+
+// A listener whose accepted socket is opened without Qt's write buffer when
+// the transfer is a STOR (see feedData).
+class DataListener : public QTcpServer {
+public:
+    DataListener(QIODevice::OpenMode mode, QObject* parent)
+        : QTcpServer(parent)
+        , m_mode(mode)
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* s = new QTcpSocket(this);
+        s->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState, m_mode);
+        addPendingConnection(s);
+    }
+
+private:
+    QIODevice::OpenMode m_mode;
+};
 
 bool hasControlChars(const QString& text)
 {
@@ -71,6 +97,7 @@ struct FtpSession::Transfer {
     std::optional<FtpReply> final;
     bool dataDone = false; // the data connection has closed
     bool sourceDone = false; // STOR: everything handed to the socket
+    qint64 sourceLeft = 0; // STOR from a file: bytes left of the size last asked
     QString localError; // the device failed
     bool overLimit = false; // LIST: more than FtpLimits::listingBytes came
     qsizetype lineStart = 0; // LIST: where the line being received begins in collected
@@ -780,6 +807,9 @@ void FtpSession::openDataChannel(Transfer& t)
 {
     const QHostAddress peer = m_ctrl->peerAddress();
     const bool v6 = peer.protocol() == QAbstractSocket::IPv6Protocol && !peer.toIPv4Address();
+    // A STOR writes from the session's buffer without a copy in the socket.
+    const QIODevice::OpenMode dataMode
+        = t.mode == FtpWorkMode::Write ? QIODevice::ReadWrite | QIODevice::Unbuffered : QIODevice::ReadWrite;
     if (m_passive) {
         const FtpReply r = exchange(v6 ? QStringLiteral("EPSV") : QStringLiteral("PASV"));
         if (r.code != (v6 ? 229 : 227))
@@ -817,9 +847,9 @@ void FtpSession::openDataChannel(Transfer& t)
             wake();
         });
         connect(m_data, &QTcpSocket::errorOccurred, this, &FtpSession::wake);
-        m_data->connectToHost(peer, quint16(port));
+        m_data->connectToHost(peer, quint16(port), dataMode);
     } else {
-        m_listener = new QTcpServer(this);
+        m_listener = new DataListener(dataMode, this);
         if (!m_listener->listen(m_ctrl->localAddress(), 0))
             throw FtpError(QStringLiteral("Nie można otworzyć połączenia danych: %1").arg(m_listener->errorString()));
         connect(m_listener, &QTcpServer::newConnection, this, &FtpSession::onNewDataConnection);
@@ -954,6 +984,10 @@ bool FtpSession::dataFailed() const
     return m_data && !m_dataConnected && m_data->state() == QAbstractSocket::UnconnectedState;
 }
 
+// The data socket of a STOR has no write buffer of its own (DataListener,
+// openDataChannel): each piece goes from the session's buffer straight to the
+// kernel, and only what the kernel did not take waits in the socket; the next
+// piece is read once that has gone (bytesWritten).
 void FtpSession::feedData(Transfer& t, bool flushNow)
 {
     if (!m_data || t.mode != FtpWorkMode::Write || !t.preliminary || t.sourceDone)
@@ -961,16 +995,36 @@ void FtpSession::feedData(Transfer& t, bool flushNow)
     if (m_data->state() != QAbstractSocket::ConnectedState)
         return;
     m_activity.restart();
-    while (m_data->bytesToWrite() < kWriteAhead) {
-        // A file is read in what is left of it, so a small one takes one read.
-        const qint64 want = t.device->isSequential() ? kChunk : qMin(kChunk, t.device->size() - t.device->pos());
-        // Read into one buffer for the whole session, which the socket copies
-        // from: no new array for every chunk.
-        if (m_sendBuffer.size() < kChunk)
-            m_sendBuffer.resize(kChunk);
+    if (m_sendBuffer.size() < kSendChunk)
+        m_sendBuffer.resize(kSendChunk);
+    const qint64 before = t.count;
+    qint64 pass = 0;
+    while (m_data->bytesToWrite() == 0) {
+        if (pass >= kSendPerPass) {
+            // The kernel takes everything: let the event loop run, then go on.
+            if (!m_feedQueued) {
+                m_feedQueued = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_feedQueued = false;
+                        if (m_transfer)
+                            feedData(*m_transfer, false);
+                    },
+                    Qt::QueuedConnection);
+            }
+            break;
+        }
+        qint64 want = kSendChunk;
+        if (!t.device->isSequential()) {
+            // A file is read in what is left of it, so a small one takes one
+            // read; its size is asked again only when that is used up.
+            if (t.sourceLeft <= 0)
+                t.sourceLeft = t.device->size() - t.device->pos();
+            want = qMin(want, t.sourceLeft);
+        }
         const qint64 got = want > 0 ? t.device->read(m_sendBuffer.data(), want) : 0;
-        const QByteArrayView chunk(m_sendBuffer.constData(), qMax<qint64>(0, got));
-        if (chunk.isEmpty()) {
+        if (got <= 0) {
             if (!t.device->isSequential() && !t.device->atEnd()) {
                 t.localError = t.device->errorString();
                 wake();
@@ -979,8 +1033,19 @@ void FtpSession::feedData(Transfer& t, bool flushNow)
             t.sourceDone = true;
             break;
         }
-        m_data->write(chunk.data(), chunk.size());
-        t.count += chunk.size();
+        t.sourceLeft -= got;
+        if (m_data->write(m_sendBuffer.constData(), got) != got) {
+            // The connection broke under the write: closed here, and the
+            // call fails since the source did not all go (runTransfer).
+            m_data->abort();
+            t.dataDone = true;
+            wake();
+            return;
+        }
+        t.count += got;
+        pass += got;
+    }
+    if (t.count != before) {
         emit work(t.mode, t.count);
         if (!m_data || m_transfer != &t)
             return; // closed by a handler of work()
@@ -1112,6 +1177,10 @@ void FtpSession::runTransfer(Transfer& t)
         throw FtpReplyError(*t.final);
     if (!t.final || !t.dataDone)
         throwClosed();
+    // The data connection of a STOR closed before the whole source went: the
+    // server's copy is short, whatever it replied.
+    if (t.mode == FtpWorkMode::Write && t.device && !t.sourceDone)
+        throw FtpError(QStringLiteral("Połączenie danych zostało zerwane przed wysłaniem całego pliku."));
 }
 
 void FtpSession::finishAbort()

@@ -267,7 +267,8 @@ private:
     bool m_abortRequested = false;
     int m_type = -1; // FtpTransferType as the server has it, -1 unknown
 
-    QByteArray m_sendBuffer; // STOR: each chunk of the source passes here
+    QByteArray m_sendBuffer; // STOR: each piece of the source passes here
+    bool m_feedQueued = false; // STOR: a pass of feedData waits in the event loop
     QByteArray m_inbuf;
     FtpReply m_partial;
     qsizetype m_partialBytes = 0; // the lines of m_partial as received

@@ -16,8 +16,25 @@ FakeFtpServer::FakeFtpServer()
         }
         m_data = s;
         connect(s, &QTcpSocket::readyRead, this, [this, s] {
-            if (!m_storeName.isEmpty())
-                stored[m_storeName] += s->readAll();
+            if (m_storeName.isEmpty())
+                return;
+            QByteArray& into = stored[m_storeName];
+            into += s->readAll();
+            if (storeFailAfterBytes >= 0 && into.size() >= storeFailAfterBytes) {
+                m_storeName.clear();
+                m_data = nullptr;
+                s->abort();
+                reply(storeFailReply);
+            } else if (dropAfterBytes >= 0 && into.size() >= dropAfterBytes) {
+                m_storeName.clear();
+                m_data = nullptr;
+                s->abort();
+                reply("421 service closing\r\n");
+                if (m_ctrl) {
+                    m_ctrl->flush();
+                    m_ctrl->abort();
+                }
+            }
         });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
             if (!m_storeName.isEmpty()) {
@@ -32,6 +49,17 @@ FakeFtpServer::FakeFtpServer()
             fn();
         }
     });
+}
+
+FakeFtpServer::~FakeFtpServer()
+{
+    // Sockets still open close after the members are gone: their handlers
+    // must not run then.
+    QList<QTcpSocket*> sockets = findChildren<QTcpSocket*>();
+    sockets += m_server.findChildren<QTcpSocket*>();
+    sockets += m_dataServer.findChildren<QTcpSocket*>();
+    for (QTcpSocket* s : sockets)
+        s->disconnect(this);
 }
 
 QByteArray FakeFtpServer::receivedText() const
@@ -90,6 +118,8 @@ void FakeFtpServer::onLine(const QByteArray& line)
         m_sending = false;
         m_generating = false;
         m_endless->stop();
+        // An aborted STOR is not a stored file.
+        m_storeName.clear();
         if (m_data) {
             m_data->abort();
             reply("426 aborted\r\n");

@@ -20,6 +20,7 @@ class FakeFtpServer : public QObject {
     Q_OBJECT
 public:
     FakeFtpServer();
+    ~FakeFtpServer() override;
 
     quint16 port() const { return m_server.serverPort(); }
 
@@ -40,11 +41,16 @@ public:
     // A reply for a verb sent piece by piece, one piece every 20 ms.
     QMap<QByteArray, QList<QByteArray>> slowReplies;
     QMap<QByteArray, QByteArray> files;
-    // RETR and LIST: send this many data bytes, then "421" and close everything.
+    // RETR and LIST: send this many data bytes, then "421" and close everything;
+    // STOR: the same once this many bytes came.
     int dropAfterBytes = -1;
     // RETR: send this many data bytes, then close the data connection and
     // answer 451 (the session stays).
     int failAfterBytes = -1;
+    // STOR: once this many bytes came, close the data connection at once and
+    // answer with storeFailReply (the session stays).
+    qint64 storeFailAfterBytes = -1;
+    QByteArray storeFailReply = "426 connection closed; transfer aborted\r\n";
     // RETR and LIST: send 226 before the data connection closes.
     bool finalBeforeData = false;
     // RETR: bytes per 20 ms (0: all at once), for transfers that take a while.

@@ -8,10 +8,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -23,6 +25,60 @@ QByteArray randomBytes(int size)
         b[i] = char(QRandomGenerator::global()->bounded(256));
     return b;
 }
+
+// Many megabytes at once, faster than randomBytes.
+QByteArray randomMegabytes(qint64 size)
+{
+    QByteArray b((size + 3) / 4 * 4, '\0');
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(b.data()), b.size() / 4);
+    b.truncate(size);
+    return b;
+}
+
+// An upload source: sequential like a pipe, or not, like a file; its reads
+// fail from failAt on when that is set.
+class Source : public QIODevice {
+public:
+    Source(QByteArray data, bool sequential, qint64 failAt = -1)
+        : m_data(std::move(data))
+        , m_sequential(sequential)
+        , m_failAt(failAt)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return m_sequential; }
+    qint64 size() const override { return m_sequential ? bytesAvailable() : m_data.size(); }
+    qint64 bytesAvailable() const override { return m_data.size() - m_at; }
+    bool seek(qint64 to) override
+    {
+        if (m_sequential || !QIODevice::seek(to))
+            return false;
+        m_at = to;
+        return true;
+    }
+
+protected:
+    qint64 readData(char* to, qint64 most) override
+    {
+        if (m_failAt >= 0 && m_at >= m_failAt) {
+            setErrorString(QStringLiteral("odczyt nie powiódł się"));
+            return -1;
+        }
+        qint64 n = qMin(most, m_data.size() - m_at);
+        if (m_failAt >= 0)
+            n = qMin(n, m_failAt - m_at);
+        std::memcpy(to, m_data.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    bool m_sequential;
+    qint64 m_failAt;
+    qint64 m_at = 0;
+};
 
 // A session on the scripted server, logged in as joe.
 class ScriptedSession : public testing::Test {
@@ -393,6 +449,134 @@ TEST_F(ScriptedSession, workEventsFrameEveryTransfer)
     EXPECT_EQ(events, QStringList({"begin 0 70000", "end 0", "begin 1 5000", "end 1", "begin 0 0", "end 0"}));
 }
 
+// ---------------------------------------------------------------- uploads
+
+TEST_F(ScriptedSession, uploadsArriveByteForByteFromEverySourceAndSize)
+{
+    // Around the piece the session reads at once, and past what one pass of
+    // the event loop writes.
+    const qint64 sizes[] = {0, 1, 65535, 65536, 65537, 9 * 1024 * 1024 + 7};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    login();
+    int n = 0;
+    for (const qint64 size : sizes) {
+        const QByteArray data = randomMegabytes(size);
+        QFile file(dir.filePath(QStringLiteral("f%1").arg(size)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(data) == size);
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        Source stream(data, true);
+        const std::pair<const char*, QIODevice*> sources[] = {{"file", &file}, {"buffer", &buffer}, {"stream", &stream}};
+        for (const auto& [what, source] : sources) {
+            const QString name = QStringLiteral("up%1.bin").arg(++n);
+            qint64 last = -1;
+            const auto counting = QObject::connect(&session, &FtpSession::work, [&](FtpWorkMode, qint64 c) { last = c; });
+            session.store(name, *source);
+            QObject::disconnect(counting);
+            const QByteArray& got = server.stored[name.toUtf8()];
+            EXPECT_EQ(got.size(), size) << what << " " << size;
+            EXPECT_TRUE(got == data) << what << " " << size;
+            EXPECT_EQ(last, size == 0 ? -1 : size) << what << " " << size;
+        }
+    }
+    EXPECT_EQ(server.aborts, 0);
+    EXPECT_EQ(session.pwd(), QStringLiteral("/"));
+}
+
+TEST_F(ScriptedSession, anUploadTheServerBreaksOffFails)
+{
+    // Far more than the socket buffers hold, so the break comes in mid-file.
+    const QByteArray data = randomMegabytes(16 * 1024 * 1024);
+    struct Case {
+        const char* what;
+        qint64 failAfter;
+        QByteArray failReply;
+        qint64 dropAfter;
+        bool staysConnected;
+    };
+    const Case cases[] = {
+        {"data connection closed, 426", 64 * 1024, "426 connection closed; transfer aborted\r\n", -1, true},
+        {"quota, 552", 64 * 1024, "552 quota exceeded\r\n", -1, true},
+        // The server's reply cannot make a short copy whole.
+        {"data connection closed, yet 226", 64 * 1024, "226 stored\r\n", -1, true},
+        {"everything closed, 421", -1, {}, 64 * 1024, false},
+    };
+    for (const Case& c : cases) {
+        if (!session.connected())
+            login();
+        server.storeFailAfterBytes = c.failAfter;
+        server.storeFailReply = c.failReply;
+        server.dropAfterBytes = c.dropAfter;
+        QBuffer in;
+        in.setData(data);
+        in.open(QIODevice::ReadOnly);
+        EXPECT_THROW(session.store(QStringLiteral("up.bin"), in), FtpError) << c.what;
+        EXPECT_LT(server.stored["up.bin"].size(), data.size()) << c.what;
+        EXPECT_EQ(session.connected(), c.staysConnected) << c.what;
+        EXPECT_FALSE(session.busy()) << c.what;
+        if (c.staysConnected) {
+            EXPECT_EQ(session.pwd(), QStringLiteral("/")) << c.what;
+        }
+    }
+    server.storeFailAfterBytes = -1;
+    server.dropAfterBytes = -1;
+    login();
+    QBuffer in;
+    in.setData(data);
+    in.open(QIODevice::ReadOnly);
+    session.store(QStringLiteral("up.bin"), in);
+    EXPECT_TRUE(server.stored["up.bin"] == data);
+}
+
+TEST_F(ScriptedSession, aSourceThatFailsInMidUploadFailsItAndTheSessionGoesOn)
+{
+    login();
+    Source failing(randomMegabytes(4 * 1024 * 1024), false, 300 * 1024);
+    try {
+        session.store(QStringLiteral("up.bin"), failing);
+        FAIL() << "a failed read was taken for the end of the file";
+    } catch (const FtpError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Błąd pliku lokalnego: odczyt nie powiódł się"));
+    }
+    EXPECT_EQ(server.aborts, 1);
+    EXPECT_TRUE(session.connected());
+    EXPECT_EQ(session.pwd(), QStringLiteral("/"));
+}
+
+TEST_F(ScriptedSession, anUploadEndsWhenCancelledFromItsProgress)
+{
+    const QByteArray data = randomMegabytes(16 * 1024 * 1024);
+    login();
+    for (const bool drop : {false, true}) {
+        const auto cancel = QObject::connect(&session, &FtpSession::work, [&](FtpWorkMode, qint64 count) {
+            if (count > 0) {
+                if (drop)
+                    session.disconnectFromHost();
+                else
+                    session.abortTransfer();
+            }
+        });
+        QBuffer in;
+        in.setData(data);
+        in.open(QIODevice::ReadOnly);
+        if (drop) {
+            EXPECT_THROW(session.store(QStringLiteral("up.bin"), in), FtpNotConnected);
+        } else {
+            EXPECT_THROW(session.store(QStringLiteral("up.bin"), in), FtpAborted);
+        }
+        QObject::disconnect(cancel);
+        EXPECT_FALSE(session.busy());
+        EXPECT_EQ(session.connected(), !drop);
+    }
+    EXPECT_EQ(server.aborts, 1);
+    login();
+    EXPECT_EQ(session.pwd(), QStringLiteral("/"));
+}
+
 // ---------------------------------------------------------------- bounds
 
 // A session with small bounds on the scripted server.
@@ -607,6 +791,26 @@ TEST_P(RealSession, filesAndFoldersMakeTheRoundTrip)
     EXPECT_THROW(session.cwd(QStringLiteral("www")), FtpReplyError);
     session.quit();
     EXPECT_FALSE(session.connected());
+}
+
+TEST_P(RealSession, aLargeFileGoesUpWhole)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    open(server);
+    session.setTransferType(FtpTransferType::Binary);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray data = randomMegabytes(9 * 1024 * 1024 + 5);
+    QFile in(dir.filePath(QStringLiteral("big.bin")));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly) && in.write(data) == data.size());
+    in.close();
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    session.store(QStringLiteral("big.bin"), in);
+    QFile onDisk(server.root() + QStringLiteral("/big.bin"));
+    ASSERT_TRUE(onDisk.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(onDisk.readAll() == data);
+    EXPECT_EQ(session.size(QStringLiteral("big.bin")), data.size());
 }
 
 TEST_P(RealSession, cancellingASlowTransferEndsItAndTheSessionGoesOn)
