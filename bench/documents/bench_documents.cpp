@@ -2,9 +2,11 @@
 // a bare QsciScintilla with a plain QsciLexerHTML given the same text, and
 // keys typed into both, in the same run.
 //
-//     bench_documents [page.html ...]
+//     bench_documents [--only=load|keys|aids] [--size=MB] [page.html ...]
 //
-// Without arguments a 20 MB and an 80 MB HTML/PHP page are generated. Every
+// Without pages a 20 MB and an 80 MB HTML/PHP page are generated (--size:
+// one page of that many MB); --only runs one part: the load, the keys beside
+// the bare editor, or the keys with the typing aids on and off. Every
 // clock runs from handing over the text (or the key) until the work it
 // queued has run and the view has painted again; both editors are shown at
 // the same size, rounds alternate between the sides (each going first every
@@ -324,6 +326,11 @@ void typedCell(const QString& name, const QString& page, Highlighters& highlight
                 met(off99 / on99 >= 1.0 / 1.5), met(offCpu / onCpu >= 1.0 / 1.5));
 }
 
+// The part --only chose; empty: all of them.
+QString g_only;
+
+bool runs(const char* part) { return g_only.isEmpty() || g_only == QLatin1String(part); }
+
 void run(const QString& given, const QString& text, int loadRounds)
 {
     Highlighters highlighters;
@@ -332,19 +339,23 @@ void run(const QString& given, const QString& text, int loadRounds)
     std::vector<double> ours;
     std::vector<double> bare;
     // Each side first in every other round.
-    for (int i = 0; i < loadRounds; ++i) {
+    for (int i = 0; i < loadRounds && runs("load"); ++i) {
         if (i % 2 == 0)
             bare.push_back(loadBare(text));
         ours.push_back(loadOurs(text, highlighters));
         if (i % 2 == 1)
             bare.push_back(loadBare(text));
     }
-    const double o = median(ours);
-    const double b = median(bare);
-    std::printf("BENCH documents load %s: ours %.1f ms; bare QsciScintilla %.1f ms; ratio %.2f\n", qPrintable(name), o,
-                b, b / o);
-    std::printf("      goal: ratio at least 0.95: %s; medians of %d alternating rounds\n", met(b / o >= 0.95),
-                loadRounds);
+    if (runs("load")) {
+        const double o = median(ours);
+        const double b = median(bare);
+        std::printf("BENCH documents load %s: ours %.1f ms; bare QsciScintilla %.1f ms; ratio %.2f\n",
+                    qPrintable(name), o, b, b / o);
+        std::printf("      goal: ratio at least 0.95: %s; medians of %d alternating rounds\n", met(b / o >= 0.95),
+                    loadRounds);
+    }
+    if (!runs("keys") && !runs("aids"))
+        return;
 
     // Keys go into the editors' own form of the page (LF line ends), so both
     // hold the same bytes at the same place.
@@ -365,8 +376,10 @@ void run(const QString& given, const QString& text, int loadRounds)
     }
     const double cpuGoal = megabytes > 40 ? 16 : 8;
     for (const Place& place : {Place {"middle", TextPos {middle, 3}}, Place {"in a style block", TextPos {styleLine, 3}}})
-        keystrokes(name, page, highlighters, place, cpuGoal);
-    typedCell(name, page, highlighters, TextPos {middle, 1});
+        if (runs("keys"))
+            keystrokes(name, page, highlighters, place, cpuGoal);
+    if (runs("aids"))
+        typedCell(name, page, highlighters, TextPos {middle, 1});
 }
 
 } // namespace
@@ -383,10 +396,25 @@ int main(int argc, char** argv)
         QsciScintilla first;
         QAccessible::installFactory(plainAccessible);
     }
-    const QStringList args = app.arguments().mid(1);
+    QStringList args;
+    int size = 0;
+    for (const QString& arg : app.arguments().mid(1)) {
+        if (arg.startsWith(QLatin1String("--only=")))
+            g_only = arg.mid(7);
+        else if (arg.startsWith(QLatin1String("--size=")))
+            size = arg.mid(7).toInt();
+        else
+            args << arg;
+    }
+    if ((!g_only.isEmpty() && !runs("load") && !runs("keys") && !runs("aids")) || size < 0) {
+        std::fprintf(stderr, "usage: bench_documents [--only=load|keys|aids] [--size=MB] [page.html ...]\n");
+        return 2;
+    }
     if (args.isEmpty()) {
-        run(QStringLiteral("generated page"), BenchPage::generatePage(20 * 1024 * 1024), 5);
-        run(QStringLiteral("generated page"), BenchPage::generatePage(80 * 1024 * 1024), 3);
+        const std::vector<int> sizes = size > 0 ? std::vector<int> {size} : std::vector<int> {20, 80};
+        for (int megabytes : sizes)
+            run(QStringLiteral("generated page"), BenchPage::generatePage(qsizetype(megabytes) * 1024 * 1024),
+                megabytes > 40 ? 3 : 5);
         return g_failed ? 1 : 0;
     }
     for (const QString& path : args) {

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <iterator>
+
 void PrintTo(const TextPos& p, std::ostream* os) { *os << "(" << p.line << "," << p.column << ")"; }
 
 namespace {
@@ -212,9 +214,15 @@ TEST(DocumentEditor, LineEndsMarkedThroughALargeSelectionKeepItsLinesBookmarksAn
     DocumentEditor e;
     e.loadText(page);
     const int last = e.lineCount();
-    e.setBookmark(1, {3, 3});
-    e.setBookmark(2, {last / 2, 1});
-    e.setBookmark(3, {last, 4});
+    // Lines 2, 9, 16 ... are empty: a bookmark on one, on the line after
+    // one and on lines among others, far from the rest.
+    const TextPos marks[] = {{3, 3}, {last / 2, 1}, {last, 4}, {702, 1}, {703, 5}, {1000, 2}, {1001, 1}};
+    for (int n = 1; n <= int(std::size(marks)); ++n)
+        e.setBookmark(n, marks[n - 1]);
+    const auto bookmarksStay = [&](const char* when) {
+        for (int n = 1; n <= int(std::size(marks)); ++n)
+            EXPECT_EQ(e.bookmark(n), marks[n - 1]) << when << ", bookmark " << n;
+    };
     e.setSelection({2, 1}, {last, 9});
     const QString selected = e.selectedText();
     const QString with = QString(selected).replace(u'\n', QStringLiteral("<BR>\n")) + QStringLiteral("<BR>\n");
@@ -223,17 +231,16 @@ TEST(DocumentEditor, LineEndsMarkedThroughALargeSelectionKeepItsLinesBookmarksAn
     EXPECT_EQ(e.text(), expected);
     EXPECT_EQ(e.caretOffset(), 6 + with.size());
     // The bookmarks stay on their lines; the last line is the one split.
-    EXPECT_EQ(e.bookmark(1), (TextPos {3, 3}));
-    EXPECT_EQ(e.bookmark(2), (TextPos {last / 2, 1}));
-    EXPECT_EQ(e.bookmark(3), (TextPos {last, 4}));
+    bookmarksStay("marked");
     e.undo();
     EXPECT_EQ(e.text(), page);
     EXPECT_FALSE(e.canUndo());
     // The caret where the selection ended.
     EXPECT_EQ(e.caret(), (TextPos {last, 9}));
-    EXPECT_EQ(e.bookmark(3), (TextPos {last, 4}));
+    bookmarksStay("undone");
     e.redo();
     EXPECT_EQ(e.text(), expected);
+    bookmarksStay("redone");
 }
 
 struct EolCase {

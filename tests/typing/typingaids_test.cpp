@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -139,3 +140,35 @@ TEST(TypingAids, ThePhpHintFollowsParenthesesAndClicks)
 }
 
 } // namespace
+
+TEST(TypingAids, AnAidedKeyAndWhatItsAidPutsInAreOneChange)
+{
+    // The highlighter and the other watchers hear of the aid's insertion
+    // and the typed character together, not of two edits.
+    TypingWindow w;
+    w.settings().CloseTags = true;
+    w.settings().CloseQuotes = true;
+    const struct {
+        const char* before;
+        const char* key;
+        const char* after; // "|" at the caret
+        const char* undone; // after one undo
+    } cases[] = {
+        {"<td", ">", "<td>|</td>", "<td|</td>"},
+        {"a=", "\"", "a=\"|\"", "a=|\""},
+        {"f", "(", "f(|)", "f|)"},
+    };
+    for (const auto& c : cases) {
+        const QString before = QString::fromUtf8(c.before);
+        w.editor()->loadText(before);
+        w.editor()->setCaret(1, int(before.size()) + 1);
+        QSignalSpy changed(w.editor(), &DocumentEditor::textChanged);
+        w.type(QString::fromUtf8(c.key));
+        EXPECT_EQ(w.textWithCaret(), QString::fromUtf8(c.after)) << c.before;
+        EXPECT_EQ(changed.count(), 1) << c.before << c.key << ": told as more than one change";
+        w.editor()->undo();
+        EXPECT_EQ(w.textWithCaret(), QString::fromUtf8(c.undone)) << c.before;
+        w.editor()->undo();
+        EXPECT_EQ(w.textWithCaret(), before + u'|') << c.before;
+    }
+}
