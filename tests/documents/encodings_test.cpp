@@ -131,6 +131,20 @@ TEST_F(Encodings, aUtf16PageWithItsMarkIsShownAsTextAndComesBackByteForByte)
     }
 }
 
+TEST_F(Encodings, aUtf16PageKeepsAU_FEFFTypedAtItsStart)
+{
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "be" : "le");
+        const QString path = file(big ? QStringLiteral("zbe.html") : QStringLiteral("zle.html"), utf16(QStringLiteral("<p>ż</p>\r\n"), big));
+        docs->OpenDocument(path);
+        editor()->setCaret(1, 1);
+        editor()->replaceSelection(QString(QChar(0xFEFF)));
+        ASSERT_TRUE(docs->SaveDocument());
+        EXPECT_EQ(bytesOf(path), utf16(QString(QChar(0xFEFF)) + QStringLiteral("<p>ż</p>\r\n"), big));
+        EXPECT_TRUE(docs->CloseDocument());
+    }
+}
+
 TEST_F(Encodings, aUtf16PageCutAtAnOddByteShowsItsWholeCharactersAndKeepsTheByte)
 {
     const QByteArray stray("\x3C");
