@@ -13,9 +13,9 @@
 // turning from round to round; the figures are their medians.
 //
 // A bare QsciScintilla with QsciLexerHTML makes the same replacements too,
-// match by match inside one undo action, its caret after the last, on the
-// same clock: the cost of the widget and its lexer alone, which the ratio
-// against sed cannot go below.
+// match by match inside one undo action, its caret and view left where they
+// were, on the same clock: the cost of the widget and its lexer alone, which
+// the ratio against sed cannot go below.
 
 #include "bench/documents/generated_page.h"
 #include "bench/documents/untilidle.h"
@@ -106,10 +106,13 @@ QList<qsizetype> occurrences(QByteArrayView text, const QByteArray& needle, bool
 }
 
 // The bare widget's replace-all, timed from the start of the search until
-// the view is quiet and painted at the caret.
+// the view is quiet and painted.
 double replaceBare(QsciScintilla& bare, const QByteArray& what, const QByteArray& with, bool matchCase)
 {
     UntilIdle settled(bare.viewport());
+    // The view stays where it was, and no match may lie in it: a paint is
+    // asked for so that the clock always ends with one.
+    bare.viewport()->update();
     QElapsedTimer t;
     t.start();
     const auto* data = reinterpret_cast<const char*>(bare.SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
@@ -123,8 +126,6 @@ double replaceBare(QsciScintilla& bare, const QByteArray& what, const QByteArray
         shift += long(with.size() - what.size());
     }
     bare.SendScintilla(Sci::SCI_ENDUNDOACTION);
-    if (!at.isEmpty())
-        bare.SendScintilla(Sci::SCI_GOTOPOS, static_cast<unsigned long>(at.last() + shift));
     if (!settled.wait())
         return -1;
     return double(t.nsecsElapsed()) / 1e6;
@@ -200,6 +201,7 @@ int run(const QString& name, const QString& given)
                 }
                 QElapsedTimer t;
                 UntilIdle settled(viewport);
+                viewport->update();
                 t.start();
                 count = editor.replaceAll(what, with, o.flags);
                 measured = settled.wait() && measured;

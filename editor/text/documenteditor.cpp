@@ -1436,10 +1436,11 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
     // not announce each one; the watchers hear of the whole stretch once.
     const QByteArray replacement = normaliseLineEnds(with).toUtf8();
     long shift = 0; // how far the replacements so far moved what follows
-    long caret = 0; // after the last replacement made
     flushEdits();
     const long first = matches.first().start;
     const long last = matches.last().end;
+    const long anchor = d->send(QsciScintillaBase::SCI_GETANCHOR);
+    const long current = d->send(QsciScintillaBase::SCI_GETCURRENTPOS);
     d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
     // The highlighter's marks in the stretch go first: every replacement
     // would move each of them, and the stretch is marked afresh after it.
@@ -1451,16 +1452,21 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
     for (const ByteMatch& m : matches) {
         d->send(QsciScintillaBase::SCI_SETTARGETRANGE, m.start + shift, m.end + shift);
         m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, replacement.size(), replacement.constData());
-        if (!backward || &m == &matches.first())
-            caret = m.start + shift + replacement.size();
         shift += replacement.size() - (m.end - m.start);
     }
     d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
     d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, AnnouncedEdits);
     d->pending = Private::Edit {first, last - first + shift, last - first};
-    d->send(QsciScintillaBase::SCI_SETEMPTYSELECTION, caret);
+    // Caret, selection and view stay where the user had them (Scintilla moves
+    // them with the edits): following the last replacement to the end of a
+    // large page would style the whole page before the first paint. A
+    // searched selection still holds all it held, up to its grown end.
+    if (flags & SelectionOnly) {
+        const auto grown = [&](long at) { return at == spanEnd ? spanEnd + shift : at; };
+        d->send(QsciScintillaBase::SCI_SETANCHOR, grown(anchor));
+        d->send(QsciScintillaBase::SCI_SETCURRENTPOS, grown(current));
+    }
     checkCaret();
-    ensureCaretVisible();
     return int(matches.size());
 }
 

@@ -2,6 +2,8 @@
 
 #include "tests/support/kit.h"
 
+#include <Qsci/qsciscintillabase.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -481,6 +483,49 @@ TEST(DocumentEditor, ReplaceAllInsideTheSelectionFollowsItsGrowingEnd)
     e.setSelection(TextPos {1, 3}, TextPos {1, 6});
     EXPECT_EQ(e.replaceAll(QStringLiteral("a"), QStringLiteral("aaa"), DocumentEditor::SelectionOnly), 2);
     EXPECT_EQ(e.text(), QStringLiteral("a aaa aaa a"));
+    EXPECT_EQ(e.selectionStart(), (TextPos {1, 3}));
+    EXPECT_EQ(e.selectionEnd(), (TextPos {1, 10}));
+    // Made from its end, the selection keeps the caret at its end.
+    e.setSelection(TextPos {1, 10}, TextPos {1, 3});
+    EXPECT_EQ(e.replaceAll(QStringLiteral("aaa"), QStringLiteral("b"), DocumentEditor::SelectionOnly), 2);
+    EXPECT_EQ(e.text(), QStringLiteral("a b b a"));
+    EXPECT_EQ(e.selectionStart(), (TextPos {1, 3}));
+    EXPECT_EQ(e.caret(), (TextPos {1, 3}));
+    EXPECT_EQ(e.selectionEnd(), (TextPos {1, 6}));
+}
+
+TEST(DocumentEditor, ReplaceAllLeavesCaretAndViewWhereTheyWere)
+{
+    DocumentEditor e;
+    e.resize(400, 300);
+    e.show();
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QStringLiteral("kot %1 kot").arg(i);
+    e.loadText(lines.join(u'\n'));
+    auto* sci = qobject_cast<QsciScintillaBase*>(e.focusProxy());
+    ASSERT_NE(sci, nullptr);
+    e.setCaret(1000, 3);
+    e.ensureCaretVisible();
+    const long top = sci->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    ASSERT_GT(top, 900);
+    QSignalSpy moved(&e, &DocumentEditor::caretMoved);
+
+    // Forwards, every change lies after the caret.
+    EXPECT_EQ(e.replaceAll(QStringLiteral("kot"), QStringLiteral("pies"), {}), 4001);
+    EXPECT_EQ(e.caret(), (TextPos {1000, 3}));
+    EXPECT_EQ(sci->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), top);
+    EXPECT_EQ(moved.count(), 0);
+
+    // Backwards, the caret keeps its place in the text as it grows before it.
+    e.setCaret(1000, 9);
+    moved.clear();
+    EXPECT_EQ(e.replaceAll(QStringLiteral("kot"), QStringLiteral("kotek"), DocumentEditor::Backward), 1999);
+    EXPECT_EQ(e.line(1000), QStringLiteral("kotek 999 pies"));
+    EXPECT_EQ(e.caret(), (TextPos {1000, 11}));
+    EXPECT_EQ(sci->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), top);
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.first().first().value<TextPos>(), (TextPos {1000, 11}));
 }
 
 TEST(DocumentEditor, ReplaceNextReplacesTheOccurrenceAfterTheCaret)
