@@ -446,7 +446,9 @@ Decoded decode(const QByteArray& bytes)
 {
     Decoded d;
     if (const Utf16 form = utf16FormOf(bytes); form != Utf16::None) {
-        QStringDecoder toText(form == Utf16::BigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE);
+        // Past the file's own mark, a U+FEFF is the page's first character.
+        QStringDecoder toText(form == Utf16::BigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
+                              QStringDecoder::Flag::ConvertInitialBom);
         // A file cut at an odd byte keeps its whole characters.
         const qsizetype whole = bytes.size() - bytes.size() % 2;
         const QString text = toText(QByteArrayView(bytes).sliced(2, whole - 2));
@@ -461,7 +463,8 @@ Decoded decode(const QByteArray& bytes)
     }
     if (Codec::looksUtf8(bytes)) {
         d.utf8Mark = bytes.startsWith(kUtf8Mark);
-        d.text = editorForm(QString::fromUtf8(d.utf8Mark ? bytes.mid(kUtf8Mark.size()) : bytes));
+        QStringDecoder toText(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        d.text = editorForm(toText(QByteArrayView(bytes).sliced(d.utf8Mark ? kUtf8Mark.size() : 0)));
         d.marker = Utf8;
         return d;
     }

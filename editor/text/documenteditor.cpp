@@ -28,6 +28,15 @@
 
 namespace {
 
+// The editor's bytes as text. QString::fromUtf8 drops a U+FEFF that starts
+// the bytes; here it is a character of the page (a zero-width space or a
+// second mark) and stays.
+QString fromEditorBytes(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
 constexpr int BookmarkMargin = 1;
 constexpr int CompletionListId = 1;
 constexpr long AnnouncedEdits = QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
@@ -233,7 +242,7 @@ qsizetype oldInside(QByteArrayView old, const NewText& now)
     qsizetype probeEnd = std::min(ProbeBytes, old.size());
     while (probeEnd < old.size() && (static_cast<unsigned char>(old[probeEnd]) & 0xC0) == 0x80)
         ++probeEnd;
-    const QString probe = QString::fromUtf8(old.first(probeEnd));
+    const QString probe = fromEditorBytes(old.first(probeEnd));
     int tries = 0;
     for (int p = 0; p < 2; ++p) {
         const QStringView piece = p == 0 ? now.a : now.b;
@@ -328,7 +337,7 @@ public:
             return {};
         const auto* bytes = reinterpret_cast<const char*>(
             send(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
-        return QString::fromUtf8(bytes, to - from);
+        return fromEditorBytes(QByteArrayView(bytes, to - from));
     }
     long lineStart(int line0) const { return send(QsciScintillaBase::SCI_POSITIONFROMLINE, line0); }
     long lineEnd(int line0) const { return send(QsciScintillaBase::SCI_GETLINEENDPOSITION, line0); }
@@ -626,7 +635,7 @@ QString DocumentEditor::text() const
 {
     // With its length: QScintilla's own text() ends at a NUL.
     const QByteArrayView bytes = utf8View();
-    return QString::fromUtf8(bytes.data(), bytes.size());
+    return fromEditorBytes(bytes);
 }
 
 QByteArrayView DocumentEditor::utf8View() const
@@ -823,7 +832,7 @@ QString DocumentEditor::selectedTextBetween(QStringView before, QStringView afte
     // worst, of which only what is written is touched.
     QString text(before.size() + bytes->size() + after.size(), Qt::Uninitialized);
     QChar* to = std::copy(before.begin(), before.end(), text.data());
-    // As QString::fromUtf8 decodes, a byte order mark kept.
+    // As fromEditorBytes decodes.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     to = decoder.appendToBuffer(to, *bytes);
     to = std::copy(after.begin(), after.end(), to);

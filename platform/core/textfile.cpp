@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QThreadPool>
 
 #include <fcntl.h>
@@ -184,10 +185,9 @@ QString decode(const QByteArray& bytes, Encoding encoding)
     if (encoding == Encoding::Auto)
         encoding = Codec::looksUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp1250;
     if (encoding == Encoding::Utf8) {
-        QString text = QString::fromUtf8(bytes);
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
+        // One mark goes; a second one is the text's first character.
+        QStringDecoder toText(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return toText(QByteArrayView(bytes).sliced(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0));
     }
     return Codec::decode1250(bytes);
 }

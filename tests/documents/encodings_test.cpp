@@ -145,6 +145,19 @@ TEST_F(Encodings, aUtf16PageKeepsAU_FEFFTypedAtItsStart)
     }
 }
 
+TEST_F(Encodings, aSecondMarkThatStartsThePageIsItsFirstCharacter)
+{
+    const QString text = QString(QChar(0xFEFF)) + QStringLiteral("<p>ż</p>\r\n");
+    const QByteArray utf8Marked = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    for (const auto& [name, page] : {std::pair {"le.html", utf16(text, false)}, std::pair {"be.html", utf16(text, true)},
+                                     std::pair {"u8.html", utf8Marked}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(roundTrip(QString::fromLatin1(name), page), page);
+        EXPECT_EQ(editor()->line(1), QString(QChar(0xFEFF)) + QStringLiteral("<p>ż</p>"));
+        EXPECT_TRUE(docs->CloseDocument());
+    }
+}
+
 TEST_F(Encodings, aUtf16PageCutAtAnOddByteShowsItsWholeCharactersAndKeepsTheByte)
 {
     const QByteArray stray("\x3C");

@@ -33,6 +33,9 @@ TEST(TextFile, autoReadsUtf8AndCodePageFiles)
     const QString path = Kit::tempDir() + "/u.txt";
     ASSERT_TRUE(TextFile::writeBytes(path, QStringLiteral("\xFEFFżółw").toUtf8()));
     EXPECT_EQ(TextFile::loadText(path).value(), QStringLiteral("żółw\r\n"));
+    // Only the file's own mark goes.
+    ASSERT_TRUE(TextFile::writeBytes(path, QStringLiteral("\xFEFF\xFEFFżółw").toUtf8()));
+    EXPECT_EQ(TextFile::loadText(path).value(), QStringLiteral("\xFEFFżółw\r\n"));
     ASSERT_TRUE(TextFile::writeBytes(path, "\xBF\xF3\xB3w"));
     EXPECT_EQ(TextFile::loadText(path).value(), QStringLiteral("żółw\r\n"));
 }

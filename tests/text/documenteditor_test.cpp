@@ -396,6 +396,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase {"emptyPattern", "abc", {1, 1}, "", 0, false, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DocumentEditor, AU_FEFFIsTextWhereverAPieceOfTheTextStartsWithIt)
+{
+    const QChar mark(0xFEFF);
+    const QString page = QString(mark) + QStringLiteral("a\n") + mark + QStringLiteral("b");
+    DocumentEditor e;
+    e.loadText(page);
+    EXPECT_EQ(e.text(), page);
+    EXPECT_EQ(e.line(1), QString(mark) + u'a');
+    EXPECT_EQ(e.line(2), QString(mark) + u'b');
+    e.setSelection(TextPos {2, 1}, TextPos {2, 3});
+    EXPECT_EQ(e.selectedText(), QString(mark) + u'b');
+}
+
 TEST(DocumentEditor, FindAgainWalksThroughTheOccurrences)
 {
     DocumentEditor e;
