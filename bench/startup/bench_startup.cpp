@@ -5,13 +5,15 @@
 // the main window was painted and the program then went idle, and the
 // resident memory of the empty window. Then the first help window: from the
 // F1 key (delivered as the window system delivers it) to its page loaded,
-// shown in its view and the program idle.
+// shown in its view and the program idle; and the first preview: kestrune
+// started with a page, from the click on the tab "Przeglądanie" (delivered
+// the same way) to the page shown and the program idle.
 //
 //   bench_startup [--rounds N] [--help-only] [--against PROGRAM]
 //
-// --help-only measures the first help alone; --against alternates its
-// launches with another kestrune (an older build, say), each side first in
-// every other round, so both see the same load.
+// --help-only measures the first help and the first preview alone;
+// --against alternates their launches with another kestrune (an older build,
+// say), each side first in every other round, so both see the same load.
 //
 // Exits non-zero when a side fails to start or to report.
 
@@ -54,7 +56,34 @@ struct Launch {
     double openCpuMs = 0;
 };
 
-std::optional<Launch> launch(const char* side, const QString& program, const QString& openAction = {})
+// A page of a few kilobytes, as a user previews one: headings, text, a list,
+// a table, no scripts or pictures.
+QByteArray previewPage()
+{
+    QByteArray page = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
+                      "<title>Strona próbna</title>\r\n<style>td { border: 1px solid #888; }</style>\r\n"
+                      "</head>\r\n<body>\r\n<h1>Zażółć gęślą jaźń</h1>\r\n";
+    for (int i = 1; i <= 6; ++i)
+        page += "<p>Akapit " + QByteArray::number(i)
+            + ": tekst strony, który autor ogląda przed wysłaniem na serwer.</p>\r\n";
+    page += "<ul>\r\n";
+    for (int i = 1; i <= 8; ++i)
+        page += "<li><a href=\"strona" + QByteArray::number(i) + ".html\">Strona " + QByteArray::number(i)
+            + "</a></li>\r\n";
+    page += "</ul>\r\n<table>\r\n";
+    for (int r = 1; r <= 10; ++r) {
+        page += "<tr>";
+        for (int c = 1; c <= 4; ++c)
+            page += "<td>" + QByteArray::number(r * c) + "</td>";
+        page += "</tr>\r\n";
+    }
+    return page + "</table>\r\n</body>\r\n</html>\r\n";
+}
+
+// With `page` given, it is written into the fresh HOME and the program is
+// started with its path, as a user opens a page from the command line.
+std::optional<Launch> launch(const char* side, const QString& program, const QString& openAction = {},
+                             const QByteArray& page = {})
 {
     QTemporaryDir home;
     if (!home.isValid()) {
@@ -80,6 +109,15 @@ std::optional<Launch> launch(const char* side, const QString& program, const QSt
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProgram(program);
+    if (!page.isEmpty()) {
+        const QString path = home.filePath(QStringLiteral("strona.html"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.flush()) {
+            std::fprintf(stderr, "%s: cannot write %s\n", side, qPrintable(path));
+            return std::nullopt;
+        }
+        process.setArguments({path});
+    }
     process.setWorkingDirectory(home.path());
     process.setProcessChannelMode(QProcess::MergedChannels);
     const qint64 started = nowNs();
@@ -210,46 +248,53 @@ bool startupRounds(const QString& ours, const QString& bare, int rounds)
     return true;
 }
 
-// The first help window of a fresh program, once it is idle; with another
-// program given, its launches alternate with ours.
-bool firstHelp(const QString& ours, const QString& against, int rounds)
+// The first help window or the first preview of a fresh program, once it is
+// idle; with another program given, its launches alternate with ours.
+struct Opening {
+    const char* what; // as the BENCH lines name it
+    const char* whose; // for a side's failure
+    QString action; // what the probe presses or clicks
+    QByteArray page; // opened at the start, if any
+};
+
+bool firstOpening(const Opening& o, const QString& ours, const QString& against, int rounds)
 {
     std::vector<Launch> oursRuns;
     std::vector<Launch> otherRuns;
+    const std::string otherSide = std::string("the other kestrune's ") + o.whose;
+    const std::string ourSide = std::string("kestrune's ") + o.whose;
     for (int r = 0; r < rounds; ++r) {
         for (int turn = 0; turn < (against.isEmpty() ? 1 : 2); ++turn) {
             const bool oursNow = against.isEmpty() || (r + turn) % 2 == 0;
-            const auto l = oursNow ? launch("kestrune's help", ours, QStringLiteral("Pomoc2"))
-                                   : launch("the other kestrune's help", against, QStringLiteral("Pomoc2"));
+            const auto l = oursNow ? launch(ourSide.c_str(), ours, o.action, o.page)
+                                   : launch(otherSide.c_str(), against, o.action, o.page);
             if (!l)
                 return false;
             (oursNow ? oursRuns : otherRuns).push_back(*l);
         }
     }
     const auto print = [&](const char* who, const std::vector<Launch>& runs) {
-        const Figure helpWindow = figure(runs, &Launch::openWindowMs);
-        std::printf("BENCH startup first help (F1)%s to its window painted: %.0f ms (%.0f-%.0f)\n", who,
-                    helpWindow.median, helpWindow.min, helpWindow.max);
-        const Figure helpLoaded = figure(runs, &Launch::openLoadedMs);
-        std::printf("BENCH startup first help (F1)%s to its page loaded: %.0f ms (%.0f-%.0f)\n", who,
-                    helpLoaded.median, helpLoaded.min, helpLoaded.max);
-        const Figure help = figure(runs, &Launch::openMs);
-        std::printf("BENCH startup first help (F1)%s to its page loaded, painted and idle: %.0f ms (%.0f-%.0f) over "
-                    "%d launches\n",
-                    who, help.median, help.min, help.max, rounds);
+        const Figure window = figure(runs, &Launch::openWindowMs);
+        std::printf("BENCH startup %s%s to its window painted: %.0f ms (%.0f-%.0f)\n", o.what, who, window.median,
+                    window.min, window.max);
+        const Figure loaded = figure(runs, &Launch::openLoadedMs);
+        std::printf("BENCH startup %s%s to its page loaded: %.0f ms (%.0f-%.0f)\n", o.what, who, loaded.median,
+                    loaded.min, loaded.max);
+        const Figure done = figure(runs, &Launch::openMs);
+        std::printf("BENCH startup %s%s to its page loaded, painted and idle: %.0f ms (%.0f-%.0f) over %d launches\n",
+                    o.what, who, done.median, done.min, done.max, rounds);
         // Processor time says it without the rest of the machine's load.
         const Figure cpu = figure(runs, &Launch::openCpuMs);
-        std::printf("BENCH startup first help (F1)%s, CPU time of the program and its browser processes: %.0f ms "
-                    "(%.0f-%.0f)\n",
-                    who, cpu.median, cpu.min, cpu.max);
-        return help;
+        std::printf("BENCH startup %s%s, CPU time of the program and its browser processes: %.0f ms (%.0f-%.0f)\n",
+                    o.what, who, cpu.median, cpu.min, cpu.max);
+        return done;
     };
-    const Figure help = print("", oursRuns);
-    std::printf("      goal: within a second: %s\n", met(help.median <= 1000));
+    const Figure done = print("", oursRuns);
+    std::printf("      goal: within a second: %s\n", met(done.median <= 1000));
     if (!against.isEmpty()) {
         const std::string who = " of " + against.toStdString();
         const Figure other = print(who.c_str(), otherRuns);
-        std::printf("BENCH startup first help: %.2f times the other's\n", help.median / other.median);
+        std::printf("BENCH startup %s: %.2f times the other's\n", o.what, done.median / other.median);
     }
     std::fflush(stdout);
     return true;
@@ -283,6 +328,13 @@ int main(int argc, char** argv)
 
     if (!helpOnly && !startupRounds(ours, bare, rounds))
         return 1;
-    return firstHelp(ours, against, helpOnly ? rounds : std::max(3, rounds / 2)) ? 0 : 1;
+    const int openRounds = helpOnly ? rounds : std::max(3, rounds / 2);
+    if (!firstOpening({"first help (F1)", "help", QStringLiteral("Pomoc2"), {}}, ours, against, openRounds))
+        return 1;
+    // The page opened at the start, then its tab "Przeglądanie" clicked.
+    return firstOpening({"first preview (its tab clicked)", "preview", QStringLiteral("tab:tbs_preview"), previewPage()},
+                        ours, against, openRounds)
+        ? 0
+        : 1;
 }
 

@@ -15,7 +15,9 @@
 // as a user's key goes), and notes when the window of the first web page the
 // program made was painted, and when the page had loaded, its view showed
 // it and the program had gone idle, and the processor time the program and
-// the browser processes it started used in between. The report is written
+// the browser processes it started used in between. STARTUP_PROBE_OPEN set
+// to "tab:" and a page's name clicks that page's tab instead, as the window
+// system delivers a click, and measures the same. The report is written
 // whole and the process ends at once (nothing of the program's shutdown is
 // measured).
 
@@ -30,6 +32,8 @@
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -248,6 +252,10 @@ private:
             finish(0);
             return;
         }
+        if (m_openAction.startsWith("tab:")) {
+            clickTab(QString::fromLatin1(m_openAction.mid(4)));
+            return;
+        }
         QAction* action = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets()) {
             for (QAction* a : top->findChildren<QAction*>())
@@ -289,8 +297,51 @@ private:
             target, QEvent::KeyPress, key.key(), key.keyboardModifiers());
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
             target, QEvent::KeyRelease, key.key(), key.keyboardModifiers());
-        // The first web page the program made: its load, then its view
-        // showing something, then nothing left to do.
+        awaitPage();
+    }
+
+    // A click on the tab of the page named `name`, as the window system
+    // delivers a user's click (through the window, at the tab's place).
+    void clickTab(const QString& name)
+    {
+        QTabWidget* tabs = nullptr;
+        int index = -1;
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (auto* t = qobject_cast<QTabWidget*>(w)) {
+                for (int i = 0; i < t->count() && index < 0; ++i)
+                    if (t->widget(i)->objectName() == name) {
+                        tabs = t;
+                        index = i;
+                    }
+            }
+            if (tabs)
+                break;
+        }
+        QTabBar* bar = tabs ? tabs->tabBar() : nullptr;
+        QWindow* window = bar ? bar->window()->windowHandle() : nullptr;
+        if (!window || !bar->isVisible() || !bar->isTabEnabled(index)) {
+            m_error = "no tab to click for the page " + name.toStdString();
+            finish(2);
+            return;
+        }
+        const QPointF local = bar->mapTo(bar->window(), bar->tabRect(index).center());
+        const QPointF global = window->mapToGlobal(local.toPoint());
+        using Sys = QWindowSystemInterface;
+        m_openStartCpuNs = treeCpuNs();
+        m_openStartNs = nowNs();
+        Sys::handleMouseEvent<Sys::SynchronousDelivery>(window, local, global, Qt::NoButton, Qt::NoButton,
+                                                        QEvent::MouseMove);
+        Sys::handleMouseEvent<Sys::SynchronousDelivery>(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                        QEvent::MouseButtonPress);
+        Sys::handleMouseEvent<Sys::SynchronousDelivery>(window, local, global, Qt::NoButton, Qt::LeftButton,
+                                                        QEvent::MouseButtonRelease);
+        awaitPage();
+    }
+
+    // The first web page the program made: its load, then its view showing
+    // something, then nothing left to do.
+    void awaitPage()
+    {
         for (QWidget* w : QApplication::allWidgets()) {
             for (QObject* o : w->children()) {
                 if (o->inherits("QWebEnginePage")) {
@@ -304,7 +355,7 @@ private:
                 break;
         }
         if (!m_page || !connect(m_page, SIGNAL(loadFinished(bool)), this, SLOT(pageLoaded(bool)))) {
-            m_error = "the key made no web page";
+            m_error = "the key or click made no web page";
             finish(3);
             return;
         }
