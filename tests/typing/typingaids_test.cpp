@@ -8,10 +8,12 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -181,7 +183,7 @@ TEST(TypingAids, AnAidedKeyAndWhatItsAidPutsInAreOneChange)
 
 namespace {
 
-// What the editor's view was asked to paint, as one region.
+// What a widget was asked to paint, as one region, and in how many passes.
 class PaintRecorder : public QObject {
 public:
     explicit PaintRecorder(QWidget* view)
@@ -190,12 +192,15 @@ public:
         view->installEventFilter(this);
     }
     QRegion painted;
+    int passes = 0;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == m_view && e->type() == QEvent::Paint)
+        if (o == m_view && e->type() == QEvent::Paint) {
             painted += static_cast<QPaintEvent*>(e)->region();
+            ++passes;
+        }
         return false;
     }
 
@@ -285,16 +290,23 @@ TEST(TypingAids, ThePhpHintRepaintsOnlyTheLinesItUncoversAndTheTypedOne)
             const QSize before = view->size();
             const long firstLine = sci->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
             PaintRecorder paints(view);
+            PaintRecorder scrollBar(sci->verticalScrollBar());
             w.type(QString::fromLatin1(keys));
             settle.run();
             EXPECT_EQ(hint->isVisible(), keys[0] == '(' || keys[0] == '$') << keys;
             const bool scrolled = sci->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE) != firstLine;
             const QRect uncovered(0, before.height(), view->width(), view->height() - before.height());
             const QRegion rest = paints.painted - uncovered;
-            if (!scrolled)
+            if (!scrolled) {
                 EXPECT_LE(rest.boundingRect().height(), lineHeight)
                     << "line " << line << ", " << keys << ": painted " << rest.boundingRect().height()
                     << " pixels high besides the uncovered strip, in a view " << view->height() << " high";
+            }
+            // The tabs around the editor relayout one after another; each
+            // used to repaint all it holds once more.
+            if (std::strlen(keys) == 1) {
+                EXPECT_LE(scrollBar.passes, 1) << "line " << line << ", " << keys << ": scroll bar painted again";
+            }
             // What the window shows is what a full repaint draws.
             const QImage incremental = shown(view);
             view->repaint();
