@@ -216,7 +216,7 @@ void TypingAids::layOutSoon()
         this,
         [this] {
             m_layoutQueued = false;
-            layOutNow();
+            runGuarded([this] { layOutNow(); });
         },
         Qt::QueuedConnection);
 }
