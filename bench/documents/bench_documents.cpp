@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -291,10 +292,21 @@ void typedCell(const QString& name, const QString& page, Highlighters& highlight
     AidedEditor off(page, highlighters, at, false);
     const QString keys = QStringLiteral("<td width=\"50\">x<?php echo strlen($s); ?>");
     KeyTimes withAids, without;
-    auto type = [&](AidedEditor& side, KeyTimes& out) {
+    // The keys that show and hide the PHP hint, each side's on its own.
+    struct HintKeys {
+        KeyTimes open, close;
+    } hintOn, hintOff;
+    auto type = [&](AidedEditor& side, KeyTimes& out, HintKeys& hint) {
         focus(side.editor.focusProxy());
-        for (QChar c : keys)
+        for (QChar c : keys) {
+            const std::size_t before = out.wall.size();
             typeKey(side.editor.focusProxy(), viewportOf(side.editor), c, out);
+            if (out.wall.size() == before || (c != u'(' && c != u')'))
+                continue;
+            KeyTimes& k = c == u'(' ? hint.open : hint.close;
+            k.wall.push_back(out.wall.back());
+            k.cpu.push_back(out.cpu.back());
+        }
         side.editor.hideCompletion();
     };
     // Ten rounds: the 99th percentile is then the fifth longest of 410 keys,
@@ -303,11 +315,11 @@ void typedCell(const QString& name, const QString& page, Highlighters& highlight
     constexpr int Rounds = 10;
     for (int round = 0; round < Rounds && !g_failed; ++round) {
         if (round % 2 == 0) {
-            type(on, withAids);
-            type(off, without);
+            type(on, withAids, hintOn);
+            type(off, without, hintOff);
         } else {
-            type(off, without);
-            type(on, withAids);
+            type(off, without, hintOff);
+            type(on, withAids, hintOn);
         }
     }
     if (withAids.wall.empty() || without.wall.empty() || g_failed) {
@@ -324,6 +336,19 @@ void typedCell(const QString& name, const QString& page, Highlighters& highlight
                 qPrintable(name), onCpu, offCpu, offCpu / onCpu);
     std::printf("      goal: aids on within 1.5 times aids off (ratio at least %.2f): wall %s, CPU %s\n", 1.0 / 1.5,
                 met(off99 / on99 >= 1.0 / 1.5), met(offCpu / onCpu >= 1.0 / 1.5));
+    // What the two keys cost, beside the median key of the same side.
+    for (const auto& [what, hint, all] :
+         {std::tuple {"on", &hintOn, &withAids}, std::tuple {"off", &hintOff, &without}}) {
+        if (hint->open.wall.empty() || hint->close.wall.empty()) {
+            std::printf("      PHP hint keys, aids %s %s: not typed\n", what, qPrintable(name));
+            g_failed = true;
+            continue;
+        }
+        std::printf("BENCH documents PHP hint keys, aids %s %s: \"(\" median %.2f ms, CPU %.2f ms; \")\" median "
+                    "%.2f ms, CPU %.2f ms; every key median %.2f ms, CPU %.2f ms\n",
+                    what, qPrintable(name), median(hint->open.wall), median(hint->open.cpu),
+                    median(hint->close.wall), median(hint->close.cpu), median(all->wall), median(all->cpu));
+    }
 }
 
 // The part --only chose; empty: all of them.

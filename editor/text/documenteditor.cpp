@@ -410,6 +410,41 @@ SciView::SciView(DocumentEditor* owner)
     Q_UNUSED(installed);
 }
 
+void SciView::showEvent(QShowEvent* e)
+{
+    QsciScintilla::showEvent(e);
+    // The text stays where it is when only the height changes (a strip shown
+    // or hidden under the pages): Qt then asks for the uncovered part only.
+    // Set again in the window that shows the view, which only then knows it.
+    QWidget* view = viewport();
+    view->setAttribute(Qt::WA_StaticContents, false);
+    view->setAttribute(Qt::WA_StaticContents, true);
+}
+
+void SciView::resizeEvent(QResizeEvent* e)
+{
+    QWidget* view = viewport();
+    const QSize before = e->oldSize();
+    const QSize now = e->size();
+    if (!before.isValid() || before.width() != now.width() || !view->updatesEnabled()) {
+        QsciScintilla::resizeEvent(e);
+        return;
+    }
+    // Scintilla redraws the whole view whenever its scroll bars' page
+    // changes, which a new height always does. The lines on screen only
+    // move when the first line or the horizontal offset does (the end of
+    // the text coming into view); otherwise what was drawn stays right.
+    const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long xOffset = SendScintilla(SCI_GETXOFFSET);
+    view->setAttribute(Qt::WA_UpdatesDisabled, true);
+    QsciScintilla::resizeEvent(e);
+    view->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (SendScintilla(SCI_GETFIRSTVISIBLELINE) != firstLine || SendScintilla(SCI_GETXOFFSET) != xOffset)
+        view->update();
+    else if (now.height() > before.height())
+        view->update(0, before.height(), now.width(), now.height() - before.height());
+}
+
 void SciView::keyPressEvent(QKeyEvent* e)
 {
     struct Handling {

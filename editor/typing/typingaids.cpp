@@ -7,8 +7,10 @@
 #include "platform/ui/errorbox.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QStyle>
 
 namespace {
@@ -24,6 +26,22 @@ protected:
         QLabel::mouseReleaseEvent(e);
         if (clicked)
             runGuarded(clicked);
+    }
+};
+
+// Counts the layout requests delivered while it lives.
+class LayoutRequests : public QObject {
+public:
+    LayoutRequests() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LayoutRequests() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
     }
 };
 
@@ -172,14 +190,54 @@ void TypingAids::showHint(DocumentEditor* editor, const QString& signature, cons
 {
     m_hintText->setText(signature);
     editor->setToolTip(signature);
-    m_hint->show();
+    if (m_hint->isHidden()) {
+        m_hint->show();
+        layOutSoon();
+    }
     PhpHintWord = word;
 }
 
 void TypingAids::hideHint(DocumentEditor* editor)
 {
-    m_hint->hide();
+    if (!m_hint->isHidden()) {
+        m_hint->hide();
+        layOutSoon();
+    }
     editor->setToolTip(QString());
+}
+
+void TypingAids::layOutSoon()
+{
+    if (m_layoutQueued)
+        return;
+    m_layoutQueued = true;
+    // After the key, as the layout always came, but before the paint.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_layoutQueued = false;
+            runGuarded([this] { layOutNow(); });
+        },
+        Qt::QueuedConnection);
+}
+
+void TypingAids::layOutNow()
+{
+    QWidget* parent = m_hint ? m_hint->parentWidget() : nullptr;
+    if (!parent || !parent->isVisible())
+        return;
+    if (QLayout* layout = parent->layout())
+        layout->activate();
+    // Nested tab widgets pass the new size up one posted request at a
+    // time, and the outer ones repaint all they hold when it comes: run
+    // them all now, so the change is painted once.
+    LayoutRequests requests;
+    for (int round = 0; round < 16; ++round) {
+        requests.count = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (requests.count == 0)
+            break;
+    }
 }
 
 void TypingAids::openManualForWordAtCaret()

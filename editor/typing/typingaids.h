@@ -48,11 +48,15 @@ private:
     void completionChosen(int row);
     void showHint(DocumentEditor* editor, const QString& signature, const QString& word);
     void hideHint(DocumentEditor* editor);
+    // The pages take the panel's room, or get it back, in one pass.
+    void layOutSoon();
+    void layOutNow();
 
     EditorServices& m_services;
     std::function<const QStringList&()> m_phpFunctions;
     QPointer<QFrame> m_hint;
     QLabel* m_hintText = nullptr;
+    bool m_layoutQueued = false;
     QPointer<DocumentEditor> m_attached;
     QStringList m_items;
     QStringList m_inserts;

@@ -1,11 +1,19 @@
 #include "editor/commandtable.h"
 #include "tests/typing/typingwindow.h"
 
+#include <Qsci/qsciscintillabase.h>
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <climits>
+#include <cstring>
 
 namespace {
 
@@ -170,5 +178,139 @@ TEST(TypingAids, AnAidedKeyAndWhatItsAidPutsInAreOneChange)
         EXPECT_EQ(w.textWithCaret(), QString::fromUtf8(c.undone)) << c.before;
         w.editor()->undo();
         EXPECT_EQ(w.textWithCaret(), before + u'|') << c.before;
+    }
+}
+
+namespace {
+
+// What a widget was asked to paint, as one region, and in how many passes.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* view)
+        : m_view(view)
+    {
+        view->installEventFilter(this);
+    }
+    QRegion painted;
+    int passes = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == m_view && e->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(e)->region();
+            ++passes;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_view;
+};
+
+// Runs the event loop until a sentinel posted at the lowest priority comes
+// back with nothing else run before it: the layout, the resizes and the
+// paints a key queued have all happened.
+class Settle : public QObject {
+public:
+    Settle() { QCoreApplication::instance()->installEventFilter(this); }
+    ~Settle() override { QCoreApplication::instance()->removeEventFilter(this); }
+    void run()
+    {
+        for (;;) {
+            m_others = 0;
+            m_back = false;
+            QCoreApplication::postEvent(this, new QEvent(type()), INT_MIN);
+            while (!m_back)
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (m_others == 0)
+                return;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != type())
+            ++m_others;
+        return false;
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() != type())
+            return QObject::event(e);
+        m_back = true;
+        return true;
+    }
+
+private:
+    static QEvent::Type type()
+    {
+        static const auto t = QEvent::Type(QEvent::registerEventType());
+        return t;
+    }
+    int m_others = 0;
+    bool m_back = false;
+};
+
+// The view as the window shows it (its backing store), not drawn anew.
+QImage shown(QWidget* view)
+{
+    QWidget* window = view->window();
+    const QPoint at = view->mapTo(window, QPoint());
+    return window->screen()->grabWindow(window->winId(), at.x(), at.y(), view->width(), view->height()).toImage();
+}
+
+} // namespace
+
+TEST(TypingAids, ThePhpHintRepaintsOnlyTheLinesItUncoversAndTheTypedOne)
+{
+    TypingWindow w;
+    w.settings().CloseQuotes = false;
+    QString page = QStringLiteral("<?php\n");
+    for (int i = 1; i <= 300; ++i)
+        page += QStringLiteral("$a%1 = 'wiersz %1';\n").arg(i);
+    page += QStringLiteral("?>");
+    auto* hint = w.window->findChild<QFrame*>("php_hint");
+    auto* sci = qobject_cast<QsciScintillaBase*>(w.editor()->focusProxy());
+    ASSERT_TRUE(sci);
+    sci->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0); // no blinking between two looks
+    QWidget* view = sci->viewport();
+    const int lineHeight = int(sci->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+    Settle settle;
+
+    // The caret in the middle of the view, then on the last line with the
+    // view at the end of the text: there the uncovered lines scroll it.
+    for (const int line : {20, 302}) {
+        w.editor()->loadText(page);
+        w.editor()->setCaret(line, 1);
+        w.editor()->ensureCaretVisible();
+        settle.run();
+        for (const char* keys : {"strlen", "(", "$s", ")"}) {
+            const QSize before = view->size();
+            const long firstLine = sci->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+            PaintRecorder paints(view);
+            PaintRecorder scrollBar(sci->verticalScrollBar());
+            w.type(QString::fromLatin1(keys));
+            settle.run();
+            EXPECT_EQ(hint->isVisible(), keys[0] == '(' || keys[0] == '$') << keys;
+            const bool scrolled = sci->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE) != firstLine;
+            const QRect uncovered(0, before.height(), view->width(), view->height() - before.height());
+            const QRegion rest = paints.painted - uncovered;
+            if (!scrolled) {
+                EXPECT_LE(rest.boundingRect().height(), lineHeight)
+                    << "line " << line << ", " << keys << ": painted " << rest.boundingRect().height()
+                    << " pixels high besides the uncovered strip, in a view " << view->height() << " high";
+            }
+            // The tabs around the editor relayout one after another; each
+            // used to repaint all it holds once more.
+            if (std::strlen(keys) == 1) {
+                EXPECT_LE(scrollBar.passes, 1) << "line " << line << ", " << keys << ": scroll bar painted again";
+            }
+            // What the window shows is what a full repaint draws.
+            const QImage incremental = shown(view);
+            view->repaint();
+            EXPECT_TRUE(incremental == shown(view)) << "line " << line << ", " << keys << ": stale pixels";
+        }
     }
 }
