@@ -13,6 +13,10 @@
 // other round) and the side about to type has the focus. Keys report the
 // 99th percentile and the longest of the wall time, and the main thread's
 // CPU time (the machine may be shared: CPU time is what the key cost us).
+// The typing aids type one table cell per round, fifty rounds a side, each
+// cell undone after its round outside the clock: the 99th percentile is
+// then read from 2050 keys a side, which a few preempted keys cannot decide,
+// and every round types into the same line.
 
 #include "bench/common/quietservices.h"
 #include "bench/documents/generated_page.h"
@@ -291,6 +295,7 @@ void typedCell(const QString& name, const QString& page, Highlighters& highlight
     AidedEditor on(page, highlighters, at, true);
     AidedEditor off(page, highlighters, at, false);
     const QString keys = QStringLiteral("<td width=\"50\">x<?php echo strlen($s); ?>");
+    const QString line = on.editor.line(at.line);
     KeyTimes withAids, without;
     // The keys that show and hide the PHP hint, each side's on its own.
     struct HintKeys {
@@ -308,11 +313,25 @@ void typedCell(const QString& name, const QString& page, Highlighters& highlight
             k.cpu.push_back(out.cpu.back());
         }
         side.editor.hideCompletion();
+        // Outside the clock, the cell is taken back, so every round types
+        // the same keys into the same line (a line grown by every round
+        // would make the later keys dearer than the first).
+        for (int steps = 0; side.editor.canUndo() && steps < 1000; ++steps)
+            side.editor.undo();
+        if (side.editor.line(at.line) != line) {
+            std::printf("      keystroke with typing aids %s: the typed cell could not be undone\n", qPrintable(name));
+            g_failed = true;
+        }
+        side.editor.setCaret(at);
+        side.editor.ensureCaretVisible();
     };
-    // Ten rounds: the 99th percentile is then the fifth longest of 410 keys,
-    // not the third of 205, so one stray key does not decide it. Either side
-    // goes first every other round.
-    constexpr int Rounds = 10;
+    // Fifty rounds: the 99th percentile is then the 21st longest of 2050
+    // keys a side. On a loaded machine a few dozen keys of either side are
+    // preempted, some for tens of milliseconds, and with ten rounds (the 5th
+    // longest of 410) the side that happened to get more of them decided
+    // the ratio. A round is a few tens of milliseconds, and either side
+    // goes first every other round, so a busy moment falls on both.
+    constexpr int Rounds = 50;
     for (int round = 0; round < Rounds && !g_failed; ++round) {
         if (round % 2 == 0) {
             type(on, withAids, hintOn);

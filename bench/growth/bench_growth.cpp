@@ -1,10 +1,18 @@
 // How the time of commands that walk the whole document grows with it: each
 // command at three sizes a decade apart, the smallest chosen so the command
 // takes at least 50 ms there (fixed costs then do not decide), the median of
-// five runs at each size, from rounds that visit every size in turn. Growth is the time ratio over the size ratio
+// five rounds at each size, from rounds that visit every size in turn.
+// A round's figure for a size is the mean of as many runs as fill about a
+// second (one run where one takes that long): a single run of the smallest
+// size is over in a few time slices and mostly misses what other programs
+// take of the processor, while a run of the largest is stretched by all of
+// it, so on a loaded machine single runs would show the load as growth.
+// Growth is the time ratio over the size ratio
 // between the largest and the smallest size: 1 for a command whose cost is
 // linear, 10 for one that is quadratic. Sizes count the characters of a
-// page (the bytes of a file or of the template update's input).
+// page (the bytes of a file or of the template update's input). The CPU
+// time of the process (all threads) is printed beside it: it is what the
+// command cost, whatever else the machine was running.
 //
 //     bench_growth [--rounds=N] [--only=SUBSTRING]
 //
@@ -51,6 +59,7 @@
 #include <QVBoxLayout>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +78,8 @@ constexpr double OneRunOverMs = 20000;
 // The largest size is skipped when the middle one predicts a run longer than
 // this; growth is then read over the one decade measured.
 constexpr double SkipLargestOverMs = 60000;
+// How long the runs that make one round's figure for a size last together.
+constexpr double SampleMs = 1000;
 constexpr double Goal = 1.3;
 
 double median(std::vector<double> v)
@@ -176,19 +187,34 @@ private:
 struct Sizes {
     qsizetype bytes[3] = {};
     double ms[3] = {-1, -1, -1};
+    double cpuMs[3] = {-1, -1, -1};
     int runs[3] = {};
+    int runsPerRound[3] = {1, 1, 1};
 };
 
-double timeOnce(const Command& c, qsizetype bytes, bool* ok)
+// User and system time of the whole process, in milliseconds.
+double processCpuMs()
+{
+    rusage r {};
+    getrusage(RUSAGE_SELF, &r);
+    return (double(r.ru_utime.tv_sec) + double(r.ru_stime.tv_sec)) * 1e3
+        + (double(r.ru_utime.tv_usec) + double(r.ru_stime.tv_usec)) / 1e3;
+}
+
+// The wall time of one run; its CPU time goes to *cpuMs when given.
+double timeOnce(const Command& c, qsizetype bytes, bool* ok, double* cpuMs = nullptr)
 {
     if (!c.prepare(bytes)) {
         *ok = false;
         return -1;
     }
+    const double cpu = processCpuMs();
     QElapsedTimer t;
     t.start();
     *ok = c.run();
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (cpuMs)
+        *cpuMs = processCpuMs() - cpu;
     *ok = *ok && c.check();
     c.release();
     // Every run starts from the same memory: what the last one freed goes
@@ -255,36 +281,50 @@ int measure(const Command& c, int rounds)
     int sizes = 3;
     for (int k = 0; k < 3; ++k)
         s.bytes[k] = smallest * qsizetype(std::pow(10, k));
+    double expectedMs[3] = {s.ms[0], 0, 0};
     {
         const double ms = timeOnce(c, s.bytes[1], &ok);
         if (!ok) {
             std::printf("      growth %s: the command failed at %lld bytes\n", c.name, (long long)s.bytes[1]);
             return 1;
         }
-        if (ms * (ms / s.ms[0]) > SkipLargestOverMs)
+        expectedMs[1] = ms;
+        expectedMs[2] = ms * (ms / s.ms[0]);
+        if (expectedMs[2] > SkipLargestOverMs)
             sizes = 2;
     }
+    for (int k = 0; k < sizes; ++k)
+        s.runsPerRound[k] = std::max(1, int(std::ceil(SampleMs / std::max(expectedMs[k], 1.0))));
     // The figures: rounds that visit every size in turn, upwards and
     // downwards by turns, so a machine busier for a while weighs on each
     // size alike. A size whose run is very long runs no more rounds.
     std::vector<double> times[3];
+    std::vector<double> cpuTimes[3];
     bool oneRun[3] = {};
     for (int r = 0; r < rounds; ++r) {
         for (int i = 0; i < sizes; ++i) {
             const int k = r % 2 ? sizes - 1 - i : i;
             if (oneRun[k])
                 continue;
-            const double ms = timeOnce(c, s.bytes[k], &ok);
-            if (!ok) {
-                std::printf("      growth %s: the command failed at %lld bytes\n", c.name, (long long)s.bytes[k]);
-                return 1;
+            double wall = 0;
+            double cpu = 0;
+            for (int n = 0; n < s.runsPerRound[k]; ++n) {
+                double runCpu = 0;
+                wall += timeOnce(c, s.bytes[k], &ok, &runCpu);
+                cpu += runCpu;
+                if (!ok) {
+                    std::printf("      growth %s: the command failed at %lld bytes\n", c.name, (long long)s.bytes[k]);
+                    return 1;
+                }
             }
-            times[k].push_back(ms);
-            oneRun[k] = ms > OneRunOverMs;
+            times[k].push_back(wall / s.runsPerRound[k]);
+            cpuTimes[k].push_back(cpu / s.runsPerRound[k]);
+            oneRun[k] = times[k].back() > OneRunOverMs;
         }
     }
     for (int k = 0; k < sizes; ++k) {
         s.ms[k] = median(times[k]);
+        s.cpuMs[k] = median(cpuTimes[k]);
         s.runs[k] = int(times[k].size());
     }
 
@@ -297,8 +337,16 @@ int measure(const Command& c, int rounds)
     std::printf("      goal: growth at most %.1f (%s); medians of", Goal, growth <= Goal ? "met" : "not met");
     for (int k = 0; k <= last; ++k)
         std::printf("%s %d", k ? "," : "", s.runs[k]);
-    std::printf(" runs, alternating rounds%s%s\n", last == 1 ? "; largest size skipped, it would take minutes (growth over one decade)" : "",
+    std::printf(" alternating rounds, each the mean of");
+    for (int k = 0; k <= last; ++k)
+        std::printf("%s %d", k ? "," : "", s.runsPerRound[k]);
+    std::printf(" runs%s%s\n", last == 1 ? "; largest size skipped, it would take minutes (growth over one decade)" : "",
                 underMinimum && s.ms[0] < MinSmallestMs ? "; the smallest size takes under 50 ms, the largest is what the command accepts" : "");
+    const double cpuGrowth = (s.cpuMs[last] / s.cpuMs[0]) / (double(s.bytes[last]) / double(s.bytes[0]));
+    std::printf("      CPU time of the process:");
+    for (int k = 0; k <= last; ++k)
+        std::printf("%s %.1f ms", k ? "," : "", s.cpuMs[k]);
+    std::printf("; growth %.2f\n", cpuGrowth);
     std::fflush(stdout);
     return 0;
 }
