@@ -908,47 +908,204 @@ void IniFile::deleteKey(const QString& section, const QString& key)
     }
 }
 
-QByteArray IniFile::toBytes() const
-{
-    QString text;
-    text.reserve(m_size + 64);
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        const Line& l = m_lines[i];
-        if (l.dirty) {
-            appendText(text, nameOf(l));
-            text.append(QLatin1Char('='));
-            appendText(text, valueOf(l));
-        } else {
-            appendText(text, rawOf(l));
+namespace {
+
+// What a save hands on: stored bytes as they are, characters encoded a
+// piece at a time, in pieces of about kPiece bytes; a long stretch of
+// stored bytes goes on as it stands, without a copy.
+class PieceOut {
+public:
+    PieceOut(const TextFile::PieceWriter& write, TextFile::Encoding encoding)
+        : m_write(write)
+        , m_encoding(encoding)
+    {
+    }
+    bool ok() const { return m_ok; }
+    void bytes(QByteArrayView b)
+    {
+        encodePending();
+        if (b.size() >= kDirect) {
+            flush();
+            m_ok = m_ok && m_write(b);
+            return;
         }
-        if (i + 1 < m_lines.size() || m_finalEol) {
-            switch (l.eol) {
-            case Line::Usual:
-                text += m_eol;
-                break;
-            case Line::CrLf:
-                text += QLatin1String("\r\n");
-                break;
-            case Line::Lf:
-                text += QLatin1Char('\n');
-                break;
-            case Line::Cr:
-                text += QLatin1Char('\r');
-                break;
+        m_out.append(b);
+        if (m_out.size() >= kPiece)
+            flush();
+    }
+    void chars(QStringView c)
+    {
+        m_text.append(c);
+        if (m_text.size() >= kPiece)
+            encodePending();
+    }
+    // Stored bytes whose encoding is not the one written, decoded in pieces
+    // that end at the end of a character.
+    void transcoded(QByteArrayView b, bool utf8)
+    {
+        while (!b.isEmpty() && m_ok) {
+            qsizetype n = std::min(b.size(), kPiece);
+            if (utf8 && n < b.size()) {
+                qsizetype start = n;
+                while (start > 0 && isContinuation(b[start]))
+                    --start;
+                if (start > 0)
+                    n = start;
             }
+            appendDecoded(m_text, b.first(n), utf8);
+            encodePending();
+            b = b.sliced(n);
         }
     }
-    // A value the code page cannot hold turns the file into UTF-8 rather than losing it.
-    const auto enc = m_encoding == TextFile::Encoding::Cp1250 && Codec::firstNot1250(text) >= 0
-        ? TextFile::Encoding::Utf8
-        : m_encoding;
-    const QByteArray prefix = m_bom && enc == TextFile::Encoding::Utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    // The bytes of a cut last character go back only where they were, at
-    // the very end; anywhere else they would make the file invalid UTF-8.
-    const Line* last = m_lines.empty() ? nullptr : &m_lines.back();
-    if (last && last->tail && !last->dirty && !m_finalEol && enc == TextFile::Encoding::Utf8)
-        return prefix + TextFile::encode(text.chopped(1), enc) + m_tail;
-    return prefix + TextFile::encode(text, enc);
+    bool finish()
+    {
+        encodePending();
+        flush();
+        return m_ok;
+    }
+
+private:
+    static constexpr qsizetype kPiece = 64 * 1024;
+    static constexpr qsizetype kDirect = 16 * 1024;
+    void encodePending()
+    {
+        if (m_text.isEmpty())
+            return;
+        m_out += TextFile::encode(m_text, m_encoding);
+        m_text.resize(0);
+        if (m_out.size() >= kPiece)
+            flush();
+    }
+    void flush()
+    {
+        if (!m_out.isEmpty() && m_ok)
+            m_ok = m_write(m_out);
+        m_out.resize(0);
+    }
+
+    const TextFile::PieceWriter& m_write;
+    TextFile::Encoding m_encoding;
+    QByteArray m_out;
+    QString m_text;
+    bool m_ok = true;
+};
+
+qsizetype eolLength(int eol) { return eol == 1 ? 2 : eol == 0 ? 0 : 1; }
+
+} // namespace
+
+TextFile::Encoding IniFile::savedEncoding() const
+{
+    if (m_encoding != TextFile::Encoding::Cp1250)
+        return m_encoding;
+    // A value the code page cannot hold turns the file into UTF-8 rather
+    // than losing it. Bytes read as code page 1250 hold nothing else.
+    QString decoded;
+    const auto fits = [&](const Text& t) {
+        QStringView chars = t.chars;
+        if (t.inBytes) {
+            if (!t.utf8 || !hasNonAscii(t.bytes))
+                return true;
+            decoded.resize(0);
+            appendDecoded(decoded, t.bytes, true);
+            chars = decoded;
+        }
+        return std::all_of(chars.begin(), chars.end(), Codec::canEncode1250);
+    };
+    for (const Line& l : m_lines)
+        if (l.dirty ? !fits(nameOf(l)) || !fits(valueOf(l)) : !fits(rawOf(l)))
+            return TextFile::Encoding::Utf8;
+    return TextFile::Encoding::Cp1250;
+}
+
+bool IniFile::writeOut(const TextFile::PieceWriter& write) const
+{
+    const TextFile::Encoding enc = savedEncoding();
+    const bool utf8 = enc == TextFile::Encoding::Utf8;
+    const bool asStored = utf8 == m_utf8Text;
+    PieceOut out(write, enc);
+    if (m_bom && utf8)
+        out.bytes("\xEF\xBB\xBF");
+    // Stored lines that still follow each other go out as one stretch.
+    QByteArrayView run;
+    const auto flushRun = [&] {
+        if (run.isEmpty())
+            return;
+        if (asStored)
+            out.bytes(run);
+        else
+            out.transcoded(run, m_utf8Text);
+        run = {};
+    };
+    const auto stored = [&](QByteArrayView b) {
+        if (!run.isEmpty() && run.data() + run.size() == b.data()) {
+            run = QByteArrayView(run.data(), run.size() + b.size());
+        } else {
+            flushRun();
+            run = b;
+        }
+    };
+    const auto eolText = [&](Line::Eol eol) -> QStringView {
+        switch (eol) {
+        case Line::CrLf:
+            return u"\r\n";
+        case Line::Lf:
+            return u"\n";
+        case Line::Cr:
+            return u"\r";
+        case Line::Usual:
+            break;
+        }
+        return m_eol;
+    };
+    for (size_t i = 0; i < m_lines.size() && out.ok(); ++i) {
+        const Line& l = m_lines[i];
+        const bool withEol = i + 1 < m_lines.size() || m_finalEol;
+        if (!l.own) {
+            const QByteArrayView b = lineBytes(l);
+            if (withEol && l.eol != Line::Usual) {
+                // Its line end is stored right after it.
+                stored(QByteArrayView(b.data(), b.size() + eolLength(l.eol)));
+                continue;
+            }
+            // The bytes of a cut last character go back only where they
+            // were, at the very end; anywhere else they would make the file
+            // invalid UTF-8.
+            if (!withEol && l.tail && utf8) {
+                stored(b.chopped(3));
+                flushRun();
+                out.bytes(m_tail);
+                continue;
+            }
+            stored(b);
+            flushRun();
+        } else {
+            flushRun();
+            const Own& own = m_own[l.from];
+            if (l.dirty) {
+                out.chars(own.name);
+                out.chars(u"=");
+                out.chars(own.value);
+            } else {
+                out.chars(own.raw);
+            }
+        }
+        if (withEol)
+            out.chars(eolText(l.eol));
+    }
+    flushRun();
+    return out.finish();
+}
+
+QByteArray IniFile::toBytes() const
+{
+    QByteArray bytes;
+    bytes.reserve(m_size + 64);
+    writeOut([&bytes](QByteArrayView piece) {
+        bytes.append(piece);
+        return true;
+    });
+    return bytes;
 }
 
 bool IniFile::save(QString* error)
@@ -959,7 +1116,9 @@ bool IniFile::save(QString* error)
             *error = m_readError + QStringLiteral(" Zmiany nie zostały zapisane.");
         return false;
     }
-    if (!TextFile::writeBytes(m_path, toBytes(), error))
+    // Written block by block from what was read, so a large file is never
+    // held a second time as text or bytes.
+    if (!TextFile::writeInPieces(m_path, [this](const TextFile::PieceWriter& write) { return writeOut(write); }, error))
         return false;
     m_modified = false;
     m_existed = true;

@@ -132,6 +132,10 @@ private:
     };
     static constexpr int kScannedLines = 16;
 
+    // The encoding a save writes in.
+    TextFile::Encoding savedEncoding() const;
+    // Hands the bytes save() writes to write, in order; false once it refused one.
+    bool writeOut(const TextFile::PieceWriter& write) const;
     // Reads the file into m_blocks block by block; false with the reason.
     bool readFile(QString* error);
     QString tooLargeError(qint64 size) const;
