@@ -580,19 +580,19 @@ int main(int argc, char** argv)
     SecretBox secrets(QStringLiteral("sitepush"), dir.filePath(QStringLiteral("klucz/secret.key")));
     const QString bookPath = dir.filePath(QStringLiteral("ftp_config.ini"));
     ConnectionBook book(bookPath, secrets);
-    commands.push_back({"reading a connection book: the list and the last connection", 20000, IniMax,
-                        [&](qsizetype b) {
-                            PieceFile f(bookPath);
-                            f << "[konfiguracja]\r\nwersja=1\r\n";
-                            for (int i = 0; f.size() < b; ++i) {
-                                const QByteArray n = QByteArray::number(i);
-                                f << "[Serwer " + n + "]\r\nhost=ftp" + n + ".example.pl\r\nuser=uzytkownik" + n
-                                        + "\r\npass=hasło" + n + "\r\ndir=/public_html/dział " + n + "\r\npasv=" + QByteArray::number(i % 2)
-                                        + "\r\nport=" + QByteArray::number(21 + i % 3) + "\r\n";
-                                queueRows = i + 1;
-                            }
-                            return f.close();
-                        },
+    const auto writeBook = [&](qsizetype b) {
+        PieceFile f(bookPath);
+        f << "[konfiguracja]\r\nwersja=1\r\n";
+        for (int i = 0; f.size() < b; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            f << "[Serwer " + n + "]\r\nhost=ftp" + n + ".example.pl\r\nuser=uzytkownik" + n
+                    + "\r\npass=hasło" + n + "\r\ndir=/public_html/dział " + n + "\r\npasv=" + QByteArray::number(i % 2)
+                    + "\r\nport=" + QByteArray::number(21 + i % 3) + "\r\n";
+            queueRows = i + 1;
+        }
+        return f.close();
+    };
+    commands.push_back({"reading a connection book: the list and the last connection", 20000, IniMax, writeBook,
                         [&] {
                             const QStringList names = book.names();
                             if (names.size() != queueRows)
@@ -600,6 +600,27 @@ int main(int argc, char** argv)
                             const ConnectionEntry e = book.read(names.last(), {});
                             return e.host == QStringLiteral("ftp%1.example.pl").arg(queueRows - 1)
                                 && e.password == QStringLiteral("hasło%1").arg(queueRows - 1);
+                        }});
+    // The book read before the clock starts; one connection changed and the
+    // file written whole.
+    std::unique_ptr<IniFile> openBook;
+    const QString changedHost = QStringLiteral("zmieniony.example.pl");
+    commands.push_back({"saving a connection book after one change", 20000, IniMax,
+                        [&](qsizetype b) {
+                            if (!writeBook(b))
+                                return false;
+                            openBook = std::make_unique<IniFile>(bookPath);
+                            return openBook->readError().isEmpty();
+                        },
+                        [&] {
+                            openBook->writeString(QStringLiteral("Serwer %1").arg(queueRows / 2), QStringLiteral("host"), changedHost);
+                            return openBook->save();
+                        },
+                        [&] { openBook.reset(); },
+                        [&] {
+                            const IniFile saved(bookPath);
+                            return saved.readString(QStringLiteral("Serwer %1").arg(queueRows / 2), QStringLiteral("host")) == changedHost
+                                && saved.sections().size() == queueRows + 1;
                         }});
     // What the user waits for: the linked document read, updated and written
     // whole.

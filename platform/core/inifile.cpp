@@ -158,6 +158,20 @@ void countLineEnds(const char* p, qsizetype n, qsizetype* lf, qsizetype* cr)
     }
 }
 
+// How far the line starting at p runs before its CR or LF (or the end).
+qsizetype lineLength(const char* p, qsizetype n)
+{
+    qsizetype end = 0;
+    for (quint64 w; end + 8 <= n; end += 8) {
+        std::memcpy(&w, p + end, 8);
+        if (zeroBytes(w ^ (kOnes * '\n')) | zeroBytes(w ^ (kOnes * '\r')))
+            break;
+    }
+    while (end < n && p[end] != '\r' && p[end] != '\n')
+        ++end;
+    return end;
+}
+
 qsizetype indexOfEq(QByteArrayView b)
 {
     const void* at = b.isEmpty() ? nullptr : std::memchr(b.data(), '=', size_t(b.size()));
@@ -456,55 +470,59 @@ bool IniFile::readFile(QString* error)
     return true;
 }
 
-QByteArrayView IniFile::lineBytes(const Line& l) const
+const char* IniFile::lineStart(const Line& l, const char** blockEnd) const
 {
     const qsizetype from = l.from;
     size_t b = size_t(m_blockAt[size_t(from >> kBlockBits)]);
     while (b + 1 < m_blocks.size() && m_blocks[b + 1].start <= from)
         ++b;
     const Block& block = m_blocks[b];
-    return QByteArrayView(block.bytes.constData() + (from - block.start), l.length);
+    *blockEnd = block.bytes.constData() + block.bytes.size();
+    return block.bytes.constData() + (from - block.start);
+}
+
+QByteArrayView IniFile::lineBytes(const Line& l, Line::Eol* eol) const
+{
+    const char* end;
+    const char* const p = lineStart(l, &end);
+    const qsizetype n = lineLength(p, end - p);
+    if (eol) {
+        // A block ends after a line end, never between CR and LF.
+        const char* const e = p + n;
+        *eol = e == end ? Line::Usual : *e == '\n' ? Line::Lf : e + 1 < end && e[1] == '\n' ? Line::CrLf : Line::Cr;
+    }
+    return QByteArrayView(p, n);
 }
 
 void IniFile::parse(qsizetype textFrom, qsizetype lineEnds)
 {
     int crlf = 0, lf = 0, cr = 0;
-    // Room for the lines at once (a file mixing line ends grows it once more).
-    m_lines.reserve(size_t(lineEnds) + 1);
+    // Room for the lines at once (a file mixing line ends grows it once
+    // more), and for lines added later: without it the first key added to
+    // a large file copies every record into a list twice the size. Room
+    // never used is never touched, so it takes no memory.
+    m_lines.reserve(size_t(lineEnds) + size_t(lineEnds) / 8 + 16);
     // No line goes on from one block into the next.
     for (const Block& block : m_blocks) {
         const char* const chars = block.bytes.constData();
         const qsizetype n = block.bytes.size();
         qsizetype start = std::max<qsizetype>(textFrom - block.start, 0);
         while (start < n) {
-            qsizetype end = start;
-            for (quint64 w; end + 8 <= n; end += 8) {
-                std::memcpy(&w, chars + end, 8);
-                if (zeroBytes(w ^ (kOnes * '\n')) | zeroBytes(w ^ (kOnes * '\r')))
-                    break;
-            }
-            while (end < n && chars[end] != '\r' && chars[end] != '\n')
-                ++end;
+            const qsizetype end = start + lineLength(chars + start, n - start);
             Line line;
             line.from = quint32(block.start + start);
-            line.length = quint32(end - start);
             qsizetype eolLength = 0;
             if (end < n) {
                 if (chars[end] == '\r' && end + 1 < n && chars[end + 1] == '\n') {
-                    line.eol = Line::CrLf;
                     eolLength = 2;
                     ++crlf;
                 } else if (chars[end] == '\r') {
-                    line.eol = Line::Cr;
                     eolLength = 1;
                     ++cr;
                 } else {
-                    line.eol = Line::Lf;
                     eolLength = 1;
                     ++lf;
                 }
-            } else {
-                line.tail = !m_tail.isEmpty(); // the text's last character stands for these bytes
             }
             const QByteArrayView r(chars + start, end - start);
             const QByteArrayView t = trimmedBytes(r, m_utf8Text);
@@ -665,10 +683,14 @@ IniFile::Text IniFile::nameOf(const Line& l) const
 {
     if (l.own)
         return charsText(m_own[l.from].name);
-    const QByteArrayView r = lineBytes(l);
-    if (l.kind == Line::Pair)
-        return bytesText(trimmedBytes(r.first(indexOfEq(r)), m_utf8Text));
-    const QByteArrayView t = trimmedBytes(r, m_utf8Text);
+    if (l.kind == Line::Pair) {
+        // A pair holds an '=' before its line end: the name needs no more.
+        const char* end;
+        const char* const p = lineStart(l, &end);
+        const auto eq = static_cast<const char*>(std::memchr(p, '=', size_t(end - p)));
+        return bytesText(trimmedBytes(QByteArrayView(p, eq - p), m_utf8Text));
+    }
+    const QByteArrayView t = trimmedBytes(lineBytes(l), m_utf8Text);
     return bytesText(trimmedBytes(t.sliced(1, t.size() - 2), m_utf8Text)); // within the brackets
 }
 
@@ -676,17 +698,19 @@ IniFile::Text IniFile::valueOf(const Line& l) const
 {
     if (l.own)
         return charsText(m_own[l.from].value);
-    const QByteArrayView r = lineBytes(l);
-    return bytesText(trimmedBytes(r.sliced(indexOfEq(r) + 1), m_utf8Text));
+    const char* end;
+    const char* const p = lineStart(l, &end);
+    const char* const value = static_cast<const char*>(std::memchr(p, '=', size_t(end - p))) + 1;
+    return bytesText(trimmedBytes(QByteArrayView(value, lineLength(value, end - value)), m_utf8Text));
 }
 
-IniFile::Line IniFile::ownLine(Line::Kind kind, const QString& raw, const QString& name, const QString& value)
+IniFile::Line IniFile::ownLine(Line::Kind kind, const QString& raw, const QString& name, const QString& value, Line::Eol eol)
 {
     Line l;
     l.kind = kind;
     l.own = true;
     l.from = quint32(m_own.size());
-    m_own.push_back({raw, name, value});
+    m_own.push_back({raw, name, value, eol});
     return l;
 }
 
@@ -781,17 +805,15 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
             // The line now holds its own strings; the index keeps it, it is
             // the same line with the same key.
             const Line was = l;
-            l = ownLine(Line::Pair, {}, toString(nameOf(was)), value);
-            l.eol = was.eol;
-            l.tail = was.tail;
+            Line::Eol eol;
+            lineBytes(was, &eol);
+            l = ownLine(Line::Pair, {}, toString(nameOf(was)), value, eol);
             l.firstOfKey = was.firstOfKey;
         }
-        l.dirty = true;
         m_modified = true;
         return;
     }
-    Line pair = ownLine(Line::Pair, {}, key, value);
-    pair.dirty = true;
+    const Line pair = ownLine(Line::Pair, {}, key, value);
     const int span = findSpan(section);
     if (span < 0) {
         appendLine(ownLine(Line::Section, QLatin1Char('[') + section + QLatin1Char(']'), section, {}));
@@ -908,47 +930,208 @@ void IniFile::deleteKey(const QString& section, const QString& key)
     }
 }
 
-QByteArray IniFile::toBytes() const
-{
-    QString text;
-    text.reserve(m_size + 64);
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        const Line& l = m_lines[i];
-        if (l.dirty) {
-            appendText(text, nameOf(l));
-            text.append(QLatin1Char('='));
-            appendText(text, valueOf(l));
-        } else {
-            appendText(text, rawOf(l));
+namespace {
+
+// What a save hands on: stored bytes as they are, characters encoded a
+// piece at a time, in pieces of about kPiece bytes; a long stretch of
+// stored bytes goes on as it stands, without a copy.
+class PieceOut {
+public:
+    PieceOut(const TextFile::PieceWriter& write, TextFile::Encoding encoding)
+        : m_write(write)
+        , m_encoding(encoding)
+    {
+    }
+    bool ok() const { return m_ok; }
+    void bytes(QByteArrayView b)
+    {
+        encodePending();
+        if (b.size() >= kDirect) {
+            flush();
+            m_ok = m_ok && m_write(b);
+            return;
         }
-        if (i + 1 < m_lines.size() || m_finalEol) {
-            switch (l.eol) {
-            case Line::Usual:
-                text += m_eol;
-                break;
-            case Line::CrLf:
-                text += QLatin1String("\r\n");
-                break;
-            case Line::Lf:
-                text += QLatin1Char('\n');
-                break;
-            case Line::Cr:
-                text += QLatin1Char('\r');
-                break;
+        m_out.append(b);
+        if (m_out.size() >= kPiece)
+            flush();
+    }
+    void chars(QStringView c)
+    {
+        m_text.append(c);
+        if (m_text.size() >= kPiece)
+            encodePending();
+    }
+    // Stored bytes whose encoding is not the one written, decoded in pieces
+    // that end at the end of a character.
+    void transcoded(QByteArrayView b, bool utf8)
+    {
+        while (!b.isEmpty() && m_ok) {
+            qsizetype n = std::min(b.size(), kPiece);
+            if (utf8 && n < b.size()) {
+                qsizetype start = n;
+                while (start > 0 && isContinuation(b[start]))
+                    --start;
+                if (start > 0)
+                    n = start;
             }
+            appendDecoded(m_text, b.first(n), utf8);
+            encodePending();
+            b = b.sliced(n);
         }
     }
-    // A value the code page cannot hold turns the file into UTF-8 rather than losing it.
-    const auto enc = m_encoding == TextFile::Encoding::Cp1250 && Codec::firstNot1250(text) >= 0
-        ? TextFile::Encoding::Utf8
-        : m_encoding;
-    const QByteArray prefix = m_bom && enc == TextFile::Encoding::Utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    // The bytes of a cut last character go back only where they were, at
-    // the very end; anywhere else they would make the file invalid UTF-8.
-    const Line* last = m_lines.empty() ? nullptr : &m_lines.back();
-    if (last && last->tail && !last->dirty && !m_finalEol && enc == TextFile::Encoding::Utf8)
-        return prefix + TextFile::encode(text.chopped(1), enc) + m_tail;
-    return prefix + TextFile::encode(text, enc);
+    bool finish()
+    {
+        encodePending();
+        flush();
+        return m_ok;
+    }
+
+private:
+    static constexpr qsizetype kPiece = 64 * 1024;
+    static constexpr qsizetype kDirect = 16 * 1024;
+    void encodePending()
+    {
+        if (m_text.isEmpty())
+            return;
+        m_out += TextFile::encode(m_text, m_encoding);
+        m_text.resize(0);
+        if (m_out.size() >= kPiece)
+            flush();
+    }
+    void flush()
+    {
+        if (!m_out.isEmpty() && m_ok)
+            m_ok = m_write(m_out);
+        m_out.resize(0);
+    }
+
+    const TextFile::PieceWriter& m_write;
+    TextFile::Encoding m_encoding;
+    QByteArray m_out;
+    QString m_text;
+    bool m_ok = true;
+};
+
+qsizetype eolLength(int eol) { return eol == 1 ? 2 : eol == 0 ? 0 : 1; }
+
+} // namespace
+
+TextFile::Encoding IniFile::savedEncoding() const
+{
+    if (m_encoding != TextFile::Encoding::Cp1250)
+        return m_encoding;
+    // A value the code page cannot hold turns the file into UTF-8 rather
+    // than losing it. Bytes read as code page 1250 hold nothing else.
+    QString decoded;
+    const auto fits = [&](const Text& t) {
+        QStringView chars = t.chars;
+        if (t.inBytes) {
+            if (!t.utf8 || !hasNonAscii(t.bytes))
+                return true;
+            decoded.resize(0);
+            appendDecoded(decoded, t.bytes, true);
+            chars = decoded;
+        }
+        return std::all_of(chars.begin(), chars.end(), Codec::canEncode1250);
+    };
+    for (const Line& l : m_lines)
+        if (l.own && l.kind == Line::Pair ? !fits(nameOf(l)) || !fits(valueOf(l)) : !fits(rawOf(l)))
+            return TextFile::Encoding::Utf8;
+    return TextFile::Encoding::Cp1250;
+}
+
+bool IniFile::writeOut(const TextFile::PieceWriter& write) const
+{
+    const TextFile::Encoding enc = savedEncoding();
+    const bool utf8 = enc == TextFile::Encoding::Utf8;
+    const bool asStored = utf8 == m_utf8Text;
+    PieceOut out(write, enc);
+    if (m_bom && utf8)
+        out.bytes("\xEF\xBB\xBF");
+    // Stored lines that still follow each other go out as one stretch.
+    QByteArrayView run;
+    const auto flushRun = [&] {
+        if (run.isEmpty())
+            return;
+        if (asStored)
+            out.bytes(run);
+        else
+            out.transcoded(run, m_utf8Text);
+        run = {};
+    };
+    const auto stored = [&](QByteArrayView b) {
+        if (!run.isEmpty() && run.data() + run.size() == b.data()) {
+            run = QByteArrayView(run.data(), run.size() + b.size());
+        } else {
+            flushRun();
+            run = b;
+        }
+    };
+    const auto eolText = [&](Line::Eol eol) -> QStringView {
+        switch (eol) {
+        case Line::CrLf:
+            return u"\r\n";
+        case Line::Lf:
+            return u"\n";
+        case Line::Cr:
+            return u"\r";
+        case Line::Usual:
+            break;
+        }
+        return m_eol;
+    };
+    for (size_t i = 0; i < m_lines.size() && out.ok(); ++i) {
+        const Line& l = m_lines[i];
+        const bool withEol = i + 1 < m_lines.size() || m_finalEol;
+        if (!l.own) {
+            Line::Eol eol;
+            const QByteArrayView b = lineBytes(l, &eol);
+            if (withEol && eol != Line::Usual) {
+                // Its line end is stored right after it.
+                stored(QByteArrayView(b.data(), b.size() + eolLength(eol)));
+                continue;
+            }
+            // The bytes of a cut last character go back only where they
+            // were, at the very end; anywhere else they would make the file
+            // invalid UTF-8. The text ends with the character that stands
+            // for them.
+            if (!withEol && !m_tail.isEmpty() && b.data() + b.size() == m_blocks.back().bytes.constEnd() && utf8) {
+                stored(b.chopped(3));
+                flushRun();
+                out.bytes(m_tail);
+                continue;
+            }
+            stored(b);
+            flushRun();
+            if (withEol)
+                out.chars(m_eol);
+            continue;
+        }
+        flushRun();
+        const Own& own = m_own[l.from];
+        if (l.kind == Line::Pair) {
+            out.chars(own.name);
+            out.chars(u"=");
+            out.chars(own.value);
+        } else {
+            out.chars(own.raw);
+        }
+        if (withEol)
+            out.chars(eolText(own.eol));
+    }
+    flushRun();
+    return out.finish();
+}
+
+QByteArray IniFile::toBytes() const
+{
+    QByteArray bytes;
+    bytes.reserve(m_size + 64);
+    writeOut([&bytes](QByteArrayView piece) {
+        bytes.append(piece);
+        return true;
+    });
+    return bytes;
 }
 
 bool IniFile::save(QString* error)
@@ -959,7 +1142,9 @@ bool IniFile::save(QString* error)
             *error = m_readError + QStringLiteral(" Zmiany nie zostały zapisane.");
         return false;
     }
-    if (!TextFile::writeBytes(m_path, toBytes(), error))
+    // Written block by block from what was read, so a large file is never
+    // held a second time as text or bytes.
+    if (!TextFile::writeInPieces(m_path, [this](const TextFile::PieceWriter& write) { return writeOut(write); }, error))
         return false;
     m_modified = false;
     m_existed = true;

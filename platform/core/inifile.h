@@ -62,12 +62,13 @@ public:
 private:
     // A line is a stretch of the file's bytes, its name and value found
     // again within it (and decoded) when asked; a line added or changed
-    // since holds its own strings (in m_own). Kept small, as a large file
-    // has millions.
+    // since holds its own strings (in m_own). Four bytes, as a large file
+    // has millions: a stored line's length and line end are found again
+    // in its block, which it runs to the next CR or LF of.
     struct Line {
         enum Kind { Other,
                     Section,
-                    Pair };
+                    Pair }; // one of its own is written back as name=value
         enum Eol { Usual, // the file's usual one
                    CrLf,
                    Lf,
@@ -76,15 +77,11 @@ private:
         // index in m_own (27 bits: more such lines would not fit in memory).
         quint32 from : 27 = 0;
         bool own : 1 = false;
-        bool dirty : 1 = false; // written back as name=value
-        bool tail : 1 = false; // stands for the bytes of a UTF-8 character cut off by the file's end
         // Whether the key index gives this line for its key.
         mutable bool firstOfKey : 1 = false;
-        quint32 length : 27 = 0;
         Kind kind : 2 = Other;
-        Eol eol : 2 = Usual;
     };
-    static_assert(sizeof(Line) == 8);
+    static_assert(sizeof(Line) == 4);
     // Offsets of 27 bits hold a file of kMaxBytes and the few bytes a cut
     // last character grows by.
     static_assert(kMaxBytes + 4 < (qint64(1) << 27));
@@ -92,6 +89,7 @@ private:
         QString raw;
         QString name;
         QString value;
+        Line::Eol eol = Line::Usual; // that of the stored line it stands for
     };
     // A name, value or raw line: the characters of a line of its own, or
     // bytes of the file's text in the encoding it was read in.
@@ -132,6 +130,10 @@ private:
     };
     static constexpr int kScannedLines = 16;
 
+    // The encoding a save writes in.
+    TextFile::Encoding savedEncoding() const;
+    // Hands the bytes save() writes to write, in order; false once it refused one.
+    bool writeOut(const TextFile::PieceWriter& write) const;
     // Reads the file into m_blocks block by block; false with the reason.
     bool readFile(QString* error);
     QString tooLargeError(qint64 size) const;
@@ -153,7 +155,7 @@ private:
     void indexKey(const Span& span, int line) const;
     void appendLine(const Line& line);
     // A line of its own holding these strings.
-    Line ownLine(Line::Kind kind, const QString& raw, const QString& name, const QString& value);
+    Line ownLine(Line::Kind kind, const QString& raw, const QString& name, const QString& value, Line::Eol eol = Line::Usual);
     static Text charsText(QStringView chars)
     {
         Text t;
@@ -161,7 +163,10 @@ private:
         return t;
     }
     Text bytesText(QByteArrayView bytes) const { return {{}, bytes, true, m_utf8Text}; }
-    QByteArrayView lineBytes(const Line& l) const;
+    // Where a stored line starts; blockEnd is where its block ends.
+    const char* lineStart(const Line& l, const char** blockEnd) const;
+    // A stored line's bytes, without its line end (given in eol).
+    QByteArrayView lineBytes(const Line& l, Line::Eol* eol = nullptr) const;
     Text rawOf(const Line& l) const { return l.own ? charsText(m_own[l.from].raw) : bytesText(lineBytes(l)); }
     // The section name or key.
     Text nameOf(const Line& l) const;

@@ -2,9 +2,15 @@
 #include "platform/core/textfile.h"
 #include "tests/support/kit.h"
 
-#include <QFile>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
 
 namespace {
 QString writeFile(const QString& name, const QByteArray& bytes)
@@ -365,4 +371,153 @@ TEST(IniFile, whatStandsAcrossTheEndOfAReadBlockReadsAsAnywhereElse)
         ini.writeString("s", "n", "9");
         EXPECT_EQ(ini.toBytes(), head + c.saved);
     }
+}
+
+namespace {
+struct SaveCase {
+    const char* name;
+    QByteArray input;
+    std::function<void(IniFile&)> edit;
+    QByteArray saved;
+};
+QByteArray utf8(const char16_t* text) { return QString::fromUtf16(text).toUtf8(); }
+} // namespace
+
+// A save writes what was read byte for byte, but for the lines changed,
+// added or removed, in the encoding, line ends and mark the file had.
+TEST(IniFile, savedFileKeepsEveryByteButTheEditedLines)
+{
+    const auto none = [](IniFile&) {};
+    const SaveCase cases[] = {
+        {"untouched, code page 1250", "; \xB3\xF3\r\n[s]\r\n  k = \xB9 \r\n\r\n[t]\r\nx", none, "; \xB3\xF3\r\n[s]\r\n  k = \xB9 \r\n\r\n[t]\r\nx"},
+        {"an edited key, LF", "[s]\nk=1\nm=2\n", [](IniFile& i) { i.writeString("s", "K", "9"); }, "[s]\nk=9\nm=2\n"},
+        {"an added section, lone CR", "[s]\rk=1\r", [](IniFile& i) { i.writeString("t", "x", "1"); }, "[s]\rk=1\r[t]\rx=1\r"},
+        {"a removed key, CR LF", "[s]\r\nk=1\r\nm=2\r\n", [](IniFile& i) { i.deleteKey("s", "k"); }, "[s]\r\nm=2\r\n"},
+        {"the last line removed, no final line end", "[s]\r\nk=1\r\nm=2", [](IniFile& i) { i.deleteKey("s", "m"); }, "[s]\r\nk=1"},
+        {"a removed section between two", "[a]\nx=1\n[b]\ny=2\n[c]\nz=3\n", [](IniFile& i) { i.eraseSection("B"); }, "[a]\nx=1\n[c]\nz=3\n"},
+        {"UTF-8 without the mark", utf8(u"[s]\nk=żółw\nm=2\n"), [](IniFile& i) { i.writeString("s", "k", "łoś"); }, utf8(u"[s]\nk=łoś\nm=2\n")},
+        {"UTF-8 with the mark", "\xEF\xBB\xBF" + utf8(u"[s]\r\nk=ż\r\n"), [](IniFile& i) { i.writeString("s", "n", "ó"); },
+         "\xEF\xBB\xBF" + utf8(u"[s]\r\nk=ż\r\nn=ó\r\n")},
+        {"UTF-8 with a mark inside a line", utf8(u"[s]\nk=a\uFEFFb\n"), [](IniFile& i) { i.writeString("s", "n", "1"); },
+         utf8(u"[s]\nk=a\uFEFFb\nn=1\n")},
+        {"code page 1250", "[s]\r\nk=\xB9\r\n", [](IniFile& i) { i.writeString("s", "n", "ś"); }, "[s]\r\nk=\xB9\r\nn=\x9C\r\n"},
+        {"code page 1250 given a value it cannot hold", "[s]\r\nk=\xB9\x80\r\n", [](IniFile& i) { i.writeString("s", "n", "日本"); },
+         utf8(u"[s]\r\nk=ą€\r\nn=日本\r\n")},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile("zapis.ini", c.input);
+        IniFile ini(path);
+        c.edit(ini);
+        EXPECT_EQ(ini.toBytes(), c.saved);
+        ASSERT_TRUE(ini.save());
+        EXPECT_EQ(readFile(path), c.saved);
+        EXPECT_FALSE(ini.modified());
+    }
+}
+
+namespace {
+// "k<i>=<value>" lines of a section, some hundred KiB, so the file is
+// read in several blocks.
+QByteArray manyLines(const QByteArray& value, const QByteArray& eol, int count)
+{
+    QByteArray bytes = "[s]" + eol;
+    for (int i = 0; i < count; ++i)
+        bytes += "k" + QByteArray::number(i) + "=" + value + QByteArray::number(i) + eol;
+    return bytes;
+}
+} // namespace
+
+// The lines on both sides of the end of the first 64 KiB block changed and
+// removed; the file on either side stays as read, also when the whole file
+// changes its encoding.
+TEST(IniFile, editsAtTheEndOfAReadBlockAreSavedInPlace)
+{
+    constexpr int kBlock = 64 * 1024;
+    for (const QByteArray& eol : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+        SCOPED_TRACE(eol.size() == 2 ? "CR LF" : eol == "\n" ? "LF" : "CR");
+        const QByteArray bytes = manyLines(utf8(u"wartość "), eol, 20000);
+        // The first block ends after the last line end in its 64 KiB.
+        // (a lone CR last in what was read may yet be followed by its LF).
+        const qsizetype blockEnd = (eol == "\r" ? bytes.lastIndexOf('\r', kBlock - 2) : bytes.lastIndexOf('\n', kBlock - 1)) + 1;
+        const qsizetype lastStart = bytes.lastIndexOf("k", blockEnd - 1);
+        const QByteArray lastKey = bytes.mid(lastStart, bytes.indexOf('=', lastStart) - lastStart);
+        const qsizetype nextEnd = bytes.indexOf(eol, blockEnd) + eol.size();
+        const QByteArray nextKey = bytes.mid(blockEnd, bytes.indexOf('=', blockEnd) - blockEnd);
+
+        const QString path = writeFile("bloki.ini", bytes);
+        IniFile ini(path);
+        ini.writeString("s", QString::fromLatin1(lastKey), "zmieniony");
+        ini.deleteKey("s", QString::fromLatin1(nextKey));
+        ini.writeString("t", "nowy", "ż");
+        const QByteArray saved = bytes.first(lastStart) + lastKey + "=zmieniony" + eol + bytes.sliced(nextEnd) + "[t]" + eol
+            + utf8(u"nowy=ż") + eol;
+        ASSERT_TRUE(ini.save());
+        EXPECT_TRUE(readFile(path) == saved);
+
+        // The same file in code page 1250: a value outside it turns every
+        // block into UTF-8.
+        const QByteArray cp = manyLines("warto\x9C\xE6 ", eol, 20000);
+        const QString cpPath = writeFile("bloki1250.ini", cp);
+        IniFile wide(cpPath);
+        wide.writeString("s", "k7", QStringLiteral("日本"));
+        ASSERT_TRUE(wide.save());
+        EXPECT_TRUE(readFile(cpPath) == manyLines(utf8(u"wartość "), eol, 20000).replace("k7=wartość 7", utf8(u"k7=日本")));
+    }
+    // A UTF-8 line longer than a block, saved in code page 1250: it is
+    // decoded in pieces that never cut a character.
+    QByteArray longValue = "x";
+    for (int i = 0; i < 3 * kBlock; ++i)
+        longValue += "\xC5\x82";
+    const QString path = writeFile("dluga.ini", "[s]\nk=" + longValue + "\n");
+    IniFile ini(path);
+    ini.setEncoding(TextFile::Encoding::Cp1250);
+    ASSERT_TRUE(ini.save());
+    EXPECT_TRUE(readFile(path) == "[s]\nk=x" + QByteArray(3 * kBlock, '\xB3') + "\n");
+}
+
+namespace {
+// Writes past this many bytes fail (EFBIG, for root as well) while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_was);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_was;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_was);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_was {};
+    void (*m_signal)(int) = nullptr;
+};
+} // namespace
+
+// A save that fails after some of the file was written reports it and
+// leaves the old file whole, with no half-written file beside it.
+TEST(IniFile, saveThatFailsPartWayLeavesTheOldFileWhole)
+{
+    const QByteArray bytes = manyLines("wartosc ", "\r\n", 40000); // some 800 KiB
+    const QString path = writeFile("przerwany.ini", bytes);
+    IniFile ini(path);
+    ini.writeString("s", "k30000", "zmieniony");
+    QString error;
+    {
+        const FileSizeLimit limit(256 * 1024);
+        EXPECT_FALSE(ini.save(&error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(ini.modified());
+    EXPECT_TRUE(readFile(path) == bytes);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList {"przerwany.ini"});
+
+    ASSERT_TRUE(ini.save(&error)) << error.toStdString();
+    EXPECT_TRUE(readFile(path) == QByteArray(bytes).replace("k30000=wartosc 30000", "k30000=zmieniony"));
 }
