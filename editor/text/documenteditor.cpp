@@ -270,6 +270,8 @@ public:
         qint64 position = 0;
         qint64 inserted = 0;
         qint64 deleted = 0;
+        // The edits it is made of, when the command that made it knows them.
+        DocumentEditor::EditPieces pieces;
     };
     std::optional<Edit> pending;
     bool flushQueued = false;
@@ -295,11 +297,13 @@ public:
         e.deleted = (end - start) - (e.inserted - e.deleted);
         e.inserted = (end - start) + inserted - deleted;
         e.position = start;
+        // Joined edits are one edit to the watchers.
+        e.pieces = {};
         return true;
     }
     struct Watcher {
         QPointer<QObject> owner;
-        std::function<void(qint64, qint64, qint64)> edited;
+        std::function<void(qint64, qint64, qint64, const DocumentEditor::EditPieces&)> edited;
     };
     std::vector<Watcher> watchers;
     QString extraWordChars;
@@ -547,7 +551,7 @@ DocumentEditor::DocumentEditor(QWidget* parent)
                 if (d->pending && !d->join(position, inserted, deleted))
                     flushEdits();
                 if (!d->pending)
-                    d->pending = Private::Edit {position, inserted, deleted};
+                    d->pending = Private::Edit {position, inserted, deleted, {}};
                 if (!d->flushQueued) {
                     d->flushQueued = true;
                     QMetaObject::invokeMethod(
@@ -676,12 +680,12 @@ void DocumentEditor::flushEdits()
 {
     if (!d->pending)
         return;
-    const Private::Edit edit = *d->pending;
+    const Private::Edit edit = std::move(*d->pending);
     d->pending.reset();
     std::erase_if(d->watchers, [](const Private::Watcher& w) { return !w.owner; });
     for (const Private::Watcher& w : std::vector<Private::Watcher>(d->watchers))
         if (w.owner)
-            w.edited(edit.position, edit.inserted, edit.deleted);
+            w.edited(edit.position, edit.inserted, edit.deleted, edit.pieces);
     const int lines = lineCount();
     if (lines != d->lastLineCount) {
         d->lastLineCount = lines;
@@ -690,7 +694,8 @@ void DocumentEditor::flushEdits()
     emit textChanged();
 }
 
-void DocumentEditor::watchEdits(QObject* owner, std::function<void(qint64, qint64, qint64)> edited)
+void DocumentEditor::watchEdits(QObject* owner,
+                                std::function<void(qint64, qint64, qint64, const EditPieces&)> edited)
 {
     d->watchers.push_back(Private::Watcher {owner, std::move(edited)});
 }
@@ -955,7 +960,7 @@ bool DocumentEditor::insertAroundSelection(QStringView before, QStringView after
     d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, AnnouncedEdits);
     const qint64 first = selStart + added.front().at;
     const qint64 last = selStart + added.back().at;
-    d->pending = Private::Edit {first, last - first + inserted, last - first};
+    d->pending = Private::Edit {first, last - first + inserted, last - first, {}};
     d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(selEnd + inserted));
     checkCaret();
     return true;
@@ -1448,15 +1453,20 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
         d->send(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
         d->send(QsciScintillaBase::SCI_INDICATORCLEARRANGE, first, last - first);
     }
+    // The replacements are told too: where none can move a region's
+    // markers, the highlighter need not search the stretch again.
+    EditPieces pieces {{}, true, replacement};
+    pieces.list.reserve(std::size_t(matches.size()));
     d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
     for (const ByteMatch& m : matches) {
         d->send(QsciScintillaBase::SCI_SETTARGETRANGE, m.start + shift, m.end + shift);
         m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, replacement.size(), replacement.constData());
+        pieces.list.push_back({m.start + shift, replacement.size(), m.end - m.start});
         shift += replacement.size() - (m.end - m.start);
     }
     d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
     d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, AnnouncedEdits);
-    d->pending = Private::Edit {first, last - first + shift, last - first};
+    d->pending = Private::Edit {first, last - first + shift, last - first, std::move(pieces)};
     // Caret, selection and view stay where the user had them (Scintilla moves
     // them with the edits): following the last replacement to the end of a
     // large page would style the whole page before the first paint. A
