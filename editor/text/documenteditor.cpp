@@ -939,6 +939,11 @@ bool DocumentEditor::insertAroundSelection(QStringView before, QStringView after
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     QByteArray bytes;
     qsizetype inserted = 0;
+    // What each insertion put in, for the watchers (markup put at every
+    // line often is the same throughout).
+    std::vector<long> lengths;
+    lengths.reserve(added.size());
+    EditPieces pieces {{}, true, {}};
     for (auto it = added.rbegin(); it != added.rend(); ++it) {
         const Added& a = *it;
         bytes.resize(encoder.requiredSpace(a.length));
@@ -955,12 +960,26 @@ bool DocumentEditor::insertAroundSelection(QStringView before, QStringView after
         d->send(QsciScintillaBase::SCI_SETTARGETRANGE, at, long(at));
         m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, length, bytes.constData());
         inserted += length;
+        lengths.push_back(length);
+        if (lengths.size() == 1)
+            pieces.bytes = QByteArray(bytes.constData(), length);
+        else if (pieces.same && QByteArrayView(bytes.constData(), length) != QByteArrayView(pieces.bytes))
+            pieces.same = false;
     }
     d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
     d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, AnnouncedEdits);
     const qint64 first = selStart + added.front().at;
     const qint64 last = selStart + added.back().at;
-    d->pending = Private::Edit {first, last - first + inserted, last - first, {}};
+    pieces.list.reserve(added.size());
+    qint64 ahead = 0; // inserted ahead of the piece
+    for (std::size_t k = 0; k < added.size(); ++k) {
+        const long length = lengths[added.size() - 1 - k];
+        pieces.list.push_back({selStart + added[k].at + ahead, length, 0});
+        ahead += length;
+    }
+    if (!pieces.same)
+        pieces.bytes.clear();
+    d->pending = Private::Edit {first, last - first + inserted, last - first, std::move(pieces)};
     d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(selEnd + inserted));
     checkCaret();
     return true;

@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 
 #include <cstring>
+#include <functional>
 
 namespace WebSchemes {
 void PrintTo(const Region& r, std::ostream* os)
@@ -500,6 +501,62 @@ TEST(WebSchemePass, ReplaceAllFarApartGivesTheRegionsOfAFreshSearch)
             const TextPos at = e.positionOf(int(r.start)); // the page is ASCII: bytes are code units
             EXPECT_EQ(highlighters.lookAt(&e, at).background, rgb(Marker)) << with << ", region at " << r.start;
         }
+    }
+}
+
+// Markup put through a large selection goes in as insertions only, told
+// one by one: whether they are the same everywhere or not, open or close
+// regions or cannot, the regions are those of a fresh search.
+TEST(WebSchemePass, InsertionsThroughASelectionGiveTheRegionsOfAFreshSearch)
+{
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i) {
+        switch (i % 5) {
+        case 0: lines << QStringLiteral("<p>akapit %1</p>").arg(i); break;
+        case 1: lines << QStringLiteral("<style>p.k%1 { margin: 1px; }</style>").arg(i); break;
+        case 2: lines << QStringLiteral("<script>var a%1 = 1;</script>").arg(i); break;
+        default: lines << QStringLiteral("tekst %1 tekst").arg(i); break;
+        }
+    }
+    const QString page = lines.join(u'\n') + u'\n';
+    ASSERT_GT(page.size(), 64 * 1024);
+    struct Case {
+        const char* name;
+        std::function<QString(int, const QString&)> line;
+    };
+    const Case cases[] = {
+        {"the same markup at every line end", [](int, const QString& l) { return l + QStringLiteral("<BR>"); }},
+        {"the same start marker now and then",
+         [](int i, const QString& l) { return i % 50 == 3 ? QStringLiteral("<style>") + l : l; }},
+        {"start markers of either kind",
+         [](int i, const QString& l) {
+             return i % 70 == 4 ? QStringLiteral("<script>") + l : i % 70 == 40 ? QStringLiteral("<style>") + l : l;
+         }},
+    };
+    for (const Case& c : cases) {
+        Highlighters highlighters;
+        DocumentEditor e;
+        highlighters.apply(&e, HighlighterKind::Web);
+        auto* pass = e.findChild<WebSchemePass*>();
+        e.loadText(page);
+        QStringList changed;
+        for (int i = 0; i < lines.size(); ++i)
+            changed << c.line(i, lines.at(i));
+        const QString now = changed.join(u'\n') + u'\n';
+        e.selectAll();
+        e.replaceSelection(now);
+        ASSERT_EQ(e.text(), now) << c.name;
+        ASSERT_TRUE(e.canUndo());
+        EXPECT_EQ(pass->regions(), freshScan(e).regions) << c.name;
+        // Every region drawn would take long to look at; a sample through the page.
+        const auto regions = freshScan(e).regions;
+        for (std::size_t k = 0; k < regions.size(); k += 37) {
+            const TextPos at = e.positionOf(int(regions[k].start));
+            ASSERT_EQ(highlighters.lookAt(&e, at).background, rgb(Marker)) << c.name << ", region at " << regions[k].start;
+        }
+        e.undo();
+        ASSERT_EQ(e.text(), page) << c.name;
+        EXPECT_EQ(pass->regions(), freshScan(e).regions) << c.name << ", undone";
     }
 }
 
