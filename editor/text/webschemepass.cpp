@@ -257,7 +257,7 @@ bool WebSchemePass::modifiedInPieces(std::int64_t position, std::int64_t inserte
             r.end = move(r.end, !openAtEnd);
         }
     }
-    // Their colours are drawn again: the editor cleared the stretch.
+    // Their colours are drawn afresh (see the end).
     m_regions.splice(k0, k1, near);
     m_regions.shiftFrom(k0 + near.size(), inserted - deleted);
 

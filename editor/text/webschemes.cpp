@@ -172,7 +172,8 @@ bool markerMayOverlap(std::string_view inserted)
                 if (agrees(marker, at, 0))
                     return true;
             for (std::size_t i = 0; i < inserted.size(); ++i)
-                if (inserted[i] == marker.front() && agrees(marker, 0, i))
+                if (lower(static_cast<unsigned char>(inserted[i])) == static_cast<unsigned char>(marker.front())
+                    && agrees(marker, 0, i))
                     return true;
         }
     }

@@ -218,6 +218,16 @@ TEST(WebSchemes, FindsTheRegionsOfTheTableWithoutCase)
     EXPECT_TRUE(WebSchemes::scan("<style>abc</sty", 0, false).open);
 }
 
+// Bytes that no marker can overlap, wherever they are put, and bytes some
+// marker may: opening inside them, reaching in from before or out past them.
+TEST(WebSchemes, TellsWhetherAMarkerMayOverlapInsertedBytes)
+{
+    for (const char* inert : {"witryna", "<BR>", "q", "<p>", "\n"})
+        EXPECT_FALSE(WebSchemes::markerMayOverlap(inert)) << inert;
+    for (const char* may : {"", "<", "</", "<scr", "le>", "T", "x", "ipt>", "=\"javascript\">", "a<style>b"})
+        EXPECT_TRUE(WebSchemes::markerMayOverlap(may)) << may;
+}
+
 // After any series of edits the regions equal those of a fresh search.
 TEST(WebSchemePass, IncrementalRegionsMatchAFullSearch)
 {
