@@ -279,6 +279,8 @@ public:
         qint64 position = 0;
         qint64 inserted = 0;
         qint64 deleted = 0;
+        // The edits it is made of, when the command that made it knows them.
+        DocumentEditor::EditPieces pieces;
     };
     std::optional<Edit> pending;
     bool flushQueued = false;
@@ -304,11 +306,13 @@ public:
         e.deleted = (end - start) - (e.inserted - e.deleted);
         e.inserted = (end - start) + inserted - deleted;
         e.position = start;
+        // Joined edits are one edit to the watchers.
+        e.pieces = {};
         return true;
     }
     struct Watcher {
         QPointer<QObject> owner;
-        std::function<void(qint64, qint64, qint64)> edited;
+        std::function<void(qint64, qint64, qint64, const DocumentEditor::EditPieces&)> edited;
     };
     std::vector<Watcher> watchers;
     QString extraWordChars;
@@ -591,7 +595,7 @@ DocumentEditor::DocumentEditor(QWidget* parent)
                 if (d->pending && !d->join(position, inserted, deleted))
                     flushEdits();
                 if (!d->pending)
-                    d->pending = Private::Edit {position, inserted, deleted};
+                    d->pending = Private::Edit {position, inserted, deleted, {}};
                 if (!d->flushQueued) {
                     d->flushQueued = true;
                     QMetaObject::invokeMethod(
@@ -720,12 +724,12 @@ void DocumentEditor::flushEdits()
 {
     if (!d->pending)
         return;
-    const Private::Edit edit = *d->pending;
+    const Private::Edit edit = std::move(*d->pending);
     d->pending.reset();
     std::erase_if(d->watchers, [](const Private::Watcher& w) { return !w.owner; });
     for (const Private::Watcher& w : std::vector<Private::Watcher>(d->watchers))
         if (w.owner)
-            w.edited(edit.position, edit.inserted, edit.deleted);
+            w.edited(edit.position, edit.inserted, edit.deleted, edit.pieces);
     const int lines = lineCount();
     if (lines != d->lastLineCount) {
         d->lastLineCount = lines;
@@ -734,7 +738,8 @@ void DocumentEditor::flushEdits()
     emit textChanged();
 }
 
-void DocumentEditor::watchEdits(QObject* owner, std::function<void(qint64, qint64, qint64)> edited)
+void DocumentEditor::watchEdits(QObject* owner,
+                                std::function<void(qint64, qint64, qint64, const EditPieces&)> edited)
 {
     d->watchers.push_back(Private::Watcher {owner, std::move(edited)});
 }
@@ -978,6 +983,11 @@ bool DocumentEditor::insertAroundSelection(QStringView before, QStringView after
     QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     QByteArray bytes;
     qsizetype inserted = 0;
+    // What each insertion put in, for the watchers (markup put at every
+    // line often is the same throughout).
+    std::vector<long> lengths;
+    lengths.reserve(added.size());
+    EditPieces pieces {{}, true, {}};
     for (auto it = added.rbegin(); it != added.rend(); ++it) {
         const Added& a = *it;
         bytes.resize(encoder.requiredSpace(a.length));
@@ -994,12 +1004,26 @@ bool DocumentEditor::insertAroundSelection(QStringView before, QStringView after
         d->send(QsciScintillaBase::SCI_SETTARGETRANGE, at, long(at));
         m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, length, bytes.constData());
         inserted += length;
+        lengths.push_back(length);
+        if (lengths.size() == 1)
+            pieces.bytes = QByteArray(bytes.constData(), length);
+        else if (pieces.same && QByteArrayView(bytes.constData(), length) != QByteArrayView(pieces.bytes))
+            pieces.same = false;
     }
     d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
     d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, AnnouncedEdits);
     const qint64 first = selStart + added.front().at;
     const qint64 last = selStart + added.back().at;
-    d->pending = Private::Edit {first, last - first + inserted, last - first};
+    pieces.list.reserve(added.size());
+    qint64 ahead = 0; // inserted ahead of the piece
+    for (std::size_t k = 0; k < added.size(); ++k) {
+        const long length = lengths[added.size() - 1 - k];
+        pieces.list.push_back({selStart + added[k].at + ahead, length, 0});
+        ahead += length;
+    }
+    if (!pieces.same)
+        pieces.bytes.clear();
+    d->pending = Private::Edit {first, last - first + inserted, last - first, std::move(pieces)};
     d->send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(selEnd + inserted));
     checkCaret();
     return true;
@@ -1492,15 +1516,20 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
         d->send(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
         d->send(QsciScintillaBase::SCI_INDICATORCLEARRANGE, first, last - first);
     }
+    // The replacements are told too: where none can move a region's
+    // markers, the highlighter need not search the stretch again.
+    EditPieces pieces {{}, true, replacement};
+    pieces.list.reserve(std::size_t(matches.size()));
     d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
     for (const ByteMatch& m : matches) {
         d->send(QsciScintillaBase::SCI_SETTARGETRANGE, m.start + shift, m.end + shift);
         m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, replacement.size(), replacement.constData());
+        pieces.list.push_back({m.start + shift, replacement.size(), m.end - m.start});
         shift += replacement.size() - (m.end - m.start);
     }
     d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
     d->send(QsciScintillaBase::SCI_SETMODEVENTMASK, AnnouncedEdits);
-    d->pending = Private::Edit {first, last - first + shift, last - first};
+    d->pending = Private::Edit {first, last - first + shift, last - first, std::move(pieces)};
     // Caret, selection and view stay where the user had them (Scintilla moves
     // them with the edits): following the last replacement to the end of a
     // large page would style the whole page before the first paint. A

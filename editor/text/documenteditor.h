@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QFlags>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QMenu;
 class QPrinter;
@@ -237,7 +239,24 @@ private:
     // Tells the watchers of the last edit Scintilla announced (position and
     // lengths in bytes), once it has happened.
     void flushEdits();
-    void watchEdits(QObject* owner, std::function<void(qint64 position, qint64 inserted, qint64 deleted)> edited);
+    // One of the edits a change may be told as: `deleted` bytes gave way to
+    // `inserted` ones at `position` in the text after the change.
+    struct EditPiece {
+        qint64 position = 0;
+        qint64 inserted = 0;
+        qint64 deleted = 0;
+    };
+    // The edits of a change, front to back and apart; none when it is told
+    // as one edit only.
+    struct EditPieces {
+        std::vector<EditPiece> list;
+        // With `same`, every piece inserted these bytes.
+        bool same = false;
+        QByteArray bytes;
+    };
+    void watchEdits(
+        QObject* owner,
+        std::function<void(qint64 position, qint64 inserted, qint64 deleted, const EditPieces& pieces)> edited);
     void unwatchEdits(QObject* owner);
 
     class Private;

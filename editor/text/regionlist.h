@@ -33,7 +33,7 @@ public:
         m_regions[i] = r;
     }
     bool painted(std::size_t i) const { return m_painted[i] != 0; }
-    void setPainted(std::size_t i) { m_painted[i] = 1; }
+    void setPainted(std::size_t i, bool painted = true) { m_painted[i] = painted ? 1 : 0; }
 
     // The first index whose region fails `before` (regions that pass it
     // come first), by halving.

@@ -5,6 +5,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -14,6 +16,10 @@ long bgr(const QColor& c) { return long(c.red()) | (long(c.green()) << 8) | (lon
 
 // Enough text after an edit that a nearby end marker is usually found at once.
 constexpr std::int64_t ScanSlack = 8192;
+// Looking around one piece of an edit costs about as much as searching this
+// many bytes.
+constexpr std::int64_t DensePieceBytes = 96;
+constexpr std::size_t ManyPieces = 1024;
 
 } // namespace
 
@@ -24,14 +30,18 @@ WebSchemePass::WebSchemePass(DocumentEditor* editor)
 {
     setObjectName(QStringLiteral("webSchemePass"));
     defineIndicators();
-    editor->watchEdits(this, [this](qint64 position, qint64 inserted, qint64 deleted) {
-        modified(position, inserted, deleted);
-    });
+    editor->watchEdits(this,
+                       [this](qint64 position, qint64 inserted, qint64 deleted,
+                              const DocumentEditor::EditPieces& pieces) {
+                           modified(position, inserted, deleted, pieces);
+                       });
     connect(m_sci, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & (Sci::SC_UPDATE_CONTENT | Sci::SC_UPDATE_V_SCROLL))
             schedulePaint();
     });
-    rescan(0, length());
+    const Searched searched = rescan(0, length());
+    if (searched.to > searched.from)
+        m_stale.emplace_back(searched.from, searched.to);
     schedulePaint();
 }
 
@@ -73,17 +83,222 @@ void WebSchemePass::setCssColours(const std::array<Colours, CssScanner::TokenCou
     m_sci->viewport()->update();
 }
 
-void WebSchemePass::modified(std::int64_t position, std::int64_t inserted, std::int64_t deleted)
+void WebSchemePass::modified(std::int64_t position, std::int64_t inserted, std::int64_t deleted,
+                             const DocumentEditor::EditPieces& pieces)
 {
     if (m_detached || (inserted <= 0 && deleted <= 0))
         return;
+    if (pieces.list.size() > 1 && modifiedInPieces(position, inserted, deleted, pieces)) {
+        schedulePaint();
+        return;
+    }
     const std::int64_t oldLength = length() - inserted + deleted;
     if (deleted > 0)
         shift(position, deleted, false, oldLength);
     if (inserted > 0)
         shift(position, inserted, true, oldLength - deleted);
-    rescan(position, position + inserted);
+    const Searched searched = rescan(position, position + inserted);
+    if (searched.to > searched.from)
+        m_stale.emplace_back(searched.from, searched.to);
     schedulePaint();
+}
+
+// A search reads only the markers of the table, each opening with the one
+// '<' it holds, and goes by those inside a region other than its end marker
+// and by end markers outside any. A piece that takes bytes only of markers the
+// search went by, and into which no marker of the new text reaches, leaves
+// the regions as they were, moved. Only the pieces that may change them, with
+// those closer to them than a marker is long, are searched again.
+bool WebSchemePass::modifiedInPieces(std::int64_t position, std::int64_t inserted, std::int64_t deleted,
+                                     const DocumentEditor::EditPieces& told)
+{
+    using WebSchemes::Region;
+    const std::vector<DocumentEditor::EditPiece>& pieces = told.list;
+    const std::int64_t docLength = length();
+    const std::size_t n = pieces.size();
+    // The pieces must make up the change, front to back and apart.
+    {
+        std::int64_t end = position;
+        std::int64_t delta = 0;
+        for (const DocumentEditor::EditPiece& e : pieces) {
+            if (e.position < end || e.inserted < 0 || e.deleted < 0 || (told.same && e.inserted != told.bytes.size()))
+                return false;
+            end = e.position + e.inserted;
+            delta += e.inserted - e.deleted;
+        }
+        if (pieces.front().position != position || end != position + inserted || delta != inserted - deleted
+            || end > docLength)
+            return false;
+    }
+    // A replacement made all through the page puts the same bytes
+    // everywhere: when no marker can reach into those, wherever they stand,
+    // the new text need not be read at all.
+    const bool inert
+        = told.same && !WebSchemes::markerMayOverlap(std::string_view(told.bytes.constData(), told.bytes.size()));
+    // Otherwise the text around every piece is read: for many pieces this
+    // close together one search through the stretch costs less.
+    if (!inert && n > ManyPieces && inserted < std::int64_t(n) * DensePieceBytes)
+        return false;
+    const std::int64_t longest = std::int64_t(WebSchemes::longestMarker());
+    const std::int64_t oldLength = docLength - inserted + deleted;
+    const std::int64_t firstOld = position;
+    const std::int64_t lastOldEnd = position + deleted;
+
+    // The regions reaching into the pieces' stretch, as before the change;
+    // those after it only move.
+    const std::size_t k0 = m_regions.partitionPoint([firstOld](const Region& r) { return r.end < firstOld; });
+    const std::size_t k1
+        = std::max(k0, m_regions.partitionPoint([lastOldEnd](const Region& r) { return r.start < lastOldEnd; }));
+    std::vector<Region> near;
+    near.reserve(k1 - k0);
+    for (std::size_t k = k0; k < k1; ++k)
+        near.push_back(m_regions.at(k));
+
+    // The new text, read on both sides of Scintilla's gap, which stays where it is.
+    const std::int64_t gap = std::clamp<std::int64_t>(send(Sci::SCI_GETGAPPOSITION), 0, docLength);
+    const char* front = bytesAt(0, gap);
+    const char* back = gap < docLength ? bytesAt(gap, docLength - gap) : nullptr;
+    std::string joined;
+    auto bytes = [&](std::int64_t from, std::int64_t to) -> std::string_view {
+        if (to <= gap)
+            return {front + from, std::size_t(to - from)};
+        if (from >= gap)
+            return {back + (from - gap), std::size_t(to - from)};
+        joined.assign(front + from, std::size_t(gap - from));
+        joined.append(back, std::size_t(to - gap));
+        return joined;
+    };
+
+    auto marker = [&near](std::size_t i) {
+        const Region& r = near[i / 2];
+        return i % 2 == 0 ? std::pair {r.start, r.openEnd} : std::pair {r.closeStart, r.end};
+    };
+    const std::size_t markers = 2 * near.size();
+    std::size_t m = 0;
+    std::int64_t delta = 0; // how far the pieces so far moved what follows
+    // Stretches of the new text to search again; those that lie close are
+    // searched as one.
+    std::vector<std::pair<std::int64_t, std::int64_t>> again;
+    auto searchAgain = [&again](std::int64_t from, std::int64_t to) {
+        if (!again.empty() && from - again.back().second < ScanSlack)
+            again.back().second = to;
+        else
+            again.emplace_back(from, to);
+    };
+    // Pieces closer together than a marker is long stand or fall together:
+    // a marker may lie across them.
+    std::int64_t groupFrom = 0;
+    std::int64_t groupTo = -longest;
+    bool groupChanges = false;
+    for (const DocumentEditor::EditPiece& piece : pieces) {
+        const std::int64_t s = piece.position;
+        const std::int64_t e = s + piece.inserted;
+        if (s - groupTo >= longest) {
+            if (groupChanges)
+                searchAgain(groupFrom, groupTo);
+            groupFrom = s;
+            groupChanges = false;
+        }
+        groupTo = e;
+        // It changes the regions when it takes bytes of a marker the search
+        // acted on...
+        const std::int64_t oldFrom = s - delta;
+        const std::int64_t oldTo = oldFrom + piece.deleted;
+        delta += piece.inserted - piece.deleted;
+        if (groupChanges)
+            continue;
+        while (m < markers && marker(m).second <= oldFrom)
+            ++m;
+        for (std::size_t i = m; i < markers && marker(i).first < oldTo; ++i) {
+            if (marker(i).first < marker(i).second) {
+                groupChanges = true;
+                break;
+            }
+        }
+        if (groupChanges)
+            continue;
+        // ...or when a marker of the new text reaches into it.
+        if (inert)
+            continue;
+        const std::int64_t from = std::max<std::int64_t>(0, s - (longest - 1));
+        const std::int64_t to = std::min(docLength, e + longest - 1);
+        groupChanges = WebSchemes::markerTouches(bytes(from, to), from, s, e);
+    }
+    if (groupChanges)
+        searchAgain(groupFrom, groupTo);
+
+    // Every boundary moves as the pieces, told one by one, would move it
+    // (see shift()).
+    {
+        std::size_t j = 0;
+        std::int64_t passed = 0; // how far the pieces before j moved what follows
+        auto move = [&](std::int64_t b, bool staysAtEdit) {
+            while (j < n && pieces[j].position - passed + pieces[j].deleted < b) {
+                passed += pieces[j].inserted - pieces[j].deleted;
+                ++j;
+            }
+            std::int64_t pos = b + passed;
+            for (std::size_t i = j; i < n && pieces[i].position <= pos; ++i) {
+                const std::int64_t p = pieces[i].position;
+                if (pos >= p + pieces[i].deleted)
+                    pos -= pieces[i].deleted;
+                else if (pos > p)
+                    pos = p;
+                if (pos > p || (pos == p && !staysAtEdit))
+                    pos += pieces[i].inserted;
+            }
+            return pos;
+        };
+        for (Region& r : near) {
+            const bool openAtEnd = r.closeStart == r.end && r.end == oldLength;
+            r.start = move(r.start, false);
+            r.openEnd = move(r.openEnd, true);
+            r.closeStart = move(r.closeStart, false);
+            r.end = move(r.end, !openAtEnd);
+        }
+    }
+    // Their colours are drawn afresh (see the end).
+    m_regions.splice(k0, k1, near);
+    m_regions.shiftFrom(k0 + near.size(), inserted - deleted);
+
+    std::int64_t staleFrom = position;
+    std::int64_t staleTo = position + inserted;
+    std::vector<std::pair<std::int64_t, std::int64_t>> stale;
+    for (const auto& [from, to] : m_stale) {
+        if (to < firstOld) {
+            stale.emplace_back(from, to);
+        } else if (from > lastOldEnd) {
+            stale.emplace_back(from + inserted - deleted, to + inserted - deleted);
+        } else {
+            staleFrom = std::min(staleFrom, from);
+            if (to > lastOldEnd)
+                staleTo = std::max(staleTo, to + inserted - deleted);
+        }
+    }
+    m_stale = std::move(stale);
+
+    std::int64_t searchedTo = 0; // before here the regions are the new text's
+    for (const auto& [from, to] : again) {
+        if (to < searchedTo)
+            continue;
+        const Searched searched = rescan(std::max(from, searchedTo), to);
+        staleFrom = std::min(staleFrom, searched.from);
+        staleTo = std::max(staleTo, searched.to);
+        searchedTo = searched.until;
+    }
+
+    // Every region the colours go from is drawn afresh.
+    for (std::size_t k = m_regions.partitionPoint([staleFrom](const Region& r) { return r.end <= staleFrom; });
+         k < m_regions.size(); ++k) {
+        const Region r = m_regions.at(k);
+        if (r.start >= staleTo)
+            break;
+        staleFrom = std::min(staleFrom, r.start);
+        staleTo = std::max(staleTo, r.end);
+        m_regions.setPainted(k, false);
+    }
+    m_stale.emplace_back(staleFrom, staleTo);
+    return true;
 }
 
 void WebSchemePass::shift(std::int64_t p, std::int64_t n, bool insert, std::int64_t oldLength)
@@ -122,7 +337,7 @@ void WebSchemePass::shift(std::int64_t p, std::int64_t n, bool insert, std::int6
     }
 }
 
-void WebSchemePass::rescan(std::int64_t editStart, std::int64_t editEnd)
+WebSchemePass::Searched WebSchemePass::rescan(std::int64_t editStart, std::int64_t editEnd)
 {
     using WebSchemes::Region;
     const std::int64_t docLength = length();
@@ -178,9 +393,11 @@ void WebSchemePass::rescan(std::int64_t editStart, std::int64_t editEnd)
         window *= 4;
     }
 
-    // Old regions from a up to q give way to the new search's.
-    const std::size_t replaceTo
-        = std::max(replaceFrom, m_regions.partitionPoint([q](const Region& r) { return r.start < q; }));
+    // Old regions from a up to q give way to the new search's; searched to
+    // the end, all of them do (one an edit squeezed to the end is gone).
+    const std::size_t replaceTo = q >= docLength
+        ? m_regions.size()
+        : std::max(replaceFrom, m_regions.partitionPoint([q](const Region& r) { return r.start < q; }));
     // Colours go from everything searched again and from every region given up.
     std::int64_t staleEnd = q;
     if (replaceTo > replaceFrom)
@@ -192,8 +409,7 @@ void WebSchemePass::rescan(std::int64_t editStart, std::int64_t editEnd)
         found.push_back(r);
     }
     m_regions.splice(replaceFrom, replaceTo, found);
-    if (staleEnd > a)
-        m_stale.emplace_back(a, staleEnd);
+    return Searched {a, staleEnd, q};
 }
 
 std::optional<WebSchemes::Region> WebSchemePass::regionAt(std::int64_t byte) const

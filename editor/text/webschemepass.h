@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/text/cssscanner.h"
+#include "editor/text/documenteditor.h"
 #include "editor/text/regionlist.h"
 #include "editor/text/webschemes.h"
 
@@ -11,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class DocumentEditor;
 class QsciScintilla;
 
 // The web highlighter's second layer over QsciLexerHTML: finds the regions
@@ -49,10 +49,21 @@ public:
     static constexpr int LastIndicator = FirstCssIndicator + 2 * CssScanner::TokenCount - 1;
 
 private:
-    // `deleted` bytes at `position` gave way to `inserted` ones.
-    void modified(std::int64_t position, std::int64_t inserted, std::int64_t deleted);
+    // What a search after an edit covered: colours go from [from, to), and
+    // from `until` on the regions are those of before the edit.
+    struct Searched {
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        std::int64_t until = 0;
+    };
+    // `deleted` bytes at `position` gave way to `inserted` ones, made of
+    // `pieces` when there are several.
+    void modified(std::int64_t position, std::int64_t inserted, std::int64_t deleted,
+                  const DocumentEditor::EditPieces& pieces);
+    bool modifiedInPieces(std::int64_t position, std::int64_t inserted, std::int64_t deleted,
+                          const DocumentEditor::EditPieces& pieces);
     void shift(std::int64_t position, std::int64_t length, bool insert, std::int64_t oldLength);
-    void rescan(std::int64_t editStart, std::int64_t editEnd);
+    Searched rescan(std::int64_t editStart, std::int64_t editEnd);
     void schedulePaint();
     void paintPending();
     void paintVisible();

@@ -44,4 +44,14 @@ struct Scan {
 // bytes run to the end of the page, so a region without its end marker ends there.
 Scan scan(std::string_view bytes, std::int64_t base, bool atEnd);
 
+// Whether a start or end marker of the table in `bytes` (which stand at
+// offset `base`) overlaps [from, to), or for an empty stretch holds `from`
+// inside it. The bytes reach longestMarker() - 1 beyond both ends, or to the
+// page's ends.
+bool markerTouches(std::string_view bytes, std::int64_t base, std::int64_t from, std::int64_t to);
+// Whether a marker could overlap `inserted` wherever those bytes stand: one
+// of them opens inside, or one reaching in from before agrees with them. Any
+// marker may reach across an empty stretch.
+bool markerMayOverlap(std::string_view inserted);
+
 } // namespace WebSchemes

@@ -13,6 +13,17 @@
 #include <QImage>
 #include <QRandomGenerator>
 
+#include <cstring>
+#include <functional>
+
+namespace WebSchemes {
+void PrintTo(const Region& r, std::ostream* os)
+{
+    *os << "{" << r.start << ", " << r.openEnd << ", " << r.closeStart << ", " << r.end << ", scheme " << r.scheme
+        << "}";
+}
+} // namespace WebSchemes
+
 namespace {
 
 const QString SamplePage = QStringLiteral(
@@ -207,6 +218,16 @@ TEST(WebSchemes, FindsTheRegionsOfTheTableWithoutCase)
     EXPECT_TRUE(WebSchemes::scan("<style>abc</sty", 0, false).open);
 }
 
+// Bytes that no marker can overlap, wherever they are put, and bytes some
+// marker may: opening inside them, reaching in from before or out past them.
+TEST(WebSchemes, TellsWhetherAMarkerMayOverlapInsertedBytes)
+{
+    for (const char* inert : {"witryna", "<BR>", "q", "<p>", "\n"})
+        EXPECT_FALSE(WebSchemes::markerMayOverlap(inert)) << inert;
+    for (const char* may : {"", "<", "</", "<scr", "le>", "T", "x", "ipt>", "=\"javascript\">", "a<style>b"})
+        EXPECT_TRUE(WebSchemes::markerMayOverlap(may)) << may;
+}
+
 // After any series of edits the regions equal those of a fresh search.
 TEST(WebSchemePass, IncrementalRegionsMatchAFullSearch)
 {
@@ -396,6 +417,186 @@ TEST(WebSchemePass, EditsToldAsOneChangeColourAsAFullSearch)
     EXPECT_EQ(e.line(1), QStringLiteral("<style>></style><p>x</p>"));
     EXPECT_EQ(pass->regions(), freshScan(e).regions);
     expectLooksAsLoaded(highlighters, e, "typing aid");
+}
+
+// Replace-all tells its replacements one by one; those that cannot move a
+// marker are not searched again. Whether they open, close or break a region
+// or cannot, the regions and colours are those of a fresh search.
+TEST(WebSchemePass, ReplaceAllGivesTheRegionsOfAFreshSearch)
+{
+    struct Case {
+        const char* name;
+        const char* page;
+        const char* what;
+        const char* with;
+        bool matchCase;
+    };
+    const char* const mixed = "<p>a</p>\n<style>\np.a { margin: 1px; }\n</style>\n<p>a</p>\n<?php echo 'a'; ?>\n"
+                              "<script>\nvar a = '</p>';\n</script>\n<STYLE type=\"text/css\">a { }</STYLE>\n"
+                              "<p>a</p>\n<style>a</style>\n<?php $a = 1; ?><script language=\"javascript\">a</script>a\n";
+    const Case cases[] = {
+        {"inside and outside regions, nothing to do with markers", mixed, "a", "bbb", false},
+        {"into nothing", mixed, "a", "", false},
+        {"opens regions", mixed, "<p>", "<script>", false},
+        {"closes regions", mixed, "</p>", "</style>", false},
+        {"breaks start markers", mixed, "<style", "<stylex", false},
+        {"breaks end markers", mixed, "</style>", "</styl>", true},
+        {"php opening", mixed, "<?php", "<script>", false},
+        {"another case of the markers' letters", mixed, "style", "STYLE", true},
+        {"start markers the search went by", "<style>a<script>b</style>c<script>d</script><script>e</script>",
+         "<script>", "<scrip>", false},
+        {"end markers outside every region", "a</style>b<style>c</style>d</style>", "</style>", "</styl>", false},
+        {"a deletion joins a marker", "<stXyle>a</style>b<sXcript>c</script>", "X", "", true},
+        {"pieces side by side make one marker", "<sQtQyQle>a</style>b", "Q", "", true},
+        {"a marker reaching out of the replacement", "Zipt>a</script>Z", "Z", "<scr", true},
+        {"into a marker from before", "<styZ>a</style>Z", "Z", "le", true},
+        {"a region left open at the end", "a<style>b a b", "b", "</style", true},
+        {"at the very end", "<style>a</style>a", "a", "</style>", true},
+    };
+    for (const Case& c : cases) {
+        Highlighters highlighters;
+        DocumentEditor e;
+        highlighters.apply(&e, HighlighterKind::Web);
+        auto* pass = e.findChild<WebSchemePass*>();
+        const QString page = QString::fromUtf8(c.page);
+        e.loadText(page);
+        expectLooksAsLoaded(highlighters, e, c.name);
+        e.setCaret(1, 1);
+        const DocumentEditor::SearchFlags flags = c.matchCase ? DocumentEditor::MatchCase : DocumentEditor::SearchFlags();
+        ASSERT_GT(e.replaceAll(QString::fromUtf8(c.what), QString::fromUtf8(c.with), flags), 1) << c.name;
+        EXPECT_EQ(pass->regions(), freshScan(e).regions) << c.name;
+        expectLooksAsLoaded(highlighters, e, c.name);
+        e.undo();
+        ASSERT_EQ(e.text(), page) << c.name;
+        EXPECT_EQ(pass->regions(), freshScan(e).regions) << c.name << ", undone";
+    }
+}
+
+// An edit that takes a region's start marker at the end of the page leaves
+// no region behind.
+TEST(WebSchemePass, ReplacingTheEndOfThePageDropsTheRegionsItHeld)
+{
+    Highlighters highlighters;
+    DocumentEditor e;
+    highlighters.apply(&e, HighlighterKind::Web);
+    auto* pass = e.findChild<WebSchemePass*>();
+    for (const char* page : {"a<style>", "a<style>b</style><script>c"}) {
+        e.loadText(QString::fromUtf8(page));
+        e.setSelection(TextPos {1, 2}, TextPos {1, int(std::strlen(page)) + 1});
+        e.replaceSelection(QStringLiteral("b"));
+        ASSERT_EQ(e.text(), QStringLiteral("ab"));
+        EXPECT_EQ(pass->regions(), freshScan(e).regions) << page;
+    }
+}
+
+// Stretches that change the regions lying far apart, with text between that
+// does not, each searched on its own; a region one of them opens runs over
+// the next.
+TEST(WebSchemePass, ReplaceAllFarApartGivesTheRegionsOfAFreshSearch)
+{
+    const QString filler = QString(u'x').repeated(9000) + u'\n';
+    QString page;
+    for (int i = 0; i < 4; ++i)
+        page += QStringLiteral("<p>k</p>") + filler + QStringLiteral("k<style>k</style>") + filler;
+    for (const char* with : {"<style>", "</style>", "kk", "<script>"}) {
+        Highlighters highlighters;
+        DocumentEditor e;
+        highlighters.apply(&e, HighlighterKind::Web);
+        auto* pass = e.findChild<WebSchemePass*>();
+        e.loadText(page);
+        e.setCaret(1, 1);
+        ASSERT_EQ(e.replaceAll(QStringLiteral("k"), QString::fromUtf8(with), DocumentEditor::MatchCase), 12) << with;
+        EXPECT_EQ(pass->regions(), freshScan(e).regions) << with;
+        for (const WebSchemes::Region& r : freshScan(e).regions) {
+            const TextPos at = e.positionOf(int(r.start)); // the page is ASCII: bytes are code units
+            EXPECT_EQ(highlighters.lookAt(&e, at).background, rgb(Marker)) << with << ", region at " << r.start;
+        }
+    }
+}
+
+// Markup put through a large selection goes in as insertions only, told
+// one by one: whether they are the same everywhere or not, open or close
+// regions or cannot, the regions are those of a fresh search.
+TEST(WebSchemePass, InsertionsThroughASelectionGiveTheRegionsOfAFreshSearch)
+{
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i) {
+        switch (i % 5) {
+        case 0: lines << QStringLiteral("<p>akapit %1</p>").arg(i); break;
+        case 1: lines << QStringLiteral("<style>p.k%1 { margin: 1px; }</style>").arg(i); break;
+        case 2: lines << QStringLiteral("<script>var a%1 = 1;</script>").arg(i); break;
+        default: lines << QStringLiteral("tekst %1 tekst").arg(i); break;
+        }
+    }
+    const QString page = lines.join(u'\n') + u'\n';
+    ASSERT_GT(page.size(), 64 * 1024);
+    struct Case {
+        const char* name;
+        std::function<QString(int, const QString&)> line;
+    };
+    const Case cases[] = {
+        {"the same markup at every line end", [](int, const QString& l) { return l + QStringLiteral("<BR>"); }},
+        {"the same start marker now and then",
+         [](int i, const QString& l) { return i % 50 == 3 ? QStringLiteral("<style>") + l : l; }},
+        {"start markers of either kind",
+         [](int i, const QString& l) {
+             return i % 70 == 4 ? QStringLiteral("<script>") + l : i % 70 == 40 ? QStringLiteral("<style>") + l : l;
+         }},
+    };
+    for (const Case& c : cases) {
+        Highlighters highlighters;
+        DocumentEditor e;
+        highlighters.apply(&e, HighlighterKind::Web);
+        auto* pass = e.findChild<WebSchemePass*>();
+        e.loadText(page);
+        QStringList changed;
+        for (int i = 0; i < lines.size(); ++i)
+            changed << c.line(i, lines.at(i));
+        const QString now = changed.join(u'\n') + u'\n';
+        e.selectAll();
+        e.replaceSelection(now);
+        ASSERT_EQ(e.text(), now) << c.name;
+        ASSERT_TRUE(e.canUndo());
+        EXPECT_EQ(pass->regions(), freshScan(e).regions) << c.name;
+        // Every region drawn would take long to look at; a sample through the page.
+        const auto regions = freshScan(e).regions;
+        for (std::size_t k = 0; k < regions.size(); k += 37) {
+            const TextPos at = e.positionOf(int(regions[k].start));
+            ASSERT_EQ(highlighters.lookAt(&e, at).background, rgb(Marker)) << c.name << ", region at " << regions[k].start;
+        }
+        e.undo();
+        ASSERT_EQ(e.text(), page) << c.name;
+        EXPECT_EQ(pass->regions(), freshScan(e).regions) << c.name << ", undone";
+    }
+}
+
+// Random pages of markers and their pieces, replaced all through.
+TEST(WebSchemePass, ReplaceAllOnRandomPagesGivesTheRegionsOfAFreshSearch)
+{
+    const QStringList pieces = {"<style>", "</style>", "<script>", "</script>", "<STYLE type=\"text/css\">",
+                                "<script language=\"javascript\">", "<p>", "<", "</", "sty", "le>", "scr",
+                                "ipt>", "x", "y", "\n", "ż"};
+    const QStringList whats = {"x", "y", "<", "le>", "</", "<p>", "sty", "ż", "<style>", "ipt>"};
+    const QStringList withs = {"", "x", "yy", "<", "</", "le>", "<style>", "</script>", "scr", "ż"};
+    QRandomGenerator rng(20261216);
+    Highlighters highlighters;
+    DocumentEditor e;
+    highlighters.apply(&e, HighlighterKind::Web);
+    auto* pass = e.findChild<WebSchemePass*>();
+    for (int round = 0; round < 300; ++round) {
+        QString page;
+        for (int i = int(rng.bounded(20, 80)); i > 0; --i)
+            page += pieces.at(int(rng.bounded(pieces.size())));
+        e.loadText(page);
+        e.setCaret(1, 1);
+        const QString what = whats.at(int(rng.bounded(whats.size())));
+        const QString with = withs.at(int(rng.bounded(withs.size())));
+        const auto flags = rng.bounded(2) ? DocumentEditor::MatchCase : DocumentEditor::SearchFlags();
+        e.replaceAll(what, with, flags);
+        ASSERT_EQ(pass->regions(), freshScan(e).regions)
+            << "round " << round << ": " << qPrintable(what) << " by " << qPrintable(with) << " in "
+            << qPrintable(page);
+    }
 }
 
 // Many deletions told as one change (removing every tag of a page).
