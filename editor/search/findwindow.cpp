@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +110,48 @@ FindWindow::FindWindow(EditorServices& services, SearchMemory& memory, Page page
     m_pages->setCurrentIndex(page == FindPage ? 0 : 1);
     DocumentEditor* editor = m_services.CurrentEditor();
     m_selectionOnly->setChecked(editor && editor->hasSelection());
+
+    // The captions share their Alt letters with tabs, labels, boxes and each
+    // other (Alt+Z: "&Zastąp ..." twice, "&zaznaczonym", "&Zamknij"), and a
+    // shared letter only moves the focus round them. A button's letter
+    // presses the button instead: the open page's first, then "&Zamknij".
+    m_letterButtons = {findButton, replaceButton, allButton, close};
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+QPushButton* FindWindow::buttonForLetter(const QKeyEvent* event) const
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return nullptr;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+    for (QPushButton* b : m_letterButtons)
+        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == pressed)
+            return b;
+    return nullptr;
+}
+
+// Taken before the shortcut map sees the key (the override) and before the
+// field with the text cursor would type its letter (the press).
+bool FindWindow::pressButtonForLetter(QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    QPushButton* button = buttonForLetter(key);
+    if (!button)
+        return false;
+    key->accept();
+    if (event->type() == QEvent::KeyPress && !button->isDown())
+        button->animateClick();
+    return true;
+}
+
+bool FindWindow::event(QEvent* event) { return pressButtonForLetter(event) || QDialog::event(event); }
+
+bool FindWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    return pressButtonForLetter(event) || QDialog::eventFilter(watched, event);
 }
 
 int FindWindow::options() const
