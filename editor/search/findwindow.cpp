@@ -168,6 +168,14 @@ int FindWindow::options() const
     return bits;
 }
 
+// The editor's window becomes the active one as well: the focus alone would
+// wait there while the keys went on into this window's search box.
+static void giveKeysTo(DocumentEditor* editor)
+{
+    editor->window()->activateWindow();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
 static DocumentEditor::SearchFlags flagsOf(int bits)
 {
     return DocumentEditor::SearchFlags(bits & (DocumentEditor::MatchCase | DocumentEditor::WholeWord | DocumentEditor::Backward | DocumentEditor::SelectionOnly));
@@ -179,7 +187,7 @@ void FindWindow::find()
     const int bits = options();
     if (DocumentEditor* editor = m_services.CurrentEditor()) {
         editor->find(m_findText->text(), flagsOf(bits));
-        editor->setFocus();
+        giveKeysTo(editor);
     }
     m_memory.SearchOptions = bits;
 }
@@ -188,7 +196,7 @@ void FindWindow::replaceOne()
 {
     if (DocumentEditor* editor = m_services.CurrentEditor()) {
         editor->replaceNext(m_replaceWhat->text(), m_replaceWith->text(), flagsOf(ReplaceOne | options()));
-        editor->setFocus();
+        giveKeysTo(editor);
     }
 }
 
@@ -198,7 +206,7 @@ void FindWindow::replaceAll()
     if (!m_allDocuments->isChecked()) {
         if (DocumentEditor* editor = m_services.CurrentEditor()) {
             editor->replaceAll(m_replaceWhat->text(), m_replaceWith->text(), flags);
-            editor->setFocus();
+            giveKeysTo(editor);
         }
         return;
     }
