@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +110,48 @@ FindWindow::FindWindow(EditorServices& services, SearchMemory& memory, Page page
     m_pages->setCurrentIndex(page == FindPage ? 0 : 1);
     DocumentEditor* editor = m_services.CurrentEditor();
     m_selectionOnly->setChecked(editor && editor->hasSelection());
+
+    // The captions share their Alt letters with tabs, labels, boxes and each
+    // other (Alt+Z: "&Zastąp ..." twice, "&zaznaczonym", "&Zamknij"), and a
+    // shared letter only moves the focus round them. A button's letter
+    // presses the button instead: the open page's first, then "&Zamknij".
+    m_letterButtons = {findButton, replaceButton, allButton, close};
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+QPushButton* FindWindow::buttonForLetter(const QKeyEvent* event) const
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return nullptr;
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+    for (QPushButton* b : m_letterButtons)
+        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == pressed)
+            return b;
+    return nullptr;
+}
+
+// Taken before the shortcut map sees the key (the override) and before the
+// field with the text cursor would type its letter (the press).
+bool FindWindow::pressButtonForLetter(QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    QPushButton* button = buttonForLetter(key);
+    if (!button)
+        return false;
+    key->accept();
+    if (event->type() == QEvent::KeyPress && !button->isDown())
+        button->animateClick();
+    return true;
+}
+
+bool FindWindow::event(QEvent* event) { return pressButtonForLetter(event) || QDialog::event(event); }
+
+bool FindWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    return pressButtonForLetter(event) || QDialog::eventFilter(watched, event);
 }
 
 int FindWindow::options() const
@@ -125,6 +168,14 @@ int FindWindow::options() const
     return bits;
 }
 
+// The editor's window becomes the active one as well: the focus alone would
+// wait there while the keys went on into this window's search box.
+static void giveKeysTo(DocumentEditor* editor)
+{
+    editor->window()->activateWindow();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
 static DocumentEditor::SearchFlags flagsOf(int bits)
 {
     return DocumentEditor::SearchFlags(bits & (DocumentEditor::MatchCase | DocumentEditor::WholeWord | DocumentEditor::Backward | DocumentEditor::SelectionOnly));
@@ -136,7 +187,7 @@ void FindWindow::find()
     const int bits = options();
     if (DocumentEditor* editor = m_services.CurrentEditor()) {
         editor->find(m_findText->text(), flagsOf(bits));
-        editor->setFocus();
+        giveKeysTo(editor);
     }
     m_memory.SearchOptions = bits;
 }
@@ -145,7 +196,7 @@ void FindWindow::replaceOne()
 {
     if (DocumentEditor* editor = m_services.CurrentEditor()) {
         editor->replaceNext(m_replaceWhat->text(), m_replaceWith->text(), flagsOf(ReplaceOne | options()));
-        editor->setFocus();
+        giveKeysTo(editor);
     }
 }
 
@@ -155,7 +206,7 @@ void FindWindow::replaceAll()
     if (!m_allDocuments->isChecked()) {
         if (DocumentEditor* editor = m_services.CurrentEditor()) {
             editor->replaceAll(m_replaceWhat->text(), m_replaceWith->text(), flags);
-            editor->setFocus();
+            giveKeysTo(editor);
         }
         return;
     }

@@ -5,7 +5,9 @@
 
 class EditorServices;
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
@@ -40,11 +42,14 @@ public:
     void replaceAll(); // SpeedButton4 "... &wszystkie"
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void focusEditor();
+    QPushButton* buttonForLetter(const QKeyEvent* event) const;
+    bool pressButtonForLetter(QEvent* event);
 
     EditorServices& m_services;
     SearchMemory& m_memory;
@@ -58,4 +63,6 @@ private:
     QCheckBox* m_selectionOnly;
     QRadioButton* m_down;
     QRadioButton* m_up;
+    // The buttons in the order they take a shared Alt letter.
+    QList<QPushButton*> m_letterButtons;
 };

@@ -1275,6 +1275,10 @@ bool DocumentEditor::find(const QString& what, SearchFlags flags)
 
 bool DocumentEditor::replaceNext(const QString& what, const QString& with, SearchFlags flags)
 {
+    // Scintilla quietly refuses the edit on a read-only page: say so, and
+    // leave the selection where the user had it.
+    if (isReadOnly())
+        return false;
     auto [lo, hi, from] = searchRange(flags);
     const auto match = findIn(*this, what, flags, from, lo, hi);
     if (!match)
@@ -1347,7 +1351,9 @@ long findBytes(QByteArrayView bytes, QByteArrayView needle, long from)
 
 int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchFlags flags)
 {
-    if (what.isEmpty() || what.contains(u'\n'))
+    // On a read-only page Scintilla refuses each replacement quietly; the
+    // count, the highlighter's marks and the selection must not pretend otherwise.
+    if (isReadOnly() || what.isEmpty() || what.contains(u'\n'))
         return 0;
     const auto [lo, hi, from] = searchRange(flags);
     const bool backward = flags & Backward;

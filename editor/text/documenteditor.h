@@ -160,10 +160,12 @@ public:
     // what it finds, the caret after it (before it when backward). Lines are
     // searched one by one, as the find window's one-line patterns need.
     bool find(const QString& what, SearchFlags flags);
-    // Replaces the next occurrence from the caret; the caret ends after the replacement.
+    // Replaces the next occurrence from the caret; the caret ends after the
+    // replacement. False, with nothing moved, on a read-only page.
     bool replaceNext(const QString& what, const QString& with, SearchFlags flags);
     // Every occurrence from the caret on in the search direction, as one undo
     // step; the search goes on past each replacement, so "a" to "aa" ends.
+    // The number replaced: none on a read-only page.
     int replaceAll(const QString& what, const QString& with, SearchFlags flags);
 
     // --- Bookmarks 1..9 (per editor, not stored) ---

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -78,13 +79,16 @@ TEST_F(SearchInTheWindow, findAgainWaitsForTheFindButtonAndKeepsItsSelectionOnly
 
     e.setSelection({1, 1}, {1, 16}); // "jeden dwa jeden"
     action("szukaj")->trigger();
-    auto* window = w->findChild<FindWindow*>(QStringLiteral("findfrm"));
+    QPointer<FindWindow> window = w->findChild<FindWindow*>(QStringLiteral("findfrm"));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->findChild<QCheckBox*>(QStringLiteral("CheckBox4"))->isChecked());
-    window->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("jeden"));
-    window->findChild<QPushButton*>(QStringLiteral("SpeedButton1"))->click();
+    auto* box = window->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    Kit::click(box);
+    Kit::type(box, QStringLiteral("jeden"));
+    Kit::click(window->findChild<QPushButton*>(QStringLiteral("SpeedButton1")));
     EXPECT_EQ(e.selectionStart(), (TextPos {1, 1}));
-    window->close();
+    Kit::click(window->findChild<QPushButton*>(QStringLiteral("SpeedButton3")));
+    QTRY_VERIFY(window.isNull());
     w->updateActions();
     EXPECT_TRUE(action("ponownie")->isEnabled());
 

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -174,6 +175,48 @@ void press(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifi
 void release(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)
 {
     mouse(Mouse::Release, widget, button, modifiers, pos);
+}
+
+namespace {
+// The platform window that a user's keys would reach, once it is the active one.
+QWindow* keyWindow(QWidget* widget)
+{
+    if (!widget) {
+        ADD_FAILURE() << "no widget to type into";
+        return nullptr;
+    }
+    QWidget* top = widget->window();
+    if (!top->isVisible()) {
+        ADD_FAILURE() << "the window of " << widget->objectName().toStdString() << " is not shown";
+        return nullptr;
+    }
+    QWindow* handle = top->windowHandle();
+    if (!handle || !QTest::qWaitFor([handle] { return QGuiApplication::focusWindow() == handle; }, 10000)) {
+        ADD_FAILURE() << "the window of " << widget->objectName().toStdString() << " never became active";
+        return nullptr;
+    }
+    return handle;
+}
+} // namespace
+
+void key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (QWindow* handle = keyWindow(widget))
+        QTest::keyClick(handle, key, modifiers);
+}
+
+void type(QWidget* widget, const QString& text)
+{
+    QWindow* handle = keyWindow(widget);
+    if (!handle)
+        return;
+    const QByteArray ascii = text.toLatin1();
+    for (const char c : ascii) {
+        // The window may go with a key (Esc, a button's letter).
+        if (QGuiApplication::focusWindow() != handle)
+            return;
+        QTest::keyClick(handle, c);
+    }
 }
 
 bool inCi() { return qEnvironmentVariableIsSet("CI"); }

@@ -74,6 +74,15 @@ void press(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, Qt::Keyboar
 void release(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
              QPoint pos = {});
 
+// Keys as the platform delivers them: to the active window, which must be
+// the widget's (waited for), and on to that window's focus widget through
+// the shortcut map (Alt letters, Esc) and the application's event filters.
+// Never hand a key straight to a widget with QTest::keyClick(widget), which
+// skips which window is active and which of its widgets has the focus.
+void key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
+// Printable ASCII typed into the active window the same way.
+void type(QWidget* widget, const QString& text);
+
 // True when CI is set: a missing peer then fails instead of skipping.
 bool inCi();
 

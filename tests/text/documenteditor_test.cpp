@@ -379,6 +379,7 @@ TEST_P(FindTest, SelectsTheOccurrence)
 constexpr int MC = DocumentEditor::MatchCase;
 constexpr int WW = DocumentEditor::WholeWord;
 constexpr int BW = DocumentEditor::Backward;
+constexpr int SO = DocumentEditor::SelectionOnly;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindTest,
@@ -550,6 +551,54 @@ TEST(DocumentEditor, ReplaceNextReplacesTheOccurrenceAfterTheCaret)
     EXPECT_EQ(e.text(), QStringLiteral("kot pies"));
     EXPECT_EQ(e.caret(), (TextPos {1, 9}));
     EXPECT_FALSE(e.replaceNext(QStringLiteral("kot"), QStringLiteral("pies"), {}));
+}
+
+// A read-only page keeps its text, and neither replace claims it changed
+// anything: each way replace-all searches (bytes with or without case, or
+// the text itself), and one at a time.
+TEST(DocumentEditor, AReadOnlyPageIsNeitherReplacedNorReportedReplaced)
+{
+    const struct {
+        const char* name;
+        const char* what;
+        int flags;
+        bool all;
+    } cases[] = {
+        {"allMatchingCase", "kot", MC, true},
+        {"allIgnoringCaseOnBytes", "KOT", 0, true},
+        {"allIgnoringCaseOnText", "żaba", 0, true},
+        {"allBackwardWholeWords", "kot", BW | WW, true},
+        {"allInTheSelection", "kot", SO, true},
+        {"next", "kot", 0, false},
+        {"nextBackward", "żaba", BW, false},
+    };
+    // Each case finds something from the selection below, searched or not.
+    const QString text = QStringLiteral("kot Żaba kot\nżaba kot żaba");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentEditor e;
+        e.loadText(text);
+        e.setSelection(TextPos {1, 10}, TextPos {2, 5});
+        e.setReadOnly(true);
+        const auto flags = DocumentEditor::SearchFlags(c.flags);
+        if (c.all)
+            EXPECT_EQ(e.replaceAll(QString::fromUtf8(c.what), QStringLiteral("pies"), flags), 0);
+        else
+            EXPECT_FALSE(e.replaceNext(QString::fromUtf8(c.what), QStringLiteral("pies"), flags));
+        EXPECT_EQ(e.text(), text);
+        EXPECT_FALSE(e.isModified());
+        EXPECT_FALSE(e.canUndo());
+        EXPECT_EQ(e.selectionStart(), (TextPos {1, 10}));
+        EXPECT_EQ(e.selectionEnd(), (TextPos {2, 5}));
+
+        // Writable again, the same replace goes through.
+        e.setReadOnly(false);
+        if (c.all)
+            EXPECT_GT(e.replaceAll(QString::fromUtf8(c.what), QStringLiteral("pies"), flags), 0);
+        else
+            EXPECT_TRUE(e.replaceNext(QString::fromUtf8(c.what), QStringLiteral("pies"), flags));
+        EXPECT_NE(e.text(), text);
+    }
 }
 
 // --- State and signals ---

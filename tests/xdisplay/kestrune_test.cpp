@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -78,9 +79,67 @@ TEST_F(KestruneOnX, theFindWindowTakesTheTextCursorWhenItOpens)
         ASSERT_TRUE(box);
         QTRY_COMPARE(box->text(), QStringLiteral("druga"));
         EXPECT_EQ(editor->text(), before);
-        find->close();
-        QTRY_VERIFY(!findWindow());
+        // Esc closes it, and it goes.
+        QPointer<QWidget> gone = find;
+        ASSERT_TRUE(XDisplay::key(QStringLiteral("Escape")));
+        QTRY_VERIFY(gone.isNull());
         ASSERT_TRUE(XDisplay::activate(window.get()));
+    }
+}
+
+// Enter and the buttons' Alt letters work the window from the search box;
+// afterwards the editor takes what the user types, there where the search
+// left off (the selection found, the caret after one replacement, the caret
+// where it was after replacing all). Alt+Z on the find page closes.
+TEST_F(KestruneOnX, theFindWindowsKeysPressItsButtonsAndTheEditorTakesTheKeysAfter)
+{
+    const struct {
+        const char* open;
+        const char* with; // typed into "Za&stąp:" after Tab
+        const char* key;
+        const char* line2; // after "X" is typed
+        const char* line1;
+    } cases[] = {
+        {"ctrl+f", nullptr, "Return", "<P>X</P>", "<P>pierwsza</P>"},
+        {"ctrl+f", nullptr, "alt+d", "<P>X</P>", "<P>pierwsza</P>"},
+        {"ctrl+r", "DRUGA", "alt+z", "<P>DRUGAX</P>", "<P>pierwsza</P>"},
+        {"ctrl+r", "DRUGA", "alt+w", "<P>DRUGA</P>", "X<P>pierwsza</P>"},
+        {"ctrl+f", nullptr, "alt+z", "<P>druga</P>", "X<P>pierwsza</P>"},
+    };
+    const QString text = editor->text();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.open) + " " + c.key);
+        editor->setText(text);
+        editor->setCaret(1, 1);
+        ASSERT_TRUE(XDisplay::key(QString::fromLatin1(c.open)));
+        QTRY_VERIFY(findWindow());
+        QPointer<QWidget> find = findWindow();
+        ASSERT_TRUE(XDisplay::waitForKeys(find));
+        ASSERT_TRUE(XDisplay::type(QStringLiteral("druga")));
+        if (c.with) {
+            ASSERT_TRUE(XDisplay::key(QStringLiteral("Tab")));
+            ASSERT_TRUE(XDisplay::type(QString::fromLatin1(c.with)));
+            QTRY_COMPARE(find->findChild<QLineEdit*>(QStringLiteral("Edit3"))->text(), QString::fromLatin1(c.with));
+        }
+        ASSERT_TRUE(XDisplay::key(QString::fromLatin1(c.key)));
+        const bool closes = QByteArray(c.open) == "ctrl+f" && QByteArray(c.key) == "alt+z";
+        if (closes)
+            QTRY_VERIFY(find.isNull());
+        ASSERT_TRUE(XDisplay::waitForKeys(window.get()));
+        QTRY_VERIFY(editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget()));
+        ASSERT_TRUE(XDisplay::type(QStringLiteral("X")));
+        QTRY_VERIFY(editor->text().contains(u'X'));
+        EXPECT_EQ(editor->line(1), QString::fromLatin1(c.line1));
+        EXPECT_EQ(editor->line(2), QString::fromLatin1(c.line2));
+        EXPECT_EQ(editor->line(3), QStringLiteral("<P>trzecia</P>"));
+        if (find) {
+            const QString box = QString::fromLatin1(c.with ? "Edit2" : "Edit1");
+            EXPECT_EQ(find->findChild<QLineEdit*>(box)->text(), QStringLiteral("druga"));
+            ASSERT_TRUE(XDisplay::activate(find));
+            ASSERT_TRUE(XDisplay::key(QStringLiteral("Escape")));
+            QTRY_VERIFY(find.isNull());
+            ASSERT_TRUE(XDisplay::activate(window.get()));
+        }
     }
 }
 
