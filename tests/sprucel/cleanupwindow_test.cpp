@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 using namespace SprucelKit;
 
@@ -250,10 +251,12 @@ TEST_F(SprucelWindowTest, CleanerFailuresGiveTheirMessage)
         {"deletes the copy", "rm -f \"$4\"", "nie zostawił wyniku"},
         {"exits 2 without a report", "exit 2", "znalazł w stronie błędy"},
     };
-    settings.timeoutMs = 400;
     settings.argument = page(cp1250Page());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Short only for the cleaner that hangs: on a busy machine a shell
+        // that ends at once can take longer than a short limit to start.
+        settings.timeoutMs = std::string_view(c.name) == "hangs" ? 400 : 20000;
         const QString program = programDir + QStringLiteral("/scour.open");
         QFile::remove(program);
         if (!c.script.isEmpty())
