@@ -161,8 +161,9 @@ TEST_F(CleanerRunTest, FailuresEndInADefinedStateAndNeverPassForAResult)
         const CleanerOutcome out = runCleaner(j);
 
         EXPECT_EQ(out.status, c.expected) << out.detail.toStdString();
-        if (hangs)
+        if (hangs) {
             EXPECT_LT(clock.elapsed(), 25000) << "the hanging cleaner was not stopped";
+        }
         EXPECT_TRUE(out.text.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(j.reportPath));
         EXPECT_FALSE(out.reportWritten);
