@@ -1,16 +1,15 @@
-// Linked into the programs that work on whole pages of tens of megabytes
-// (an object of its own, not part of platform_core: it takes over malloc
-// for the whole process).
+// Linked into every program of the suite (an object of its own, not part of
+// platform_core: it takes over malloc for the whole process).
 //
 // Memory fresh from the system costs a page fault per 4 KiB page; in a
 // virtual machine one fault can take 10-25 µs, so on a large page the faults
-// took more time than the work (a 100 MB page given line breaks: 200,000
-// faults). glibc maps blocks from 32 MiB on afresh for each request. Such a
-// block is marked for transparent huge pages before anything is written to
-// it, so it is faulted in 2 MiB at a time, where the system leaves huge pages
-// to the programs that ask ("madvise", Debian's default). The allocation
-// itself is glibc's: these functions only add the mark, and free(),
-// memalign() and the rest remain glibc's own.
+// were a third to a half of a command's time (a 100 MB page given line
+// breaks: 200,000 faults). glibc maps each block from 32 MiB on afresh. Such
+// a block is marked for transparent huge pages before anything is written
+// to it, so it is faulted in 2 MiB at a time where the system gives huge
+// pages to the programs that ask ("madvise"). The allocation itself is
+// glibc's: these functions only add the mark; free(), memalign() and the
+// rest remain glibc's own.
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
