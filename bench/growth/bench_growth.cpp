@@ -3,7 +3,8 @@
 // takes at least 50 ms there (fixed costs then do not decide), the median of
 // five rounds at each size, from rounds that visit every size in turn.
 // A round's figure for a size is the mean of as many runs as fill about a
-// second (one run where one takes that long): a single run of the smallest
+// second (one run where one takes that long), as far as the runs and the
+// making of their inputs fit in ten seconds: a single run of the smallest
 // size is over in a few time slices and mostly misses what other programs
 // take of the processor, while a run of the largest is stretched by all of
 // it, so on a loaded machine single runs would show the load as growth.
@@ -62,6 +63,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -80,6 +82,10 @@ constexpr double OneRunOverMs = 20000;
 constexpr double SkipLargestOverMs = 60000;
 // How long the runs that make one round's figure for a size last together.
 constexpr double SampleMs = 1000;
+// And how long they may take with the making of their inputs: a command of a
+// few milliseconds on a page that takes seconds to make and load would
+// otherwise keep one command's figures running for twenty minutes.
+constexpr double FigureWithInputsMs = 10000;
 constexpr double Goal = 1.3;
 
 double median(std::vector<double> v)
@@ -190,6 +196,7 @@ struct Sizes {
     double cpuMs[3] = {-1, -1, -1};
     int runs[3] = {};
     int runsPerRound[3] = {1, 1, 1};
+    int fewestRuns[3] = {INT_MAX, INT_MAX, INT_MAX}; // in a round, when the inputs took too long
 };
 
 // User and system time of the whole process, in milliseconds.
@@ -308,17 +315,22 @@ int measure(const Command& c, int rounds)
                 continue;
             double wall = 0;
             double cpu = 0;
-            for (int n = 0; n < s.runsPerRound[k]; ++n) {
+            int n = 0;
+            QElapsedTimer figure;
+            figure.start();
+            while (n < s.runsPerRound[k] && (n == 0 || double(figure.elapsed()) < FigureWithInputsMs)) {
                 double runCpu = 0;
                 wall += timeOnce(c, s.bytes[k], &ok, &runCpu);
                 cpu += runCpu;
+                ++n;
                 if (!ok) {
                     std::printf("      growth %s: the command failed at %lld bytes\n", c.name, (long long)s.bytes[k]);
                     return 1;
                 }
             }
-            times[k].push_back(wall / s.runsPerRound[k]);
-            cpuTimes[k].push_back(cpu / s.runsPerRound[k]);
+            times[k].push_back(wall / n);
+            cpuTimes[k].push_back(cpu / n);
+            s.fewestRuns[k] = std::min(s.fewestRuns[k], n);
             oneRun[k] = times[k].back() > OneRunOverMs;
         }
     }
@@ -338,8 +350,12 @@ int measure(const Command& c, int rounds)
     for (int k = 0; k <= last; ++k)
         std::printf("%s %d", k ? "," : "", s.runs[k]);
     std::printf(" alternating rounds, each the mean of");
-    for (int k = 0; k <= last; ++k)
-        std::printf("%s %d", k ? "," : "", s.runsPerRound[k]);
+    for (int k = 0; k <= last; ++k) {
+        if (s.fewestRuns[k] < s.runsPerRound[k])
+            std::printf("%s %d-%d", k ? "," : "", s.fewestRuns[k], s.runsPerRound[k]);
+        else
+            std::printf("%s %d", k ? "," : "", s.runsPerRound[k]);
+    }
     std::printf(" runs%s%s\n", last == 1 ? "; largest size skipped, it would take minutes (growth over one decade)" : "",
                 underMinimum && s.ms[0] < MinSmallestMs ? "; the smallest size takes under 50 ms, the largest is what the command accepts" : "");
     const double cpuGrowth = (s.cpuMs[last] / s.cpuMs[0]) / (double(s.bytes[last]) / double(s.bytes[0]));
