@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -205,8 +206,12 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* error
         // fallocate(2) rather than posix_fallocate(3): glibc's stand-in for
         // filesystems without it writes into the file.
         if (::fallocate(fd, 0, off_t(oldSize), off_t(newSize - oldSize)) != 0 && errno != EOPNOTSUPP
-            && errno != ENOSYS)
-            return fail(errno);
+            && errno != ENOSYS) {
+            const int code = errno;
+            // Whatever it reserved goes again.
+            [[maybe_unused]] const int shrunk = ::ftruncate(fd, off_t(oldSize));
+            return fail(code);
+        }
     }
     qint64 written = 0;
     int code = 0;
@@ -235,13 +240,36 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* error
 
 } // namespace
 
-bool writeInPieces(const QString& path, const std::function<bool(const PieceWriter& write)>& produce, QString* error)
+namespace {
+
+// The target's name taken only if nothing has it, else EEXIST.
+bool renameNew(const char* from, const char* to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A filesystem without it: a second name, then the first one goes.
+    if (::link(from, to) != 0)
+        return false;
+    ::unlink(from);
+    return true;
+}
+
+bool writeFile(const QString& path, const std::function<bool(const PieceWriter& write)>& produce, QString* error,
+               bool replace)
 {
     if (error)
         error->clear();
-    const QString target = targetOf(path);
+    const QString target = replace ? targetOf(path) : QFileInfo(path).absoluteFilePath();
     struct stat old {};
-    const bool exists = ::stat(fileName(target).constData(), &old) == 0;
+    const bool exists = replace ? ::stat(fileName(target).constData(), &old) == 0
+                                : ::lstat(fileName(target).constData(), &old) == 0;
+    if (!replace && exists) {
+        if (error)
+            *error = reason(EEXIST);
+        return false;
+    }
     if (exists && S_ISDIR(old.st_mode)) {
         if (error)
             *error = reason(EISDIR);
@@ -292,7 +320,14 @@ bool writeInPieces(const QString& path, const std::function<bool(const PieceWrit
     }
     BufferedFd out(fd);
     const PieceWriter write = [&out](QByteArrayView piece) { return out.write(piece); };
-    const bool finished = produce(write);
+    bool finished = false;
+    try {
+        finished = produce(write);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(tempPath.constData());
+        throw;
+    }
     int code = out.error();
     if (finished && !code) {
         // Every byte on the disk before the rename: a full disk shows here,
@@ -312,7 +347,8 @@ bool writeInPieces(const QString& path, const std::function<bool(const PieceWrit
     }
     const QFileInfo before(target);
     const int replaced = holdReplaced(before);
-    const bool renamed = ::rename(tempPath.constData(), fileName(target).constData()) == 0;
+    const bool renamed = replace ? ::rename(tempPath.constData(), fileName(target).constData()) == 0
+                                 : renameNew(tempPath.constData(), fileName(target).constData());
     const int renameErrno = errno;
     releaseAside(replaced);
     if (!renamed) {
@@ -328,6 +364,44 @@ bool writeInPieces(const QString& path, const std::function<bool(const PieceWrit
         ::close(folder);
     }
     return true;
+}
+
+} // namespace
+
+bool writeInPieces(const QString& path, const std::function<bool(const PieceWriter& write)>& produce, QString* error)
+{
+    return writeFile(path, produce, error, true);
+}
+
+bool copyNew(const QString& from, const QString& to, QString* error)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = source.errorString();
+        return false;
+    }
+    QString readError;
+    const bool written = writeFile(
+        to,
+        [&](const PieceWriter& write) {
+            QByteArray block(qsizetype(1) << 20, Qt::Uninitialized);
+            for (;;) {
+                const qint64 n = source.read(block.data(), block.size());
+                if (n < 0) {
+                    readError = source.errorString();
+                    return false;
+                }
+                if (n == 0)
+                    return true;
+                if (!write(QByteArrayView(block.constData(), n)))
+                    return false;
+            }
+        },
+        error, false);
+    if (!written && error && error->isEmpty())
+        *error = readError;
+    return written;
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)

@@ -19,8 +19,8 @@
 //
 // The only files written another way, all scratch or staged files that never
 // replace a user's file:
-// - editor/preview/previewcopies.cpp: the preview copies beside a page, made
-//   new (NewOnly) under a random name;
+// - editor/preview/previewcopies.cpp: an empty file that takes a free random
+//   name for a preview copy (NewOnly); the copy's text comes through here;
 // - ftp/sitepush/sitetransfers.cpp: a download into a part file that is
 //   flushed and checked before it is renamed;
 // - editor/mainwindow.cpp: a QDataStream into a byte array, no file.
@@ -42,6 +42,10 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = n
 using PieceWriter = std::function<bool(QByteArrayView piece)>;
 bool writeInPieces(const QString& path, const std::function<bool(const PieceWriter& write)>& produce,
                    QString* error = nullptr);
+
+// Copies a file to a name nothing has yet, through the same writer; a name
+// taken (also by a link) is refused with its reason.
+bool copyNew(const QString& from, const QString& to, QString* error = nullptr);
 
 // Splits at CR LF, lone CR and lone LF. A final line break ends the last
 // line rather than starting an empty one.

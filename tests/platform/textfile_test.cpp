@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThreadPool>
 
@@ -327,4 +328,24 @@ TEST(TextFile, aFileWithSeveralNamesIsReplacedUnderTheOneSaved)
     ASSERT_TRUE(TextFile::writeBytes(path, "new"));
     EXPECT_EQ(TextFile::readBytes(path), QByteArray("new"));
     EXPECT_EQ(TextFile::readBytes(other), QByteArray("old"));
+}
+
+TEST(TextFile, aCopyTakesOnlyAFreeName)
+{
+    const QString from = Kit::tempDir() + QStringLiteral("/from.gif");
+    const QString to = Kit::tempDir() + QStringLiteral("/to.gif");
+    const QByteArray bytes = pattern(3 << 20, 'g');
+    ASSERT_TRUE(TextFile::writeBytes(from, bytes));
+    QString error;
+    ASSERT_TRUE(TextFile::copyNew(from, to, &error)) << error.toStdString();
+    EXPECT_TRUE(TextFile::readBytes(to) == bytes);
+    ASSERT_TRUE(TextFile::writeBytes(to, "other"));
+    EXPECT_FALSE(TextFile::copyNew(from, to, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(TextFile::readBytes(to), QByteArray("other"));
+    // A link under the name is not followed.
+    const QString link = Kit::tempDir() + QStringLiteral("/link.gif");
+    ASSERT_TRUE(QFile::link(Kit::tempDir() + QStringLiteral("/missing.gif"), link));
+    EXPECT_FALSE(TextFile::copyNew(from, link));
+    EXPECT_FALSE(QFileInfo::exists(Kit::tempDir() + QStringLiteral("/missing.gif")));
 }
