@@ -298,8 +298,8 @@ using StretchEncoder = std::function<bool(const unsigned char* from, const unsig
 
 // Writes `lead` and then the editor's bytes, encoded stretch by stretch
 // into one small buffer, with CR LF after the last line, in one pass through
-// QSaveFile, whole or not at all. One thread and a buffer that stays in the
-// caches: fresh memory for a ring of buffers, and threads sharing it, cost
+// TextFile::writeInPieces, whole or not at all. One thread and a buffer that
+// stays in the caches: fresh memory for a ring of buffers, and threads sharing it, cost
 // more than the encoding.
 bool writeStretches(const QString& path, QByteArrayView utf8, QByteArrayView lead, const StretchEncoder& encode,
                     bool* fits, QString* error)

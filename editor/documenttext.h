@@ -42,12 +42,12 @@ QString fileText(const QString& editorText);
 // Characters code page 1250 cannot hold, as numeric character references.
 QString withCharacterReferences(const QString& text);
 // Writes the editor's UTF-8 bytes (LF line ends) as a code page file ("iso"
-// or "win") in one pass through QSaveFile, whole or not at all. False with
+// or "win") in one pass through the one writer, whole or not at all. False with
 // `fits` false when a character is outside the code page (nothing is
 // written), false with `error` set when the write failed.
 bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fits, QString* error);
 // Writes the editor's UTF-8 bytes (LF line ends) with CR LF line ends, the
-// mark first when the file had it, in one pass through QSaveFile, whole or
+// mark first when the file had it, in one pass through the one writer, whole or
 // not at all; false with `error` set when the write failed.
 bool writeUtf8Page(const QString& path, QByteArrayView utf8, bool utf8Mark, QString* error);
 // The file text (CR LF line ends) as UTF-16 with its byte order mark.

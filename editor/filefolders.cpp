@@ -92,10 +92,8 @@ bool CopyFolder(const QString& source, const QString& target)
     while (it.hasNext()) {
         const QString file = it.next();
         const QString copy = to + QLatin1Char('/') + base.relativeFilePath(file);
-        // QFile::copy does not replace a file, but say so plainly.
-        if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
-            return false;
-        if (!QFile::copy(file, copy))
+        // A file there already is not replaced.
+        if (!TextFile::copyNew(file, copy))
             return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "editor/text/documenteditor.h"
 #include "editor/texthelpers.h"
 #include "platform/ui/prompt.h"
+#include "platform/core/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +29,8 @@ bool sameContents(const QString& a, const QString& b)
 // document would then point at a file that is missing or is another one.
 void copyResource(const QString& from, const QString& to, QWidget* parent)
 {
-    if (QFile::copy(from, to) || sameContents(from, to))
+    QString why;
+    if (TextFile::copyNew(from, to, &why) || sameContents(from, to))
         return;
     QString text;
     if (QFileInfo::exists(to))
@@ -36,7 +38,7 @@ void copyResource(const QString& from, const QString& to, QWidget* parent)
             + to + QStringLiteral("\", który pozostał bez zmian.");
     else
         text = QStringLiteral("Nie udało się skopiować pliku \"") + from + QStringLiteral("\" do \"") + to
-            + QStringLiteral("\".");
+            + QStringLiteral("\": ") + why;
     Prompt::instance().warning(parent, QStringLiteral("Nie skopiowano:"), text);
 }
 

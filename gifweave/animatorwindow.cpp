@@ -43,6 +43,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace {
 
 const QString kStoreKey = QStringLiteral("Software\\gifweave");
@@ -559,6 +561,16 @@ void AnimatorWindow::openAnimation()
         std::rethrow_exception(failure);
 }
 
+void AnimatorWindow::saveTo(const QString& path)
+{
+    try {
+        m_animation->SaveToFile(path);
+    } catch (const std::exception& e) {
+        m_status->setText(QString::fromStdString(e.what()));
+        throw;
+    }
+}
+
 void AnimatorWindow::save()
 {
     if (m_working)
@@ -569,12 +581,17 @@ void AnimatorWindow::save()
     }
     struct Ready {
         QLabel* status;
-        ~Ready() { status->setText(kReady); }
+        // A failed save leaves its message in the status line instead.
+        ~Ready()
+        {
+            if (!std::uncaught_exceptions())
+                status->setText(kReady);
+        }
     } ready {m_status};
     Busy busy({}, {});
     WaitCursor wait;
     FlagScope working(m_working);
-    m_animation->SaveToFile(m_fileName);
+    saveTo(m_fileName);
     m_modified = false;
 }
 
@@ -596,14 +613,18 @@ void AnimatorWindow::saveAs()
         path += QStringLiteral(".gif");
     struct Ready {
         QLabel* status;
-        ~Ready() { status->setText(kReady); }
+        ~Ready()
+        {
+            if (!std::uncaught_exceptions())
+                status->setText(kReady);
+        }
     } ready {m_status};
     {
         Busy busy({}, {});
         WaitCursor wait;
         FlagScope working(m_working);
         m_saveFolder = QFileInfo(path).absolutePath();
-        m_animation->SaveToFile(path);
+        saveTo(path);
     }
     m_modified = false;
     m_fileName = path;

@@ -56,6 +56,8 @@ public:
     void newAnimation();
     void openAnimation();
     void save();
+    // Saves the animation; a failure also leaves its message in the status line.
+    void saveTo(const QString& path);
     void saveAs();
     void insertPictures();
     void cut();

@@ -205,8 +205,12 @@ void NewDocumentDialog::addTemplate()
                               "Wszystkie pliki (*)");
     const auto chosen = Prompt::instance().openFile(this, q);
     // A name already taken leaves the copy in temp/tmp.fil and the list as it was.
-    if (chosen && !chosen->isEmpty() && !Templates::add(*chosen))
+    QString error;
+    if (chosen && !chosen->isEmpty() && !Templates::add(*chosen, &error)) {
+        if (!error.isEmpty())
+            ErrorBox::show(error);
         return;
+    }
     listTemplates();
 }
 

@@ -92,12 +92,26 @@ QString addedTemplateName(const QString& fileName)
     return fileName.left(dot + 1) + QStringLiteral("mtp");
 }
 
-bool add(const QString& sourcePath)
+bool add(const QString& sourcePath, QString* error)
 {
+    if (error)
+        error->clear();
     const QString scratch = DataPaths::temp(QStringLiteral("tmp.fil"));
     QDir().mkpath(QFileInfo(scratch).absolutePath());
     QFile::remove(scratch);
-    QFile::copy(sourcePath, scratch);
+    // A copy cut short must not become a template.
+    QString why;
+    const auto bytes = TextFile::readBytes(sourcePath, &why);
+    if (!bytes) {
+        if (error)
+            *error = QStringLiteral("Nie można odczytać pliku ") + sourcePath + QStringLiteral(": ") + why;
+        return false;
+    }
+    if (!TextFile::writeBytes(scratch, *bytes, &why)) {
+        if (error)
+            *error = QStringLiteral("Nie można zapisać pliku ") + scratch + QStringLiteral(": ") + why;
+        return false;
+    }
     const QString target = folder() + u'/' + addedTemplateName(QFileInfo(sourcePath).fileName());
     // rename refuses an existing target, as the template folder needs.
     return QFile::rename(scratch, target);

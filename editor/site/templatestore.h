@@ -30,8 +30,9 @@ bool appendLink(const QString& linkListPath, const QString& documentPath, QStrin
 QString addedTemplateName(const QString& fileName);
 // Copies the file to temp/tmp.fil, then renames that copy into the folder
 // under addedTemplateName. False when the rename fails (a template of that
-// name exists, for one): the copy then stays in temp/tmp.fil.
-bool add(const QString& sourcePath);
+// name exists, for one): the copy then stays in temp/tmp.fil. A copy that
+// could not be made is false with the reason in error (empty otherwise).
+bool add(const QString& sourcePath, QString* error = nullptr);
 bool remove(const QString& caption);
 // Deletes every template; their link lists stay.
 void removeAll();

@@ -5,6 +5,8 @@
 #include "ftp/common/remotepathmaker.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/inifile.h"
+#include "platform/core/piecedevice.h"
+#include "platform/core/textfile.h"
 #include "platform/core/secretbox.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/prompt.h"
@@ -24,7 +26,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -32,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <exception>
 
 namespace {
 
@@ -517,12 +519,27 @@ void QuickpushWindow::openSelected()
         m_session->setTransferType(FtpTransferType::Binary);
         m_expectedSize = m_session->size(FtpName(raw));
         // The chosen file is replaced only once the new one has arrived whole.
-        QSaveFile file(answer->path());
-        if (!file.open(QIODevice::WriteOnly))
-            throw FtpError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(answer->path(), file.errorString()));
-        m_session->retrieve(FtpName(raw), file, qMax<qint64>(0, m_expectedSize));
-        if (!file.commit())
-            throw FtpError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(answer->path(), file.errorString()));
+        std::exception_ptr failed;
+        QString error;
+        const bool written = TextFile::writeInPieces(
+            answer->path(),
+            [&](const TextFile::PieceWriter& write) {
+                PieceDevice file(write);
+                try {
+                    m_session->retrieve(FtpName(raw), file, qMax<qint64>(0, m_expectedSize));
+                } catch (...) {
+                    failed = std::current_exception();
+                    return false;
+                }
+                return true;
+            },
+            &error);
+        if (!written && !error.isEmpty()) {
+            m_statusLabel->setText(QStringLiteral("Nie zapisano pliku."));
+            throw FtpError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(answer->path(), error));
+        }
+        if (failed)
+            std::rethrow_exception(failed);
     });
 }
 

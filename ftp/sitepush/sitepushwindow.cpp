@@ -939,8 +939,10 @@ void SitepushWindow::saveQueue()
     if (!answer)
         return;
     QString error;
-    if (!QueueFile::save(QueueFile::withExtension(answer->path()), queueRows(), &error))
-        addLog(QStringLiteral("<c:red>Nie można zapisać kolejki: ") + LogMarkup::escape(error));
+    const QString path = QueueFile::withExtension(answer->path());
+    if (!QueueFile::save(path, queueRows(), &error))
+        addLog(QStringLiteral("<c:red>Nie można zapisać kolejki <b>") + LogMarkup::escape(path) + QStringLiteral("</b>: ")
+               + LogMarkup::escape(error));
 }
 
 bool SitepushWindow::enterRemoteFolder(const QString& path)

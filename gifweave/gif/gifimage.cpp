@@ -2,11 +2,11 @@
 
 #include "gifweave/gif/giferror.h"
 #include "gifweave/gif/gifstream.h"
+#include "platform/core/textfile.h"
 
 #include <QFile>
 #include <QMimeData>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -375,9 +375,9 @@ void GifImage::LoadFromFile(const QString& path)
 void GifImage::SaveToFile(const QString& path)
 {
     const QByteArray data = SaveToData();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw GifError("Cannot create file \"" + path.toStdString() + "\". " + file.errorString().toStdString());
+    QString error;
+    if (!TextFile::writeBytes(path, data, &error))
+        throw GifError("Cannot create file \"" + path.toStdString() + "\". " + error.toStdString());
 }
 
 void GifImage::SaveToMimeData(QMimeData& mime)

@@ -7,8 +7,23 @@
 #include <functional>
 #include <optional>
 
-// Reading and writing whole files. Every write goes through QSaveFile, so a
-// file is replaced whole or not at all, and a failure comes back as text.
+// Reading and writing whole files. Every file the programs write goes through
+// writeInPieces: a copy beside the file, flushed and synced before it takes
+// the old one's place with the old owner, group and mode, so a file is
+// replaced whole or not at all (QSaveFile's commit says yes when its last
+// flush fails on a full disk). Where the folder takes no new file, a file
+// we may write is written in place, its old bytes written back on failure.
+// A file with several hard links is replaced too: its other names keep the
+// old text. A failure comes back as the system's reason in words; the caller
+// names the file.
+//
+// The only files written another way, all scratch or staged files that never
+// replace a user's file:
+// - editor/preview/previewcopies.cpp: an empty file that takes a free random
+//   name for a preview copy (NewOnly); the copy's text comes through here;
+// - ftp/sitepush/sitetransfers.cpp: a download into a part file that is
+//   flushed and checked before it is renamed;
+// - editor/mainwindow.cpp: a QDataStream into a byte array, no file.
 namespace TextFile {
 
 // Auto reads valid UTF-8 with non-ASCII bytes as UTF-8 and anything else as
@@ -27,6 +42,10 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = n
 using PieceWriter = std::function<bool(QByteArrayView piece)>;
 bool writeInPieces(const QString& path, const std::function<bool(const PieceWriter& write)>& produce,
                    QString* error = nullptr);
+
+// Copies a file to a name nothing has yet, through the same writer; a name
+// taken (also by a link) is refused with its reason.
+bool copyNew(const QString& from, const QString& to, QString* error = nullptr);
 
 // Splits at CR LF, lone CR and lone LF. A final line break ends the last
 // line rather than starting an empty one.

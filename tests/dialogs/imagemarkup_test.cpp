@@ -206,4 +206,17 @@ TEST(ImageMarkup, ThumbnailIsWrittenInItsFormatAndSize)
     EXPECT_FALSE(ImageMarkup::writeThumbnail(picture, {10, 10}, ImageMarkup::Format::Jpeg, dir + "/brak/x.jpg", &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(ImageMarkup::writeThumbnail(QImage(), {10, 10}, ImageMarkup::Format::Jpeg, dir + "/y.jpg", &error));
+
+    // A thumbnail that does not fit leaves the one there before.
+    QFile before(dir + "/m_b.bmp");
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    before.close();
+    {
+        Kit::FileSizeLimit limit(1024);
+        EXPECT_FALSE(ImageMarkup::writeThumbnail(picture, {200, 200}, ImageMarkup::Format::Bmp, dir + "/m_b.bmp", &error));
+    }
+    EXPECT_TRUE(error.contains(dir + "/m_b.bmp")) << error.toStdString();
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(before.readAll() == old) << "the thumbnail changed";
 }

@@ -817,3 +817,62 @@ TEST_F(TheMainWindow, splashIsShownAboveTheStartingWindowWhenAsked)
     QPointer<SplashScreen> gone = splash;
     QTRY_VERIFY(gone.isNull());
 }
+
+TEST_F(TheMainWindow, aSaveStoppedByAFullDiskSaysWhyAndTheDocumentStaysModified)
+{
+    auto w = make();
+    const QString page = Kit::tempDir() + QStringLiteral("/strona.html");
+    QByteArray old;
+    for (int line = 1; old.size() < 5670; ++line)
+        old += "<P>Akapit numer " + QByteArray::number(line) + " na stronie do zapisania.</P>\r\n";
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(old), old.size());
+    }
+    w->documents().OpenDocument(page);
+    DocumentEditor* e = w->documents().currentEditor();
+    ASSERT_NE(e, nullptr);
+    e->replaceSelection(QStringLiteral("słowo "));
+    {
+        // Below the 16 KiB that Qt's save file keeps in memory.
+        Kit::FileSizeLimit limit(4096);
+        Kit::prompt().expect(kError, QMessageBox::Ok, page);
+        w->updateActions();
+        QAction* save = action(*w, QStringLiteral("Zapisz1"));
+        ASSERT_TRUE(save->isEnabled());
+        save->trigger();
+    }
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == old) << "the page on disk changed";
+    EXPECT_TRUE(e->isModified());
+    EXPECT_EQ(w->statusPanel(1)->text(), QStringLiteral("modyfikowany"));
+    ASSERT_FALSE(Kit::prompt().records().isEmpty());
+    const QString told = Kit::prompt().records().last().text;
+    EXPECT_FALSE(told.contains(QStringLiteral("Nieznany"))) << told.toStdString();
+
+    // The recent files and the settings store, written at closing, stay
+    // whole too, and each failure says so.
+    Kit::prompt().expect(kCloseAll, QMessageBox::No);
+    EXPECT_FALSE(w->close());
+    const QString recent = DataPaths::under(QStringLiteral("\\dane\\mru.ini"));
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray settings = bytesOf(Kit::registryPath());
+    const QByteArray recentBytes = bytesOf(recent);
+    ASSERT_GT(settings.size(), 40);
+    ASSERT_GT(recentBytes.size(), 40);
+    w->PathCopy = !w->PathCopy; // a setting to write
+    {
+        Kit::FileSizeLimit limit(40);
+        Kit::prompt().expect(kError, QMessageBox::Ok, recent);
+        Kit::prompt().expect(kError, QMessageBox::Ok, Kit::registryPath());
+        Kit::prompt().expect(kCloseAll, QMessageBox::No);
+        EXPECT_FALSE(w->close());
+    }
+    EXPECT_TRUE(bytesOf(Kit::registryPath()) == settings) << "the settings store changed";
+    EXPECT_TRUE(bytesOf(recent) == recentBytes) << "the recent files changed";
+}

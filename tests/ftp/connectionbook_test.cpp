@@ -184,3 +184,20 @@ TEST_F(Book, aWriteTheSystemRefusesThrows)
 }
 
 } // namespace
+
+TEST_F(Book, anEntryAddedOnAFullDiskLeavesTheBookAsItWasAndSaysWhy)
+{
+    ASSERT_TRUE(book.save(entry(QStringLiteral("a"), QStringLiteral("a.example"), QStringLiteral("tajne")), QStringLiteral("21")));
+    ASSERT_TRUE(book.save(entry(QStringLiteral("b"), QStringLiteral("b.example")), QStringLiteral("21")));
+    const QByteArray before = TextFile::readBytes(path).value_or(QByteArray());
+    ASSERT_GT(before.size(), 100);
+    try {
+        Kit::FileSizeLimit limit(100);
+        book.save(entry(QStringLiteral("c"), QStringLiteral("c.example"), QStringLiteral("pw")), QStringLiteral("21"));
+        ADD_FAILURE() << "no error";
+    } catch (const ConnectionBook::Error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(path)) << e.what();
+    }
+    EXPECT_TRUE(TextFile::readBytes(path) == before) << "the book changed";
+    EXPECT_EQ(book.read(QStringLiteral("a")).password, QStringLiteral("tajne"));
+}

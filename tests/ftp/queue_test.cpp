@@ -199,3 +199,24 @@ TEST_F(Queue, cancelInOneRowSkipsTheRestAndTheNextRunStartsAtTheFirst)
 }
 
 } // namespace
+
+TEST_F(Queue, aQueueSaveStoppedByAFullDiskLeavesTheSavedQueueAndLogsWhy)
+{
+    const QString path = Kit::tempDir() + QStringLiteral("/zapisana.ftpq");
+    QByteArray old = "[kolejka]\r\ncount=1\r\n0.zrodlo=/home/jan/strona\r\n0.cel=/www/\r\n0.akcja=0\r\n";
+    ASSERT_TRUE(TextFile::writeBytes(path, old));
+    SitepushWindow& w = open();
+    for (int i = 0; i < 60; ++i)
+        w.addQueueItem({local + QStringLiteral("/strona/plik%1.html").arg(i), QStringLiteral("/www/"), QueueRow::Upload});
+    Kit::prompt().expectFile(QStringLiteral("Zapisz kolejkę:"), path);
+    {
+        Kit::FileSizeLimit limit(4096);
+        w.saveQueue();
+    }
+    EXPECT_TRUE(TextFile::readBytes(path) == old) << "the saved queue changed";
+    const QStringList lines = logLines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("<c:red>Nie można zapisać kolejki <b>") + path + QStringLiteral("</b>: ")))
+        << lines.last().toStdString();
+    EXPECT_GT(lines.last().size(), (QStringLiteral("<c:red>Nie można zapisać kolejki <b>") + path + QStringLiteral("</b>: ")).size());
+}

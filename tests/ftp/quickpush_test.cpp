@@ -469,3 +469,29 @@ TEST_F(Quickpush, abortEndsADownloadAndZerwijEndsTheSession)
 }
 
 } // namespace
+
+TEST_F(Quickpush, aDownloadStoppedByAFullDiskLeavesTheOlderFileAndSaysWhy)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    QByteArray remote(12000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < remote.size(); ++i)
+        remote[i] = char('a' + i % 26);
+    write(server.root() + QStringLiteral("/big.txt"), remote);
+    const QString saved = Kit::tempDir() + QStringLiteral("/big.txt");
+    const QByteArray old(6000, 'o');
+    ASSERT_TRUE(TextFile::writeBytes(saved, old));
+    connectTo(server);
+    ASSERT_TRUE(select(QStringLiteral(" big.txt")));
+    Kit::prompt().expectFile(QStringLiteral("Pobierz plik:"), saved);
+    Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok, saved);
+    {
+        Kit::FileSizeLimit limit(8192);
+        tool("DownloadButton")->click();
+    }
+    EXPECT_TRUE(TextFile::readBytes(saved) == old) << "the older file changed";
+    EXPECT_FALSE(window->statusBar()->findChildren<QLabel*>().isEmpty());
+    for (QLabel* label : window->statusBar()->findChildren<QLabel*>())
+        EXPECT_NE(label->text(), QStringLiteral("Zakończone."));
+    EXPECT_TRUE(window->session().connected());
+}

@@ -4,6 +4,7 @@
 #include "gifweave/palettepicker.h"
 #include "gifweave/thumbnailcell.h"
 #include "platform/core/registrystore.h"
+#include "platform/core/textfile.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
@@ -508,4 +509,27 @@ TEST_F(Gifweave, AFailedOpenLeavesAnEmptyUnnamedAnimation)
     EXPECT_EQ(w.animation().FrameCount(), 0);
     EXPECT_TRUE(w.fileName().isEmpty());
     EXPECT_EQ(find<QLabel>("Status")->text(), "Unknown GIF version");
+}
+
+TEST_F(Gifweave, ASaveStoppedByAFullDiskLeavesTheOldGifAndSaysWhy)
+{
+    const QString path = makeAnimation(QStringLiteral("stara.gif"), 3, 120, 120);
+    const QByteArray old = TextFile::readBytes(path).value_or(QByteArray());
+    ASSERT_GT(old.size(), 1024);
+    AnimatorWindow& w = open();
+    const QString jpeg = corpus(QStringLiteral("insert-true.jpg"));
+    insert({jpeg, jpeg});
+    ASSERT_TRUE(w.modified());
+    Kit::prompt().expectFile(QStringLiteral("Zapisz jako"), path);
+    Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok, path);
+    {
+        Kit::FileSizeLimit limit(1024);
+        action("SaveAsBtn")->trigger();
+    }
+    EXPECT_TRUE(TextFile::readBytes(path) == old) << "the old GIF changed";
+    EXPECT_TRUE(w.modified());
+    EXPECT_TRUE(w.fileName().isEmpty());
+    const QString status = find<QLabel>("Status")->text();
+    EXPECT_NE(status, QStringLiteral("Gotowy ..."));
+    EXPECT_TRUE(status.contains(path)) << status.toStdString();
 }

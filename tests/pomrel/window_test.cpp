@@ -726,3 +726,33 @@ TEST_F(PomrelWindow, aLongWordOpensAsFastAsProseAndIsWrapped)
     trigger("FileNewCmd");
     EXPECT_TRUE(QTest::qWaitFor([&] { return edit()->wordWrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere; }, 30000));
 }
+
+TEST_F(PomrelWindow, aSaveOrExportStoppedByAFullDiskLeavesTheOldFileAndSaysWhy)
+{
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("Zdanie numer %1 w dokumencie. ").arg(i);
+    type(text);
+    struct Case {
+        const char* command;
+        const char* caption;
+        const char* name;
+    };
+    for (const Case& c : {Case {"FileSaveCmd", "Zapisz jako...", "stary.rtf"}, Case {"JakoHTML1", "Zapisz jako", "stary.html"}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = Kit::tempDir() + QLatin1Char('/') + QLatin1String(c.name);
+        const QByteArray old(6000, 'o');
+        ASSERT_TRUE(TextFile::writeBytes(path, old));
+        Kit::prompt().expectFile(QString::fromUtf8(c.caption), path);
+        Kit::prompt().expect(kAppTitle, QMessageBox::Ok, path);
+        {
+            Kit::FileSizeLimit limit(4096);
+            trigger(c.command);
+        }
+        EXPECT_TRUE(TextFile::readBytes(path) == old) << "the old file changed";
+        EXPECT_FALSE(window->statusText().endsWith(QStringLiteral(", zapisany"))) << window->statusText().toStdString();
+        EXPECT_TRUE(edit()->document()->isModified());
+    }
+    EXPECT_EQ(window->currentFile(), QStringLiteral("[niezapisany]"));
+    EXPECT_TRUE(window->htmlFile().isEmpty());
+}

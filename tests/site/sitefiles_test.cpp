@@ -117,6 +117,21 @@ TEST(Templates, addingATemplateWhoseNameIsTakenLeavesTheOldOneAndTheCopyInTemp)
     EXPECT_EQ(readAll(DataPaths::temp("tmp.fil")), "<P>druga</P>");
 }
 
+TEST(Templates, aCopyCutShortByAFullDiskBecomesNoTemplateAndSaysWhy)
+{
+    Kit::freshProgramDir();
+    const QString source = Kit::tempDir() + "/duza.html";
+    touch(source, QByteArray(6000, 'x'));
+    QString error;
+    {
+        Kit::FileSizeLimit limit(4096);
+        EXPECT_FALSE(Templates::add(source, &error));
+    }
+    EXPECT_TRUE(error.contains(DataPaths::temp("tmp.fil"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Templates::templatePath("duza")));
+    EXPECT_FALSE(Templates::captions().contains("duza"));
+}
+
 TEST(Templates, linksAreAppendedOneLineEachAndKeptWhenTheTemplatesGo)
 {
     Kit::freshProgramDir();

@@ -499,3 +499,22 @@ TEST_F(SprucelWindowTest, EscDuringARunStopsTheCleanerWithoutAnError)
     EXPECT_TRUE(Shell::recorded().isEmpty());
     expectIdle(*w);
 }
+
+TEST_F(SprucelWindowTest, SettingsWrittenOnAFullDiskStayAsTheyWereAndTheFailureSaysWhere)
+{
+    {
+        auto w = make();
+        child<QLineEdit>(*w, "Edit973")->setText(QStringLiteral("opis obrazka"));
+        w->close();
+    }
+    const QByteArray before = readFile(settings.iniPath);
+    ASSERT_GT(before.size(), 64);
+    auto w = make();
+    child<QLineEdit>(*w, "Edit973")->setText(QString(400, u'x'));
+    Kit::prompt().expect(kError, QMessageBox::Ok, settings.iniPath);
+    {
+        Kit::FileSizeLimit limit(64);
+        w->close();
+    }
+    EXPECT_TRUE(readFile(settings.iniPath) == before) << "the settings changed";
+}

@@ -20,7 +20,10 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+
+#include <sys/resource.h>
 
 namespace Kit {
 
@@ -322,6 +325,26 @@ void endTest()
     Launcher::setRecorder([](const Launcher::Start&) { return true; });
     state().perTest.clear();
     ProgramDir::set(programDir());
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r {};
+    getrlimit(RLIMIT_FSIZE, &r);
+    m_soft = r.rlim_cur;
+    r.rlim_cur = rlim_t(bytes);
+    if (setrlimit(RLIMIT_FSIZE, &r) != 0)
+        ADD_FAILURE() << "setrlimit(RLIMIT_FSIZE) failed";
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit r {};
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = rlim_t(m_soft);
+    setrlimit(RLIMIT_FSIZE, &r);
+    std::signal(SIGXFSZ, m_handler);
 }
 
 } // namespace Kit

@@ -83,6 +83,22 @@ void key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 // Printable ASCII typed into the active window the same way.
 void type(QWidget* widget, const QString& text);
 
+// While it lives, no file this process writes may grow past `bytes`: a
+// write past it fails with EFBIG (SIGXFSZ ignored), as on a full disk, for
+// any user. Only the soft limit moves, and it comes back at the end. Set
+// around the one save a test drives, so nothing else the test writes meets it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long m_soft = 0;
+    void (*m_handler)(int) = nullptr;
+};
+
 // True when CI is set: a missing peer then fails instead of skipping.
 bool inCi();
 

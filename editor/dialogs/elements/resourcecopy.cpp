@@ -1,5 +1,7 @@
 #include "editor/dialogs/elements/resourcecopy.h"
 
+#include "platform/core/textfile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -55,7 +57,7 @@ void copyOne(const QString& source, const QString& target, const QString& docume
     if (!QDir().mkpath(folder)
         || (QFileInfo(folder).canonicalFilePath() != QFileInfo(documentFolder).canonicalFilePath()
             && !reallyInside(documentFolder, folder))
-        || !QFile::copy(source, target))
+        || !TextFile::copyNew(source, target))
         report.notCopied << target;
 }
 

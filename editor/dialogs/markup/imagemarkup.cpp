@@ -2,13 +2,12 @@
 
 #include "editor/dialogs/common/markuptext.h"
 #include "editor/html/htmltokenizer.h"
+#include "platform/core/textfile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace ImageMarkup {
 
@@ -152,18 +151,14 @@ bool writeThumbnail(const QImage& picture, QSize size, Format format, const QStr
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(QPoint(0, 0), size), picture);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, file.errorString()));
-    QImageWriter writer(&file, format == Format::Bmp ? QByteArrayLiteral("bmp") : QByteArrayLiteral("jpeg"));
-    if (format == Format::Jpeg)
-        writer.setQuality(90);
-    if (!writer.write(thumb)) {
-        file.cancelWriting();
-        return fail(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, writer.errorString()));
-    }
-    if (!file.commit())
-        return fail(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, file.errorString()));
+    // Encoded in memory, then written whole through the one writer.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!thumb.save(&buffer, format == Format::Bmp ? "bmp" : "jpeg", format == Format::Jpeg ? 90 : -1))
+        return fail(QStringLiteral("Nie można zapisać pliku %1: nie udało się zakodować obrazka").arg(path));
+    QString why;
+    if (!TextFile::writeBytes(path, bytes, &why))
+        return fail(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, why));
     return true;
 }
 
