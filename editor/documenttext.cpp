@@ -741,8 +741,16 @@ QByteArray utf16ToEditor(const QByteArray& bytes, qsizetype from, bool big, bool
         const unsigned char* u = p + from + 2 * i;
         return big ? char16_t(u[0] << 8 | u[1]) : char16_t(u[1] << 8 | u[0]);
     };
-    // Three bytes a unit at most: a pair's four take two.
-    QByteArray out(3 * units, Qt::Uninitialized);
+    // Three bytes a unit at most, a pair's four take two, a lone half's four one.
+    qsizetype lone = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t c = unit(i);
+        if (QChar::isHighSurrogate(c) && i + 1 < units && QChar::isLowSurrogate(unit(i + 1)))
+            ++i;
+        else
+            lone += QChar::isSurrogate(c);
+    }
+    QByteArray out(3 * units + lone, Qt::Uninitialized);
     char* d = out.data();
     *loneHalves = 0;
     *reserved = 0;

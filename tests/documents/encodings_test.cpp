@@ -722,3 +722,76 @@ TEST(PageEncoding, writingInStretchesGivesTheSameBytesAcrossTheirSeams)
     ASSERT_TRUE(DocumentText::writeCodePage(path, {}, false, &fits, &error));
     EXPECT_EQ(TextFile::readBytes(path), QByteArray());
 }
+
+TEST(PageEncoding, anyPageOpenedAndSavedUneditedComesBackButForTheConversionsTheDocumentsAsk)
+{
+    // Pages of every kind built from pieces without line ends: what the
+    // editor is given, written by the writer its document uses, is the page
+    // with CR LF after its last line, and for a code page page its six
+    // letters in ISO-8859-2.
+    const QString path = Kit::tempDir() + QStringLiteral("/los.html");
+    const QByteArray utf8Pieces[] = {"a", "<p>", " ", "\0", "ż", "ó", "Ś", "€", "😀", "\xEF\xBB\xBF", "\xE9", "\xC5",
+                                     "\xED\xA0\x80", "\x80", "\xF4\x90\x80\x80", "\xC0\xAF"};
+    std::mt19937 random(44);
+    int kinds[3] = {};
+    int held = 0; // pages with stray bytes or lone halves held
+
+    for (int round = 0; round < 1200; ++round) {
+        QByteArray page;
+        const int form = round % 3;
+        const int length = int(random() % 60);
+        if (form < 2) {
+            // UTF-8 pages with now and then a stray byte, or code page bytes.
+            for (int i = 0; i < length; ++i) {
+                const bool stray = random() % (form == 0 ? 30 : 2) == 0;
+                page += stray ? QByteArray(1, char(0x80 + random() % 128)) : utf8Pieces[random() % 10];
+                if (random() % (form == 0 ? 60 : 8) == 0)
+                    page += utf8Pieces[10 + random() % 6];
+            }
+        } else {
+            // UTF-16 with or without the mark, lone halves (none with a
+            // line end's byte), a cut last byte.
+            QString text;
+            for (int i = 0; i < length; ++i)
+                text += random() % 10 == 0 ? QString(QChar(char16_t(0xD800 + (random() % 0x80) * 16)))
+                                           : QString::fromUtf8(utf8Pieces[random() % (random() % 2 ? 3 : 9)]);
+            page = utf16(text, random() % 2);
+            if (random() % 2)
+                page = page.sliced(2);
+            if (random() % 4 == 0)
+                page += 'x';
+        }
+        SCOPED_TRACE(page.toHex().toStdString());
+        const DocumentText::Decoded d = DocumentText::decode(page);
+        held += d.strayBytes > 0 || d.loneHalves > 0;
+        QString error;
+        bool fits = true;
+        QByteArray expected;
+        if (d.utf16 != DocumentText::Utf16::None) {
+            ++kinds[2];
+            const bool big = d.utf16 == DocumentText::Utf16::BigEndian;
+            const QByteArray whole = page.first(page.size() - d.utf16Tail.size());
+            expected = whole + (big ? QByteArray("\0\r\0\n", 4) : QByteArray("\r\0\n\0", 4)) + d.utf16Tail;
+            if (!d.utf16Mark && !d.utf8.isEmpty() && d.utf8.startsWith("\xEF\xBB\xBF"))
+                continue; // a page read without its mark that starts with U+FEFF gains one
+            if (d.halvesReplaced)
+                continue;
+            const bool empty = whole.size() == (d.utf16Mark ? 2 : 0);
+            EXPECT_EQ(DocumentText::utf16File(d.utf8, d.utf16, d.utf16Mark, d.utf16Tail, d.loneHalves > 0),
+                      empty ? whole + d.utf16Tail : expected);
+        } else if (d.marker == DocumentText::Utf8) {
+            ++kinds[0];
+            ASSERT_TRUE(DocumentText::writeUtf8Page(path, d.utf8, d.utf8Mark, d.strayBytes > 0, &error));
+            const bool empty = page.size() == (d.utf8Mark ? 3 : 0);
+            EXPECT_EQ(TextFile::readBytes(path), empty ? page : page + "\r\n");
+        } else {
+            ++kinds[1];
+            ASSERT_TRUE(DocumentText::writeCodePage(path, d.utf8, true, &fits, &error));
+            EXPECT_EQ(TextFile::readBytes(path), page.isEmpty() ? page : Codec::cp1250ToIso(page) + "\r\n");
+        }
+    }
+    // Every kind was tried.
+    for (const int n : kinds)
+        EXPECT_GT(n, 200) << kinds[0] << " " << kinds[1] << " " << kinds[2];
+    EXPECT_GT(held, 100);
+}
