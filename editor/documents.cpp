@@ -281,22 +281,58 @@ void Documents::OpenDocument(const QString& given)
     m_host.documentTabs()->repaint();
     t->setHint(path);
     t->setDiskState(state);
-    DocumentText::Decoded decoded = DocumentText::decode(*bytes);
-    // A large page's bytes and text go as soon as the editor no longer needs them.
+    // The file's bytes become the editor's without a copy where they can.
+    DocumentText::Decoded decoded = DocumentText::decode(std::move(*bytes));
     bytes.reset();
     DocumentEditor* e = t->editor();
-    e->loadText(std::move(decoded.text));
+    const bool holdsStrays = decoded.strayBytes > 0 || (decoded.loneHalves > 0 && !decoded.halvesReplaced);
+    if (holdsStrays) {
+        // As the editor shows a byte that is no character: "xE9".
+        for (int b = 0x80; b < 0x100; ++b)
+            e->showCharacterAs(DocumentText::strayCharacter(static_cast<unsigned char>(b)),
+                               "x" + QByteArray::number(b, 16).toUpper());
+        for (char16_t half = 0xD800; half < 0xE000; ++half)
+            e->showCharacterAs(DocumentText::loneHalfCharacter(half), QByteArray::number(half, 16).toUpper());
+    }
+    e->loadUtf8(std::move(decoded.utf8));
     setCaption(t, info.fileName());
     e->setEncodingMarker(decoded.marker);
     t->setUtf8Mark(decoded.utf8Mark);
     t->setUtf16(decoded.utf16);
+    t->setUtf16Mark(decoded.utf16Mark);
     t->setUtf16Tail(decoded.utf16Tail);
+    t->setHoldsStrays(holdsStrays);
     if (t == currentTab())
         m_host.encodingTicks(decoded.marker == DocumentText::Iso, decoded.marker == DocumentText::Win);
+    const QString file = QStringLiteral("Plik \"") + path + QStringLiteral("\" ");
+    if (decoded.strayBytes > 0)
+        Prompt::instance().warning(
+            m_host.dialogParent(), kEncodingCaption,
+            file
+                + QStringLiteral("jest zapisany w UTF-8, ale %1 jego bajtów (pierwszy w wierszu %2) nie należy do "
+                                 "żadnego znaku UTF-8. Pokazano je jako kody bajtów; zapis zostawi je bez zmian "
+                                 "tam, gdzie stoją.")
+                      .arg(decoded.strayBytes)
+                      .arg(decoded.firstHeldLine));
+    if (decoded.loneHalves > 0 && !decoded.halvesReplaced)
+        Prompt::instance().warning(
+            m_host.dialogParent(), kEncodingCaption,
+            file
+                + QStringLiteral("zawiera %1 pojedynczych połówek par UTF-16 (pierwsza w wierszu %2). Pokazano je "
+                                 "jako kody; zapis zostawi je bez zmian tam, gdzie stoją.")
+                      .arg(decoded.loneHalves)
+                      .arg(decoded.firstHeldLine));
+    if (decoded.halvesReplaced)
+        Prompt::instance().warning(
+            m_host.dialogParent(), kEncodingCaption,
+            file
+                + QStringLiteral("zawiera %1 pojedynczych połówek par UTF-16. Pokazano je jako znak \"\uFFFD\" i tak "
+                                 "zostaną zapisane.")
+                      .arg(decoded.loneHalves));
     if (!decoded.utf16Tail.isEmpty())
         Prompt::instance().warning(m_host.dialogParent(), kEncodingCaption,
-                                   QStringLiteral("Plik \"") + path
-                                       + QStringLiteral("\" kończy się w środku znaku UTF-16. Ostatniego bajtu nie "
+                                   file
+                                       + QStringLiteral("kończy się w środku znaku UTF-16. Ostatniego bajtu nie "
                                                         "pokazano; zapis zostawi go bez zmian na końcu pliku."));
 }
 
@@ -320,9 +356,11 @@ bool Documents::writeCurrent(const QString& path, QString* failure)
         written = DocumentText::writeCodePage(path, utf8, marker == DocumentText::Iso, &fits, &error);
     if (!written && fits && marker == DocumentText::Utf8) {
         if (t->utf16() == DocumentText::Utf16::None)
-            written = DocumentText::writeUtf8Page(path, utf8, t->utf8Mark(), &error);
+            written = DocumentText::writeUtf8Page(path, utf8, t->utf8Mark(), t->holdsStrays(), &error);
         else
-            written = TextFile::writeBytes(path, DocumentText::utf16File(utf8, t->utf16(), t->utf16Tail()), &error);
+            written = TextFile::writeBytes(
+                path, DocumentText::utf16File(utf8, t->utf16(), t->utf16Mark(), t->utf16Tail(), t->holdsStrays()),
+                &error);
     }
     if (!fits) {
         QString text = DocumentText::fileText(e->text());

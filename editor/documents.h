@@ -64,6 +64,13 @@ public:
     // The stray byte of a UTF-16 file cut inside a character.
     QByteArray utf16Tail() const { return m_utf16Tail; }
     void setUtf16Tail(const QByteArray& tail) { m_utf16Tail = tail; }
+    // A UTF-16 file read without its byte order mark is written without it.
+    bool utf16Mark() const { return m_utf16Mark; }
+    void setUtf16Mark(bool on) { m_utf16Mark = on; }
+    // The editor holds stray bytes of a UTF-8 page, or lone halves of UTF-16
+    // pairs, as characters of their own; a save writes back what they were.
+    bool holdsStrays() const { return m_holdsStrays; }
+    void setHoldsStrays(bool on) { m_holdsStrays = on; }
 
 private:
     DocumentEditor* m_editor;
@@ -73,6 +80,8 @@ private:
     bool m_utf8Mark = false;
     DocumentText::Utf16 m_utf16 = DocumentText::Utf16::None;
     QByteArray m_utf16Tail;
+    bool m_utf16Mark = true;
+    bool m_holdsStrays = false;
     std::optional<DiskState> m_disk;
 };
 

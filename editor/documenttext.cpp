@@ -22,7 +22,6 @@ namespace DocumentText {
 namespace {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
-const QString kIsoLine = QStringLiteral("<!--ISO-->");
 
 // The editor's form of a file's text: LF line ends, the final line break
 // ending the last line rather than starting an empty one.
@@ -69,11 +68,6 @@ const CodeTable& codeTable()
         return t;
     }();
     return tables;
-}
-
-bool lastLineIsIsoMark(const QString& text)
-{
-    return text == kIsoLine || text.endsWith(QLatin1Char('\n') + kIsoLine);
 }
 
 } // namespace
@@ -364,13 +358,40 @@ bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fit
         fits, error);
 }
 
-bool writeUtf8Page(const QString& path, QByteArrayView utf8, bool utf8Mark, QString* error)
+namespace {
+
+// As copyStretch, with each held stray byte written as the byte it was.
+char* copyStretchHeld(const unsigned char* s, const unsigned char* stop, char* d)
 {
-    const auto copy = [](const unsigned char* from, const unsigned char* to, char*& d) {
+    while (s < stop) {
+        const unsigned c = *s;
+        if (c == '\n') {
+            *d++ = '\r';
+            *d++ = '\n';
+            ++s;
+        } else if (c == 0xF4 && stop - s >= 4 && s[1] == 0x8F && (s[2] == 0x9E || s[2] == 0x9F)) {
+            *d++ = char(0x80 | ((s[2] & 1) << 6) | (s[3] & 0x3F));
+            s += 4;
+        } else {
+            *d++ = char(c);
+            ++s;
+        }
+    }
+    return d;
+}
+
+} // namespace
+
+bool writeUtf8Page(const QString& path, QByteArrayView utf8, bool utf8Mark, bool heldBytes, QString* error)
+{
+    const auto copy = [heldBytes](const unsigned char* from, const unsigned char* to, char*& d) {
+        if (heldBytes)
+            d = copyStretchHeld(from, to, d);
+        else
 #if defined(__x86_64__)
-        d = wideRoad() ? copyWide(from, to, d) : copyStretch(from, to, d);
+            d = wideRoad() ? copyWide(from, to, d) : copyStretch(from, to, d);
 #else
-        d = copyStretch(from, to, d);
+            d = copyStretch(from, to, d);
 #endif
         return true;
     };
@@ -410,7 +431,7 @@ QByteArray utf16Page(const QString& fileText, Utf16 form)
     return out;
 }
 
-QByteArray utf16File(QByteArrayView utf8, Utf16 form, QByteArrayView tail)
+QByteArray utf16File(QByteArrayView utf8, Utf16 form, bool mark, QByteArrayView tail, bool heldHalves)
 {
     // At most one unit per UTF-8 byte, a CR per line, the last line's CR LF
     // and the mark.
@@ -418,7 +439,8 @@ QByteArray utf16File(QByteArrayView utf8, Utf16 form, QByteArrayView tail)
     QByteArray out(2 * (utf8.size() + lines + 3) + tail.size(), Qt::Uninitialized);
     QChar* const first = reinterpret_cast<QChar*>(out.data());
     QChar* d = first;
-    *d++ = QChar(0xFEFF);
+    if (mark)
+        *d++ = QChar(0xFEFF);
     // A U+FEFF that starts the text is a character of it, not a mark.
     QStringDecoder toUnits(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     const char* p = utf8.data();
@@ -432,6 +454,20 @@ QByteArray utf16File(QByteArrayView utf8, Utf16 form, QByteArrayView tail)
         more = nl != nullptr;
         p = more ? nl + 1 : end;
     }
+    if (heldHalves) {
+        // U+10F800.. is the pair DBFE or DBFF, then a low half.
+        QChar* w = first;
+        for (const QChar* r = first; r < d; ++r) {
+            const char16_t c = r->unicode();
+            if ((c == 0xDBFE || c == 0xDBFF) && r + 1 < d && r[1].isLowSurrogate()) {
+                *w++ = QChar(char16_t(0xD800 + ((c - 0xDBFE) << 10) + (r[1].unicode() - 0xDC00)));
+                ++r;
+            } else {
+                *w++ = *r;
+            }
+        }
+        d = w;
+    }
     const qsizetype units = d - first;
     if (form == Utf16::BigEndian)
         qToBigEndian<quint16>(first, units, first);
@@ -442,37 +478,376 @@ QByteArray utf16File(QByteArrayView utf8, Utf16 form, QByteArrayView tail)
     return out;
 }
 
-Decoded decode(const QByteArray& bytes)
+namespace {
+
+// Four bytes of UTF-8 for a code point of plane 16's private use area.
+void putReserved(char32_t c, char* d)
 {
-    Decoded d;
-    if (const Utf16 form = utf16FormOf(bytes); form != Utf16::None) {
-        // Past the file's own mark, a U+FEFF is the page's first character.
-        QStringDecoder toText(form == Utf16::BigEndian ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
-                              QStringDecoder::Flag::ConvertInitialBom);
-        // A file cut at an odd byte keeps its whole characters.
-        const qsizetype whole = bytes.size() - bytes.size() % 2;
-        const QString text = toText(QByteArrayView(bytes).sliced(2, whole - 2));
-        // A stray half of a pair: not UTF-16 after all.
-        if (!toText.hasError()) {
-            d.text = editorForm(text);
-            d.marker = Utf8;
-            d.utf16 = form;
-            d.utf16Tail = bytes.sliced(whole);
-            return d;
+    d[0] = char(0xF0 | (c >> 18));
+    d[1] = char(0x80 | ((c >> 12) & 0x3F));
+    d[2] = char(0x80 | ((c >> 6) & 0x3F));
+    d[3] = char(0x80 | (c & 0x3F));
+}
+
+// Length of the UTF-8 character starting at s (at most 4), 0 when the bytes
+// there are not one.
+int utf8Sequence(const unsigned char* s, const unsigned char* end)
+{
+    const unsigned lead = s[0];
+    const qsizetype left = end - s;
+    const auto cont = [s](int i) { return (s[i] & 0xC0) == 0x80; };
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return left >= 2 && cont(1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (left < 3 || !cont(1) || !cont(2))
+            return 0;
+        // Neither shortened forms nor halves of UTF-16 pairs.
+        if ((lead == 0xE0 && s[1] < 0xA0) || (lead == 0xED && s[1] >= 0xA0))
+            return 0;
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (left < 4 || !cont(1) || !cont(2) || !cont(3))
+            return 0;
+        if ((lead == 0xF0 && s[1] < 0x90) || (lead == 0xF4 && s[1] >= 0x90))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+bool reservedSequence(const unsigned char* s) { return s[0] == 0xF4 && s[1] == 0x8F && s[2] >= 0x9E; }
+
+// Where plain ASCII ends from s on, eight bytes at a time.
+const unsigned char* skipAscii(const unsigned char* s, const unsigned char* end)
+{
+    while (end - s >= 8) {
+        quint64 w;
+        std::memcpy(&w, s, 8);
+        if (w & 0x8080808080808080ULL)
+            break;
+        s += 8;
+    }
+    while (s < end && *s < 0x80)
+        ++s;
+    return s;
+}
+
+struct Utf8Count {
+    qsizetype letters = 0; // whole characters beyond ASCII
+    qsizetype strays = 0; // bytes that are no part of one
+    qsizetype reserved = 0; // characters of the range strays are held in
+};
+
+Utf8Count countUtf8(const unsigned char* s, const unsigned char* end)
+{
+    Utf8Count n;
+    while ((s = skipAscii(s, end)) < end) {
+        const int length = utf8Sequence(s, end);
+        if (length == 0) {
+            ++n.strays;
+            ++s;
+            continue;
+        }
+        ++n.letters;
+        if (length == 4 && reservedSequence(s))
+            ++n.reserved;
+        s += length;
+    }
+    return n;
+}
+
+// A page is UTF-8 with a few stray bytes when its UTF-8 letters outnumber
+// them four to one. A code page's letters make a valid sequence only by
+// chance (a capital such as "Ę" before a letter such as "Ś"), and the bytes
+// around such a pair rarely pair up too: "CZĘŚĆ" is one sequence and one
+// stray byte.
+constexpr qsizetype kLettersPerStray = 4;
+
+bool utf8WithStrays(const Utf8Count& n)
+{
+    return n.strays > 0 && n.reserved == 0 && n.letters >= kLettersPerStray * n.strays;
+}
+
+// [from, size) moved to the start with the editor's line ends: CR LF and a
+// lone CR become LF, and the final line break ends the last line.
+void toEditorLines(QByteArray& bytes, qsizetype from)
+{
+    char* const data = bytes.data();
+    const qsizetype size = bytes.size();
+    const char* r = data + from;
+    const char* const end = data + size;
+    char* w = data;
+    if (from == 0) {
+        r = static_cast<const char*>(std::memchr(data, '\r', size_t(size)));
+        if (!r)
+            r = end;
+        w = data + (r - data);
+    }
+    while (r < end) {
+        const auto* cr = static_cast<const char*>(std::memchr(r, '\r', size_t(end - r)));
+        const char* to = cr ? cr : end;
+        if (w != r)
+            std::memmove(w, r, size_t(to - r));
+        w += to - r;
+        r = to;
+        if (cr) {
+            *w++ = '\n';
+            r += (r + 1 < end && r[1] == '\n') ? 2 : 1;
         }
     }
-    if (Codec::looksUtf8(bytes)) {
-        d.utf8Mark = bytes.startsWith(kUtf8Mark);
-        QStringDecoder toText(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        d.text = editorForm(toText(QByteArrayView(bytes).sliced(d.utf8Mark ? kUtf8Mark.size() : 0)));
+    qsizetype kept = w - data;
+    if (kept > 0 && data[kept - 1] == '\n')
+        --kept;
+    bytes.truncate(kept);
+}
+
+// The page's UTF-8 with every stray byte held as a character of its own.
+QByteArray withStraysHeld(const unsigned char* s, const unsigned char* end, qsizetype strays)
+{
+    QByteArray out((end - s) + 3 * strays, Qt::Uninitialized);
+    char* d = out.data();
+    while (s < end) {
+        const unsigned char* plain = skipAscii(s, end);
+        std::memcpy(d, s, size_t(plain - s));
+        d += plain - s;
+        s = plain;
+        if (s == end)
+            break;
+        if (const int length = utf8Sequence(s, end)) {
+            std::memcpy(d, s, size_t(length));
+            d += length;
+            s += length;
+        } else {
+            putReserved(strayCharacter(*s++), d);
+            d += 4;
+        }
+    }
+    out.truncate(d - out.constData());
+    return out;
+}
+
+// Line (1-based) of the first character of the range strays and lone halves
+// are held in.
+int lineOfFirstHeld(const QByteArray& utf8)
+{
+    const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.constData());
+    const auto* const end = begin + utf8.size();
+    for (const unsigned char* s = begin; (s = skipAscii(s, end)) < end;) {
+        if (end - s >= 4 && reservedSequence(s))
+            return int(std::count(begin, s, '\n')) + 1;
+        const int length = utf8Sequence(s, end);
+        s += length ? length : 1;
+    }
+    return 0;
+}
+
+// Code page 1250 (with the six ISO letters first moved where it has them,
+// for `iso`) as the editor's UTF-8, LF line ends.
+QByteArray codePageToEditor(const QByteArray& bytes, bool iso)
+{
+    struct Table {
+        unsigned char length[256];
+        char utf8[256][3];
+    };
+    static const auto make = [](bool fromIso) {
+        Table t {};
+        for (int b = 0; b < 256; ++b) {
+            QByteArray one(1, char(b));
+            if (fromIso)
+                one = Codec::isoToCp1250(one);
+            const QByteArray u = QString(Codec::charFrom1250(one.at(0))).toUtf8();
+            t.length[b] = static_cast<unsigned char>(u.size());
+            std::memcpy(t.utf8[b], u.constData(), size_t(u.size()));
+        }
+        return t;
+    };
+    static const Table fromWin = make(false);
+    static const Table fromIso = make(true);
+    const Table& t = iso ? fromIso : fromWin;
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* const end = begin + bytes.size();
+    qsizetype size = 0;
+    for (const unsigned char* s = begin; s < end;) {
+        const unsigned char* plain = skipAscii(s, end);
+        size += plain - s;
+        s = plain;
+        for (; s < end && *s >= 0x80; ++s)
+            size += t.length[*s];
+    }
+    // Room for a whole table entry past the last character.
+    QByteArray out(size + 2, Qt::Uninitialized);
+    char* d = out.data();
+    for (const unsigned char* s = begin; s < end;) {
+        const unsigned char* plain = skipAscii(s, end);
+        std::memcpy(d, s, size_t(plain - s));
+        d += plain - s;
+        s = plain;
+        for (; s < end && *s >= 0x80; ++s) {
+            std::memcpy(d, t.utf8[*s], 3);
+            d += t.length[*s];
+        }
+    }
+    out.truncate(size);
+    toEditorLines(out, 0);
+    return out;
+}
+
+// Whether the text's last line (after its line ends are the editor's) is
+// exactly the ISO mark.
+bool endsWithIsoLine(QByteArrayView bytes)
+{
+    if (bytes.endsWith("\r\n"))
+        bytes.chop(2);
+    else if (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    static constexpr QByteArrayView mark("<!--ISO-->");
+    if (!bytes.endsWith(mark))
+        return false;
+    const qsizetype before = bytes.size() - mark.size() - 1;
+    return before < 0 || bytes[before] == '\n' || bytes[before] == '\r';
+}
+
+// A UTF-16 page without its mark: most of one side's bytes are NUL (the
+// high halves of ASCII letters; "ż" is 7C 01, so not all of them), and not
+// most of the other's.
+Utf16 unmarkedUtf16(const QByteArray& bytes)
+{
+    const qsizetype pairs = bytes.size() / 2;
+    if (pairs == 0 || !std::memchr(bytes.constData(), 0, size_t(bytes.size())))
+        return Utf16::None;
+    qsizetype nulFirst = 0, nulSecond = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        nulFirst += bytes[2 * i] == 0;
+        nulSecond += bytes[2 * i + 1] == 0;
+    }
+    if (2 * nulSecond > pairs && 2 * nulFirst <= pairs)
+        return Utf16::LittleEndian;
+    if (2 * nulFirst > pairs && 2 * nulSecond <= pairs)
+        return Utf16::BigEndian;
+    return Utf16::None;
+}
+
+// UTF-16 units (from byte `from`, whole units only) as the editor's UTF-8:
+// pairs as one character, a lone half held as a character of its own, CR LF
+// and a lone CR as LF.
+// Lone halves become U+FFFD instead where `holdHalves` is false.
+QByteArray utf16ToEditor(const QByteArray& bytes, qsizetype from, bool big, bool holdHalves, qsizetype* loneHalves,
+                         qsizetype* reserved)
+{
+    const auto* const p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype units = (bytes.size() - from) / 2;
+    const auto unit = [p, from, big](qsizetype i) -> char16_t {
+        const unsigned char* u = p + from + 2 * i;
+        return big ? char16_t(u[0] << 8 | u[1]) : char16_t(u[1] << 8 | u[0]);
+    };
+    // Three bytes a unit at most, a pair's four take two, a lone half's four one.
+    qsizetype lone = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t c = unit(i);
+        if (QChar::isHighSurrogate(c) && i + 1 < units && QChar::isLowSurrogate(unit(i + 1)))
+            ++i;
+        else
+            lone += QChar::isSurrogate(c);
+    }
+    QByteArray out(3 * units + lone, Qt::Uninitialized);
+    char* d = out.data();
+    *loneHalves = 0;
+    *reserved = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t c = unit(i);
+        if (c < 0x80) {
+            if (c == u'\r') {
+                *d++ = '\n';
+                if (i + 1 < units && unit(i + 1) == u'\n')
+                    ++i;
+            } else {
+                *d++ = char(c);
+            }
+        } else if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+            *d++ = char(0x80 | (c & 0x3F));
+        } else if (!QChar::isSurrogate(c)) {
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+            *d++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < units && QChar::isLowSurrogate(unit(i + 1))) {
+            const char32_t wide = QChar::surrogateToUcs4(c, unit(i + 1));
+            *reserved += wide >= strayCharacter(0x80);
+            putReserved(wide, d);
+            d += 4;
+            ++i;
+        } else if (holdHalves) {
+            putReserved(loneHalfCharacter(c), d);
+            d += 4;
+            ++*loneHalves;
+        } else {
+            std::memcpy(d, "\xEF\xBF\xBD", 3);
+            d += 3;
+            ++*loneHalves;
+        }
+    }
+    out.truncate(d - out.constData());
+    if (out.endsWith('\n'))
+        out.chop(1);
+    return out;
+}
+
+} // namespace
+
+Decoded decode(QByteArray bytes)
+{
+    Decoded d;
+    Utf16 form = utf16FormOf(bytes);
+    d.utf16Mark = form != Utf16::None;
+    if (form == Utf16::None)
+        form = unmarkedUtf16(bytes);
+    if (form != Utf16::None) {
+        // A file cut at an odd byte keeps its whole characters; past the
+        // file's own mark, a U+FEFF is the page's first character.
+        const qsizetype whole = bytes.size() - bytes.size() % 2;
+        d.utf16Tail = bytes.sliced(whole);
+        bytes.truncate(whole);
+        const qsizetype from = d.utf16Mark ? 2 : 0;
+        const bool big = form == Utf16::BigEndian;
+        qsizetype reserved = 0;
+        d.utf8 = utf16ToEditor(bytes, from, big, true, &d.loneHalves, &reserved);
+        // A page that uses the range itself cannot have its halves held there.
+        if (d.loneHalves > 0 && reserved > 0) {
+            d.utf8 = utf16ToEditor(bytes, from, big, false, &d.loneHalves, &reserved);
+            d.halvesReplaced = true;
+        }
         d.marker = Utf8;
+        d.utf16 = form;
+        if (d.loneHalves > 0 && !d.halvesReplaced)
+            d.firstHeldLine = lineOfFirstHeld(d.utf8);
+        return d;
+    }
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* const end = begin + bytes.size();
+    const bool mark = bytes.startsWith(kUtf8Mark);
+    const Utf8Count count = countUtf8(begin + (mark ? 3 : 0), end);
+    // A mark before bytes that are not UTF-8 does not make them so.
+    if (count.strays == 0 && (count.letters > 0 || mark)) {
+        d.utf8Mark = mark;
+        d.marker = Utf8;
+        d.utf8 = std::move(bytes);
+        toEditorLines(d.utf8, mark ? kUtf8Mark.size() : 0);
+        return d;
+    }
+    if (utf8WithStrays(count)) {
+        d.utf8Mark = mark;
+        d.marker = Utf8;
+        d.strayBytes = count.strays;
+        d.utf8 = withStraysHeld(begin + (mark ? 3 : 0), end, count.strays);
+        bytes = QByteArray();
+        toEditorLines(d.utf8, 0);
+        d.firstHeldLine = lineOfFirstHeld(d.utf8);
         return d;
     }
     d.marker = Iso;
-    d.text = editorForm(Codec::decode1250(bytes));
     // Detected on the raw bytes, before any decoding.
-    if (lastLineIsIsoMark(d.text) || Codec::hasIsoLetters(bytes))
-        d.text = editorForm(Codec::decode1250(Codec::isoToCp1250(bytes)));
+    d.utf8 = codePageToEditor(bytes, endsWithIsoLine(bytes) || Codec::hasIsoLetters(bytes));
     return d;
 }
 

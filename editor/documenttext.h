@@ -18,22 +18,35 @@ enum class Utf16 { None,
                    LittleEndian,
                    BigEndian };
 
+// Bytes of a UTF-8 page that are not UTF-8, and halves of UTF-16 pairs
+// standing alone, are held in the editor as characters of plane 16's private
+// use area (U+10F780..U+10FFFF), each written back as what it was.
+constexpr char32_t strayCharacter(unsigned char byte) { return 0x10F700 + byte; }
+constexpr char32_t loneHalfCharacter(char16_t half) { return 0x10F800 + (half - 0xD800); }
+
 struct Decoded {
-    QString text; // LF line ends, as the editor holds it
+    QByteArray utf8; // the editor's bytes: UTF-8, LF line ends
     QString marker;
     bool utf8Mark = false; // the file began with the UTF-8 mark
     Utf16 utf16 = Utf16::None;
+    bool utf16Mark = false; // the UTF-16 file began with its byte order mark
     // A UTF-16 file cut inside a character: the byte past the last whole one,
     // kept out of the text and written back after it.
     QByteArray utf16Tail;
+    qsizetype strayBytes = 0; // held, of a UTF-8 page
+    qsizetype loneHalves = 0; // of a UTF-16 page: held, or U+FFFD when
+    bool halvesReplaced = false; // the page itself uses the range they are held in
+    int firstHeldLine = 0; // 1-based line of the first held one
 };
 // Opening: valid UTF-8 with non-ASCII bytes (or the UTF-8 mark) is read as
-// UTF-8 with the marker "utf8", and so is UTF-16 with its byte order mark
-// (saved back as UTF-16; a file cut at an odd byte shows its whole
-// characters). Anything else is code page 1250 with the
-// marker "iso"; when its last line is "<!--ISO-->" or its bytes hold any of
-// the six ISO-8859-2 letters, those are first turned into code page 1250.
-Decoded decode(const QByteArray& bytes);
+// UTF-8 with the marker "utf8", and so is UTF-8 with a few stray bytes, which
+// are held. UTF-16 with its byte order mark, or without it when most bytes
+// of one side are NUL, is read with the marker "utf8" too (saved back as
+// UTF-16; a file cut at an odd byte shows its whole characters). Anything
+// else is code page 1250 with the marker "iso"; when its last line is
+// "<!--ISO-->" or its bytes hold any of the six ISO-8859-2 letters, those are
+// first turned into code page 1250.
+Decoded decode(QByteArray bytes);
 // A template or other file taken as it is: no ISO detection.
 QString decodePlain(const QByteArray& bytes);
 
@@ -47,14 +60,16 @@ QString withCharacterReferences(const QString& text);
 // written), false with `error` set when the write failed.
 bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fits, QString* error);
 // Writes the editor's UTF-8 bytes (LF line ends) with CR LF line ends, the
-// mark first when the file had it, in one pass through the one writer, whole or
-// not at all; false with `error` set when the write failed.
-bool writeUtf8Page(const QString& path, QByteArrayView utf8, bool utf8Mark, QString* error);
+// mark first when the file had it and held stray bytes as the bytes they
+// were when `heldBytes`, in one pass through the one writer, whole or not at
+// all; false with `error` set when the write failed.
+bool writeUtf8Page(const QString& path, QByteArrayView utf8, bool utf8Mark, bool heldBytes, QString* error);
 // The file text (CR LF line ends) as UTF-16 with its byte order mark.
 QByteArray utf16Page(const QString& fileText, Utf16 form);
-// The editor's UTF-8 bytes (LF line ends) as that UTF-16 page, then `tail`,
-// in one pass.
-QByteArray utf16File(QByteArrayView utf8, Utf16 form, QByteArrayView tail);
+// The editor's UTF-8 bytes (LF line ends) as that UTF-16 page, with its mark
+// when `mark`, then `tail`, in one pass; held halves of pairs go back as the
+// lone halves they were when `heldHalves`.
+QByteArray utf16File(QByteArrayView utf8, Utf16 form, bool mark, QByteArrayView tail, bool heldHalves);
 // The bytes for a marker; the text must fit the code page unless the marker is "utf8".
 QByteArray encode(const QString& fileText, const QString& marker, bool utf8Mark);
 

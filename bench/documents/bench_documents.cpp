@@ -1,5 +1,6 @@
 // Loading a large page into DocumentEditor with the web highlighter, beside
-// a bare QsciScintilla with a plain QsciLexerHTML given the same text, and
+// a careful bare QsciScintilla with a plain QsciLexerHTML (undo off, room
+// allocated, the same UTF-8 bytes appended), and
 // keys typed into both, in the same run.
 //
 //     bench_documents [--only=load|keys|aids] [--size=MB] [page.html ...]
@@ -99,23 +100,27 @@ void focus(QWidget* view)
 QWidget* viewportOf(DocumentEditor& e) { return UntilIdle::viewportOf(e.focusProxy()); }
 QWidget* viewportOf(QsciScintilla& e) { return e.viewport(); }
 
-double loadOurs(const QString& text, Highlighters& highlighters)
+// Both sides get the bytes an opened page hands the editor: UTF-8, LF line ends.
+double loadOurs(const QByteArray& utf8, Highlighters& highlighters)
 {
     DocumentEditor editor;
     highlighters.apply(&editor, HighlighterKind::Web);
     editor.resize(900, 700);
     editor.show();
     settle(viewportOf(editor));
+    // Ours lets go of its bytes: a copy of its own, made before the clock.
+    QByteArray bytes(utf8.constData(), utf8.size());
     UntilIdle settled(viewportOf(editor));
     QElapsedTimer t;
     t.start();
-    editor.loadText(text);
+    editor.loadUtf8(std::move(bytes));
     if (!settled.wait())
         g_failed = true;
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double loadBare(const QString& text)
+// The careful bare window: undo off, room allocated, the bytes appended.
+double loadBare(const QByteArray& utf8)
 {
     QsciScintilla editor;
     editor.setUtf8(true);
@@ -126,7 +131,10 @@ double loadBare(const QString& text)
     UntilIdle settled(viewportOf(editor));
     QElapsedTimer t;
     t.start();
-    editor.setText(text);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+    editor.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 64 * 1024 + utf8.size() / 64));
+    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
     if (!settled.wait())
         g_failed = true;
     return double(t.nsecsElapsed()) / 1e6;
@@ -382,21 +390,23 @@ void run(const QString& given, const QString& text, int loadRounds)
     const QString name = QStringLiteral("%1 (%2 MB)").arg(given).arg(megabytes, 0, 'f', 1);
     std::vector<double> ours;
     std::vector<double> bare;
+    const QByteArray utf8 = runs("load") ? DocumentEditor::normaliseLineEnds(text).toUtf8() : QByteArray();
     // Each side first in every other round.
     for (int i = 0; i < loadRounds && runs("load"); ++i) {
         if (i % 2 == 0)
-            bare.push_back(loadBare(text));
-        ours.push_back(loadOurs(text, highlighters));
+            bare.push_back(loadBare(utf8));
+        ours.push_back(loadOurs(utf8, highlighters));
         if (i % 2 == 1)
-            bare.push_back(loadBare(text));
+            bare.push_back(loadBare(utf8));
     }
     if (runs("load")) {
         const double o = median(ours);
         const double b = median(bare);
-        std::printf("BENCH documents load %s: ours %.1f ms; bare QsciScintilla %.1f ms; ratio %.2f\n",
+        std::printf("BENCH documents load %s: ours %.1f ms; careful bare QsciScintilla %.1f ms; ratio %.2f\n",
                     qPrintable(name), o, b, b / o);
-        std::printf("      goal: ratio at least 0.95: %s; medians of %d alternating rounds\n", met(b / o >= 0.95),
-                    loadRounds);
+        std::printf("      goal: within 1.05 times the careful bare window (ratio at least %.2f): %s; medians of %d "
+                    "alternating rounds\n",
+                    1.0 / 1.05, met(b / o >= 1.0 / 1.05), loadRounds);
     }
     if (!runs("keys") && !runs("aids"))
         return;

@@ -1,16 +1,18 @@
 // Opening a large page through the documents (read, detect the encoding,
-// decode, highlight, first paint) beside a bare load of the same file into a
-// QsciScintilla with QsciLexerHTML; saving it through the documents (text,
+// decode, highlight, first paint) beside a careful bare load of the same file
+// into a QsciScintilla with QsciLexerHTML (undo off, room allocated, the
+// file's UTF-8 appended as it is); saving it through the documents (text,
 // line ends, encoding, QSaveFile) beside a bare QSaveFile write of the same
 // bytes; and the memory peak of each open, each in a fresh process.
 //
 //     bench_documents_open [page.html ...]
 //
-// Without arguments the 20 MB page of bench_documents is written in code page
-// 1250, so opening it takes the detection path and saving converts its six
-// letters. A file given is read by the bare side in the form it is in
-// (UTF-16 or UTF-8 by their marks or bytes, ISO 8859-2 by its letters, else
-// code page 1250), picked once before the rounds. Opens are timed until the work they queued has run and the
+// Without arguments the 20 MB page of bench_documents is written in UTF-8,
+// and in code page 1250, so opening it takes the detection path and saving
+// converts its six letters. A file given is read by the bare side in the form
+// it is in (UTF-16 or UTF-8 by their marks or bytes, ISO 8859-2 by its
+// letters, else code page 1250), picked once before the rounds: a UTF-8 file
+// goes to the editor byte for byte, any other is decoded and made UTF-8. Opens are timed until the work they queued has run and the
 // editor has painted. A save is timed from the command until the file is in
 // place, the work it queued has run and the tab has painted unmodified,
 // after one letter typed in the page's middle; the bare write gets the bytes
@@ -113,6 +115,27 @@ QString bareDecode(const QByteArray& bytes, Reading r)
     return {};
 }
 
+// The bytes a careful bare window hands QScintilla: a UTF-8 file's own (past
+// its mark), any other's made UTF-8.
+QByteArray bareUtf8(QByteArray bytes, Reading r)
+{
+    if (r != Reading::Utf8)
+        return bareDecode(bytes, r).toUtf8();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return bytes;
+}
+
+// Undo off (nothing to undo in a page just read), room for the text and a
+// little more (the first keys copy nothing), the bytes appended with their length.
+void carefulLoad(QsciScintilla& editor, const QByteArray& utf8)
+{
+    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+    editor.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(utf8.size() + 64 * 1024 + utf8.size() / 64));
+    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
+}
+
 bool settle(QWidget* viewport)
 {
     UntilIdle settled(viewport);
@@ -141,7 +164,7 @@ double bareLoad(const QString& path, Reading reading)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
-    editor.setText(bareDecode(f.readAll(), reading));
+    carefulLoad(editor, bareUtf8(f.readAll(), reading));
     if (!settled.wait())
         return -1;
     return ms(t);
@@ -262,7 +285,7 @@ int peakChild(const QString& side, const QString& path, Reading reading)
         UntilIdle settled(editor.viewport());
         QFile f(path);
         ok = f.open(QIODevice::ReadOnly);
-        editor.setText(bareDecode(f.readAll(), reading));
+        carefulLoad(editor, bareUtf8(f.readAll(), reading));
         ok = settled.wait() && ok;
         std::printf("PEAK %ld\n", procStatusKb("VmHWM"));
     }
@@ -355,9 +378,10 @@ bool run(const QString& name, const QString& path)
         return false;
     }
     const double o = median(open), b = median(bare), s = median(save), w = median(write);
-    std::printf("BENCH documents open %s (%.1f MB): ours %.1f ms; bare load %.1f ms; ratio %.2f\n", qPrintable(name),
-                megabytes, o, b, b / o);
-    std::printf("      goal: ratio at least 1.0: %s\n", met(b / o >= 1.0));
+    std::printf("BENCH documents open %s (%.1f MB, %s): ours %.1f ms; careful bare load %.1f ms; ratio %.2f\n",
+                qPrintable(name), megabytes, readingName(reading), o, b, b / o);
+    std::printf("      goal: within 1.05 times the careful bare window (ratio at least %.2f): %s\n", 1.0 / 1.05,
+                met(b / o >= 1.0 / 1.05));
     std::printf("BENCH documents save %s (%.1f MB): ours %.1f ms; bare QSaveFile write %.1f ms; ratio %.2f\n",
                 qPrintable(name), megabytes, s, w, w / s);
     std::printf("      goal: ratio at least 0.75: %s; medians of %d rounds taking turns to go first, one letter "
@@ -404,12 +428,17 @@ int main(int argc, char** argv)
         return peakChild(args.at(1), args.at(2), Reading(args.at(3).toInt()));
     QTemporaryDir scratch;
     if (args.isEmpty()) {
-        const QString path = scratch.filePath(QStringLiteral("strona.html"));
-        if (!TextFile::writeBytes(path, Codec::encode1250(BenchPage::generatePage(20 * 1024 * 1024)))) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
+        const QString page = BenchPage::generatePage(20 * 1024 * 1024);
+        bool ok = true;
+        for (const bool utf8 : {true, false}) {
+            const QString path = scratch.filePath(utf8 ? QStringLiteral("strona-utf8.html") : QStringLiteral("strona.html"));
+            if (!TextFile::writeBytes(path, utf8 ? page.toUtf8() : Codec::encode1250(page))) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+            ok = run(QStringLiteral("generated page"), path) && ok;
         }
-        return run(QStringLiteral("generated page"), path) ? 0 : 1;
+        return ok ? 0 : 1;
     }
     // A copy, so the files given are never rewritten.
     bool ok = true;

@@ -689,11 +689,16 @@ void DocumentEditor::loadText(const QString& text) { loadText(QString(text)); }
 
 void DocumentEditor::loadText(QString&& text)
 {
+    // The text goes as soon as its UTF-8 is made, before the editor takes its copy.
+    loadUtf8(normaliseLineEnds(std::exchange(text, QString())).toUtf8());
+}
+
+void DocumentEditor::loadUtf8(QByteArray&& given)
+{
     d->loading = true;
     {
-        // With its length: a NUL in the text must not end it. The text goes
-        // as soon as its UTF-8 is made, before the editor takes its copy.
-        QByteArray bytes = normaliseLineEnds(std::exchange(text, QString())).toUtf8();
+        const QByteArray bytes = std::exchange(given, QByteArray());
+        // With its length: a NUL in the text must not end it.
         d->send(QsciScintillaBase::SCI_CLEARALL);
         // A loaded text is not an edit to undo: no copy of it in the history.
         d->send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
@@ -718,6 +723,12 @@ void DocumentEditor::loadText(QString&& text)
         emit modificationChanged(false);
     }
     checkCaret();
+}
+
+void DocumentEditor::showCharacterAs(char32_t c, const QByteArray& shown)
+{
+    const QByteArray utf8 = QString::fromUcs4(&c, 1).toUtf8();
+    m_sci->SendScintilla(QsciScintillaBase::SCI_SETREPRESENTATION, utf8.constData(), shown.constData());
 }
 
 void DocumentEditor::flushEdits()

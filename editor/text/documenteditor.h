@@ -57,6 +57,12 @@ public:
     void loadText(const QString& text);
     // The same, letting go of the text as soon as the editor holds it (large files).
     void loadText(QString&& text);
+    // The same from UTF-8 bytes with LF line ends, handed to the editor as
+    // they are and let go of as soon as it holds them.
+    void loadUtf8(QByteArray&& bytes);
+    // The character shown as the text `shown` in a box, as a byte that is no
+    // character is.
+    void showCharacterAs(char32_t c, const QByteArray& shown);
     // Replaces the whole text as one undoable edit (marks modified).
     void setText(const QString& text);
     int lineCount() const;

@@ -252,13 +252,153 @@ TEST_F(Encodings, detectionLooksAtTheRawBytesAndTheExactLastLine)
     };
     for (const Case& c : cases) {
         const auto d = DocumentText::decode(QByteArray(c.bytes));
-        EXPECT_EQ(d.text, QString::fromUtf8(c.shown)) << c.bytes;
+        EXPECT_EQ(d.utf8, QByteArray(c.shown)) << c.bytes;
         EXPECT_EQ(d.marker, QStringLiteral("iso")) << c.bytes;
     }
     // UTF-8 is never taken for ISO, whatever bytes its letters have ("ı" is C4 B1).
     const auto u = DocumentText::decode(QStringLiteral("ıś").toUtf8());
     EXPECT_EQ(u.marker, QStringLiteral("utf8"));
-    EXPECT_EQ(u.text, QStringLiteral("ıś"));
+    EXPECT_EQ(u.utf8, QStringLiteral("ıś").toUtf8());
+}
+
+namespace {
+
+// The text a held stray byte or lone half of a pair stands for in the editor.
+QString held(char32_t c) { return QString::fromUcs4(&c, 1); }
+QString stray(unsigned char byte) { return held(DocumentText::strayCharacter(byte)); }
+QString loneHalf(char16_t half) { return held(DocumentText::loneHalfCharacter(half)); }
+
+// The text as UTF-16 without a byte order mark.
+QByteArray unmarkedUtf16(const QString& text, bool big) { return utf16(text, big).sliced(2); }
+
+// Many UTF-8 letters: "zażółć gęślą jaźń " holds nine.
+QByteArray manyLetters(int times) { return QStringLiteral("zażółć gęślą jaźń ").repeated(times).toUtf8(); }
+
+} // namespace
+
+TEST_F(Encodings, theBytesChooseTheEncodingAndAFewStrayBytesLeaveAUtf8PageUtf8)
+{
+    using DocumentText::Utf16;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString marker;
+        Utf16 utf16;
+        qsizetype strays;
+        QString shown;
+    };
+    const QByteArray e9("\xE9"); // "é" in Latin-1, pasted into a UTF-8 page
+    const Case cases[] = {
+        // Code page 1250: "Ę" then "Ś" (CA 8C) is one UTF-8 sequence by
+        // chance, "Ć" (C6) a stray byte; a code page's capitals pair up
+        // only now and then.
+        {"windows-1250 CZĘŚĆ", "<h1>CZ\xCA\x8C\xC6</h1>", QStringLiteral("iso"), Utf16::None, 0, QStringLiteral("<h1>CZĘŚĆ</h1>")},
+        {"windows-1250 capitals", "ZA\xAF\xD3\xA3\xC6 G\xCA\x8CL\xA5 JA\x8F\xD1", QStringLiteral("iso"), Utf16::None, 0,
+         QStringLiteral("ZAŻÓŁĆ GĘŚLĄ JAŹŃ")},
+        {"utf-8 mark before code page bytes", "\xEF\xBB\xBF<p>\xB3\xF3" "d\xBC</p>", QStringLiteral("iso"), Utf16::None, 0,
+         QStringLiteral("ď»ż<p>łódź</p>")},
+        // UTF-8 with one stray byte among hundreds of letters, and among
+        // four: the fewest that still outweigh it.
+        {"hundreds of letters, one stray", manyLetters(30) + e9 + manyLetters(1), QStringLiteral("utf8"), Utf16::None, 1,
+         QString::fromUtf8(manyLetters(30)) + stray(0xE9) + QString::fromUtf8(manyLetters(1))},
+        {"four letters, one stray", QStringLiteral("Źródło: Über ").toUtf8() + e9, QStringLiteral("utf8"), Utf16::None, 1,
+         QStringLiteral("Źródło: Über ") + stray(0xE9)},
+        {"three letters, one stray", QStringLiteral("Źródło: Uber ").toUtf8() + e9, QStringLiteral("iso"), Utf16::None, 0,
+         QStringLiteral("ĹąrĂłdĹ‚o: Uber é")},
+        // A letter cut at the end is a stray byte too, and the mark stays the mark.
+        {"marked, cut at the end", "\xEF\xBB\xBF" + manyLetters(2) + "\xC5", QStringLiteral("utf8"), Utf16::None, 1,
+         QString::fromUtf8(manyLetters(2)) + stray(0xC5)},
+        // A page that uses the characters strays are held in keeps today's reading.
+        {"utf-8 using the held range", QStringLiteral("Źródło: Über ").toUtf8() + held(DocumentText::strayCharacter(0xE9)).toUtf8() + e9,
+         QStringLiteral("iso"), Utf16::None, 0, QString()},
+        // UTF-16 without its mark: most bytes of one side are NUL, not all ("ż" is 7C 01).
+        {"utf-16 le unmarked", unmarkedUtf16(QStringLiteral("<p>żółw</p>"), false), QStringLiteral("utf8"), Utf16::LittleEndian, 0,
+         QStringLiteral("<p>żółw</p>")},
+        {"utf-16 be unmarked", unmarkedUtf16(QStringLiteral("<p>żółw</p>\r\n"), true), QStringLiteral("utf8"), Utf16::BigEndian, 0,
+         QStringLiteral("<p>żółw</p>")},
+        {"one nul in a code page page", QByteArray("<p>a\0b</p>", 10), QStringLiteral("iso"), Utf16::None, 0,
+         QStringLiteral("<p>a") + QChar(0) + QStringLiteral("b</p>")},
+        {"nul on both sides", QByteArray(8, '\0'), QStringLiteral("iso"), Utf16::None, 0, QString(8, QChar(0))},
+        // Not most: a quarter of the second bytes.
+        {"a few nuls", QByteArray("ab\0dabcdabcdabcd", 16), QStringLiteral("iso"), Utf16::None, 0,
+         QStringLiteral("ab") + QChar(0) + QStringLiteral("dabcdabcdabcd")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocumentText::Decoded d = DocumentText::decode(c.bytes);
+        EXPECT_EQ(d.marker, c.marker);
+        EXPECT_EQ(d.utf16, c.utf16);
+        EXPECT_EQ(d.strayBytes, c.strays);
+        if (!c.shown.isEmpty())
+            EXPECT_EQ(QString::fromUtf8(d.utf8), c.shown);
+        else
+            EXPECT_EQ(QString::fromUtf8(d.utf8), Codec::decode1250(c.bytes));
+    }
+}
+
+TEST_F(Encodings, anUneditedSaveAllGivesBackWhatThePageHeld)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* told; // part of the message on opening, if any
+        QByteArray saved; // empty: the bytes as read
+    };
+    const QByteArray latin1 = QStringLiteral("<p>Źródło: Über caf").toUtf8() + "\xE9" + QStringLiteral(" – koniec</p>\r\n").toUtf8();
+    const Case cases[] = {
+        {"utf-8 with a latin-1 byte", latin1, "nie należy do", {}},
+        {"utf-8 with strays at both ends", "\xE9" + manyLetters(3) + "\r\n" + manyLetters(3) + "\r\n\xC5\r\n", "w wierszu 1", {}},
+        // A code page page keeps the Part's reading: its six letters go to ISO.
+        {"windows-1250 CZĘŚĆ", "<h1>CZ\xCA\x8C\xC6</h1>\r\n", nullptr, "<h1>CZ\xCA\xA6\xC6</h1>\r\n"},
+        {"utf-16 le unmarked", unmarkedUtf16(QStringLiteral("<p>żółw</p>\r\n"), false), nullptr, {}},
+        {"utf-16 be unmarked", unmarkedUtf16(QStringLiteral("<p>żółw</p>\r\n"), true), nullptr, {}},
+        {"utf-16 le, a lone half", utf16(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b\r\n"), false),
+         "połówek par", {}},
+        {"utf-16 be unmarked, a lone low half last",
+         unmarkedUtf16(QStringLiteral("<p>ż</p>\r\n") + QChar(0xDFFF) + QStringLiteral("\r\n"), true), "w wierszu 2", {}},
+        {"utf-16 le, a pair then a lone high half", utf16(QStringLiteral("😀") + QChar(0xDBFF) + QStringLiteral("\r\n"), false),
+         "połówek par", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QStringLiteral("p.html"), c.bytes);
+        if (c.told)
+            Kit::prompt().expect(kEncodingQuestion, QMessageBox::Ok, QString::fromUtf8(c.told));
+        docs->OpenDocument(path);
+        EXPECT_EQ(editor()->encodingMarker(), QString::fromLatin1(c.saved.isEmpty() ? "utf8" : "iso"));
+        docs->SaveAll();
+        EXPECT_EQ(bytesOf(path), c.saved.isEmpty() ? c.bytes : c.saved);
+        EXPECT_FALSE(editor()->isModified());
+        EXPECT_TRUE(docs->CloseDocument());
+    }
+    EXPECT_EQ(Kit::prompt().records().size(), 5);
+}
+
+TEST_F(Encodings, strayBytesAndLoneHalvesStayWhereTheyStoodThroughEdits)
+{
+    // LF line ends become CR LF as for any page; the stray byte and the lone
+    // half go back between the letters they stood between.
+    const QString path = file(QStringLiteral("u.html"), manyLetters(2) + "\n<p>caf\xE9</p>\n");
+    Kit::prompt().expect(kEncodingQuestion, QMessageBox::Ok, QStringLiteral("w wierszu 2"));
+    docs->OpenDocument(path);
+    EXPECT_EQ(editor()->line(2), QStringLiteral("<p>caf") + stray(0xE9) + QStringLiteral("</p>"));
+    editor()->setCaret(2, 4);
+    editor()->replaceSelection(QStringLiteral("ś"));
+    // The held byte takes two units, as any character past U+FFFF does.
+    editor()->setCaret(2, 10);
+    editor()->replaceSelection(QStringLiteral("ż"));
+    ASSERT_TRUE(docs->SaveDocument());
+    EXPECT_EQ(bytesOf(path), manyLetters(2) + QStringLiteral("\r\n<p>ścaf").toUtf8() + "\xE9" + QStringLiteral("ż</p>\r\n").toUtf8());
+    EXPECT_TRUE(docs->CloseDocument());
+
+    const QString wide = file(QStringLiteral("w.html"), utf16(QStringLiteral("a") + QChar(0xDC01) + QStringLiteral("b"), true));
+    Kit::prompt().expect(kEncodingQuestion, QMessageBox::Ok, QStringLiteral("połówek par"));
+    docs->OpenDocument(wide);
+    EXPECT_EQ(editor()->text(), QStringLiteral("a") + loneHalf(0xDC01) + QStringLiteral("b"));
+    editor()->setCaret(1, 1);
+    editor()->replaceSelection(QStringLiteral("ż"));
+    ASSERT_TRUE(docs->SaveDocument());
+    EXPECT_EQ(bytesOf(wide), utf16(QStringLiteral("ża") + QChar(0xDC01) + QStringLiteral("b\r\n"), true));
 }
 
 TEST_F(Encodings, lineEndsAreWrittenAsSaveTextFileWritesThem)
@@ -391,7 +531,7 @@ TEST(PageEncoding, theOnePassWritersWriteWhatTheStepsWouldAndGiveUpOnAStranger)
         }
         for (const bool mark : {true, false}) {
             QString error;
-            EXPECT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, &error)) << t;
+            EXPECT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, false, &error)) << t;
             EXPECT_EQ(TextFile::readBytes(path),
                       DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark))
                 << t;
@@ -405,7 +545,7 @@ TEST(PageEncoding, theOnePassWritersWriteWhatTheStepsWouldAndGiveUpOnAStranger)
             for (const QByteArray& tail : {QByteArray(), QByteArray("\x01")}) {
                 // A leading U+FEFF is the page's character and stays.
                 const QString text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(QByteArray(t));
-                EXPECT_EQ(DocumentText::utf16File(QByteArray(t), form, tail),
+                EXPECT_EQ(DocumentText::utf16File(QByteArray(t), form, true, tail, false),
                           DocumentText::utf16Page(DocumentText::fileText(text), form) + tail)
                     << t;
             }
@@ -468,7 +608,7 @@ TEST(PageEncoding, aLongPageComesOutAsItsCharactersEncodedWhereverALetterOrLineE
         }
         for (const bool mark : {true, false}) {
             QString error;
-            ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, &error));
+            ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, false, &error));
             EXPECT_TRUE(TextFile::readBytes(path)
                         == DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark));
         }
@@ -519,7 +659,7 @@ TEST(PageEncoding, aPageOfManyStretchesIsWrittenInOrderOrNotAtAll)
     }
     for (const bool mark : {true, false}) {
         QString error;
-        ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, &error)) << error.toStdString();
+        ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, false, &error)) << error.toStdString();
         EXPECT_TRUE(TextFile::readBytes(path) == DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark));
     }
     // A stranger in the last stretches, long after the first were written:
@@ -543,7 +683,7 @@ TEST(PageEncoding, aPageOfManyStretchesIsWrittenInOrderOrNotAtAll)
     EXPECT_TRUE(fits);
     EXPECT_FALSE(error.isEmpty());
     error.clear();
-    EXPECT_FALSE(DocumentText::writeUtf8Page(Kit::tempDir() + QStringLiteral("/brak/wielki.html"), text.toUtf8(), true, &error));
+    EXPECT_FALSE(DocumentText::writeUtf8Page(Kit::tempDir() + QStringLiteral("/brak/wielki.html"), text.toUtf8(), true, false, &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -561,7 +701,7 @@ TEST(PageEncoding, writingInStretchesGivesTheSameBytesAcrossTheirSeams)
     EXPECT_TRUE(fits);
     EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), QStringLiteral("iso"), false));
     for (const bool mark : {true, false}) {
-        ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, &error)) << error.toStdString();
+        ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, false, &error)) << error.toStdString();
         EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark));
     }
     ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), true, &fits, &error)) << error.toStdString();
@@ -581,4 +721,77 @@ TEST(PageEncoding, writingInStretchesGivesTheSameBytesAcrossTheirSeams)
 
     ASSERT_TRUE(DocumentText::writeCodePage(path, {}, false, &fits, &error));
     EXPECT_EQ(TextFile::readBytes(path), QByteArray());
+}
+
+TEST(PageEncoding, anyPageOpenedAndSavedUneditedComesBackButForTheConversionsTheDocumentsAsk)
+{
+    // Pages of every kind built from pieces without line ends: what the
+    // editor is given, written by the writer its document uses, is the page
+    // with CR LF after its last line, and for a code page page its six
+    // letters in ISO-8859-2.
+    const QString path = Kit::tempDir() + QStringLiteral("/los.html");
+    const QByteArray utf8Pieces[] = {"a", "<p>", " ", "\0", "ż", "ó", "Ś", "€", "😀", "\xEF\xBB\xBF", "\xE9", "\xC5",
+                                     "\xED\xA0\x80", "\x80", "\xF4\x90\x80\x80", "\xC0\xAF"};
+    std::mt19937 random(44);
+    int kinds[3] = {};
+    int held = 0; // pages with stray bytes or lone halves held
+
+    for (int round = 0; round < 1200; ++round) {
+        QByteArray page;
+        const int form = round % 3;
+        const int length = int(random() % 60);
+        if (form < 2) {
+            // UTF-8 pages with now and then a stray byte, or code page bytes.
+            for (int i = 0; i < length; ++i) {
+                const bool stray = random() % (form == 0 ? 30 : 2) == 0;
+                page += stray ? QByteArray(1, char(0x80 + random() % 128)) : utf8Pieces[random() % 10];
+                if (random() % (form == 0 ? 60 : 8) == 0)
+                    page += utf8Pieces[10 + random() % 6];
+            }
+        } else {
+            // UTF-16 with or without the mark, lone halves (none with a
+            // line end's byte), a cut last byte.
+            QString text;
+            for (int i = 0; i < length; ++i)
+                text += random() % 10 == 0 ? QString(QChar(char16_t(0xD800 + (random() % 0x80) * 16)))
+                                           : QString::fromUtf8(utf8Pieces[random() % (random() % 2 ? 3 : 9)]);
+            page = utf16(text, random() % 2);
+            if (random() % 2)
+                page = page.sliced(2);
+            if (random() % 4 == 0)
+                page += 'x';
+        }
+        SCOPED_TRACE(page.toHex().toStdString());
+        const DocumentText::Decoded d = DocumentText::decode(page);
+        held += d.strayBytes > 0 || d.loneHalves > 0;
+        QString error;
+        bool fits = true;
+        QByteArray expected;
+        if (d.utf16 != DocumentText::Utf16::None) {
+            ++kinds[2];
+            const bool big = d.utf16 == DocumentText::Utf16::BigEndian;
+            const QByteArray whole = page.first(page.size() - d.utf16Tail.size());
+            expected = whole + (big ? QByteArray("\0\r\0\n", 4) : QByteArray("\r\0\n\0", 4)) + d.utf16Tail;
+            if (!d.utf16Mark && !d.utf8.isEmpty() && d.utf8.startsWith("\xEF\xBB\xBF"))
+                continue; // a page read without its mark that starts with U+FEFF gains one
+            if (d.halvesReplaced)
+                continue;
+            const bool empty = whole.size() == (d.utf16Mark ? 2 : 0);
+            EXPECT_EQ(DocumentText::utf16File(d.utf8, d.utf16, d.utf16Mark, d.utf16Tail, d.loneHalves > 0),
+                      empty ? whole + d.utf16Tail : expected);
+        } else if (d.marker == DocumentText::Utf8) {
+            ++kinds[0];
+            ASSERT_TRUE(DocumentText::writeUtf8Page(path, d.utf8, d.utf8Mark, d.strayBytes > 0, &error));
+            const bool empty = page.size() == (d.utf8Mark ? 3 : 0);
+            EXPECT_EQ(TextFile::readBytes(path), empty ? page : page + "\r\n");
+        } else {
+            ++kinds[1];
+            ASSERT_TRUE(DocumentText::writeCodePage(path, d.utf8, true, &fits, &error));
+            EXPECT_EQ(TextFile::readBytes(path), page.isEmpty() ? page : Codec::cp1250ToIso(page) + "\r\n");
+        }
+    }
+    // Every kind was tried.
+    for (const int n : kinds)
+        EXPECT_GT(n, 200) << kinds[0] << " " << kinds[1] << " " << kinds[2];
+    EXPECT_GT(held, 100);
 }
