@@ -588,6 +588,10 @@ void MainWindow::startUp()
                              "wywołać kolejne błędy). Proszę zgłosić błąd, pisząc pod adres: <")
             + *address + QStringLiteral(">. Przepraszamy za niedogodności.");
     });
+    // A settings store that could not be read is said now: the settings then
+    // read as defaults, and only the close would tell.
+    if (!m_registry->readError().isEmpty())
+        ErrorBox::show(m_registry->readError());
 
     // 4.-6. Caption, document numbers; ProgramDir is the program's folder already.
     setWindowTitle(ProgramTitle());

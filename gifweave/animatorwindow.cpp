@@ -122,6 +122,9 @@ AnimatorWindow::AnimatorWindow(const AnimatorSettings& settings, QWidget* parent
     , m_credits(std::make_unique<CreditsBox>())
 {
     setObjectName(QStringLiteral("animatorform"));
+    // Said now: the settings then read as defaults, and only the close would tell.
+    if (!m_store->readError().isEmpty())
+        ErrorBox::show(m_store->readError());
     setWindowIcon(ToolbarGlyphs::programIcon());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 

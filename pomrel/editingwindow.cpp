@@ -721,6 +721,9 @@ void EditingWindow::showEvent(QShowEvent* event)
 void EditingWindow::restorePlacement()
 {
     const RegistryStore store(m_options.programName, m_options.registryPath);
+    // Said now: the placement then reads as the default, and only the close would tell.
+    if (!store.readError().isEmpty())
+        ErrorBox::show(store.readError());
     const QString key = QStringLiteral("Software\\") + m_options.programName;
     const QByteArray geometry = QByteArray::fromBase64(store.readString(key, QStringLiteral("geometry")).toLatin1());
     if (!geometry.isEmpty())

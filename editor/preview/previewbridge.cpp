@@ -6,7 +6,9 @@
 #include "editor/mainwindow.h"
 #include "editor/preview/previewfiles.h"
 #include "editor/preview/previewpage.h"
+#include "platform/core/registrystore.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QTabWidget>
@@ -65,6 +67,8 @@ void InstallPreview(EntryPoints& entryPoints)
             return;
         auto* context = new WindowPreviewContext(*w);
         auto* page = new PreviewPage(*context, w->previewPage);
+        // Beside the settings store: the program's own folder, not a page's.
+        page->recordCopiesIn(QFileInfo(w->registry().path()).absolutePath() + QStringLiteral("/preview-copies"));
         QObject::connect(page, &QObject::destroyed, [context] { delete context; });
         w->previewPage->layout()->addWidget(page);
         QObject::connect(w->mainPages, &QTabWidget::currentChanged, page, [w, page](int index) {

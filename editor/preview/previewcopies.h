@@ -39,6 +39,18 @@ public:
     // The copies made and not yet released.
     QStringList paths() const;
 
+    // Keeps a record of the copies, with this process, in a file of its own
+    // in `folder`, rewritten whole at each change and removed with the last
+    // copy; a program that is killed leaves it for the next start.
+    void recordIn(const QString& folder);
+    const QString& recordPath() const { return m_recordPath; }
+    // Why the record could not be written last time; empty when it was.
+    const QString& recordError() const { return m_recordError; }
+    // The copies recorded in `folder` by processes that have ended are
+    // removed while they are still exactly as written (size and hash);
+    // others are left. Their records go.
+    static void removeLeftBehind(const QString& folder);
+
 private:
     struct Stamp {
         qint64 size = 0;
@@ -57,6 +69,9 @@ private:
     // A regular file's stamp; std::nullopt for anything else or nothing.
     static std::optional<Stamp> stampOf(const QString& path);
     static void removeIfUnchanged(const Copy& copy);
+    void writeRecord();
 
     QList<Copy> m_copies;
+    QString m_recordPath;
+    QString m_recordError;
 };

@@ -147,7 +147,20 @@ std::optional<QString> PreviewPage::writeCopy(PreviewCopies::Kind kind, const QS
         return std::nullopt;
     }
     m_copies.written(path);
+    // The preview works without its record; a killed program's copy then stays.
+    if (!m_copies.recordError().isEmpty() && !m_recordErrorTold) {
+        m_recordErrorTold = true;
+        Prompt::instance().warning(this, QStringLiteral("Przeglądanie:"),
+                                   QStringLiteral("Nie można zapisać listy kopii do podglądu: ") + m_copies.recordPath()
+                                       + QStringLiteral("\r") + m_copies.recordError());
+    }
     return path;
+}
+
+void PreviewPage::recordCopiesIn(const QString& folder)
+{
+    PreviewCopies::removeLeftBehind(folder);
+    m_copies.recordIn(folder);
 }
 
 void PreviewPage::PreviewDocument()

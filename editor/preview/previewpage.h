@@ -57,6 +57,9 @@ public:
     void NavigatePreview(const QString& address);
     // The copies made for that document go.
     void documentClosed(int number);
+    // The copies are recorded in `folder`; those an ended kestrune left
+    // there, still as it wrote them, go now.
+    void recordCopiesIn(const QString& folder);
 
     // Tests: addresses are recorded instead of loaded.
     void setRecording(bool on) { m_recording = on; }
@@ -85,4 +88,5 @@ private:
     bool m_recording = false;
     QStringList m_recorded;
     PreviewCopies m_copies;
+    bool m_recordErrorTold = false;
 };

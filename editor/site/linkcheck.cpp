@@ -1,5 +1,7 @@
 #include "editor/site/linkcheck.h"
 
+#include "editor/site/httpreplyhead.h"
+
 #include "editor/html/htmltokenizer.h"
 
 #include <QDeadlineTimer>
@@ -53,6 +55,12 @@ void checkLocal(LinkRow& row, const QString& folder)
     }
 }
 
+namespace {
+// A body up to this size is read to its end, so the server is not cut off
+// mid-answer; a larger or endless one is not waited for.
+constexpr qint64 kSmallBody = 64 * 1024;
+} // namespace
+
 // One GET over plain http on this thread, so a check costs a connection
 // and a few reads rather than a hand-over to the network thread and back.
 // The status line and headers decide; a small body is read to its end, so
@@ -95,9 +103,7 @@ public:
     }
 
 private:
-    // Bounds on what a server may send before it is judged.
-    static constexpr qsizetype MaxHead = 64 * 1024;
-    static constexpr qint64 SmallBody = 64 * 1024;
+    static constexpr qint64 SmallBody = kSmallBody;
 
     void go(const QUrl& url)
     {
@@ -142,36 +148,19 @@ private:
             m_buffer.clear();
             return;
         }
-        const qsizetype end = m_buffer.indexOf("\r\n\r\n");
-        if (end < 0) {
-            if (m_buffer.size() > MaxHead)
-                finish({});
+        const HttpReplyHead head = HttpReplyHead::read(m_buffer);
+        if (head.state == HttpReplyHead::NeedMore)
             return;
-        }
-        const QList<QByteArray> lines = m_buffer.left(end).split('\n');
-        const QByteArray statusLine = lines.value(0).trimmed();
-        bool isNumber = false;
-        const int status = statusLine.mid(9, 3).toInt(&isNumber);
-        if (!statusLine.startsWith("HTTP/1.") || statusLine.size() < 12 || !isNumber) {
+        if (head.state == HttpReplyHead::Bad) {
             finish({});
             return;
         }
-        QByteArray location;
-        qint64 length = -1;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines[i].trimmed();
-            const qsizetype colon = line.indexOf(':');
-            if (colon <= 0)
-                continue;
-            const QByteArray name = line.left(colon).trimmed().toLower();
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            if (name == "location")
-                location = value;
-            else if (name == "content-length")
-                length = value.toLongLong(&isNumber), length = isNumber ? length : -1;
-            else if (name == "set-cookie" && m_jar)
-                m_jar->setCookiesFromUrl(QNetworkCookie::parseCookies(value), m_url);
-        }
+        if (m_jar)
+            for (const QByteArray& cookie : head.setCookies)
+                m_jar->setCookiesFromUrl(QNetworkCookie::parseCookies(cookie), m_url);
+        const int status = head.status;
+        const QByteArray& location = head.location;
+        const qint64 length = head.contentLength;
         if (status >= 300 && status < 400 && !location.isEmpty()) {
             redirect(m_url.resolved(QUrl::fromEncoded(location)));
             return;
@@ -182,7 +171,7 @@ private:
             return;
         }
         m_bodyLeft = length;
-        bodyArrived(m_buffer.size() - end - 4);
+        bodyArrived(m_buffer.size() - head.bodyStart);
         m_buffer.clear();
     }
 
@@ -338,19 +327,29 @@ void RemoteLinkCheck::ask(int index, const QUrl& url, int redirects, QDeadlineTi
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort); // finished() follows with an error
     timer->start(timeout);
-    // The status decides; the body is not needed.
+    // The status decides; the body is not kept. Qt holds no more of it than
+    // this at a time, and what arrives is dropped as it comes.
+    reply->setReadBufferSize(kSmallBody);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, index] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const QVariant redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-        // A small body is read to its end, so the server is not cut off
-        // mid-answer; a large or endless one is not waited for.
+        if (!status.isValid() || reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+            return; // a redirect the manager follows
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        const bool small = length.isValid() && length.toLongLong() <= 64 * 1024;
-        if (status.isValid() && !redirect.isValid() && status.toInt() >= 200 && status.toInt() < 300 && !small) {
-            end(reply, index, true);
-            // Not from inside the reply's own signal.
-            QTimer::singleShot(0, this, &RemoteLinkCheck::startRows);
-        }
+        if (length.isValid() && length.toLongLong() <= kSmallBody)
+            return; // read to its end
+        end(reply, index, status.toInt() >= 200 && status.toInt() < 300);
+        // Not from inside the reply's own signal.
+        QTimer::singleShot(0, this, &RemoteLinkCheck::startRows);
+    });
+    auto bodyRead = std::make_shared<qint64>(0);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, index, bodyRead] {
+        // A "small" body that goes on past its length is judged by its status.
+        *bodyRead += reply->skip(reply->bytesAvailable());
+        if (*bodyRead <= kSmallBody)
+            return;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        end(reply, index, status >= 200 && status < 300);
+        QTimer::singleShot(0, this, &RemoteLinkCheck::startRows);
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, index] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

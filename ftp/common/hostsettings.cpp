@@ -14,6 +14,8 @@ HostSettings::HostSettings(const QString& path, SecretBox& secrets)
 {
 }
 
+QString HostSettings::readError() const { return IniFile(m_path).readError(); }
+
 QString HostSettings::load(const QString& key, QString* passwordProblem) const
 {
     const IniFile ini(m_path);

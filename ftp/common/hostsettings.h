@@ -12,6 +12,9 @@ public:
     HostSettings(const QString& path, SecretBox& secrets);
 
     const QString& path() const { return m_path; }
+    // Why the file cannot be read (every value then reads as missing, and a
+    // save refuses to overwrite it); empty when it can.
+    QString readError() const;
     // The value of the key; the key's own name when it is missing. A stored
     // password that does not open reads as empty, with the reason in
     // passwordProblem.

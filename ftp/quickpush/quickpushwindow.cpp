@@ -102,6 +102,9 @@ QuickpushWindow::QuickpushWindow(const QuickpushSettings& settings, QWidget* par
 
     // What the window holds at start.
     enableFunctions(false);
+    // Said now: the boxes then start as if nothing were stored.
+    if (const QString error = m_hosts->readError(); !error.isEmpty())
+        ErrorBox::show(error);
     m_serverEdit->setText(m_hosts->load(QStringLiteral("FTPHOST")));
     m_userEdit->setText(m_hosts->load(QStringLiteral("FTPUSER")));
     QString passwordProblem;

@@ -74,11 +74,13 @@ ConnectionsDialog::ConnectionsDialog(ConnectionBook& book, ConnectionEditor& edi
 
 void ConnectionsDialog::fillListOnOpen()
 {
-    // An unreadable book shows as empty here; the error comes with the first save.
+    // An unreadable book shows as empty, and says why: a save would refuse
+    // to overwrite it.
     try {
         fillList();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         connectionList->clear();
+        ErrorBox::show(QString::fromStdString(e.what()));
     }
 }
 

@@ -145,6 +145,9 @@ SitepushWindow::SitepushWindow(const SitepushSettings& settings, QWidget* parent
 {
     setObjectName(QStringLiteral("frm_mainfrm"));
     setWindowTitle(QString::fromUtf8(kSitepushTitle));
+    // Said now: the settings then read as defaults, and only the close would tell.
+    if (!m_store->readError().isEmpty())
+        ErrorBox::show(m_store->readError());
     buildWindow();
     prepare();
 
@@ -927,7 +930,12 @@ void SitepushWindow::openQueue()
     const auto path = Prompt::instance().openFile(this, q);
     if (!path)
         return;
-    setQueueRows(QueueFile::load(*path));
+    // The queue holds what was read; a file that could not be read says why.
+    QString error;
+    setQueueRows(QueueFile::load(*path, &error));
+    if (!error.isEmpty())
+        addLog(QStringLiteral("<c:red>Nie można odczytać kolejki <b>") + LogMarkup::escape(*path) + QStringLiteral("</b>: ")
+               + LogMarkup::escape(error));
 }
 
 void SitepushWindow::saveQueue()

@@ -38,6 +38,8 @@ QString RegistryStore::groupFor(const QString& keyPath)
 
 const QString& RegistryStore::path() const { return m_ini->path(); }
 
+const QString& RegistryStore::readError() const { return m_ini->readError(); }
+
 QString RegistryStore::readString(const QString& keyPath, const QString& name, const QString& def) const
 {
     return m_ini->readString(groupFor(keyPath), name, def);

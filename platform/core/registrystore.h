@@ -20,6 +20,9 @@ public:
     static QString groupFor(const QString& keyPath);
 
     const QString& path() const;
+    // Why the file could not be read (then every value reads as its default
+    // and flush() refuses to overwrite it); empty when it was read.
+    const QString& readError() const;
 
     QString readString(const QString& keyPath, const QString& name, const QString& def = {}) const;
     int readInteger(const QString& keyPath, const QString& name, int def = 0) const;

@@ -260,3 +260,28 @@ TEST_F(StoredSettings, aSessionOfAnEarlierVersionComesBackWhole)
         EXPECT_EQ(mru.readString(QStringLiteral("MRU List"), QString::number(i)),
                   frozenMru.readString(QStringLiteral("MRU List"), QString::number(i)));
 }
+
+namespace {
+
+// A file one byte past the ini reader's bound; sparse, so nothing is written.
+void makeTooLarge(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(IniFile::kMaxBytes + 1));
+}
+
+TEST_F(StoredSettings, aSettingsStorePastTheIniBoundIsToldAtStartAndLeftAsItIs)
+{
+    makeTooLarge(Kit::registryPath());
+    // kestrune's error box.
+    Kit::prompt().expect(QStringLiteral("Nabroiło się:"), QMessageBox::Ok, Kit::registryPath() + QStringLiteral(" jest za duży"));
+    auto window = make();
+    EXPECT_TRUE(Kit::prompt().pending().isEmpty());
+    window.reset();
+    EXPECT_EQ(QFileInfo(Kit::registryPath()).size(), IniFile::kMaxBytes + 1);
+    QFile::remove(Kit::registryPath());
+}
+
+} // namespace

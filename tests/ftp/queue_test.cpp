@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QDirIterator>
 #include <QPushButton>
 #include <QTest>
@@ -103,6 +104,42 @@ TEST_F(Queue, aQueueOfManyThousandRowsOpensWithOnePicturePerKind)
     EXPECT_NE(upload, download);
     for (int i = 0; i < queue->topLevelItemCount(); ++i)
         ASSERT_EQ(queue->topLevelItem(i)->icon(0).cacheKey(), i % 2 ? download : upload) << i;
+}
+
+TEST_F(Queue, aQueueFileThatCannotBeReadLeavesARedLineWithTheFileAndTheReason)
+{
+    // One past the ini reader's bound (a sparse file, so nothing is written),
+    // and a folder under a queue's name.
+    const QString large = Kit::tempDir() + QStringLiteral("/duza.ftpq");
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(IniFile::kMaxBytes + 1));
+    }
+    const QString folder = Kit::tempDir() + QStringLiteral("/folder.ftpq");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {large, QStringLiteral("za duży")},
+        {folder, QString()},
+    };
+    SitepushWindow& w = open();
+    for (const auto& c : cases) {
+        w.addQueueItem({QStringLiteral("/a"), QStringLiteral("/b"), QueueRow::Upload});
+        const qsizetype before = logLines().size();
+        Kit::prompt().expectFile(QStringLiteral("Otwórz kolejkę:"), c.path);
+        w.openQueue();
+        // The queue holds what was read: nothing.
+        EXPECT_TRUE(w.queueRows().isEmpty()) << c.path.toStdString();
+        const QStringList lines = logLines().mid(before);
+        ASSERT_EQ(lines.size(), 1) << c.path.toStdString();
+        const QString prefix = QStringLiteral("<c:red>Nie można odczytać kolejki <b>") + c.path + QStringLiteral("</b>: ");
+        EXPECT_TRUE(lines[0].startsWith(prefix)) << lines[0].toStdString();
+        EXPECT_GT(lines[0].size(), prefix.size() + 3) << "a reason follows";
+        EXPECT_TRUE(lines[0].contains(c.reason)) << lines[0].toStdString();
+    }
 }
 
 TEST_F(Queue, closingWritesTheQueueAndTheNextWindowStartsEmpty)

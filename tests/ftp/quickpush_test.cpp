@@ -123,6 +123,21 @@ TEST_F(Quickpush, aStoredPasswordThatDoesNotOpenIsDroppedWithItsReasonInTheLog)
     EXPECT_EQ(w.logLines().filter(QStringLiteral("Nie można użyć zapisanego hasła: ")).size(), 1) << w.logLines().join(u'\n').toStdString();
 }
 
+TEST_F(Quickpush, aHostFilePastTheIniBoundIsToldAtStartAndLeftAsItIs)
+{
+    // One byte past the bound; sparse, so nothing is written.
+    {
+        QFile file(QuickpushWindow::hostFilePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(IniFile::kMaxBytes + 1));
+    }
+    Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok, QuickpushWindow::hostFilePath() + QStringLiteral(" jest za duży"));
+    open();
+    EXPECT_TRUE(Kit::prompt().pending().isEmpty());
+    window.reset();
+    EXPECT_EQ(QFileInfo(QuickpushWindow::hostFilePath()).size(), IniFile::kMaxBytes + 1);
+}
+
 TEST_F(Quickpush, aGoodLoginIsSavedWithThePasswordProtectedAndNeverShownInTheLog)
 {
     PyFtpServer server;

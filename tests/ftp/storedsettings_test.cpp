@@ -7,12 +7,14 @@
 #include "platform/core/inifile.h"
 #include "platform/core/registrystore.h"
 #include "platform/core/secretbox.h"
+#include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <QToolBar>
@@ -86,6 +88,41 @@ TEST(StoredSettings, whatAnEarlierSitepushStoredComesBack)
     const RegistryStore after(QStringLiteral("sitepush"), settings.registryPath);
     EXPECT_EQ(QByteArray::fromBase64(after.readString(kGroup, QStringLiteral("layout")).toLatin1()), layout);
     EXPECT_EQ(after.valueNames(kGroup), stored.valueNames(kGroup));
+}
+
+} // namespace
+
+namespace {
+
+// A file one byte past the ini reader's bound; sparse, so nothing is written.
+void makeTooLarge(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(IniFile::kMaxBytes + 1));
+}
+
+TEST(StoredSettings, aSettingsStoreOrConnectionBookPastTheIniBoundIsToldWhenTheWindowReadsIt)
+{
+    const struct {
+        const char* what;
+        bool store;
+    } cases[] = {{"the settings store", true}, {"the connection book", false}};
+    for (const auto& c : cases) {
+        Kit::freshProgramDir();
+        SitepushSettings settings;
+        settings.registryPath = Kit::registryPath();
+        settings.keyPath = Kit::tempDir() + QStringLiteral("/config/secret.key");
+        const QString path = c.store ? settings.registryPath : DataPaths::under(QStringLiteral("dane\\ftp_config.ini"));
+        makeTooLarge(path);
+        Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok, path + QStringLiteral(" jest za duży"));
+        auto window = std::make_unique<SitepushWindow>(settings);
+        EXPECT_TRUE(Kit::prompt().pending().isEmpty()) << c.what;
+        window.reset();
+        EXPECT_EQ(QFileInfo(path).size(), IniFile::kMaxBytes + 1) << c.what;
+        QFile::remove(path);
+    }
 }
 
 } // namespace

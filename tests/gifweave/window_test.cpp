@@ -14,7 +14,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -533,3 +535,29 @@ TEST_F(Gifweave, ASaveStoppedByAFullDiskLeavesTheOldGifAndSaysWhy)
     EXPECT_NE(status, QStringLiteral("Gotowy ..."));
     EXPECT_TRUE(status.contains(path)) << status.toStdString();
 }
+
+namespace {
+
+// A file one byte past the ini reader's bound; sparse, so nothing is written.
+void makeTooLarge(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(IniFile::kMaxBytes + 1));
+}
+
+TEST_F(Gifweave, aSettingsStorePastTheIniBoundIsToldAtStartAndLeftAsItIs)
+{
+    makeTooLarge(settings.registryPath);
+    Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok, settings.registryPath + QStringLiteral(" jest za duży"));
+    window = std::make_unique<AnimatorWindow>(settings);
+    EXPECT_TRUE(Kit::prompt().pending().isEmpty());
+    // The close refuses to write over it, and says so again.
+    Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok, QStringLiteral("Zmiany nie zostały zapisane."));
+    window.reset();
+    EXPECT_EQ(QFileInfo(settings.registryPath).size(), IniFile::kMaxBytes + 1);
+    QFile::remove(settings.registryPath);
+}
+
+} // namespace

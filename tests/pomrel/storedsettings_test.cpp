@@ -2,9 +2,12 @@
 
 #include "platform/core/inifile.h"
 #include "platform/core/registrystore.h"
+#include "platform/ui/errorbox.h"
 #include "tests/support/kit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -58,4 +61,32 @@ TEST(PomrelStoredSettings, everyValueAnEarlierVersionStoredComesBack)
         }
         check->second(QByteArray::fromBase64(store.readString(key, name).toLatin1()));
     }
+}
+
+namespace {
+
+// A file one byte past the ini reader's bound; sparse, so nothing is written.
+void makeTooLarge(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(IniFile::kMaxBytes + 1));
+}
+
+} // namespace
+
+TEST(PomrelStoredSettings, aSettingsStorePastTheIniBoundIsToldWhenThePlacementIsRead)
+{
+    makeTooLarge(Kit::registryPath());
+    EditingWindow::Options options;
+    options.registryPath = Kit::registryPath();
+    options.programName = QStringLiteral("pomrel");
+    options.titleIntervalMs = 0;
+    EditingWindow window(options);
+    Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok, Kit::registryPath() + QStringLiteral(" jest za duży"));
+    window.show();
+    EXPECT_TRUE(Kit::prompt().pending().isEmpty());
+    EXPECT_EQ(QFileInfo(Kit::registryPath()).size(), IniFile::kMaxBytes + 1);
+    QFile::remove(Kit::registryPath());
 }

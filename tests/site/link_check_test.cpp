@@ -1,5 +1,5 @@
+#include "editor/site/httpreplyhead.h"
 #include "editor/site/linkcheck.h"
-#include "platform/core/launcher.h"
 #include "platform/core/textfile.h"
 #include "tests/support/kit.h"
 
@@ -66,11 +66,47 @@ TEST(LinkRows, theLocalCheckResolvesAgainstThePagesFolder)
     }
 }
 
+TEST(HttpReplyHead, theHeadEndsAtTheFirstEmptyLineWhetherLinesEndInCrLfOrLf)
+{
+    const struct {
+        QByteArray bytes;
+        HttpReplyHead::State state;
+        int status;
+        qint64 length;
+        qsizetype bodyStart;
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", HttpReplyHead::Complete, 200, 5, 38},
+        {"HTTP/1.1 200 OK\nContent-Length: 5\n\nhello", HttpReplyHead::Complete, 200, 5, 35},
+        {"HTTP/1.0 404 Not Found\r\nContent-Length: 1\n\r\nx", HttpReplyHead::Complete, 404, 1, 44},
+        {"HTTP/1.1 204\n\n", HttpReplyHead::Complete, 204, -1, 14},
+        {"HTTP/1.1 200 OK\r\nContent-Length: -3\r\n\r\n", HttpReplyHead::Complete, 200, -1, 39},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n", HttpReplyHead::NeedMore, 0, -1, 0},
+        {"HTTP/1.1 200 OK\r\n\r", HttpReplyHead::NeedMore, 0, -1, 0},
+        {"", HttpReplyHead::NeedMore, 0, -1, 0},
+        {"\r\n\r\nHTTP/1.1 200 OK\r\n\r\n", HttpReplyHead::Bad, 0, -1, 0},
+        {"SSH-2.0-OpenSSH\r\n\r\n", HttpReplyHead::Bad, 0, -1, 0},
+        {"HTTP/1.1 2x0 OK\n\n", HttpReplyHead::Bad, 0, -1, 0},
+        {"HTTP/1.1 200 OK\r\nX: " + QByteArray(HttpReplyHead::MaxBytes, 'f'), HttpReplyHead::Bad, 0, -1, 0},
+    };
+    for (const auto& c : cases) {
+        const HttpReplyHead head = HttpReplyHead::read(c.bytes);
+        EXPECT_EQ(head.state, c.state) << c.bytes.left(60).toStdString();
+        EXPECT_EQ(head.status, c.status) << c.bytes.left(60).toStdString();
+        EXPECT_EQ(head.contentLength, c.length) << c.bytes.left(60).toStdString();
+        EXPECT_EQ(head.bodyStart, c.bodyStart) << c.bytes.left(60).toStdString();
+    }
+    const HttpReplyHead moved = HttpReplyHead::read(
+        "HTTP/1.1 302 Found\nSet-Cookie: a=1\nlocation:  /x \nSET-COOKIE: b=2; Path=/\n\n");
+    EXPECT_EQ(moved.location, "/x");
+    EXPECT_EQ(moved.setCookies, (QList<QByteArray> {"a=1", "b=2; Path=/"}));
+}
+
 // A loopback HTTP server answering by path: /ok 200, /404, /500,
 // /moved -> /ok, /loop -> /loop, /login -> /member with a cookie that
 // /member wants, /away -> redirectTarget, /close (closed before any header),
 // /silent (never answers), /big (200 with a body that never ends),
-// /hugehead (a head that never ends).
+// /hugehead (a head that never ends), /lf and /lf404 (200 and 404 with bare
+// LF line ends).
 class ScriptedHttpServer {
 public:
     ScriptedHttpServer()
@@ -124,6 +160,10 @@ private:
             reply(head.contains("\r\nCookie: s=1") ? "200 OK" : "403 Forbidden");
         else if (path == "/away")
             reply("302 Found", "Location: " + redirectTarget + "\r\n");
+        else if (path == "/lf")
+            s->write("HTTP/1.1 200 OK\nContent-Length: 1\n\nx");
+        else if (path == "/lf404")
+            s->write("HTTP/1.1 404 Not Found\nContent-Length: 1\n\nx");
         else if (path == "/hugehead")
             s->write("HTTP/1.1 200 OK\r\nX-Filler: " + QByteArray(80 * 1024, 'f'));
         else if (path == "/close")
@@ -174,6 +214,8 @@ TEST(RemoteLinkCheck, eachAnswerOfARealServerGetsItsVerdictAndTheRunGoesOn)
         {server.url("/big"), "plik istnieje", LinkRow::Found},
         {server.url("/login"), "plik istnieje", LinkRow::Found},
         {server.url("/hugehead"), "nie ma takiego pliku", LinkRow::Missing},
+        {server.url("/lf"), "plik istnieje", LinkRow::Found},
+        {server.url("/lf404"), "nie ma takiego pliku", LinkRow::Missing},
         {"mailto:x@y.pl", "plik lokalny - nie sprawdzam", LinkRow::None},
         {"strona.html", "plik lokalny - nie sprawdzam", LinkRow::None},
         {"ftp://127.0.0.1/x", "nie ma takiego pliku", LinkRow::Missing},
@@ -256,24 +298,30 @@ TEST(RemoteLinkCheck, againstPythonsHttpServerPresentFilesAreFoundAndOthersMissi
 
 namespace {
 
-// An https server on loopback with a certificate made for this run.
+QString tlsFixture(const char* name)
+{
+    return Kit::sourceDir() + QStringLiteral("/tests/site/tls/") + QLatin1String(name);
+}
+
+// What the checker trusts: the tests' own authority, which signed the
+// loopback server's certificate (tests/site/tls/make-certificates.sh).
+QSslConfiguration trustingTheTestAuthority()
+{
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setCaCertificates(QSslCertificate::fromPath(tlsFixture("ca.pem")));
+    return config;
+}
+
+// An https server on loopback: /ok 200 with one byte; /endless 404 with a
+// body that goes on (without a length) until the client goes, or until
+// `cap` bytes; anything else 404 with one byte.
 class HttpsServer {
 public:
-    explicit HttpsServer(const QString& folder)
+    HttpsServer()
     {
-        m_cert = folder + QStringLiteral("/c.pem");
-        const QString key = folder + QStringLiteral("/k.pem");
-        const Launcher::Result made = Launcher::run(
-            {QStringLiteral("openssl"),
-             {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", m_cert, "-days", "2", "-subj",
-              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
-             folder},
-            60000);
-        if (!made.ok())
-            return;
         QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        config.setLocalCertificate(certificate());
-        QFile keyFile(key);
+        config.setLocalCertificate(QSslCertificate::fromPath(tlsFixture("server.pem")).value(0));
+        QFile keyFile(tlsFixture("server-key.pem"));
         if (!keyFile.open(QIODevice::ReadOnly))
             return;
         config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
@@ -281,21 +329,44 @@ public:
         QObject::connect(&m_server, &QTcpServer::pendingConnectionAvailable, [this] {
             while (QTcpSocket* s = m_server.nextPendingConnection()) {
                 s->setParent(&m_server);
-                QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
-                    if (s->readAll().contains("\r\n\r\n"))
-                        s->write("HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nx");
-                });
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { answer(static_cast<QSslSocket*>(s)); });
             }
         });
         m_ready = m_server.listen(QHostAddress::LocalHost, 0);
     }
     bool ready() const { return m_ready; }
-    QSslCertificate certificate() const { return QSslCertificate::fromPath(m_cert).value(0); }
-    QString url() const { return QStringLiteral("https://127.0.0.1:%1/ok").arg(m_server.serverPort()); }
+    QString url(const char* path = "/ok") const
+    {
+        return QStringLiteral("https://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(QLatin1String(path));
+    }
+    // Body bytes sent on /endless.
+    qint64 endlessSent = 0;
+    static constexpr qint64 cap = 256 * 1024 * 1024;
 
 private:
+    void answer(QSslSocket* s)
+    {
+        const QByteArray head = s->readAll();
+        if (!head.contains("\r\n\r\n"))
+            return;
+        const QByteArray path = head.split(' ').value(1);
+        if (path == "/ok")
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nx");
+        else if (path == "/endless") {
+            s->write("HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n");
+            // More whenever little waits to be sent, so the client's reading sets the pace.
+            const auto more = [this, s] {
+                while (s->encryptedBytesToWrite() + s->bytesToWrite() < 1024 * 1024 && endlessSent < cap) {
+                    s->write(QByteArray(64 * 1024, 'a'));
+                    endlessSent += 64 * 1024;
+                }
+            };
+            QObject::connect(s, &QSslSocket::encryptedBytesWritten, s, more);
+            more();
+        } else
+            s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 1\r\n\r\nx");
+    }
     QSslServer m_server;
-    QString m_cert;
     bool m_ready = false;
 };
 
@@ -303,14 +374,13 @@ TEST(RemoteLinkCheck, httpsIsCheckedWithTheCertificateVerified)
 {
     if (!QSslSocket::supportsSsl())
         GTEST_SKIP() << "no TLS backend";
-    QTemporaryDir dir;
-    HttpsServer server(dir.path());
+    HttpsServer server;
     ASSERT_TRUE(server.ready());
 
     // Also when a plain http address sends the client there.
     ScriptedHttpServer plain;
     plain.redirectTarget = server.url().toLatin1();
-    QList<LinkRow> rows = rowsOf({server.url(), plain.url("/away")});
+    QList<LinkRow> rows = rowsOf({server.url(), plain.url("/away"), server.url("/404")});
     RemoteLinkCheck untrusted;
     untrusted.setTimeoutMs(5000);
     ASSERT_TRUE(runToEnd(untrusted, rows));
@@ -319,12 +389,34 @@ TEST(RemoteLinkCheck, httpsIsCheckedWithTheCertificateVerified)
 
     RemoteLinkCheck trusted;
     trusted.setTimeoutMs(5000);
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setCaCertificates({server.certificate()});
-    trusted.setSslConfiguration(config);
+    trusted.setSslConfiguration(trustingTheTestAuthority());
     ASSERT_TRUE(runToEnd(trusted, rows));
     EXPECT_EQ(rows[0].result, QStringLiteral("plik istnieje"));
     EXPECT_EQ(rows[1].result, QStringLiteral("plik istnieje"));
+    EXPECT_EQ(rows[2].result, QStringLiteral("nie ma takiego pliku"));
+}
+
+TEST(RemoteLinkCheck, anHttpsErrorWithAnEndlessBodyEndsItsRowAtTheStatusAndKeepsNoneOfTheBody)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    HttpsServer server;
+    ASSERT_TRUE(server.ready());
+    QList<LinkRow> rows = rowsOf({server.url("/endless"), server.url("/ok")});
+    RemoteLinkCheck check;
+    const int timeoutMs = 60000;
+    check.setTimeoutMs(timeoutMs);
+    check.setSslConfiguration(trustingTheTestAuthority());
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(runToEnd(check, rows, 2 * timeoutMs));
+    EXPECT_EQ(rows[0].result, QStringLiteral("nie ma takiego pliku"));
+    EXPECT_EQ(rows[0].picture, LinkRow::Missing);
+    EXPECT_EQ(rows[1].result, QStringLiteral("plik istnieje"));
+    // Decided at the status, not at the time-out.
+    EXPECT_LT(clock.elapsed(), timeoutMs / 2);
+    // What the server could push is what a few socket buffers hold, not the body.
+    EXPECT_LT(server.endlessSent, 32 * 1024 * 1024);
 }
 
 } // namespace
