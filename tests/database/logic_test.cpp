@@ -86,6 +86,11 @@ TEST(SqlQuoting, IdentifiersAndValues)
     EXPECT_EQ(SqlText::visibleIdentifier("tab_1$"), "tab_1$");
     EXPECT_EQ(SqlText::visibleIdentifier("moja tabela"), "`moja tabela`");
     EXPECT_EQ(SqlText::visibleIdentifier("x`y"), "`x``y`");
+    // Reserved words in any case and names that would read as numbers.
+    for (const char* name : {"select", "Order", "KEY", "current_date", "1", "1e5", "0x1F", "2tabela"})
+        EXPECT_EQ(SqlText::visibleIdentifier(name), u'`' + QString::fromLatin1(name) + u'`') << name;
+    for (const char* name : {"name", "user", "date", "status", "t1", "_1", "selected"})
+        EXPECT_EQ(SqlText::visibleIdentifier(name), QString::fromLatin1(name)) << name;
     EXPECT_EQ(SqlText::escapeValue("O'Brien \\n"), "O''Brien \\\\n");
 }
 
