@@ -189,11 +189,32 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
     w->mysqlPage->findChild<QLineEdit*>("password")->setText(password);
     w->mysqlPage->findChild<QLineEdit*>("db")->setText(m_database);
     w->mysqlPage->findChild<QToolButton*>("SpeedButton13")->click();
-    ASSERT_EQ(w->mysqlPage->findChild<QTreeWidget*>("lv_tables")->topLevelItemCount(), 1);
+    auto* tables = w->mysqlPage->findChild<QTreeWidget*>("lv_tables");
+    ASSERT_EQ(tables->topLevelItemCount(), 1);
     auto* panel = w->findChild<DatabasePanel*>("mysqlPanel");
-    const Kit::MySqlPeer peer = Kit::mysql();
     const QString folder = Kit::tempDir() + "/strony";
     ASSERT_TRUE(QDir().mkpath(folder));
+    // What php prints for the saved page, read in the page's code page.
+    const auto runPhp = [&](const QString& path, const char* marker) {
+        const Kit::MySqlPeer peer = Kit::mysql();
+        const QString harness = folder + "/harness.php";
+        QString code = "<?php\n";
+        if (!peer.socket.isEmpty())
+            code += "ini_set('mysqli.default_socket', '" + peer.socket + "');\n";
+        else
+            code += "ini_set('mysqli.default_port', '" + QString::number(peer.port) + "');\n";
+        code += "include '" + path + "';\n";
+        EXPECT_TRUE(TextFile::writeBytes(harness, code.toUtf8()));
+        QProcess run;
+        run.start(php, {harness});
+        EXPECT_TRUE(run.waitForFinished(60000));
+        const QByteArray out = run.readAllStandardOutput();
+        EXPECT_EQ(QString::fromUtf8(run.readAllStandardError()), QString()) << path.toStdString();
+        EXPECT_EQ(run.exitCode(), 0) << path.toStdString();
+        return QLatin1String(marker) == QLatin1String("utf8") ? QString::fromUtf8(out)
+            : QLatin1String(marker) == QLatin1String("win")   ? Codec::decode1250(out)
+                                                              : Codec::decode1250(Codec::isoToCp1250(out));
+    };
 
     for (const char* marker : {"iso", "win", "utf8"}) {
         SCOPED_TRACE(marker);
@@ -215,27 +236,35 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
         // The page holds the user and password as the panel's bytes, never as the page's.
         EXPECT_TRUE(saved->contains("\"\\xC5\\xBC\\xC3\\xB3\\xC5\\x82w_")) << saved->toStdString();
 
-        const QString harness = folder + "/harness.php";
-        QString code = "<?php\n";
-        if (!peer.socket.isEmpty())
-            code += "ini_set('mysqli.default_socket', '" + peer.socket + "');\n";
-        else
-            code += "ini_set('mysqli.default_port', '" + QString::number(peer.port) + "');\n";
-        code += "include '" + path + "';\n";
-        ASSERT_TRUE(TextFile::writeBytes(harness, code.toUtf8()));
-        QProcess run;
-        run.start(php, {harness});
-        ASSERT_TRUE(run.waitForFinished(60000));
-        const QByteArray out = run.readAllStandardOutput();
-        EXPECT_EQ(QString::fromUtf8(run.readAllStandardError()), QString());
-        EXPECT_EQ(run.exitCode(), 0);
-        const QString shown = QLatin1String(marker) == QLatin1String("utf8") ? QString::fromUtf8(out)
-            : QLatin1String(marker) == QLatin1String("win")                   ? Codec::decode1250(out)
-                                                                              : Codec::decode1250(Codec::isoToCp1250(out));
+        const QString shown = runPhp(path, marker);
         EXPECT_EQ(shown.count("<tr>"), rows.size()) << shown.toStdString();
         for (const QString& row : rows)
             EXPECT_TRUE(shown.contains(row)) << row.toStdString() << "\n" << shown.toStdString();
         EXPECT_TRUE(shown.contains("Strona 1 z 1")) << shown.toStdString();
+
+        // The UPDATE form after a fetched record: its boxes show the record,
+        // found under the columns' names.
+        w->services().newDocument();
+        w->CurrentEditor->setEncodingMarker(marker);
+        w->CurrentEditor->setText("<?php\n");
+        w->CurrentEditor->setCaretOffset(6);
+        Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);
+        trigger(*w, "Poczzbaz1");
+        panel->sqlEditor()->setText("SELECT * FROM `zamówienia` WHERE nr = 1");
+        trigger(*w, "Podstawdozmiennej1");
+        trigger(*w, "Pobierzwiersz1");
+        w->services().InsertText("\n?>\n");
+        QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, tables->visualItemRect(tables->topLevelItem(0)).center());
+        ASSERT_TRUE(tables->topLevelItem(0)->isSelected());
+        Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);
+        trigger(*w, "FormularzdokwerendyUPDATE1");
+        const QString formPath = folder + "/formularz_" + marker + ".php";
+        Kit::prompt().expectFile("Zapisz dokument:", formPath);
+        ASSERT_TRUE(w->services().saveDocument());
+        const QString form = runPhp(formPath, marker);
+        for (const char* box : {"name=\"nr\" VALUE=\"1\"", "name=\"ilość\" VALUE=\"żółw\"",
+                                "name=\"opis źródła\" VALUE=\"Zażółć gęślą jaźń\""})
+            EXPECT_TRUE(form.contains(QString::fromUtf8(box))) << box << "\n" << form.toStdString();
     }
 }
 
