@@ -583,6 +583,9 @@ void EditingWindow::newDocument()
     m_currentFile = S(kUnsaved);
     m_htmlFile.clear();
     m_editor->clear();
+    // clear() keeps the caret's format, taken from the last file's text; a
+    // new document's text has none of its own, so the defaults reach it.
+    m_editor->setCurrentCharFormat(QTextCharFormat());
     m_editor->document()->clearUndoRedoStacks();
     m_editor->document()->setModified(false);
     setStatus(QString());
@@ -622,7 +625,10 @@ void EditingWindow::exportHtml()
     m_editor->moveCursor(QTextCursor::Start);
     HtmlExport exporter;
     QString error;
-    if (!exporter.saveAsHtml(*m_editor->document(), defaultColor(), m_titleEdit->text(), path, &error))
+    const bool saved = exporter.saveAsHtml(*m_editor->document(), defaultColor(), m_titleEdit->text(), path, &error);
+    // The export walks the text from its start; the caret ends after its last character.
+    m_editor->moveCursor(QTextCursor::End);
+    if (!saved)
         throw std::runtime_error(QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, error).toStdString());
     // Remembered only once written, so the editor never gets a file that is not there.
     m_htmlFile = path;

@@ -329,32 +329,32 @@ void DatabasePanel::buildMenus()
     m_phpMenu = new QMenu(m_phpButton);
     m_phpMenu->setObjectName(QStringLiteral("JvPopupMenu3"));
     QAction* connectCode = action(m_phpMenu, QStringLiteral("Poczzbaz1"), QStringLiteral("&Połącz z bazą"),
-                                  [this] { insertIntoDocument(PhpCode::connectionCode(phpConnection())); });
+                                  [this] { insertPhpCode(PhpCode::connectionCode(phpConnection())); });
     m_phpMenu->setDefaultAction(connectCode);
     m_phpMenu->addSeparator();
     action(m_phpMenu, QStringLiteral("Wstawjakotekst1"), QStringLiteral("&Wstaw jako tekst"),
            [this] { insertIntoDocument(m_sql->text()); });
     action(m_phpMenu, QStringLiteral("Wstawjakomysqlquery1"), QStringLiteral("Wstaw jako &mysqli_query()"),
-           [this] { insertIntoDocument(PhpCode::asQuery(m_sql->text())); });
+           [this] { insertPhpCode(PhpCode::asQuery(m_sql->text())); });
     m_phpMenu->addSeparator();
     action(m_phpMenu, QStringLiteral("Podstawdozmiennej1"), QStringLiteral("&Podstaw do zmiennej"),
-           [this] { insertIntoDocument(PhpCode::asVariable(m_sql->text())); });
+           [this] { insertPhpCode(PhpCode::asVariable(m_sql->text())); });
     action(m_phpMenu, QStringLiteral("Pobierzwiersz1"), QStringLiteral("&Pobierz wiersz"),
-           [this] { insertIntoDocument(PhpCode::fetchRow()); });
+           [this] { insertPhpCode(PhpCode::fetchRow()); });
     action(m_phpMenu, QStringLiteral("Wy2"), QStringLiteral("Wyświetl pole wyniku \"echo  ...\""),
-           [this] { insertIntoDocument(PhpCode::echoField()); });
+           [this] { insertPhpCode(PhpCode::echoField()); });
     m_phpMenu->addSeparator();
     QMenu* templates = sub(m_phpMenu, QStringLiteral("SzablonyPHP1"), QStringLiteral("Szablony P&HP"));
     action(templates, QStringLiteral("Wy1"), QStringLiteral("&Wyświetl wyniki stronami"), [this] {
         PagedResultsDialog dialog(m_services, m_sql->text(), phpConnection(), m_services.dialogParent());
         const QString script = dialog.getPagedQueryScript();
         if (!script.isEmpty())
-            insertIntoDocument(script);
+            insertPhpCode(script);
     });
     action(templates, QStringLiteral("FormularzdokwerendyUPDATE1"), QStringLiteral("&Formularz do kwerendy UPDATE"),
            [this] {
                if (requireTable())
-                   insertIntoDocument(
+                   insertPhpCode(
                        PhpCode::updateForm(documentCaption(m_services), selectedTable(), m_fields, phpConnection()));
            });
 
@@ -485,6 +485,12 @@ void DatabasePanel::insertIntoSql(const QString& text)
     m_sql->setFocus();
 }
 
+QString DatabasePanel::pageMarker()
+{
+    DocumentEditor* e = m_services.CurrentEditor();
+    return e ? e->encodingMarker() : QStringLiteral("iso");
+}
+
 void DatabasePanel::insertIntoDocument(const QString& text)
 {
     // The caret mark keeps a "|" of the SQL or the values from being taken for one.
@@ -492,9 +498,25 @@ void DatabasePanel::insertIntoDocument(const QString& text)
         m_services.InsertText(text + QChar(0xE000));
 }
 
+void DatabasePanel::insertPhpCode(const QString& code)
+{
+    const QString marker = pageMarker();
+    insertIntoDocument(code);
+    const QStringList outside = PhpCode::charactersOutsidePage(code, marker);
+    if (code.isEmpty() || outside.isEmpty())
+        return;
+    const QString pageCode = marker == QLatin1String("win") ? QStringLiteral("Windows-1250") : QStringLiteral("ISO-8859-2");
+    Prompt::instance().warning(
+        m_services.dialogParent(), QStringLiteral("Kod PHP"),
+        QStringLiteral("Znaków „%1” nie można zapisać w kodowaniu strony (%2). Nazwy i wartości z nimi nie dotrą "
+                       "do serwera takie, jakie są, a takie znaki z bazy strona pokaże jako „?”. "
+                       "Zapisz stronę w UTF-8, aby zachować wszystkie znaki.")
+            .arg(outside.join(QString()), pageCode));
+}
+
 PhpCode::Connection DatabasePanel::phpConnection()
 {
-    PhpCode::Connection c {m_host->text(), m_user->text(), m_password->text(), m_db->text(), false};
+    PhpCode::Connection c {m_host->text(), m_user->text(), m_password->text(), m_db->text(), false, pageMarker()};
     if (!c.password.isEmpty())
         c.writePassword = Prompt::instance().yesNo(
             m_services.dialogParent(), QStringLiteral("Hasło w kodzie PHP"),

@@ -82,6 +82,9 @@ private:
     void setSqlText(const QString& text);
     void insertIntoSql(const QString& text);
     void insertIntoDocument(const QString& text);
+    // PHP code: inserted, with a warning for characters the page cannot carry.
+    void insertPhpCode(const QString& code);
+    QString pageMarker();
     // Needs a selected table: false (and the message) without one.
     bool requireTable();
     PhpCode::Connection phpConnection();

@@ -1,6 +1,7 @@
 #include "editor/database/phpcode.h"
 
 #include "editor/database/querytexts.h"
+#include "platform/core/codec.h"
 
 #include <QRegularExpression>
 
@@ -23,6 +24,31 @@ QString arrayKey(const QString& column)
 // Text for HTML, between double quotes too.
 QString html(const QString& text) { return text.toHtmlEscaped(); }
 
+// A string for between double quotes as its UTF-8 bytes, whatever the page's
+// code page: bytes outside printable ASCII as \x escapes.
+QString asBytes(const QString& value)
+{
+    QString out;
+    for (const char ch : value.toUtf8()) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b >= 0x7F) {
+            out += QStringLiteral("\\x") + QString::number(b, 16).rightJustified(2, u'0').toUpper();
+            continue;
+        }
+        if (b == '\\' || b == '"' || b == '$')
+            out += u'\\';
+        out += QChar(b);
+    }
+    return out;
+}
+
+// htmlspecialchars() knows neither code page 1250 nor ISO-8859-2; any
+// single-byte set escapes the same five characters and keeps every other byte.
+QString htmlCharset(const QString& pageMarker)
+{
+    return pageMarker == QLatin1String("utf8") ? QStringLiteral("UTF-8") : QStringLiteral("ISO-8859-1");
+}
+
 } // namespace
 
 QString phpString(const QString& value)
@@ -37,12 +63,44 @@ QString phpString(const QString& value)
     return out;
 }
 
+QString characterSet(const QString& pageMarker)
+{
+    if (pageMarker == QLatin1String("utf8"))
+        return QStringLiteral("utf8mb4");
+    if (pageMarker == QLatin1String("win"))
+        return QStringLiteral("cp1250");
+    return QStringLiteral("latin2");
+}
+
+QStringList charactersOutsidePage(const QString& code, const QString& pageMarker)
+{
+    QStringList out;
+    if (pageMarker == QLatin1String("utf8"))
+        return out;
+    const bool iso = pageMarker != QLatin1String("win");
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const bool pair = code[i].isHighSurrogate() && i + 1 < code.size() && code[i + 1].isLowSurrogate();
+        const QString c = code.mid(i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+        if (c[0].unicode() < 0x80)
+            continue;
+        bool fits = !pair && c[0].unicode() > 0x9F && Codec::canEncode1250(c[0]);
+        if (fits && iso)
+            fits = Codec::decodeIso88592(Codec::cp1250ToIso(Codec::encode1250(c))) == c;
+        if (!fits && !out.contains(c))
+            out << c;
+    }
+    return out;
+}
+
 QString connectLine(const Connection& c)
 {
-    const QString password = c.writePassword || c.password.isEmpty() ? phpString(c.password)
+    const QString password = c.writePassword || c.password.isEmpty() ? asBytes(c.password)
                                                                      : QStringLiteral("$haslo_bazy");
-    return QStringLiteral("$polaczenie=mysqli_connect(\"") + phpString(c.host) + QStringLiteral("\",\"") + phpString(c.user)
-        + QStringLiteral("\",\"") + password + QStringLiteral("\");") + kCr;
+    return QStringLiteral("$polaczenie=mysqli_connect(\"") + phpString(c.host) + QStringLiteral("\",\"") + asBytes(c.user)
+        + QStringLiteral("\",\"") + password + QStringLiteral("\");") + kCr
+        + QStringLiteral("mysqli_set_charset($polaczenie,\"") + characterSet(c.page) + QStringLiteral("\");") + kCr;
 }
 
 QString selectDbLine(const Connection& c)
@@ -72,12 +130,13 @@ QString updateForm(const QString& documentCaption, const QString& table, const Q
     QString out;
     out += QStringLiteral("<TABLE><FORM ACTION=\"") + html(documentCaption) + QStringLiteral("\" METHOD=POST>") + kCrLf;
     out += QStringLiteral("<INPUT TYPE=hidden name=upd_action value=update>") + kCrLf;
-    // A value shows as its bytes whatever the page's code page; a record not
-    // fetched, or a NULL, shows empty.
+    // A value comes in the page's bytes (the connection's character set); a
+    // record not fetched, or a NULL, shows empty.
     for (const QString& column : columns)
         out += QStringLiteral("<TR><TD>") + html(column) + QStringLiteral(":</TD><TD><INPUT TYPE=TEXT name=\"")
             + html(column) + QStringLiteral("\" VALUE=\"<?= htmlspecialchars($rzad[") + arrayKey(column)
-            + QStringLiteral("] ?? '', ENT_QUOTES, \"ISO-8859-1\") ?>\" ></TD></TR>") + kCrLf;
+            + QStringLiteral("] ?? '', ENT_QUOTES | ENT_SUBSTITUTE, \"") + htmlCharset(c.page)
+            + QStringLiteral("\") ?>\" ></TD></TR>") + kCrLf;
     out += QStringLiteral("</TABLE><input type=submit value=Zapisz></FORM>") + kCrLf;
     out += QStringLiteral("<?php") + kCrLf;
     out += QStringLiteral("$upd_action=$_POST['upd_action'] ?? '';") + kCrLf;

@@ -18,10 +18,22 @@ struct Connection {
     QString password;
     QString database;
     bool writePassword = false;
+    // The encoding marker of the page the code goes into ("iso", "win",
+    // "utf8"): the connection talks in the page's bytes.
+    QString page = QStringLiteral("iso");
 };
-// The two lines $polaczenie=mysqli_connect(...); and
-// mysqli_select_db($polaczenie,...);, each ended by CR. The other pieces
-// use $polaczenie.
+// The connection's character set for a page's marker: "latin2" (the six
+// letters an "iso" page turns into ISO-8859-2), "cp1250" or "utf8mb4".
+QString characterSet(const QString& pageMarker);
+// The characters of the code that cannot travel in the page's bytes: not in
+// its code page, or (on an "iso" page) a code page 1250 byte that ISO-8859-2
+// reads as another character. Each once, in order of appearance.
+QStringList charactersOutsidePage(const QString& code, const QString& pageMarker);
+// The lines $polaczenie=mysqli_connect(...);, mysqli_set_charset(...); and
+// mysqli_select_db($polaczenie,...);, each ended by CR. The user name and
+// the password go as the bytes the panel sends (UTF-8, non-ASCII bytes as
+// \x escapes), so no code page changes them. The other pieces use
+// $polaczenie.
 QString connectionCode(const Connection& c);
 QString connectLine(const Connection& c);
 QString selectDbLine(const Connection& c);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +30,11 @@ QString leadingKeyword(const QString& statement);
 // backticks doubled.
 QString quoteIdentifier(const QString& name);
 // An identifier for a template the user sees: as it is when it is plain
-// ([A-Za-z0-9_$]+), quoted otherwise.
+// ([A-Za-z0-9_$]+, not starting with a digit, not a reserved word), quoted
+// otherwise.
 QString visibleIdentifier(const QString& name);
+// The server's reserved words, upper case.
+const QSet<QString>& reservedWords();
 // A value for between single quotes: "\" doubled, "'" as "''".
 QString escapeValue(const QString& value);
 

@@ -82,6 +82,7 @@ void SiteTransfers::fail(const QString& markup)
 void SiteTransfers::begin()
 {
     m_cancelled = false;
+    m_bareListing = false;
     m_stopped = false;
     m_replaceAll = false;
     m_fileCounter = 0;
@@ -121,14 +122,27 @@ QList<ListingEntry> SiteTransfers::listEntries()
     QList<ListingEntry> out;
     QList<QByteArray> lines;
     try {
-        lines = m_session.listRaw();
+        // A walk needs every file: many UNIX servers show dot files (a
+        // site's .htaccess) only to "LIST -a". One that refuses the option
+        // gets the bare LIST for the rest of the walk.
+        bool listed = false;
+        if (!m_bareListing && m_session.system().startsWith(QLatin1String("UNIX"), Qt::CaseInsensitive)) {
+            try {
+                lines = m_session.listRaw(QStringLiteral("-a"));
+                listed = true;
+            } catch (const FtpReplyError&) {
+                m_bareListing = true;
+            }
+        }
+        if (!listed)
+            lines = m_session.listRaw();
     } catch (const FtpError& e) {
         fail(QStringLiteral("Błąd listowania folderu: ") + esc(e.message()));
         return out;
     }
     const auto decode = [this](const QByteArray& b) { return m_session.decode(b); };
     for (const QByteArray& line : std::as_const(lines))
-        if (auto e = ParseListingBytes(line, decode))
+        if (auto e = ParseListingBytes(line, decode); e && e->rawName != "." && e->rawName != "..")
             out.push_back(*e);
     QCollator order;
     order.setCaseSensitivity(Qt::CaseInsensitive);
@@ -208,6 +222,8 @@ bool SiteTransfers::storeFrom(const QString& localPath, const QString& remoteNam
 
 bool SiteTransfers::downloadFile(const ListingEntry& entry, const QString& localFolder)
 {
+    // A cancel ends the command it was given in, not the ones after it.
+    m_cancelled = false;
     m_window.addLog(QStringLiteral("Pobieranie pliku <b>") + esc(entry.name));
     if (!safeRemoteName(entry))
         return false;
@@ -231,6 +247,7 @@ bool SiteTransfers::downloadFile(const ListingEntry& entry, const QString& local
 
 bool SiteTransfers::uploadFile(const QString& localPath)
 {
+    m_cancelled = false;
     const QFileInfo info(localPath);
     m_window.addLog(QStringLiteral("Wgrywanie pliku <b>") + esc(info.fileName()));
     m_window.showProgress(QStringLiteral("Wgrywanie pliku: <b>") + esc(info.fileName()), info.size());

@@ -64,6 +64,7 @@ private:
 
     bool m_cancelled = false;
     bool m_stopped = false; // the walk lost its place on the server
+    bool m_bareListing = false; // the server refused "LIST -a" in this walk
     bool m_replaceAll = false;
     int m_fileCounter = 0;
     int m_folderFileCount = 0;

@@ -179,6 +179,10 @@ std::optional<Prompt::FileAnswer> RealPrompt::saveFile(QWidget* parent, const Fi
     if (!q.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(q.defaultSuffix);
     selectFilter(dialog, q);
+    // Selecting a filter puts its suffix in place of the name's ("*.*" makes
+    // "a.txt" into "a.*"): the proposed name goes back as it was.
+    if (!q.fileName.isEmpty())
+        dialog.selectFile(q.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return FileAnswer {dialog.selectedFiles(), chosenFilter(dialog, q)};

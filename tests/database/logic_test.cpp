@@ -86,6 +86,11 @@ TEST(SqlQuoting, IdentifiersAndValues)
     EXPECT_EQ(SqlText::visibleIdentifier("tab_1$"), "tab_1$");
     EXPECT_EQ(SqlText::visibleIdentifier("moja tabela"), "`moja tabela`");
     EXPECT_EQ(SqlText::visibleIdentifier("x`y"), "`x``y`");
+    // Reserved words in any case and names that would read as numbers.
+    for (const char* name : {"select", "Order", "KEY", "current_date", "1", "1e5", "0x1F", "2tabela"})
+        EXPECT_EQ(SqlText::visibleIdentifier(name), u'`' + QString::fromLatin1(name) + u'`') << name;
+    for (const char* name : {"name", "user", "date", "status", "t1", "_1", "selected"})
+        EXPECT_EQ(SqlText::visibleIdentifier(name), QString::fromLatin1(name)) << name;
     EXPECT_EQ(SqlText::escapeValue("O'Brien \\n"), "O''Brien \\\\n");
 }
 
@@ -222,12 +227,23 @@ TEST(PhpSnippets, ConnectionCodeEscapesItsStringsAndKeepsThePasswordOutUnlessAll
 {
     EXPECT_EQ(PhpCode::connectionCode(connection()),
               "$polaczenie=mysqli_connect(\"localhost\",\"jan\",\"ta\\$ne\\\"\");\r"
+              "mysqli_set_charset($polaczenie,\"latin2\");\r"
               "mysqli_select_db($polaczenie,\"sklep\");\r");
     EXPECT_EQ(PhpCode::connectionCode(connection(false)),
               "$polaczenie=mysqli_connect(\"localhost\",\"jan\",\"$haslo_bazy\");\r"
+              "mysqli_set_charset($polaczenie,\"latin2\");\r"
               "mysqli_select_db($polaczenie,\"sklep\");\r");
     // Without a password there is nothing to keep out.
-    EXPECT_EQ(PhpCode::connectLine({"h", "u", "", "d", false}), "$polaczenie=mysqli_connect(\"h\",\"u\",\"\");\r");
+    EXPECT_EQ(PhpCode::connectLine({"h", "u", "", "d", false}),
+              "$polaczenie=mysqli_connect(\"h\",\"u\",\"\");\rmysqli_set_charset($polaczenie,\"latin2\");\r");
+    // The connection talks in the page's bytes; the user and password go as
+    // the panel's UTF-8 bytes, whatever the page.
+    for (const auto& [marker, set] : {std::pair {"iso", "latin2"}, {"win", "cp1250"}, {"utf8", "utf8mb4"}})
+        EXPECT_EQ(PhpCode::connectLine({"h", "użytkownik", "hasło€1\\$", "d", true, marker}),
+                  QString("$polaczenie=mysqli_connect(\"h\",\"u\\xC5\\xBCytkownik\",\"has\\xC5\\x82o\\xE2\\x82\\xAC1\\\\\\$\");\r"
+                          "mysqli_set_charset($polaczenie,\"%1\");\r")
+                      .arg(set))
+            << marker;
     EXPECT_EQ(PhpCode::asQuery("SELECT \"$x\" FROM t"),
               "mysqli_query($polaczenie,\"SELECT \\\"\\$x\\\" FROM t\");");
     EXPECT_EQ(PhpCode::asVariable("SELECT 1"), "$wynik=mysqli_query($polaczenie,\"SELECT 1\");");
@@ -235,9 +251,19 @@ TEST(PhpSnippets, ConnectionCodeEscapesItsStringsAndKeepsThePasswordOutUnlessAll
     EXPECT_EQ(PhpCode::echoField(), "echo mysqli_fetch_array($wynik)['nazwa_pola'];");
 }
 
+TEST(PhpSnippets, CharactersThePageCannotCarryAreNamed)
+{
+    const QString code = "SELECT 'zażółć gęślą jaźń ŻÓŁĆ' FROM `€uro` WHERE a = 'Š„ж😀'";
+    EXPECT_EQ(PhpCode::charactersOutsidePage(code, "utf8"), QStringList());
+    EXPECT_EQ(PhpCode::charactersOutsidePage(code, "win"), (QStringList {"ж", "😀"}));
+    // ISO-8859-2 reads the code page 1250 bytes of these as other characters.
+    EXPECT_EQ(PhpCode::charactersOutsidePage(code, "iso"), (QStringList {"€", "Š", "„", "ж", "😀"}));
+    EXPECT_EQ(PhpCode::charactersOutsidePage("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ", "iso"), QStringList());
+}
+
 TEST(PhpSnippets, UpdateFormLinesEndCrLf)
 {
-    const QString value = "\" VALUE=\"<?= htmlspecialchars($rzad['%1'] ?? '', ENT_QUOTES, \"ISO-8859-1\") ?>\" ></TD></TR>\r\n";
+    const QString value = "\" VALUE=\"<?= htmlspecialchars($rzad['%1'] ?? '', ENT_QUOTES | ENT_SUBSTITUTE, \"ISO-8859-1\") ?>\" ></TD></TR>\r\n";
     EXPECT_EQ(PhpCode::updateForm("strona.php", "osoby", {"id", "imie"}, connection(false)),
               "<TABLE><FORM ACTION=\"strona.php\" METHOD=POST>\r\n"
               "<INPUT TYPE=hidden name=upd_action value=update>\r\n"
@@ -247,7 +273,8 @@ TEST(PhpSnippets, UpdateFormLinesEndCrLf)
                     "<?php\r\n"
                     "$upd_action=$_POST['upd_action'] ?? '';\r\n"
                     "if($upd_action==\"update\"){\r\n"
-                    "$polaczenie=mysqli_connect(\"localhost\",\"jan\",\"$haslo_bazy\");\r\r\n"
+                    "$polaczenie=mysqli_connect(\"localhost\",\"jan\",\"$haslo_bazy\");\r"
+                    "mysqli_set_charset($polaczenie,\"latin2\");\r\r\n"
                     "mysqli_select_db($polaczenie,\"sklep\");\r\r\n"
                     "mysqli_query($polaczenie,\"UPDATE osoby SET id = '', imie = '' WHERE id = [Wpisz numer rekordu do "
                     "uaktualnienia]\");\r\n"
@@ -273,7 +300,8 @@ TEST(PhpSnippets, PagedScriptTurnsPlaceholdersIntoRowMarks)
     EXPECT_EQ(PhpCode::pagedScript(page, connection()),
               "<TABLE>\r\n"
               "\r<?php\r"
-              "$polaczenie=mysqli_connect(\"localhost\",\"jan\",\"ta\\$ne\\\"\");\rmysqli_select_db($polaczenie,\"sklep\");\r"
+              "$polaczenie=mysqli_connect(\"localhost\",\"jan\",\"ta\\$ne\\\"\");\r"
+              "mysqli_set_charset($polaczenie,\"latin2\");\rmysqli_select_db($polaczenie,\"sklep\");\r"
               "$file_url=\"wyniki.php\";\r"
               "$show_ile=15;\r"
               "$query=\"SELECT * FROM t WHERE a=\\\"\\$b\\\"\";\r"

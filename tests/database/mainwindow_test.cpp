@@ -7,12 +7,17 @@
 #include "editor/services/editorservices.h"
 #include "editor/services/settings.h"
 #include "editor/text/documenteditor.h"
+#include "platform/core/codec.h"
 #include "platform/core/registrystore.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/modal.h"
 #include "tests/database/mysqlfixture.h"
 
 #include <QAction>
+#include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -140,6 +145,127 @@ TEST_F(InTheMainWindow, TheBuilderButtonAndThePhpMenuWriteIntoTheCurrentDocument
     // Without a document the PHP code has nowhere to go.
     w->DisableDocumentControls();
     EXPECT_FALSE(php->isEnabled());
+}
+
+// The paged page as the editor saves it in each page encoding, run by
+// Debian's php against the server, logged in as a user whose name and
+// password, like the table's name, columns and values, are not ASCII: the
+// page shows the table as the panel does.
+TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
+{
+    const QString php = QStandardPaths::findExecutable("php");
+    SUITE_REQUIRE_PEER(!php.isEmpty(), "php (php8.2-cli, php8.2-mysql)");
+    const QString user = "żółw_" + m_database.section('_', 1, -1);
+    const QString password = "hasło€1";
+    const QStringList accounts {"'" + user + "'@'localhost'", "'" + user + "'@'127.0.0.1'"};
+    for (const QString& a : accounts) {
+        adminRun("CREATE USER " + a + " IDENTIFIED BY '" + password + "'");
+        adminRun("GRANT ALL ON `" + m_database + "`.* TO " + a);
+    }
+    const auto dropUsers = qScopeGuard([&] {
+        for (const QString& a : accounts)
+            adminRun("DROP USER " + a);
+    });
+    adminRun("CREATE TABLE `zamówienia` (nr INT, `ilość` VARCHAR(40), `opis źródła` VARCHAR(60))");
+    adminRun("INSERT INTO `zamówienia` VALUES (1, 'żółw', 'Zażółć gęślą jaźń'), (2, 'ĄĆĘŁŃÓŚŹŻ', 'ąćęłńóśźż'), "
+             "(3, 'x', 'a<b & \\\"c\\\"')");
+    const QString sql = "SELECT * FROM `zamówienia` WHERE `ilość` <> 'ćma' ORDER BY nr";
+    QString error;
+    ASSERT_EQ(m_connection.connect(settings(), &error), MySqlConnection::ConnectResult::Connected) << error.toStdString();
+    const StatementResult table = m_connection.run(sql);
+    ASSERT_TRUE(table.ok) << table.error.toStdString();
+    ASSERT_EQ(table.table.recordCount(), 3);
+    QStringList rows;
+    for (int i = 0; i < table.table.recordCount(); ++i) {
+        QString row = "<tr>";
+        for (const QString& v : table.table.record(i))
+            row += "<td>" + QString(v).replace("&", "&amp;").replace("<", "&lt;").replace("\"", "&quot;") + "</td>";
+        rows << row + "</tr>";
+    }
+
+    auto w = make();
+    w->mysqlPage->findChild<QLineEdit*>("host")->setText(settings().host);
+    w->mysqlPage->findChild<QLineEdit*>("user")->setText(user);
+    w->mysqlPage->findChild<QLineEdit*>("password")->setText(password);
+    w->mysqlPage->findChild<QLineEdit*>("db")->setText(m_database);
+    w->mysqlPage->findChild<QToolButton*>("SpeedButton13")->click();
+    auto* tables = w->mysqlPage->findChild<QTreeWidget*>("lv_tables");
+    ASSERT_EQ(tables->topLevelItemCount(), 1);
+    auto* panel = w->findChild<DatabasePanel*>("mysqlPanel");
+    const QString folder = Kit::tempDir() + "/strony";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // What php prints for the saved page, read in the page's code page.
+    const auto runPhp = [&](const QString& path, const char* marker) {
+        const Kit::MySqlPeer peer = Kit::mysql();
+        const QString harness = folder + "/harness.php";
+        QString code = "<?php\n";
+        if (!peer.socket.isEmpty())
+            code += "ini_set('mysqli.default_socket', '" + peer.socket + "');\n";
+        else
+            code += "ini_set('mysqli.default_port', '" + QString::number(peer.port) + "');\n";
+        code += "include '" + path + "';\n";
+        EXPECT_TRUE(TextFile::writeBytes(harness, code.toUtf8()));
+        QProcess run;
+        run.start(php, {harness});
+        EXPECT_TRUE(run.waitForFinished(60000));
+        const QByteArray out = run.readAllStandardOutput();
+        EXPECT_EQ(QString::fromUtf8(run.readAllStandardError()), QString()) << path.toStdString();
+        EXPECT_EQ(run.exitCode(), 0) << path.toStdString();
+        return QLatin1String(marker) == QLatin1String("utf8") ? QString::fromUtf8(out)
+            : QLatin1String(marker) == QLatin1String("win")   ? Codec::decode1250(out)
+                                                              : Codec::decode1250(Codec::isoToCp1250(out));
+    };
+
+    for (const char* marker : {"iso", "win", "utf8"}) {
+        SCOPED_TRACE(marker);
+        w->services().newDocument();
+        ASSERT_TRUE(w->CurrentEditor);
+        w->CurrentEditor->setEncodingMarker(marker);
+        panel->sqlEditor()->setText(sql);
+        Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);
+        Modal::queue("zapwyb", [](QDialog* d) {
+            d->findChild<DocumentEditor*>("SynEdit3")->setText("<tr><td>{nr}</td><td>{ilość}</td><td>{opis źródła}</td></tr>");
+            d->findChild<QPushButton*>("SpeedButton2")->click();
+        });
+        trigger(*w, "Wy1");
+        const QString path = folder + "/strona_" + marker + ".php";
+        Kit::prompt().expectFile("Zapisz dokument:", path);
+        ASSERT_TRUE(w->services().saveDocument());
+        const auto saved = TextFile::readBytes(path);
+        ASSERT_TRUE(saved);
+        // The page holds the user and password as the panel's bytes, never as the page's.
+        EXPECT_TRUE(saved->contains("\"\\xC5\\xBC\\xC3\\xB3\\xC5\\x82w_")) << saved->toStdString();
+
+        const QString shown = runPhp(path, marker);
+        EXPECT_EQ(shown.count("<tr>"), rows.size()) << shown.toStdString();
+        for (const QString& row : rows)
+            EXPECT_TRUE(shown.contains(row)) << row.toStdString() << "\n" << shown.toStdString();
+        EXPECT_TRUE(shown.contains("Strona 1 z 1")) << shown.toStdString();
+
+        // The UPDATE form after a fetched record: its boxes show the record,
+        // found under the columns' names.
+        w->services().newDocument();
+        w->CurrentEditor->setEncodingMarker(marker);
+        w->CurrentEditor->setText("<?php\n");
+        w->CurrentEditor->setCaretOffset(6);
+        Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);
+        trigger(*w, "Poczzbaz1");
+        panel->sqlEditor()->setText("SELECT * FROM `zamówienia` WHERE nr = 1");
+        trigger(*w, "Podstawdozmiennej1");
+        trigger(*w, "Pobierzwiersz1");
+        w->services().InsertText("\n?>\n");
+        QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, tables->visualItemRect(tables->topLevelItem(0)).center());
+        ASSERT_TRUE(tables->topLevelItem(0)->isSelected());
+        Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);
+        trigger(*w, "FormularzdokwerendyUPDATE1");
+        const QString formPath = folder + "/formularz_" + marker + ".php";
+        Kit::prompt().expectFile("Zapisz dokument:", formPath);
+        ASSERT_TRUE(w->services().saveDocument());
+        const QString form = runPhp(formPath, marker);
+        for (const char* box : {"name=\"nr\" VALUE=\"1\"", "name=\"ilość\" VALUE=\"żółw\"",
+                                "name=\"opis źródła\" VALUE=\"Zażółć gęślą jaźń\""})
+            EXPECT_TRUE(form.contains(QString::fromUtf8(box))) << box << "\n" << form.toStdString();
+    }
 }
 
 } // namespace

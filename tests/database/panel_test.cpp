@@ -405,7 +405,8 @@ TEST_F(Panel, PhpMenuInsertsCodeAndAsksBeforeWritingThePassword)
     const QString caret(kCaret);
     EXPECT_EQ(h().find<QAction>("Wstawjakomysqlquery1")->text(), "Wstaw jako &mysqli_query()");
     const QString connect = "$polaczenie=mysqli_connect(\"" + settings().host + "\",\"root\",";
-    const QString select = "mysqli_select_db($polaczenie,\"" + m_database + "\");\r" + caret;
+    const QString select = "mysqli_set_charset($polaczenie,\"latin2\");\rmysqli_select_db($polaczenie,\"" + m_database
+        + "\");\r" + caret;
     EXPECT_EQ(h().services.inserted,
               (QStringList {connect + "\"$haslo_bazy\");\r" + select, connect + "\"ta\\$ne\");\r" + select,
                             "SELECT \"a\" FROM t" + caret,
@@ -421,7 +422,7 @@ TEST_F(Panel, PhpMenuInsertsCodeAndAsksBeforeWritingThePassword)
     ASSERT_EQ(h().services.inserted.size(), 1);
     EXPECT_TRUE(h().services.inserted[0].startsWith("<TABLE><FORM ACTION=\"edycja.php\" METHOD=POST>\r\n"));
     EXPECT_TRUE(h().services.inserted[0].contains(
-        "name=\"nazwa\" VALUE=\"<?= htmlspecialchars($rzad['nazwa'] ?? '', ENT_QUOTES, \"ISO-8859-1\") ?>\" >"));
+        "name=\"nazwa\" VALUE=\"<?= htmlspecialchars($rzad['nazwa'] ?? '', ENT_QUOTES | ENT_SUBSTITUTE, \"ISO-8859-1\") ?>\" >"));
 
     h().services.inserted.clear();
     Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::No);
@@ -431,6 +432,31 @@ TEST_F(Panel, PhpMenuInsertsCodeAndAsksBeforeWritingThePassword)
     EXPECT_TRUE(h().services.inserted[0].contains("$query=\"SELECT \\\"a\\\" FROM t\";\r"));
     EXPECT_FALSE(h().services.inserted[0].contains("ta$ne"));
     EXPECT_FALSE(h().services.inserted[0].contains("ta\\$ne"));
+}
+
+TEST_F(Panel, PhpCodeWithCharactersThePageCannotHoldIsInsertedWithAWarning)
+{
+    adminRun("CREATE TABLE t (id INT, nazwa VARCHAR(9))");
+    connectPanel();
+    h().panel->setDocumentControlsEnabled(true);
+    DocumentEditor page;
+    h().services.editor = &page;
+    h().sql()->setText("SELECT 'ćma € ж' FROM t");
+    const struct {
+        const char* marker;
+        const char* outside; // empty: no warning
+    } cases[] = {{"iso", "€ж"}, {"win", "ж"}, {"utf8", ""}};
+    for (const auto& c : cases) {
+        page.setEncodingMarker(c.marker);
+        h().services.inserted.clear();
+        if (*c.outside)
+            Kit::prompt().expect("Kod PHP", QMessageBox::Ok, QString("„") + QString::fromUtf8(c.outside) + "”");
+        h().trigger("Wstawjakomysqlquery1");
+        EXPECT_EQ(h().services.inserted.size(), 1) << c.marker;
+        // Plain text is no PHP: nothing to warn about.
+        h().trigger("Wstawjakotekst1");
+    }
+    h().services.editor = nullptr;
 }
 
 TEST_F(Panel, HtmlButtonExportsTheGridRows)

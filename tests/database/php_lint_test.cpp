@@ -124,7 +124,8 @@ protected:
     PhpCode::Connection phpConnection() const
     {
         const ConnectionSettings s = settings();
-        return {s.socket.isEmpty() ? "127.0.0.1" : "localhost", "root", "", m_database, false};
+        // The harness hands php the page as UTF-8.
+        return {s.socket.isEmpty() ? "127.0.0.1" : "localhost", "root", "", m_database, false, "utf8"};
     }
     QString hostileRows(const QString& sql)
     {

@@ -4,6 +4,8 @@
 #include "tests/database/mysqlfixture.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTcpServer>
 
 namespace {
@@ -226,6 +228,72 @@ TEST_F(Server, AStatementTheServerDoesNotAnswerEndsAfterTheReadTimeoutAndConnect
     const RunOutcome again = run("SELECT a FROM t");
     ASSERT_TRUE(again.table) << again.error.toStdString();
     EXPECT_EQ(again.table->record(0), QStringList {"1"});
+}
+
+// Every word the server lists among its keywords, as a column: each builder's
+// statement runs and reaches the column, not a keyword or a number.
+TEST_F(Server, BuiltStatementsRunForColumnsNamedAfterKeywordsAndNumbers)
+{
+    const RunOutcome listed = run("SELECT WORD FROM information_schema.KEYWORDS");
+    ASSERT_TRUE(listed.table) << listed.error.toStdString();
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QSet<QString> keywords;
+    QStringList names;
+    for (int i = 0; i < listed.table->recordCount(); ++i) {
+        const QString w = listed.table->record(i).value(0);
+        keywords.insert(w.toUpper());
+        if (word.match(w).hasMatch())
+            names << w.toLower();
+    }
+    ASSERT_GT(names.size(), 500);
+    for (const QString& reserved : SqlText::reservedWords())
+        EXPECT_TRUE(keywords.contains(reserved)) << reserved.toStdString() << " is no keyword of this server";
+    names << "1" << "1e5" << "0x1F" << "7";
+
+    QStringList definitions, values;
+    for (int i = 0; i < names.size(); ++i) {
+        definitions << SqlText::quoteIdentifier(names[i]) + " VARCHAR(8)";
+        values << "'w" + QString::number(i) + "'";
+    }
+    adminRun("CREATE TABLE k (" + definitions.join(", ") + ") CHARACTER SET latin1");
+    adminRun("INSERT INTO k VALUES (" + values.join(", ") + ")");
+
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        const QString value = "'w" + QString::number(i) + "'";
+        const std::string shown = name.toStdString();
+        const QString column = SqlText::visibleIdentifier(name);
+        const RunOutcome selected = run(QueryTexts::buildSelect(
+            {"k"}, {{SqlText::visibleIdentifier("k") + '.' + column, {}, {}}, {column, " = " + value, "ASC"}}));
+        ASSERT_FALSE(selected.failed()) << shown << ": " << selected.error.toStdString();
+        ASSERT_TRUE(selected.table) << shown;
+        ASSERT_EQ(selected.table->recordCount(), 1) << shown << ": " << selected.lastStatement.toStdString();
+        EXPECT_EQ(selected.table->record(0), QStringList({"w" + QString::number(i), "w" + QString::number(i)}))
+            << shown;
+
+        const auto answer = [&](const QString&) { return std::optional<QString>(value); };
+        const RunOutcome updated = run(QueryTexts::updateRecords("k", {name}, name), answer);
+        ASSERT_FALSE(updated.failed()) << shown << ": " << updated.error.toStdString();
+        EXPECT_EQ(updated.affectedRows, 1u) << shown << ": " << updated.lastStatement.toStdString();
+
+        const auto nothing = [](const QString&) { return std::optional<QString>("'nic'"); };
+        const RunOutcome deleted = run(QueryTexts::deleteRecord("k", name), nothing);
+        ASSERT_FALSE(deleted.failed()) << shown << ": " << deleted.error.toStdString();
+        EXPECT_EQ(deleted.affectedRows, 0u) << shown;
+    }
+    // The last name's value went, so the record is still there to delete by it.
+    const auto empty = [](const QString&) { return std::optional<QString>("''"); };
+    const RunOutcome deleted = run(QueryTexts::deleteRecord("k", "7"), empty);
+    ASSERT_FALSE(deleted.failed()) << deleted.error.toStdString();
+    EXPECT_EQ(deleted.affectedRows, 1u);
+
+    // And as tables.
+    for (const char* name : {"select", "order", "1", "1e5"}) {
+        adminRun("CREATE TABLE " + SqlText::quoteIdentifier(name) + " (a INT)");
+        const RunOutcome dropped = run(QueryTexts::dropTable(name));
+        EXPECT_FALSE(dropped.failed()) << name << ": " << dropped.error.toStdString();
+    }
+    EXPECT_EQ(m_connection.tables(), QStringList {"k"});
 }
 
 TEST_F(Server, TheGeneratedCreateTableRuns)

@@ -90,6 +90,75 @@ TEST_F(FolderTransfers, aSiteGoesUpAndComesBackByteForByte)
     EXPECT_TRUE(w.isEnabled());
 }
 
+// A server that shows dot files only to "LIST -a", and one that refuses the
+// option too: the walks get every file they can be given, and "." and ".."
+// pass without a word.
+class HiddenDotFiles : public FolderTransfers, public testing::WithParamInterface<bool> { };
+
+TEST_P(HiddenDotFiles, folderWalksAskForEveryFile)
+{
+    const bool refusing = GetParam();
+    PyFtpServer server;
+    if (refusing)
+        server.refuseListOptions();
+    else
+        server.hideDotFiles();
+    START_FTP_SERVER(server);
+    makeSite(server.root() + QStringLiteral("/www"));
+    write(server.root() + QStringLiteral("/www/css/.hidden"), "deep");
+    connectReal(server);
+    SitepushWindow& w = *window;
+    // The remote pane keeps the bare LIST.
+    w.session().cwd(QStringLiteral("/www"));
+    w.refreshRemoteList();
+    EXPECT_TRUE(remoteCaptions().contains(QStringLiteral("index.html")));
+    EXPECT_FALSE(remoteCaptions().contains(QStringLiteral(".htaccess")));
+    w.session().cwd(QStringLiteral("/"));
+    w.refreshRemoteList();
+
+    ASSERT_TRUE(selectRemote(QStringLiteral("www")));
+    EXPECT_EQ(w.transfers().downloadFolder(*w.selectedEntry(), local, true), 0) << logLines().join(u'\n').toStdString();
+    auto expected = tree(server.root() + QStringLiteral("/www"));
+    if (refusing) {
+        // All the bare LIST shows, and nothing worse.
+        for (const QString& name : expected.keys())
+            if (name.section(u'/', -1).startsWith(u'.'))
+                expected.remove(name);
+    }
+    EXPECT_EQ(tree(local + QStringLiteral("/www")), expected);
+    EXPECT_EQ(w.transfers().folderFileCount(), refusing ? 8 : 10);
+    for (const QString& line : logLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("<b>.</b>")) || line.contains(QStringLiteral("<b>..</b>"))
+                     || line.endsWith(QStringLiteral("<b>.")) || line.endsWith(QStringLiteral("<b>..")))
+            << line.toStdString();
+    EXPECT_TRUE(redLines().isEmpty()) << redLines().join(u'\n').toStdString();
+
+    // Publishing back asks about the dot file the server already has.
+    if (!refusing) {
+        write(local + QStringLiteral("/nowy/www/.htaccess"), "Options +Indexes");
+        Kit::prompt().expect(QStringLiteral("Zastąpić?"), QMessageBox::Yes, QStringLiteral("Plik .htaccess jest już"));
+        EXPECT_EQ(w.transfers().uploadFolder(local + QStringLiteral("/nowy/www"), QStringLiteral("/")), 0)
+            << logLines().join(u'\n').toStdString();
+        EXPECT_EQ(TextFile::readBytes(server.root() + QStringLiteral("/www/.htaccess")), QByteArray("Options +Indexes"));
+    }
+
+    w.refreshRemoteList();
+    ASSERT_TRUE(selectRemote(QStringLiteral("www")));
+    const int failed = w.transfers().deleteFolder(*w.selectedEntry());
+    if (refusing) {
+        // The folders holding what the server never lists stay, and say so.
+        EXPECT_GT(failed, 0);
+        EXPECT_TRUE(QFileInfo::exists(server.root() + QStringLiteral("/www/.htaccess")));
+    } else {
+        EXPECT_EQ(failed, 0) << logLines().join(u'\n').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(server.root() + QStringLiteral("/www")));
+        EXPECT_TRUE(redLines().isEmpty()) << redLines().join(u'\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, HiddenDotFiles, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "refusingOptions" : "hidingDotFiles"; });
+
 TEST_F(FolderTransfers, theReplaceQuestionReplacesAsAnsweredAndEscapeReplacesNothing)
 {
     PyFtpServer server;

@@ -5,9 +5,13 @@ its parent goes away, so a crashed test leaves nothing running. The password
 comes in the environment (FTP_TEST_PASSWORD), not on the command line.
 
 With --endless-listing, LIST sends listing lines until the client stops it
-(a hostile server, for the client's bounds).
+(a hostile server, for the client's bounds). With --hide-dot-files a bare
+LIST leaves out names that begin with a dot and "LIST -a" shows them with
+"." and "..", as many UNIX servers do; --refuse-list-options also answers
+501 to LIST with an option.
 
 usage: ftpserver.py PORT USER ROOT [--throttle BYTES_PER_SECOND] [--deadline SECONDS] [--endless-listing]
+                    [--hide-dot-files] [--refuse-list-options]
 """
 import argparse
 import logging
@@ -16,8 +20,40 @@ import sys
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import FilesystemError
 from pyftpdlib.handlers import BufferedIteratorProducer, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
+
+
+def hiding_listing(refuse_options):
+    """LIST as a UNIX server's ls: dot files only when asked with -a."""
+    def pre_process_command(self, line, cmd, arg):
+        self.list_all = False
+        if cmd == "LIST" and arg.strip().startswith("-"):
+            if refuse_options:
+                self.respond("501 LIST takes no options.")
+                return
+            self.list_all = "a" in arg.strip()[1:].lower()
+            arg = ""
+        return FTPHandler.pre_process_command(self, line, cmd, arg)
+
+    def ftp_LIST(self, path):
+        try:
+            if not self.fs.isdir(path):
+                return FTPHandler.ftp_LIST(self, path)
+            names = sorted(self.run_as_current_user(self.fs.listdir, path))
+            if self.list_all:
+                names = [".", ".."] + names
+            else:
+                names = [n for n in names if not n.startswith(".")]
+            iterator = self.fs.format_list(path, names)
+        except (OSError, FilesystemError) as err:
+            self.respond("550 %s." % err)
+            return None
+        self.push_dtp_data(BufferedIteratorProducer(iterator), isproducer=True, cmd="LIST")
+        return path
+
+    return {"pre_process_command": pre_process_command, "ftp_LIST": ftp_LIST, "list_all": False}
 
 
 def main():
@@ -28,6 +64,8 @@ def main():
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--deadline", type=float, default=240.0)
     parser.add_argument("--endless-listing", action="store_true")
+    parser.add_argument("--hide-dot-files", action="store_true")
+    parser.add_argument("--refuse-list-options", action="store_true")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.WARNING)
@@ -50,6 +88,8 @@ def main():
             self.push_dtp_data(BufferedIteratorProducer(lines()), isproducer=True, cmd="LIST")
             return path
         handler = type("Handler", (handler,), {"ftp_LIST": endless_list})
+    if args.hide_dot_files or args.refuse_list_options:
+        handler = type("Handler", (handler,), hiding_listing(args.refuse_list_options))
     handler.authorizer = authorizer
     handler.banner = "test server ready."
     handler.permit_foreign_addresses = False

@@ -63,6 +63,10 @@ bool PyFtpServer::start()
         args << QStringLiteral("--throttle") << QString::number(m_throttle);
     if (m_endlessListings)
         args << QStringLiteral("--endless-listing");
+    if (m_hideDotFiles)
+        args << QStringLiteral("--hide-dot-files");
+    if (m_refuseListOptions)
+        args << QStringLiteral("--refuse-list-options");
     qputenv("FTP_TEST_PASSWORD", m_password.toUtf8());
     m_process = std::make_unique<Kit::PeerProcess>(py, args);
     qunsetenv("FTP_TEST_PASSWORD");

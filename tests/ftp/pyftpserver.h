@@ -18,6 +18,11 @@ public:
 
     // Before start(): every LIST sends lines until the client stops it.
     void sendEndlessListings() { m_endlessListings = true; }
+    // Before start(): a bare LIST leaves out names that begin with a dot, as
+    // many UNIX servers do; "LIST -a" shows them, with "." and "..".
+    void hideDotFiles() { m_hideDotFiles = true; }
+    // Before start(): LIST with an option is refused (501); implies hideDotFiles().
+    void refuseListOptions() { m_refuseListOptions = m_hideDotFiles = true; }
 
     // The interpreter that can import pyftpdlib, empty when there is none.
     static QString python();
@@ -33,6 +38,8 @@ public:
 private:
     int m_throttle = 0;
     bool m_endlessListings = false;
+    bool m_hideDotFiles = false;
+    bool m_refuseListOptions = false;
     QTemporaryDir m_root;
     QString m_user;
     QString m_password;

@@ -245,6 +245,39 @@ TEST_F(Sitepush, rozlaczEndsAnEndlessListingFromTheToolbarOrTheMenuAndNothingEls
     }
 }
 
+TEST_F(Sitepush, singleFileCommandsAfterARozlaczDuringAListingStillLogTheirFailures)
+{
+    FakeFtpServer server;
+    server.endlessListingEveryMs = 200;
+    store(QStringLiteral("s"), QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("joe"),
+          QStringLiteral("secret"), QString());
+    SitepushWindow& w = open();
+    auto clicks = QObject::connect(&w.session(), &FtpSession::work, &w, [&](FtpWorkMode, qint64) {
+        WindowClick::soon(&w, [&] {
+            if (w.session().connected())
+                Kit::click(w.findChild<QToolButton*>(QStringLiteral("SpeedButton14Button")));
+        });
+    });
+    pick(QStringLiteral("s"));
+    w.showConnections();
+    QObject::disconnect(clicks);
+    ASSERT_FALSE(w.session().connected());
+    ASSERT_TRUE(logLines().contains(QStringLiteral("Rozłączono")));
+
+    w.logView()->clear();
+    ListingEntry escaping;
+    escaping.name = QStringLiteral("../../escape.txt");
+    escaping.rawName = escaping.name.toUtf8();
+    escaping.kind = ListingEntry::Kind::File;
+    EXPECT_FALSE(w.transfers().downloadFile(escaping, Kit::tempDir()));
+    const QString missing = Kit::tempDir() + QStringLiteral("/nie ma.txt");
+    EXPECT_FALSE(w.transfers().uploadFile(missing));
+    const QStringList red = redLines();
+    ASSERT_EQ(red.size(), 2) << logLines().join(u'\n').toStdString();
+    EXPECT_EQ(red[0], QStringLiteral("<c:red>Niedozwolona nazwa z serwera <b>../../escape.txt</b> – pominięto"));
+    EXPECT_TRUE(red[1].startsWith(QStringLiteral("<c:red>Nie można odczytać pliku <b>"))) << red[1].toStdString();
+}
+
 TEST_F(Sitepush, aClickedFolderEnablesTheFolderDownloadsAndAClickedFileDisablesThem)
 {
     FakeFtpServer server;

@@ -2,7 +2,18 @@
 #include "platform/ui/scriptedprompt.h"
 #include "tests/support/kit.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest-spi.h>
+
+namespace {
+QString qtFilterPart(const QString& filter, int index) { return filter.split(QStringLiteral(";;")).value(index - 1); }
+} // namespace
 
 TEST(ScriptedPrompt, answersInOrderAndRecordsEveryQuestion)
 {
@@ -47,4 +58,57 @@ TEST(ScriptedPrompt, questionOutOfOrderIsReported)
                                           Prompt::Icon::Question, QMessageBox::NoButton),
                             "next expected: \"Pierwsze:\"");
     EXPECT_EQ(local.pending(), QStringList {"Pierwsze:"});
+}
+
+// Qt's own save dialog, not the scripted one: its filter must not rename the file.
+TEST(RealPrompt, saveQuestionProposesAndSavesUnderTheFilesOwnName)
+{
+    const bool wasNative = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        const char* name;
+        const char* filter;
+        int filterIndex;
+    } cases[] = {
+        {"a b c.txt", "Wszystkie pliki (*.*)", 1},
+        {"README", "Wszystkie pliki (*.*)", 1},
+        {"strona.tar.gz", "Wszystkie pliki (*.*)", 1},
+        {"zażółć.html", "Strony (*.htm *.html);;Wszystkie pliki (*.*)", 2},
+        {"notes.txt", "Wszystkie pliki (*)", 1},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        QString proposed, filterShown;
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || seen)
+                return;
+            seen = true;
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                proposed = edit->text();
+            filterShown = dialog->selectedNameFilter();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        poll.start(20);
+        Prompt::FileQuestion q;
+        q.caption = QStringLiteral("Pobierz plik:");
+        q.folder = folder.path();
+        q.fileName = name;
+        q.filter = QString::fromLatin1(c.filter);
+        q.filterIndex = c.filterIndex;
+        RealPrompt real;
+        const auto answer = real.saveFile(nullptr, q);
+        poll.stop();
+        EXPECT_TRUE(seen) << c.name;
+        EXPECT_EQ(proposed, name) << c.name;
+        EXPECT_EQ(filterShown, qtFilterPart(q.filter, c.filterIndex)) << c.name;
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_EQ(answer->path(), folder.filePath(name)) << c.name;
+        EXPECT_EQ(answer->filterIndex, c.filterIndex) << c.name;
+    }
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, wasNative);
 }

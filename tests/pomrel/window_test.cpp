@@ -489,6 +489,43 @@ TEST_F(PomrelWindow, exportShowsBoldOnlyWhereTheScreenDoes)
         << html.toStdString();
 }
 
+TEST_F(PomrelWindow, boldWithoutSelectionTakesOnANewDocumentAfterAnOpenedFile)
+{
+    // The opened file's text carries a weight of its own; a new document must not.
+    const QString file = Kit::tempDir() + QStringLiteral("/otwarty.rtf");
+    ASSERT_TRUE(QFile::copy(Kit::sourceDir() + QStringLiteral("/tests/pomrel/fixtures/pomrel.rtf"), file));
+    Kit::prompt().expectFile(QStringLiteral("Otwórz"), file);
+    trigger("FileOpenCmd");
+    trigger("FileNewCmd");
+    auto* toolbar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    QWidget* bold = toolbar->widgetForAction(action("boldbutton"));
+    ASSERT_TRUE(bold);
+    Kit::click(bold);
+    EXPECT_TRUE(action("boldbutton")->isChecked());
+    type(QStringLiteral("raz"));
+    EXPECT_TRUE(action("boldbutton")->isChecked());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(formatAt(i).fontWeight() >= QFont::DemiBold
+                    || (!formatAt(i).hasProperty(QTextFormat::FontWeight) && edit()->document()->defaultFont().bold()))
+            << i;
+    const auto [body, inHtml] = boldInHtml(readAll(exportHtml(QStringLiteral("nowy.html"))));
+    EXPECT_EQ(body, QStringLiteral("raz"));
+    EXPECT_EQ(inHtml, (QList<bool> {true, true, true}));
+}
+
+TEST_F(PomrelWindow, exportLeavesTheCaretAfterTheLastCharacter)
+{
+    type(QStringLiteral("abc"));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    type(QStringLiteral("de"));
+    select(1, 2);
+    exportHtml(QStringLiteral("a.html"));
+    EXPECT_FALSE(edit()->textCursor().hasSelection());
+    EXPECT_EQ(edit()->textCursor().position(), edit()->document()->characterCount() - 1);
+    type(QStringLiteral("f"));
+    EXPECT_EQ(edit()->toPlainText(), QStringLiteral("abc\ndef"));
+}
+
 TEST_F(PomrelWindow, toolbarFollowsTheSelectionWithoutWritingBack)
 {
     type(QStringLiteral("mały"));

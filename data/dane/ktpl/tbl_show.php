@@ -1,8 +1,10 @@
 // Stronicowanie wyniku zapytania $query: $show_ile rekordów na stronê,
 // ka¿dy rekord wed³ug wzoru $rowek, w którym ||rzad|pole|| oznacza
 // wartoœæ pola. Numer strony przychodzi w adresie jako ?strona=N.
-// Wartoœci trafiaj¹ na stronê bajt w bajt (zamienione s¹ tylko znaki
-// HTML), w jakim kodowaniu by nie by³y.
+// Wartoœci przychodz¹ w kodowaniu strony (ustawionym przy po³¹czeniu).
+// htmlspecialchars() nie zna ani CP1250, ani ISO-8859-2; ka¿dy zestaw
+// jednobajtowy zamienia te same piêæ znaków i zostawia resztê bajtów.
+$znaki_strony = mysqli_character_set_name($polaczenie) === "utf8mb4" ? "UTF-8" : "ISO-8859-1";
 $strona = isset($_GET['strona']) ? intval($_GET['strona']) : 0;
 if ($strona < 0) {
     $strona = 0;
@@ -37,12 +39,12 @@ if ($blad === "") {
     }
 }
 if (!($wynik instanceof mysqli_result)) {
-    echo "<P>B³¹d zapytania: " . htmlspecialchars($blad, ENT_QUOTES, "ISO-8859-1") . "</P>";
+    echo "<P>B³¹d zapytania: " . htmlspecialchars($blad, ENT_QUOTES | ENT_SUBSTITUTE, $znaki_strony) . "</P>";
 } else {
     while ($rzad = mysqli_fetch_assoc($wynik)) {
         $linia = $rowek;
         foreach ($rzad as $pole => $wartosc) {
-            $linia = str_replace("||rzad|" . $pole . "||", htmlspecialchars((string)$wartosc, ENT_QUOTES, "ISO-8859-1"), $linia);
+            $linia = str_replace("||rzad|" . $pole . "||", htmlspecialchars((string)$wartosc, ENT_QUOTES | ENT_SUBSTITUTE, $znaki_strony), $linia);
         }
         echo $linia;
     }
@@ -50,11 +52,11 @@ if (!($wynik instanceof mysqli_result)) {
 }
 echo "<P>";
 if ($strona > 0) {
-    echo "<A HREF=\"" . htmlspecialchars($file_url, ENT_QUOTES, "ISO-8859-1") . "?strona=" . ($strona - 1) . "\">&lt;&lt; poprzednia</A> ";
+    echo "<A HREF=\"" . htmlspecialchars($file_url, ENT_QUOTES | ENT_SUBSTITUTE, $znaki_strony) . "?strona=" . ($strona - 1) . "\">&lt;&lt; poprzednia</A> ";
 }
 echo "Strona " . ($strona + 1) . " z " . $ile_stron;
 if ($strona + 1 < $ile_stron) {
-    echo " <A HREF=\"" . htmlspecialchars($file_url, ENT_QUOTES, "ISO-8859-1") . "?strona=" . ($strona + 1) . "\">nastêpna &gt;&gt;</A>";
+    echo " <A HREF=\"" . htmlspecialchars($file_url, ENT_QUOTES | ENT_SUBSTITUTE, $znaki_strony) . "?strona=" . ($strona + 1) . "\">nastêpna &gt;&gt;</A>";
 }
 echo "</P>";
 ?>
