@@ -872,11 +872,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 bool MainWindow::projectsDocked() const { return m_projects && m_leftDock->holds(m_projects->widget()); }
 
-void MainWindow::dockProjects()
+void MainWindow::dockProjects(bool toFront)
 {
     QWidget* w = m_projects->widget();
-    if (w)
-        m_leftDock->dock(w, w->windowTitle().isEmpty() ? QStringLiteral("Projekty") : w->windowTitle());
+    if (!w)
+        return;
+    m_leftDock->dock(w, w->windowTitle().isEmpty() ? QStringLiteral("Projekty") : w->windowTitle());
+    if (toFront) {
+        leftPages->show();
+        leftPages->setCurrentWidget(w);
+    }
 }
 
 void MainWindow::undockProjects(Qt::WindowFlags flags, bool show)

@@ -134,8 +134,10 @@ public:
     bool documentOnEditPage() const;
 
     // Docking of the projects window, the help window and the link checker.
+    // toFront makes its page the current one of the left panel (the user
+    // docking it: its tab may lie beyond the tab bar's scroll arrow).
     bool projectsDocked() const;
-    void dockProjects();
+    void dockProjects(bool toFront = false);
     // Floating again with these flags, shown when asked.
     void undockProjects(Qt::WindowFlags flags = Qt::Window, bool show = true);
     // The help window as a page of the left panel; toFront makes it the

@@ -46,7 +46,7 @@ QString oneLine(QString value)
 }
 } // namespace
 
-QString cleanerConfigText(const CleanerSettings& settings, const QString& reportPath)
+QString cleanerConfigText(const CleanerSettings& settings, const QString& reportPath, bool utf8Page)
 {
     QStringList lines;
     for (int i = 0; i < kCleanerOptionCount; ++i)
@@ -58,7 +58,7 @@ QString cleanerConfigText(const CleanerSettings& settings, const QString& report
         lines << QStringLiteral("new-blocklevel-tags: ") + oneLine(settings.blockTags);
     if (!settings.inlineTags.isEmpty())
         lines << QStringLiteral("new-inline-tags: ") + oneLine(settings.inlineTags);
-    lines << QStringLiteral("char-encoding: raw");
+    lines << (utf8Page ? QStringLiteral("char-encoding: utf8") : QStringLiteral("char-encoding: raw"));
     lines << QStringLiteral("error-file: ") + oneLine(reportPath);
     QString text;
     for (const QString& line : lines)
@@ -66,9 +66,9 @@ QString cleanerConfigText(const CleanerSettings& settings, const QString& report
     return text;
 }
 
-QByteArray cleanerConfigBytes(const CleanerSettings& settings, const QString& reportPath)
+QByteArray cleanerConfigBytes(const CleanerSettings& settings, const QString& reportPath, bool utf8Page)
 {
-    return cleanerConfigText(settings, reportPath).toUtf8();
+    return cleanerConfigText(settings, reportPath, utf8Page).toUtf8();
 }
 
 QString cleanedSavePath(const QString& chosen, int filterIndex)

@@ -29,11 +29,12 @@ struct CleanerSettings {
 };
 
 // The lines of "config.txt", each followed by CR LF. reportPath is the
-// cleaner's error file.
-QString cleanerConfigText(const CleanerSettings& settings, const QString& reportPath);
+// cleaner's error file. A page in UTF-8 is cleaned as UTF-8: read byte by
+// byte, the A0 inside its letters would pass for no-break spaces.
+QString cleanerConfigText(const CleanerSettings& settings, const QString& reportPath, bool utf8Page = false);
 // As written to disk: UTF-8, which is how the cleaner reads its options and
 // how file names are spelled on this system.
-QByteArray cleanerConfigBytes(const CleanerSettings& settings, const QString& reportPath);
+QByteArray cleanerConfigBytes(const CleanerSettings& settings, const QString& reportPath, bool utf8Page = false);
 
 // The name a result is saved under: a name without an extension gets
 // ".html" with the first filter and ".xml" with the second.

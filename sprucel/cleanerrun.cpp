@@ -1,5 +1,6 @@
 #include "sprucel/cleanerrun.h"
 
+#include "platform/core/codec.h"
 #include "platform/core/launcher.h"
 #include "platform/core/textfile.h"
 
@@ -75,11 +76,15 @@ CleanerOutcome runCleaner(const CleanerJob& job)
     }
     // The cleaner rewrites the copy in place, also when the page is read-only.
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QString error;
+    const auto pageBytes = TextFile::readBytes(copy, &error);
+    if (!pageBytes)
+        return failed(CleanerOutcome::Status::PageUnreadable, error);
+    const bool utf8Page = Codec::looksUtf8(*pageBytes);
 
     const QString config = work.filePath(kConfigName);
     const QString report = work.filePath(kReportName);
-    QString error;
-    if (!TextFile::writeBytes(config, cleanerConfigBytes(job.settings, report), &error))
+    if (!TextFile::writeBytes(config, cleanerConfigBytes(job.settings, report, utf8Page), &error))
         return failed(CleanerOutcome::Status::WorkFailed, error);
 
     const Launcher::Result run = Launcher::run(
@@ -88,6 +93,7 @@ CleanerOutcome runCleaner(const CleanerJob& job)
 
     CleanerOutcome out;
     out.exitCode = run.exitCode;
+    out.utf8Page = utf8Page;
     if (run.cancelled) {
         // A report of a run cut short would only mislead.
         out.status = CleanerOutcome::Status::Cancelled;

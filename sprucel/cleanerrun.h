@@ -35,6 +35,7 @@ struct CleanerOutcome {
     Status status = Status::WorkFailed;
     int exitCode = -1;
     QByteArray text; // the cleaned copy's bytes
+    bool utf8Page = false; // the page is UTF-8 with letters beyond ASCII, and was cleaned as such
     QString detail; // the reason, for the failures
     bool reportWritten = false;
     QString reportError; // why the report could not be kept, when it could not

@@ -322,19 +322,27 @@ void CleanupWindow::showOutcome(const CleanerOutcome& outcome)
     Prompt& prompt = Prompt::instance();
     const QString program = cleanerProgram();
     switch (outcome.status) {
-    case Status::Cleaned:
-        m_result = ResultText::fromBytes(outcome.text);
+    case Status::Cleaned: {
+        bool fits = true;
+        m_result = ResultText::fromCleaned(outcome.text, outcome.utf8Page, &fits);
         m_resultView->setPlainText(m_result.text);
         m_resultBox->show();
         keepOnScreen();
+        if (!fits)
+            prompt.warning(this, kError,
+                           QStringLiteral("Strona jest zapisana w UTF-8, a wynik programu czyszczącego nie jest "
+                                          "poprawnym tekstem UTF-8: część liter mogła zostać uszkodzona.\n"
+                                          "Wynik pokazano bajt po bajcie w kodowaniu Windows-1250; sprawdź go "
+                                          "przed zapisaniem."));
         break;
+    }
     case Status::Errors: {
         const QString text = QStringLiteral("Program czyszczący znalazł w stronie błędy (kod wyjścia %1) "
                                             "i nie wyczyścił jej.")
                                  .arg(outcome.exitCode);
         if (outcome.reportWritten) {
             if (prompt.yesNo(this, kError, text + QStringLiteral("\nCzy otworzyć raport?"), Prompt::Icon::Warning))
-                Shell::open(reportPath());
+                showReport();
         } else {
             prompt.warning(this, kError, text);
         }
@@ -425,7 +433,13 @@ void CleanupWindow::openReport()
         Prompt::instance().info(this, QStringLiteral("Brak pliku:"), QStringLiteral("Nie ma raportu ") + report);
         return;
     }
-    Shell::open(report);
+    showReport();
+}
+
+void CleanupWindow::showReport()
+{
+    const QString report = reportPath();
+    Shell::open(report, QStringLiteral("Żaden program nie mógł otworzyć raportu.\nRaport jest w pliku ") + report);
 }
 
 void CleanupWindow::openHomePage() { Shell::open(homePage()); }

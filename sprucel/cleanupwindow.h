@@ -62,6 +62,8 @@ private:
     void buildWindow();
     void takePage(const QString& path);
     void showOutcome(const CleanerOutcome& outcome);
+    // Through the shell, saying where the report is when nothing opens it.
+    void showReport();
     // Moves the window back onto its screen after it grew.
     void keepOnScreen();
     void restoreSettings();

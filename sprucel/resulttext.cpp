@@ -2,6 +2,8 @@
 
 #include "platform/core/codec.h"
 
+#include <algorithm>
+
 ResultText ResultText::fromBytes(const QByteArray& bytes)
 {
     ResultText r;
@@ -12,6 +14,16 @@ ResultText ResultText::fromBytes(const QByteArray& bytes)
     r.iso = r.encoding == TextFile::Encoding::Cp1250 && Codec::hasIsoLetters(bytes);
     const QString text = r.iso ? Codec::decodeIso88592(bytes) : TextFile::decode(bytes, r.encoding);
     r.text = TextFile::splitLines(text).join(u'\n');
+    return r;
+}
+
+ResultText ResultText::fromCleaned(const QByteArray& bytes, bool utf8Page, bool* fits)
+{
+    ResultText r = fromBytes(bytes);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (utf8Page && ascii)
+        r.encoding = TextFile::Encoding::Utf8;
+    *fits = !utf8Page || r.encoding == TextFile::Encoding::Utf8;
     return r;
 }
 

@@ -15,6 +15,9 @@ struct ResultText {
     bool utf8Mark = false; // the UTF-8 page began with the byte order mark
 
     static ResultText fromBytes(const QByteArray& bytes);
+    // What the cleaner made of a page: a UTF-8 page's result is UTF-8. One
+    // that is not (fits false) is read as a code page, every byte kept.
+    static ResultText fromCleaned(const QByteArray& bytes, bool utf8Page, bool* fits);
     // CR LF after every line. A character the code page cannot hold becomes
     // a numeric character reference rather than a question mark.
     QByteArray toBytes() const;

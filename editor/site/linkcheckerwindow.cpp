@@ -77,7 +77,11 @@ LinkCheckerWindow::LinkCheckerWindow(EditorServices& services, QWidget* parent)
     m_list->setColumnWidth(0, 150);
     m_list->setRootIsDecorated(false);
     m_list->setAllColumnsShowFocus(true);
-    m_list->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(mid); }"));
+    // An item rule takes the drawing of the item from the style, its selected
+    // colours too: they are given back here, or the selected row shows no text.
+    m_list->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(mid); }"
+                                         "QTreeView::item:selected { background: palette(highlight);"
+                                         " color: palette(highlighted-text); }"));
     connectGuarded(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { selectInDocument(); });
 
     auto* layout = new QVBoxLayout(this);

@@ -141,7 +141,7 @@ private:
             m_window->close();
             m_main.undockProjects(Qt::Tool | Qt::WindowStaysOnTopHint, false);
         } else {
-            m_main.dockProjects();
+            m_main.dockProjects(true);
         }
     }
 

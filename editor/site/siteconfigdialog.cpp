@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -151,6 +152,15 @@ void SiteConfigDialog::browse()
     if (const auto folder = Prompt::instance().folder(this, FolderQuestion, m_folder->text()))
         if (!folder->isEmpty())
             m_folder->setText(*folder);
+}
+
+void SiteConfigDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Centred on the screen, not over its parent: the projects window often
+    // stands at the screen's edge.
+    if (const QScreen* s = parentWidget() ? parentWidget()->screen() : screen())
+        move(s->availableGeometry().center() - rect().center());
 }
 
 void SiteConfigDialog::keyPressEvent(QKeyEvent* event)

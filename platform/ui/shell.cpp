@@ -3,8 +3,9 @@
 #include "platform/ui/prompt.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace Shell {
@@ -29,30 +30,64 @@ QUrl toUrl(const QString& target)
     return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
 }
 
-bool reportFailure(const QString& target)
+bool reportFailure(const QString& target, const QString& failureText)
 {
-    Prompt::instance().warning(QApplication::activeWindow(), QStringLiteral("Błąd:"),
-                               QStringLiteral("Nie można otworzyć: %1\nBrak programu, który obsługuje ten rodzaj plików lub adresów.")
-                                   .arg(target));
+    Prompt::instance().warning(
+        QApplication::activeWindow(), QStringLiteral("Błąd:"),
+        failureText.isEmpty()
+            ? QStringLiteral("Nie można otworzyć: %1\nBrak programu, który obsługuje ten rodzaj plików lub adresów.")
+                  .arg(target)
+            : failureText);
     return false;
 }
 
-bool request(const QString& target, const QUrl& url)
+// The desktop's opener hands the target to the program chosen for it; only
+// its exit status says that there was none. It is watched, not waited for:
+// it may keep running as long as the program it started.
+bool runOpener(const QString& target, const QUrl& url, const QString& failureText)
 {
-    bool ok;
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return reportFailure(target, failureText);
+    // No parent: one still running when the program ends is left to run, as
+    // a process Qt destroyed would be killed.
+    auto* process = new QProcess;
+    process->setProgram(opener);
+    process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    // Its output, and that of a program it starts, goes where ours goes: a
+    // pipe would break under such a program once the opener ended.
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, target, failureText](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status == QProcess::NormalExit && exitCode != 0)
+                             reportFailure(target, failureText);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, target, failureText](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         process->deleteLater();
+                         reportFailure(target, failureText);
+                     });
+    process->start();
+    return true;
+}
+
+bool request(const QString& target, const QUrl& url, const QString& failureText = {})
+{
     if (state().recording) {
         state().requests << target;
-        ok = state().recordedResult;
-    } else {
-        ok = QDesktopServices::openUrl(url);
+        return state().recordedResult || reportFailure(target, failureText);
     }
-    return ok || reportFailure(target);
+    return runOpener(target, url, failureText);
 }
 } // namespace
 
-bool open(const QString& pathOrUrl)
+bool open(const QString& pathOrUrl, const QString& failureText)
 {
-    return request(pathOrUrl, toUrl(pathOrUrl));
+    return request(pathOrUrl, toUrl(pathOrUrl), failureText);
 }
 
 bool mail(const QString& address)

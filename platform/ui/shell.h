@@ -4,11 +4,13 @@
 #include <QStringList>
 
 // The shell's "open" verb for documents, web and mail links. A target no
-// program can open is reported to the user (and false returned). Tests
+// program can open is reported to the user: at once (and false returned)
+// when there is no opener, else when the opener ends with a failure. Tests
 // record the requests instead of opening anything.
 namespace Shell {
 
-bool open(const QString& pathOrUrl);
+// failureText replaces the general message of that report.
+bool open(const QString& pathOrUrl, const QString& failureText = {});
 bool mail(const QString& address);
 
 void setRecording(bool on);

@@ -42,9 +42,9 @@ protected:
         ExtraAttributes::clearAll();
     }
 
-    DocumentEditor* openPage(const QByteArray& bytes)
+    DocumentEditor* openPage(const QByteArray& bytes, const QString& name = QStringLiteral("strona.html"))
     {
-        const QString path = Kit::tempDir() + "/strona.html";
+        const QString path = Kit::tempDir() + u'/' + name;
         QFile page(path);
         EXPECT_TRUE(page.open(QIODevice::WriteOnly));
         page.write(bytes);
@@ -88,6 +88,32 @@ TEST_F(SectionsInTheMainWindow, MetaKeepsTitleAndUnknownTagsAndARefreshOfThirtyS
                               "<title>Tytuł</title>\n"
                               "<meta name=\"robots\" content=\"noindex\">\n"
                               "\n</head>");
+}
+
+// META tags the dialog does not show leave every box unticked; OK then
+// writes nothing, and the page stays as it was, unmodified.
+TEST_F(SectionsInTheMainWindow, MetaWithNoBoxTickedLeavesThePageAsItWas)
+{
+    const QByteArray pages[] = {
+        "<html>\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width\">\n"
+        "<meta name=\"x-generator-id\" content=\"abc\">\n<title>T</title>\n</head>\n",
+        "<head><meta charset=utf-8></head>\n",
+    };
+    int n = 0;
+    for (const QByteArray& bytes : pages) {
+        SCOPED_TRACE(bytes.toStdString());
+        DocumentEditor* editor = openPage(bytes, QStringLiteral("strona%1.html").arg(++n));
+        const QString before = editor->text();
+        ASSERT_FALSE(editor->isModified());
+        Modal::queue("MetaForm", [](QDialog* d) {
+            for (QCheckBox* box : d->findChildren<QCheckBox*>())
+                EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+            click(d->findChild<QPushButton*>("SpeedButton1"));
+        });
+        ASSERT_TRUE(run("ToolbarButton972Click"));
+        EXPECT_EQ(editor->text(), before);
+        EXPECT_FALSE(editor->isModified());
+    }
 }
 
 TEST_F(SectionsInTheMainWindow, ChoosingAnIsoCharsetMarksTheDocumentWithoutConvertingIt)

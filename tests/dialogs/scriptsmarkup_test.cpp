@@ -76,10 +76,17 @@ TEST(ScriptsMarkup, FlashBlock)
     EXPECT_EQ(flash({}), object + "<PARAM NAME=movie VALUE=\"\">\r<PARAM NAME=quality VALUE=>\r<EMBED" + embedTail);
     EXPECT_EQ(flash({"film.swf", "auto high", true, true}),
               object
-                  + "<PARAM NAME=movie VALUE=\"film.swf\">\r<PARAM NAME=quality VALUE=auto high>\r"
+                  + "<PARAM NAME=movie VALUE=\"film.swf\">\r<PARAM NAME=quality VALUE=\"auto high\">\r"
                     "<PARAM NAME=\"PLAY\" VALUE=\"true\">\r<PARAM NAME=\"LOOP\" VALUE=\"true\">\r"
                     "<EMBED SRC=\"film.swf\" QUALITY=\"auto high\""
                   + embedTail);
+    // A quality with a blank is one value in quotes; the others stay bare.
+    const std::pair<QString, QString> qualities[] = {
+        {"high", "VALUE=high>"}, {"low", "VALUE=low>"}, {"auto low", "VALUE=\"auto low\">"},
+        {"auto high", "VALUE=\"auto high\">"}, {"", "VALUE=>"}};
+    for (const auto& [quality, written] : qualities)
+        EXPECT_TRUE(flash({"f.swf", quality, false, false}).contains("<PARAM NAME=quality " + written + "\r"))
+            << quality.toStdString();
     // The plug-in is fetched over a protected connection.
     EXPECT_TRUE(QString(kFlashCodebase).startsWith("https://"));
     EXPECT_TRUE(QString(kFlashCodebase).endsWith("#version=5,0,0,0"));

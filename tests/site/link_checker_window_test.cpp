@@ -9,6 +9,7 @@
 #include "tests/support/programwindow.h"
 
 #include <QAction>
+#include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -63,6 +64,38 @@ TEST_F(LinkCheckerWindowTest, listsAndChecksLocallyBesideTheSavedDocumentAndSele
     list()->setCurrentItem(list()->topLevelItem(1));
     emit list()->itemDoubleClicked(list()->topLevelItem(1), 0);
     EXPECT_EQ(editor.selectedText(), QStringLiteral("A.GIF"));
+}
+
+// The selected row shows its text: the pixels of the row's inside are not
+// all of one colour, as they are on a bar drawn without text.
+TEST_F(LinkCheckerWindowTest, theSelectedRowShowsItsText)
+{
+    editor.setText(QStringLiteral("<a href=\"pierwsza_strona_z_dlugim_adresem.html\">x</a>"
+                                  "<a href=\"druga_strona_z_dlugim_adresem.html\">y</a>"));
+    click("SpeedButton2");
+    ASSERT_EQ(list()->topLevelItemCount(), 2);
+    window->resize(500, 300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTreeWidgetItem* row = list()->topLevelItem(1);
+    const QRect rect = list()->visualItemRect(row);
+    // A press on the row, as the user selects it.
+    QWidget* viewport = list()->viewport();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      viewport->mapTo(window.get(), QPoint(40, rect.center().y())));
+    ASSERT_TRUE(row->isSelected());
+    const auto inkOf = [&](const QRect& area) {
+        const QImage image = viewport->grab().toImage();
+        const QRgb ground = image.pixel(area.left() + 2, area.top() + 2);
+        int ink = 0;
+        for (int y = area.top() + 1; y < area.bottom() - 1; ++y)
+            for (int x = area.left(); x < std::min(area.right(), 140); ++x)
+                if (std::abs(qGray(image.pixel(x, y)) - qGray(ground)) > 60)
+                    ++ink;
+        return ink;
+    };
+    const int unselected = inkOf(list()->visualItemRect(list()->topLevelItem(0)));
+    ASSERT_GT(unselected, 20);
+    EXPECT_GT(inkOf(rect), unselected / 3);
 }
 
 TEST_F(LinkCheckerWindowTest, theRemoteCheckAsksFirstAndTheWindowStaysOpenWhileARequestRuns)

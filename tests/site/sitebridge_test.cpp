@@ -208,8 +208,13 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
     EXPECT_FALSE(w->projectsDocked());
     EXPECT_EQ(w->leftPages->count(), pages - 1);
     EXPECT_FALSE(window->isVisible());
+    // Docked again, its page is the one the left panel shows, not a tab
+    // beyond the tab bar's scroll arrow.
+    w->leftPages->setCurrentIndex(0);
     click(window, "SpeedButton5");
     EXPECT_TRUE(w->projectsDocked());
+    EXPECT_EQ(w->leftPages->currentWidget(), window);
+    EXPECT_FALSE(window->isHidden());
 
     // "&Zamknij": no site is current, so no item keeps its tick.
     ASSERT_TRUE(run(*w, "Zamknij1"));

@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -143,6 +144,27 @@ TEST_F(SiteWindows, unusableSiteNamesAreRefusedAndNothingIsWritten)
     }
     EXPECT_EQ(window.projectNames(), QStringList());
     EXPECT_EQ(filesUnder(QFileInfo(root).absolutePath()), before);
+}
+
+// The projects window stands at the screen's left edge; the configuration
+// dialog it opens stands in the middle of the screen, not beside it.
+TEST_F(SiteWindows, theSiteConfigurationIsCentredOnTheScreen)
+{
+    write(SiteFiles::filePath("Alfa"), "[prj]\r\npath=/tmp\r\n");
+    ProjectManagerWindow window(services);
+    const QRect area = window.screen()->availableGeometry();
+    window.setGeometry(area.left(), area.top(), 220, area.height() / 2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QComboBox*>("ComboBox1")->setCurrentText("Alfa");
+    QPoint centre;
+    Modal::queue("serw_konfig", [&](QDialog* d) {
+        centre = d->geometry().center();
+        d->reject();
+    });
+    click(&window, "SpeedButton3");
+    EXPECT_LE((centre - area.center()).manhattanLength(), 4)
+        << centre.x() << "," << centre.y() << " on " << area.width() << "x" << area.height();
 }
 
 TEST_F(SiteWindows, aNewSiteIsConfiguredAndANameThatExistsEditsThatSite)

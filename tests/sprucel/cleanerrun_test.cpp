@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ TEST_F(CleanerRunTest, RealCleanerCleansACopyAndKeepsThePageAndItsBytes)
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(out.text, expected);
     EXPECT_NE(out.text, cp1250Page());
+    EXPECT_FALSE(out.utf8Page);
     // char-encoding: raw lets the code page's letters through untouched.
     EXPECT_TRUE(out.text.contains("Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1")) << out.text.toStdString();
 
@@ -75,6 +77,54 @@ TEST_F(CleanerRunTest, RealCleanerCleansACopyAndKeepsThePageAndItsBytes)
     EXPECT_TRUE(report.contains("<pre>"));
     EXPECT_TRUE(report.contains("&lt;img&gt;")) << report.toStdString();
     EXPECT_TRUE(folderIsEmpty(workRoot));
+}
+
+// Read byte by byte, the A0 that ends 你 would pass for a no-break space
+// and come back as a blank; read as UTF-8, every letter stays whole.
+TEST_F(CleanerRunTest, RealCleanerCleansAUtf8PageAsUtf8)
+{
+    SUITE_REQUIRE_PEER(tidyAvailable(), "tidy");
+    CleanerJob j = job(installRealCleaner(programDir), utf8CjkPage());
+
+    const CleanerOutcome out = runCleaner(j);
+
+    ASSERT_EQ(out.status, Status::Cleaned) << out.detail.toStdString();
+    EXPECT_TRUE(out.utf8Page);
+    EXPECT_EQ(readFile(j.page), utf8CjkPage());
+    const QByteArray expected
+        = tidyDirectly(utf8CjkPage(), cleanerConfigBytes(j.settings, Kit::tempDir() + "/direct.html", true));
+    EXPECT_EQ(out.text, expected);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(out.text);
+    ASSERT_FALSE(utf8.hasError()) << out.text.toStdString();
+    EXPECT_EQ(text.count(u'你'), utf8CjkPage().count("\xE4\xBD\xA0"));
+    EXPECT_TRUE(text.contains(QStringLiteral("zażółć gęślą jaźń"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("<PRE>你 你你"))) << text.toStdString();
+
+    // The same page cleaned byte by byte loses letters: what the above mends.
+    const QByteArray raw = tidyDirectly(utf8CjkPage(), cleanerConfigBytes(j.settings, Kit::tempDir() + "/raw.html"));
+    EXPECT_LT(QString::fromUtf8(raw).count(u'你'), text.count(u'你')) << raw.toStdString();
+}
+
+// A code-page page is still cleaned byte by byte.
+TEST_F(CleanerRunTest, OnlyAPageInUtf8IsCleanedAsUtf8)
+{
+    const QString echoConfig = writeScript(programDir + "/scour.open", "grep char-encoding \"$3\" > \"$4\"");
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {cp1250Page(), "char-encoding: raw"},
+        {"<p>ascii only</p>", "char-encoding: raw"},
+        {utf8CjkPage(), "char-encoding: utf8"},
+        {"\xEF\xBB\xBF<p>marked</p>", "char-encoding: utf8"},
+        // Polish letters in UTF-8.
+        {"<p>\xC5\xBC\xC3\xB3\xC5\x82w</p>", "char-encoding: utf8"},
+    };
+    for (const auto& [page, line] : cases) {
+        SCOPED_TRACE(page.toStdString());
+        const CleanerOutcome out = runCleaner(job(echoConfig, page));
+        ASSERT_EQ(out.status, Status::Cleaned) << out.detail.toStdString();
+        EXPECT_EQ(out.text.trimmed(), line);
+        EXPECT_EQ(out.utf8Page, line.endsWith("utf8"));
+    }
 }
 
 TEST_F(CleanerRunTest, RealCleanerOnAPageWithErrorsReportsItsErrorExit)

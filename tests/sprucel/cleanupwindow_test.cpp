@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -222,6 +223,60 @@ TEST_F(SprucelWindowTest, RealCleanerShowsTheCleanedTextAndReportAndSaves)
     EXPECT_EQ(readFile(path), cp1250Page());
 }
 
+// A UTF-8 page with CJK letters and no-break spaces comes back whole, is
+// shown as UTF-8 and saved as UTF-8.
+TEST_F(SprucelWindowTest, RealCleanerShowsAUtf8PageAsUtf8)
+{
+    SUITE_REQUIRE_PEER(tidyAvailable(), "tidy");
+    installRealCleaner(programDir);
+    const QString path = page(utf8CjkPage());
+    settings.argument = path;
+    auto w = make();
+
+    clean(*w);
+
+    expectIdle(*w);
+    ASSERT_TRUE(child<QGroupBox>(*w, "GroupBox2")->isVisible());
+    EXPECT_TRUE(Kit::prompt().records().isEmpty());
+    const QString shown = child<CodeView>(*w, "SynEdit1")->rawText();
+    EXPECT_EQ(shown.count(u'你'), utf8CjkPage().count("\xE4\xBD\xA0")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("zażółć gęślą jaźń"))) << shown.toStdString();
+    EXPECT_EQ(w->result().encoding, TextFile::Encoding::Utf8);
+
+    Kit::prompt().expectFile(QStringLiteral("Zapisz..."), pageDir + QStringLiteral("/wynik.html"), 1);
+    child<QPushButton>(*w, "Button2")->click();
+    const QByteArray saved = readFile(pageDir + QStringLiteral("/wynik.html"));
+    EXPECT_EQ(QString::fromUtf8(saved), QString(shown).replace("\n", "\r\n") + QStringLiteral("\r\n"));
+    EXPECT_EQ(readFile(path), utf8CjkPage());
+}
+
+// A result that is no longer UTF-8 is still shown, every byte kept, and the
+// user is told.
+TEST_F(SprucelWindowTest, AResultThatDoesNotFitItsPagesEncodingIsShownWithAMessage)
+{
+    // 你 cut short before a blank, as a byte-wise cleaner leaves it.
+    writeScript(programDir + QStringLiteral("/scour.open"), "printf '<p>\\344\\275 x</p>\\n' > \"$4\"");
+    settings.argument = page(utf8CjkPage());
+    auto w = make();
+
+    Kit::prompt().expect(kError, QMessageBox::Ok, QStringLiteral("nie jest poprawnym tekstem UTF-8"));
+    clean(*w);
+
+    EXPECT_TRUE(Kit::prompt().pending().isEmpty());
+    expectIdle(*w);
+    ASSERT_TRUE(child<QGroupBox>(*w, "GroupBox2")->isVisible());
+    EXPECT_EQ(w->result().toBytes(), QByteArray("<p>\xE4\xBD x</p>\r\n"));
+
+    // A code-page page's result is the code page's, with no message.
+    settings.argument = page(cp1250Page(), QStringLiteral("cp.html"));
+    writeScript(programDir + QStringLiteral("/scour.open"), "printf '<p>\\271\\240x</p>\\n' > \"$4\"");
+    auto other = make();
+    const qsizetype asked = Kit::prompt().records().size();
+    clean(*other);
+    EXPECT_EQ(Kit::prompt().records().size(), asked);
+    EXPECT_EQ(child<CodeView>(*other, "SynEdit1")->rawText(), QStringLiteral("<p>ą\u00A0x</p>"));
+}
+
 TEST_F(SprucelWindowTest, PageWithErrorsIsReportedNotShown)
 {
     SUITE_REQUIRE_PEER(tidyAvailable(), "tidy");
@@ -382,6 +437,56 @@ TEST_F(SprucelWindowTest, ReportAndHomePageOpenThroughTheShell)
 
     child<QToolButton>(*w, "SpeedButton3")->click();
     EXPECT_EQ(Shell::recorded(), QStringList {CleanupWindow::homePage()});
+}
+
+// The real opener: "&Raport" with no program to show HTML pages says so,
+// and where the report file is.
+TEST_F(SprucelWindowTest, ReportNoProgramCanOpenIsReportedWithWhereItIs)
+{
+    auto w = make();
+    const QString report = w->reportPath();
+    ASSERT_TRUE(writeFile(report, "<p>raport</p>"));
+    const QString bin = root + QStringLiteral("/bin");
+    QDir().mkpath(bin);
+    const QByteArray path = qgetenv("PATH");
+    Shell::setRecording(false);
+    const auto restore = qScopeGuard([&] {
+        qputenv("PATH", path);
+        Shell::setRecording(true);
+    });
+    qputenv("PATH", QFile::encodeName(bin));
+    const QString opened = root + QStringLiteral("/opened.txt");
+    struct Case {
+        const char* what;
+        QByteArray opener; // empty: none on PATH
+        bool fails;
+    };
+    const Case cases[] = {
+        {"no opener", {}, true},
+        {"no program for the file", "echo \"$1\" > '" + QFile::encodeName(opened) + "'\nexit 3", true},
+        {"the action failed", "exit 4", true},
+        {"a program took it", "echo \"$1\" > '" + QFile::encodeName(opened) + "'", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(bin + QStringLiteral("/xdg-open"));
+        QFile::remove(opened);
+        if (!c.opener.isEmpty())
+            writeScript(bin + QStringLiteral("/xdg-open"), c.opener);
+        if (c.fails)
+            Kit::prompt().expect(kError, QMessageBox::Ok, QStringLiteral("Raport jest w pliku ") + report);
+        child<QPushButton>(*w, "Button1")->click();
+        if (c.fails) {
+            QTRY_VERIFY_WITH_TIMEOUT(Kit::prompt().pending().isEmpty(), 20000);
+            EXPECT_TRUE(Kit::prompt().records().last().text.contains(QStringLiteral("Żaden program nie mógł otworzyć raportu")));
+        }
+        if (!c.opener.contains("echo"))
+            continue;
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(opened).trimmed() == QFile::encodeName(report), 20000);
+    }
+    // The opener that succeeded has ended without a question; one asked
+    // later would fail the test at its end.
+    QTest::qWait(300);
 }
 
 TEST_F(SprucelWindowTest, ReportGoesToTheUsersFolderWhenTheProgramFolderIsMissing)

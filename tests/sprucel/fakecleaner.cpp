@@ -66,6 +66,14 @@ QByteArray cp1250Page()
                              "<img src=\"obraz.gif\">\n</body>\n</html>\n");
 }
 
+QByteArray utf8CjkPage()
+{
+    return QStringLiteral("<html>\n<head>\n<title>你好</title>\n</head>\n<body>\n"
+                          "<p>你好\u00A0世界, zażółć gęślą jaźń\u00A0!</p>\n"
+                          "<pre>你 你你\u00A0你</pre>\n<p title=\"你\">你</p>\n</body>\n</html>\n")
+        .toUtf8();
+}
+
 QByteArray brokenPage() { return QByteArrayLiteral("<foo:bar>\n<html><body><p>x</p></body></html>\n"); }
 
 bool folderIsEmpty(const QString& path)

@@ -24,6 +24,9 @@ QByteArray tidyDirectly(const QByteArray& page, const QByteArray& config);
 
 // A page with Polish letters in code page 1250 and a no-break space.
 QByteArray cp1250Page();
+// A page in UTF-8 with CJK letters (你 is E4 BD A0: its last byte is a
+// no-break space in a code page), no-break spaces and Polish letters.
+QByteArray utf8CjkPage();
 // A page tidy refuses (exit code 2).
 QByteArray brokenPage();
 

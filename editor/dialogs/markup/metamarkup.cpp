@@ -137,7 +137,9 @@ Found read(const QString& text, const Fields& initial)
 
 QString replacement(const QString& lines, const QStringList& kept)
 {
-    if (lines.isEmpty() && kept.isEmpty())
+    // No box ticked writes nothing, so the stretch stays as the page has it
+    // (the tags the dialog does not show included) and the page unchanged.
+    if (lines.isEmpty())
         return {};
     QString out = lines;
     for (const QString& piece : kept)

@@ -53,7 +53,7 @@ Found read(const QString& documentText, const Fields& initial = {});
 
 // What replaces the found stretch (or goes to the caret without one): the
 // lines, then the kept pieces each on its own line, the caret mark last; ""
-// when there is nothing to write.
+// when no box is ticked.
 QString replacement(const QString& lines, const QStringList& kept);
 
 // The new-document dialog's DOCTYPE list.

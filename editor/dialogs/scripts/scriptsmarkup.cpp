@@ -2,6 +2,8 @@
 
 #include "editor/dialogs/common/markuptext.h"
 
+#include <algorithm>
+
 using MarkupText::attribute;
 using MarkupText::attributeIfSet;
 
@@ -67,7 +69,10 @@ QString flash(const FlashFields& f)
     QString out = QStringLiteral("<OBJECT CLASSID=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\" codebase=\"")
         + QLatin1String(kFlashCodebase) + QStringLiteral("\">\r");
     out += QStringLiteral("<PARAM NAME=movie VALUE=\"") + f.movie + QStringLiteral("\">\r");
-    out += QStringLiteral("<PARAM NAME=quality VALUE=") + f.quality + QStringLiteral(">\r");
+    // Unquoted, "auto low" would be read as the value "auto" and an attribute "low".
+    const bool blank = std::any_of(f.quality.begin(), f.quality.end(), [](QChar c) { return c.isSpace(); });
+    out += QStringLiteral("<PARAM NAME=quality VALUE=") + (blank ? u'"' + f.quality + u'"' : f.quality)
+        + QStringLiteral(">\r");
     if (f.play)
         out += QStringLiteral("<PARAM NAME=\"PLAY\" VALUE=\"true\">\r");
     if (f.loop)
