@@ -14,7 +14,8 @@
 // with its target gone and ends with every byte of what it copied checked
 // against the source; a run that fails or copies wrong makes no comparison,
 // and the run exits non-zero. Figures are medians of rounds in which the
-// sides take turns going first; the large file also gets each side's CPU time.
+// sides take turns going first; the large file also gets each side's CPU time,
+// and its upload the CPU time per MB (less that of uploading one byte).
 #include "bench/common/loopback.h"
 #include "bench/ftp/benchpeers.h"
 #include "ftp/common/ftpsession.h"
@@ -189,10 +190,15 @@ Run checked(const Run& run, const std::function<void()>& clear, const std::funct
     };
 }
 
-void report(const char* what, const char* unit, double ours, double curl, const char* goal = "")
+const char* met(bool yes) { return yes ? "met" : "NOT met"; }
+
+// With a goal, the line after says it and whether the ratio meets it.
+void report(const char* what, const char* unit, double ours, double curl, double goal = 0)
 {
-    std::printf("BENCH %s (active mode): ours %.1f %s; curl %.1f %s; ratio %.3f%s\n", what, ours, unit, curl, unit,
-                curl > 0 ? ours / curl : 0.0, goal);
+    const double ratio = curl > 0 ? ours / curl : 0.0;
+    std::printf("BENCH %s (active mode): ours %.1f %s; curl %.1f %s; ratio %.3f\n", what, ours, unit, curl, unit, ratio);
+    if (goal > 0)
+        std::printf("      goal: ratio at least %.2f: %s\n", goal, met(ratio >= goal));
     std::fflush(stdout);
 }
 
@@ -301,20 +307,53 @@ int main(int argc, char** argv)
     const QString oursUp = root + QStringLiteral("/ours.bin"), curlUp = root + QStringLiteral("/curl.bin");
     const auto up = compare(copyOf(ours({QStringLiteral("put"), QString::number(port), user, big, QStringLiteral("ours.bin")}), oursUp),
                             copyOf(theirs({QStringLiteral("-T"), big, base + QStringLiteral("curl.bin")}), curlUp));
+    // The goals are set for the 256 MB file.
+    const bool standard = megabytes == 256 && given.isEmpty();
     if (up) {
-        report("ftp upload one large file", "MB/s", mb / up->ours, mb / up->peer,
-               megabytes == 256 && given.isEmpty() ? " (goal >= 0.95 at 256 MB)" : "");
+        report("ftp upload one large file", "MB/s", mb / up->ours, mb / up->peer, standard ? 0.95 : 0);
         reportCpu("ftp upload one large file", *up);
     } else
         ++failures;
     QFile::remove(curlUp);
+    // What each side spends on the bytes alone: the large upload's CPU time
+    // less that of a one-byte upload (start-up, login, one data connection).
+    const QString one = local + QStringLiteral("/one.bin");
+    QByteArray oneDigest;
+    {
+        QFile f(one);
+        if (!f.open(QIODevice::WriteOnly) || f.write("x", 1) != 1 || !f.flush()) {
+            std::printf("bench ftp: cannot write the one-byte file\n");
+            return 1;
+        }
+        oneDigest = QCryptographicHash::hash("x", QCryptographicHash::Sha1);
+    }
+    const auto oneCopy = [&](const Run& run, const QString& copy) {
+        return checked(run, [copy] { QFile::remove(copy); }, [oneDigest, copy] { return sameBytes(oneDigest, copy); });
+    };
+    const auto upOne = compare(oneCopy(ours({QStringLiteral("put"), QString::number(port), user, one, QStringLiteral("ours-one.bin")}),
+                                       root + QStringLiteral("/ours-one.bin")),
+                               oneCopy(theirs({QStringLiteral("-T"), one, base + QStringLiteral("curl-one.bin")}),
+                                       root + QStringLiteral("/curl-one.bin")));
+    if (up && upOne) {
+        const double oursPerMb = std::max(up->oursCpu - upOne->oursCpu, 0.0) * 1e3 / mb;
+        const double curlPerMb = std::max(up->peerCpu - upOne->peerCpu, 0.0) * 1e3 / mb;
+        const double ratio = oursPerMb > 0 ? curlPerMb / oursPerMb : 0.0;
+        std::printf("BENCH ftp upload CPU time per MB, the large file's less a one-byte file's (active mode): ours %.3f "
+                    "ms/MB; curl %.3f ms/MB; ratio %.3f\n",
+                    oursPerMb, curlPerMb, ratio);
+        std::printf("      goal: within 1.1 times curl's (ratio at least %.2f): %s; one-byte uploads ours %.0f ms, curl "
+                    "%.0f ms of CPU\n",
+                    1 / 1.1, met(ratio >= 1 / 1.1), upOne->oursCpu * 1e3, upOne->peerCpu * 1e3);
+        std::fflush(stdout);
+    } else
+        ++failures;
     // Both download what ours uploaded, checked whole above.
     const QString oursDown = local + QStringLiteral("/ours.bin"), curlDown = local + QStringLiteral("/curl.bin");
     const auto down = compare(
         copyOf(ours({QStringLiteral("get"), QString::number(port), user, oursDown, QStringLiteral("ours.bin")}), oursDown),
         copyOf(theirs({QStringLiteral("-o"), curlDown, base + QStringLiteral("ours.bin")}), curlDown));
     if (up && down) {
-        report("ftp download one large file", "MB/s", mb / down->ours, mb / down->peer);
+        report("ftp download one large file", "MB/s", mb / down->ours, mb / down->peer, standard ? 1.0 : 0);
         reportCpu("ftp download one large file", *down);
     } else
         ++failures;
@@ -378,7 +417,7 @@ int main(int argc, char** argv)
                                          root + QStringLiteral("/ours")),
                                 folderOf(theirs({QStringLiteral("-K"), upConfig}), root + QStringLiteral("/curl")), kManyRuns);
     if (manyUp)
-        report("ftp upload 4 KB files", "files/s", files / manyUp->ours, files / manyUp->peer);
+        report("ftp upload 4 KB files", "files/s", files / manyUp->ours, files / manyUp->peer, 1.0);
     else
         ++failures;
     // Both download what ours uploaded, checked whole above.
@@ -388,7 +427,7 @@ int main(int argc, char** argv)
                                   folderOf(theirs({QStringLiteral("-K"), downConfig}), local + QStringLiteral("/curl-down")),
                                   kManyRuns);
     if (manyUp && manyDown)
-        report("ftp download 4 KB files", "files/s", files / manyDown->ours, files / manyDown->peer);
+        report("ftp download 4 KB files", "files/s", files / manyDown->ours, files / manyDown->peer, 1.0);
     else
         ++failures;
 

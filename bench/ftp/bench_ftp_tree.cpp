@@ -222,6 +222,7 @@ int main(int argc, char** argv)
     auto report = [&](const char* what, double ours, double peer) {
         const double o = files / ours, p = files / peer;
         std::printf("BENCH %s: ours %.1f files/s; lftp %.1f files/s; ratio %.3f\n", what, o, p, o / p);
+        std::printf("      goal: ratio at least 1.00: %s\n", o / p >= 1.0 ? "met" : "NOT met");
         std::fflush(stdout);
     };
     report("ftp tree upload", median(upOurs), median(upPeer));

@@ -27,8 +27,9 @@
 // Without files, inputs are made into a temporary folder by several
 // encoders (ImageMagick, GraphicsMagick, netpbm, Python's PIL, gifsicle and
 // ours) in extreme shapes: noise in 256 colours, 1 x N and N x 1, many tiny
-// frames, every code size from 2 to 8, interlaced, and 4000 x 4000; a tool
-// that is missing or fails leaves its files out.
+// frames, every code size from 2 to 8, interlaced, and 4000 x 4000. An
+// input that could not be made, or that both sides do not read alike and
+// whole, fails the run: the hardest inputs are the ones left out otherwise.
 
 #include "bench/gif/framedecoder.h"
 #include "gifweave/gif/giferror.h"
@@ -87,6 +88,8 @@ QList<QRgb> grayPalette(int bits)
         p.append(qRgb(i, i, i));
     return p;
 }
+
+const char* met(bool yes) { return yes ? "met" : "NOT met"; }
 
 void line(const std::string& what, double ours, const char* peer, double theirs, const char* unit, bool higherIsBetter)
 {
@@ -262,6 +265,7 @@ void reportCodec(const std::vector<GifInput>& inputs)
         std::printf("BENCH decode %s (every frame's indices and palette, one frame held; median of 11 alternating "
                     "rounds): ours %.3f MPixel/s; giflib %.3f MPixel/s; ratio %.3f\n",
                     in.name.c_str(), mp / d.ours, mp / d.theirs, d.ratio);
+        std::printf("      goal: ratio at least 1.5: %s\n", met(d.ratio >= 1.5));
         const QList<QRgb> palette = grayPalette(in.bits);
         const Interleaved e = interleaved(
             [&] {
@@ -275,6 +279,7 @@ void reportCodec(const std::vector<GifInput>& inputs)
         std::printf("BENCH encode %s (every frame from its indices; median of 11 alternating rounds): ours %.3f "
                     "MPixel/s; giflib %.3f MPixel/s; ratio %.3f\n",
                     in.name.c_str(), mp / e.ours, mp / e.theirs, e.ratio);
+        std::printf("      goal: ratio at least 1.0: %s\n", met(e.ratio >= 1.0));
         qint64 ours = 0;
         for (const SpewFrame& f : in.rasters) {
             QByteArray out;
@@ -283,6 +288,8 @@ void reportCodec(const std::vector<GifInput>& inputs)
         }
         const qint64 theirs = imageDataBytes(giflibSpew(in.width, in.height, grayPalette(in.bits), in.rasters));
         line("image data " + in.name, double(ours), "giflib", double(theirs), "bytes", false);
+        std::printf("      goal: within 0.5 %% of giflib's size: %s\n",
+                    met(theirs > 0 && std::abs(double(ours) / double(theirs) - 1.0) <= 0.005));
     }
 }
 
@@ -491,8 +498,9 @@ int wholeCommands(const QStringList& pictures, const std::vector<GifInput>& gifs
                             .c_str());
         else
             line(what.toStdString(), oursRecode.ms, "gifsicle -O0", sicle.ms, "ms", false);
-        // ImageMagick runs out of memory on some shapes: that line is left
-        // out, and said so, without failing the run.
+        // Debian's ImageMagick refuses pictures over 16K pixels a side (the
+        // width and height limits of its policy, which -limit cannot raise):
+        // that line is left out, and said so, without failing the run.
         if (magickMs < 0)
             std::printf("NO FIGURE %s: ImageMagick failed\n", what.toStdString().c_str());
         else if (oursRecode.ms >= 0 && oursWrote == input && !input.empty())
@@ -521,12 +529,35 @@ big.putpalette([random.getrandbits(8) for _ in range(768)])
 big.save(out + '/pil-noise-4000x4000.gif')
 frames = [noise(3, 3) for _ in range(400)]
 frames[0].save(out + '/pil-tiny-400x3x3.gif', save_all=True, append_images=frames[1:], duration=20, loop=0)
+# 300 frames of 4 x 4 in one colour each, a local palette each: ImageMagick
+# takes minutes over these.
+frames = [Image.new('RGB', (4, 4), (i % 256, i * 3 % 256, 9)) for i in range(300)]
+frames[0].save(out + '/tiny-300x4x4.gif', save_all=True, append_images=frames[1:], duration=10, loop=0, optimize=False)
 )";
 
-// Inputs made when no files are given, by every encoder at hand; a tool
-// that is missing or fails leaves its files out.
-QStringList makeInputs(const QString& dir)
+struct MadeInputs {
+    QStringList files;
+    int failures = 0; // inputs that could not be made
+};
+
+// Inputs made when no files are given, by every encoder at hand. A maker
+// that fails, runs past its limit or leaves an empty file is reported, and
+// its files are not there to compare: the run fails.
+MadeInputs makeInputs(const QString& dir)
 {
+    MadeInputs made;
+    const auto make = [&](const QString& program, const QStringList& args, const QStringList& paths) {
+        const bool ran = timeCommand(program, args, 1).ms >= 0;
+        for (const QString& path : paths) {
+            if (ran && QFileInfo(path).size() > 0) {
+                made.files.append(path);
+            } else {
+                std::printf("NOT MADE %s: %s %s\n", qPrintable(QFileInfo(path).fileName()), qPrintable(program),
+                            ran ? "left no file or an empty one" : "failed or ran past its limit");
+                ++made.failures;
+            }
+        }
+    };
     struct Recipe {
         QString program;
         const char* file;
@@ -552,32 +583,23 @@ QStringList makeInputs(const QString& dir)
         {gm, "gm-noise-300.gif", {"convert", "-size", "300x300", "xc:white", "+noise", "Random", "-colors", "256"}},
         {gm, "gm-plasma-640x480.gif", {"convert", "-size", "640x480", "plasma:fractal", "-colors", "256"}},
     };
-    QStringList files;
     for (const Recipe& r : recipes) {
         const QString path = dir + "/" + r.file;
         // True-colour PNGs: a palette PNG would be inserted with its own palette.
         const QString target = path.endsWith(".png") ? "PNG24:" + path : path;
-        if (timeCommand(r.program, QStringList(r.args) << target, 1).ms >= 0)
-            files.append(path);
+        make(r.program, QStringList(r.args) << target, {path});
     }
     // Every minimum code size from 2 to 8: 2 to 256 colours.
     for (int colours : {2, 4, 8, 16, 32, 64, 128, 256}) {
         const QString path = dir + QStringLiteral("/plasma-400x300-%1.gif").arg(colours);
-        if (timeCommand(magick(), {"-seed", "4", "-size", "400x300", "plasma:fractal", "-colors", QString::number(colours), path}, 1).ms >= 0)
-            files.append(path);
+        make(magick(), {"-seed", "4", "-size", "400x300", "plasma:fractal", "-colors", QString::number(colours), path}, {path});
     }
-    // Many tiny frames.
-    QStringList tiny {"-delay", "1", "-size", "4x4"};
-    for (int i = 0; i < 300; ++i)
-        tiny << QStringLiteral("xc:rgb(%1,%2,9)").arg(i % 256).arg(i * 3 % 256);
-    if (timeCommand(magick(), tiny << dir + "/tiny-300x4x4.gif", 1).ms >= 0)
-        files.append(dir + "/tiny-300x4x4.gif");
     // netpbm's pamtogif, from netpbm's own pictures: gray noise and a
-    // quantised pattern.
+    // quantised pattern. pipefail: a picture maker that fails is not hidden
+    // behind pamtogif's exit code.
     const auto netpbm = [&](const QString& file, const QString& pipeline) {
         const QString path = dir + "/" + file;
-        if (timeCommand("/bin/sh", {"-c", pipeline + " | pamtogif > '" + path + "'"}, 1).ms >= 0 && QFileInfo(path).size() > 0)
-            files.append(path);
+        make("/bin/bash", {"-o", "pipefail", "-c", pipeline + " | pamtogif > '" + path + "'"}, {path});
     };
     netpbm("netpbm-noise-300.gif", "pgmnoise -randomseed=5 300 300");
     netpbm("netpbm-camo-640x480.gif", "ppmpat -randomseed=5 -camo 640 480 | pnmquant 256");
@@ -588,21 +610,20 @@ QStringList makeInputs(const QString& dir)
         if (script.open(QIODevice::WriteOnly))
             script.write(PilScript);
     }
-    if (timeCommand("/usr/bin/python3", {pil, dir}, 1).ms >= 0)
-        for (const char* name : {"pil-noise-300.gif", "pil-noise-1x20000.gif", "pil-noise-20000x1.gif", "pil-noise-4000x4000.gif",
-                                 "pil-tiny-400x3x3.gif"})
-            files.append(dir + "/" + name);
+    QStringList pilFiles;
+    for (const char* name : {"pil-noise-300.gif", "pil-noise-1x20000.gif", "pil-noise-20000x1.gif", "pil-noise-4000x4000.gif",
+                             "pil-tiny-400x3x3.gif", "tiny-300x4x4.gif"})
+        pilFiles.append(dir + "/" + name);
+    make("/usr/bin/python3", {pil, dir}, pilFiles);
     // The same pictures again by gifsicle's encoder and by ours.
     const QString ours = QCoreApplication::applicationDirPath() + "/gifweave-bench";
     for (const char* name : {"noise-300.gif", "photo-256.gif", "plasma-4000x4000.gif", "tiny-300x4x4.gif"}) {
         const QString from = dir + "/" + name;
         const QString base = from.left(from.size() - 4);
-        if (timeCommand("gifsicle", {"-O2", from, "-o", base + "-gifsicle.gif"}, 1).ms >= 0)
-            files.append(base + "-gifsicle.gif");
-        if (timeCommand(ours, {"recode", from, base + "-ours.gif"}, 1).ms >= 0)
-            files.append(base + "-ours.gif");
+        make("gifsicle", {"-O2", from, "-o", base + "-gifsicle.gif"}, {base + "-gifsicle.gif"});
+        make(ours, {"recode", from, base + "-ours.gif"}, {base + "-ours.gif"});
     }
-    return files;
+    return made;
 }
 
 } // namespace
@@ -614,12 +635,18 @@ int main(int argc, char** argv)
     QStringList files;
     for (int i = 1; i < argc; ++i)
         files.append(QString::fromLocal8Bit(argv[i]));
-    if (files.isEmpty())
-        files = makeInputs(scratch.path());
+    int failures = 0;
+    // Made inputs are whole by construction: one that does not read alike
+    // and whole on both sides is a maker's fault, and fails the run.
+    const bool made = files.isEmpty();
+    if (made) {
+        const MadeInputs inputs = makeInputs(scratch.path());
+        files = inputs.files;
+        failures += inputs.failures;
+    }
 
     std::vector<GifInput> gifs;
     QStringList pictures;
-    int failures = 0;
     for (const QString& path : files) {
         if (QFileInfo(path).suffix().compare("gif", Qt::CaseInsensitive) != 0) {
             pictures.append(path);
@@ -634,6 +661,10 @@ int main(int argc, char** argv)
         GifInput input {QFileInfo(path).fileName().toStdString(), path, f.readAll(), {}, 8, 0, 0, 0};
         const Verdict verdict = checkAgreement(input);
         failures += verdict.failed ? 1 : 0;
+        if (made && !verdict.timed && !verdict.failed) {
+            std::printf("NOT COMPARED %s: a made input that is not read whole by both sides\n", input.name.c_str());
+            ++failures;
+        }
         if (verdict.timed)
             gifs.push_back(std::move(input));
     }
@@ -642,7 +673,7 @@ int main(int argc, char** argv)
     reportCodec(gifs);
     failures += wholeCommands(pictures, gifs, scratch.path());
     if (failures > 0) {
-        std::printf("FAILED: %d file(s) refused by one side only, read differently, or not compared\n", failures);
+        std::printf("FAILED: %d file(s) not made, refused by one side only, read differently, or not compared\n", failures);
         return 1;
     }
     return 0;

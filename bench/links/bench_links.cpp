@@ -158,6 +158,8 @@ int main(int argc, char** argv)
     const double curlRate = median(curlRates);
     std::printf("BENCH links remote check: ours %.0f links/s; curl %.0f links/s; ratio %.2f\n", oursRate, curlRate,
                 oursRate / curlRate);
+    std::printf("      goal: ratio at least 1.00: %s; longest gap at most 100 ms: %s\n", oursRate >= curlRate ? "met" : "NOT met",
+                longestGap <= 100 ? "met" : "NOT met");
     std::printf("links: medians of %d alternating rounds; %lld found by ours, %lld by curl; longest gap between 20 ms ticks %lld ms "
                 "(goal <= 100)\n",
                 kRounds, static_cast<long long>(found), static_cast<long long>(curlFound),

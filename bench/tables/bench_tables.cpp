@@ -203,8 +203,10 @@ int main(int argc, char** argv)
     const double p = median(peerMs);
     std::printf("BENCH tables csv-import: ours %.1f ms; iconv+mawk %.1f ms; ratio %.2f (%lld bytes, byte-equal)\n", o, p,
                 p / o, qlonglong(a.size()));
+    std::printf("      goal: ratio at least 0.33: %s\n", p / o >= 0.33 ? "met" : "NOT met");
     std::printf("BENCH tables csv-import longest gap between 20 ms ticks: %.1f ms (worst round %.1f ms)\n",
                 median(gaps), *std::max_element(gaps.begin(), gaps.end()));
+    std::printf("      goal: no gap over 100 ms in the median round: %s\n", median(gaps) <= 100 ? "met" : "NOT met");
 
     // Any of our editors' viewports, made by the open.
     const auto isEditorViewport = [](QObject* o) {

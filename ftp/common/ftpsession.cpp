@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QtNetwork/private/qabstractsocket_p.h>
 
 #include <cctype>
 
@@ -41,6 +42,11 @@ protected:
     {
         auto* s = new QTcpSocket(this);
         s->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState, m_mode);
+        // Qt 6.4 turns its write buffer off for Unbuffered in connectToHost
+        // only: an accepted socket would still copy every piece into it and
+        // send it from the event loop.
+        if (m_mode & QIODevice::Unbuffered)
+            static_cast<QAbstractSocketPrivate*>(QObjectPrivate::get(s))->isBuffered = false;
         addPendingConnection(s);
     }
 

@@ -147,36 +147,38 @@ struct DecodeTables {
     int literalsFor = -1;
 };
 
-// Tables kept for the next frame. A decode started from a progress handler
-// inside another one takes tables of its own.
-class DecodeTablesLease {
+// Tables kept for the next frame. A decode or encode started from a
+// progress handler inside another one takes tables of its own.
+template <class Tables>
+class TablesLease {
 public:
-    DecodeTablesLease()
+    TablesLease()
     {
         auto& spare = pool();
         if (spare) {
             m_tables = std::move(spare);
         } else {
-            m_tables.reset(new DecodeTables);
+            m_tables.reset(new Tables);
         }
     }
-    ~DecodeTablesLease()
+    ~TablesLease()
     {
         auto& spare = pool();
         if (!spare)
             spare = std::move(m_tables);
     }
-    DecodeTablesLease(const DecodeTablesLease&) = delete;
-    DecodeTablesLease& operator=(const DecodeTablesLease&) = delete;
-    DecodeTables& operator*() const { return *m_tables; }
+    TablesLease(const TablesLease&) = delete;
+    TablesLease& operator=(const TablesLease&) = delete;
+    Tables& operator*() const { return *m_tables; }
+    Tables* operator->() const { return m_tables.get(); }
 
 private:
-    static std::unique_ptr<DecodeTables>& pool()
+    static std::unique_ptr<Tables>& pool()
     {
-        thread_local std::unique_ptr<DecodeTables> spare;
+        thread_local std::unique_ptr<Tables> spare;
         return spare;
     }
-    std::unique_ptr<DecodeTables> m_tables;
+    std::unique_ptr<Tables> m_tables;
 };
 
 // Copies a string of earlier output. Where the buffer has room after the
@@ -274,7 +276,7 @@ bool decodeCodes(CodeReader& reader, int m, uint8_t mask, uint8_t* const out, co
     const unsigned eoi = clear + 1;
     bool damaged = false;
 
-    const DecodeTablesLease tables;
+    const TablesLease<DecodeTables> tables;
     DecodeEntry* const entry = (*tables).entry.data();
     uint8_t* const stack = (*tables).stack.data();
     uint8_t* const pool = (*tables).pool.data();
@@ -628,10 +630,31 @@ private:
     int m_fill = 0;
 };
 
+// Kept from frame to frame like the decoder's: only the slots a frame
+// filled are emptied again, since allocating and clearing the whole table
+// for every frame was most of the time of an animation of tiny frames.
+// prefix and suffix are read only through a filled slot.
 struct EncodeTables {
     std::array<uint16_t, HashSlots> slot;
-    std::array<uint16_t, MaxCodes> prefix {};
-    std::array<uint8_t, MaxCodes> suffix {};
+    std::array<uint16_t, MaxCodes> prefix;
+    std::array<uint8_t, MaxCodes> suffix;
+    std::array<uint16_t, MaxCodes> filled; // the slots filled since the last emptying
+    int filledCount = 0;
+
+    EncodeTables() { slot.fill(EmptySlot); }
+
+    void fill(unsigned at, unsigned code)
+    {
+        slot[at] = uint16_t(code);
+        filled[size_t(filledCount++)] = uint16_t(at);
+    }
+
+    void empty()
+    {
+        for (int n = 0; n < filledCount; ++n)
+            slot[filled[size_t(n)]] = EmptySlot;
+        filledCount = 0;
+    }
 };
 
 inline uint32_t startHash(unsigned d) { return d * 301 + 903; }
@@ -652,9 +675,10 @@ void EncodeLZW(QByteArray& out, const LzwSource& src, bool interlaced, const Gif
         int codeSize = s0;
         unsigned capacity = 1u << s0;
 
-        auto tables = std::make_unique<EncodeTables>();
-        auto& slot = tables->slot;
-        slot.fill(EmptySlot);
+        const TablesLease<EncodeTables> tables;
+        // What an encode that was stopped by its progress handler left.
+        tables->empty();
+        const auto& slot = tables->slot;
         CodeWriter writer(out);
         writer.write(clear, codeSize);
         if (progress)
@@ -695,7 +719,7 @@ void EncodeLZW(QByteArray& out, const LzwSource& src, bool interlaced, const Gif
                 ++last;
                 tables->prefix[last] = uint16_t(prefix);
                 tables->suffix[last] = uint8_t(d);
-                slot[i] = uint16_t(last);
+                tables->fill(i, last);
                 prefix = d;
                 hash = startHash(d);
                 k = 1;
@@ -710,7 +734,7 @@ void EncodeLZW(QByteArray& out, const LzwSource& src, bool interlaced, const Gif
                     last = eoi;
                     codeSize = s0;
                     capacity = 1u << s0;
-                    slot.fill(EmptySlot);
+                    tables->empty();
                 }
             }
             row = interlaced ? NextInterlacedRow(row, src.height, pass) : row + 1;

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -811,6 +812,33 @@ TEST_P(RealSession, aLargeFileGoesUpWhole)
     ASSERT_TRUE(onDisk.open(QIODevice::ReadOnly));
     EXPECT_TRUE(onDisk.readAll() == data);
     EXPECT_EQ(session.size(QStringLiteral("big.bin")), data.size());
+}
+
+// In both modes a STOR's pieces go to the kernel in the write itself, not
+// into a copy in the socket that the event loop sends later.
+TEST_P(RealSession, anUploadIsHandedToTheKernelAsItIsWritten)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    open(server);
+    session.setTransferType(FtpTransferType::Binary);
+    const QByteArray data = randomBytes(1000);
+    QBuffer in;
+    in.setData(data);
+    in.open(QIODevice::ReadOnly);
+    qint64 waiting = -1;
+    QObject::connect(&session, &FtpSession::work, [&](FtpWorkMode, qint64 count) {
+        if (count == data.size() && waiting < 0) {
+            waiting = 0;
+            for (const QTcpSocket* s : session.findChildren<QTcpSocket*>())
+                waiting += s->bytesToWrite();
+        }
+    });
+    session.store(QStringLiteral("small.bin"), in);
+    EXPECT_EQ(waiting, 0);
+    QFile onDisk(server.root() + QStringLiteral("/small.bin"));
+    ASSERT_TRUE(onDisk.open(QIODevice::ReadOnly));
+    EXPECT_EQ(onDisk.readAll(), data);
 }
 
 TEST_P(RealSession, cancellingASlowTransferEndsItAndTheSessionGoesOn)

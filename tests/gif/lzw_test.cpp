@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -361,6 +362,52 @@ TEST(Lzw, AbortReportsFailureAndReachesCaller)
         EXPECT_EQ(calls[1].first, 1);
         EXPECT_EQ(calls[2], std::make_pair(2, 0));
         EXPECT_EQ(lastMessage, "Operation aborted");
+    }
+}
+
+// The encoder keeps its table from frame to frame: whatever came before, a
+// frame is written as it is in a thread that encodes it first.
+TEST(Lzw, FramesEncodeAlikeWhateverWasEncodedBefore)
+{
+    struct Frame {
+        int w, h, bits;
+        unsigned seed;
+    };
+    const Frame frames[] = {{3, 3, 8, 1}, {4, 4, 4, 2}, {512, 512, 8, 3}, {3, 3, 8, 4}, {300, 40, 1, 5}, {4, 4, 8, 6}, {200, 200, 8, 7}, {3, 3, 8, 8}};
+    const auto encode = [](const Frame& f, const GifProgress& progress = {}) {
+        const std::vector<uint8_t> px = noise(f.w, f.h, f.bits, f.seed);
+        QByteArray out;
+        EncodeLZW(out, {px.data(), f.w, f.w, f.h, f.bits}, false, progress);
+        return out;
+    };
+    std::vector<QByteArray> alone;
+    for (const Frame& f : frames) {
+        QByteArray out;
+        std::thread([&] { out = encode(f); }).join();
+        alone.push_back(out);
+    }
+    const Frame big {512, 512, 8, 9};
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        SCOPED_TRACE(i);
+        // Before each frame: an encode stopped halfway, and one with another
+        // encode inside its progress handler.
+        try {
+            encode(big, [](int stage, int percent, const QString&) {
+                if (stage == 1 && percent >= 50)
+                    throw SilentAbort();
+            });
+            ADD_FAILURE() << "not stopped";
+        } catch (const SilentAbort&) {
+        }
+        QByteArray inner;
+        encode(big, [&](int stage, int percent, const QString&) {
+            if (stage == 1 && percent == 30)
+                inner = encode(frames[i]);
+        });
+        EXPECT_EQ(inner, alone[i]);
+        EXPECT_EQ(encode(frames[i]), alone[i]);
+        const Frame& f = frames[i];
+        EXPECT_EQ(decode(alone[i], f.w, f.h, f.bits).pixels, noise(f.w, f.h, f.bits, f.seed));
     }
 }
 
