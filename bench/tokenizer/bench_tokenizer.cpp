@@ -6,33 +6,42 @@
 //
 //     bench_tokenizer [--rounds=N] [page.html ...]
 //
-// Every side starts from the page's UTF-8 bytes in memory. Ours walks them
-// in place and cuts every tag's name and parameters and every text's
-// decoded line, as libxml2 hands names, attributes and decoded characters
-// to its callbacks. The QString path, which first decodes the bytes into
-// the text the editor holds, is a line of its own. What ran before in the
-// same process changes the heap and so the figures (by a factor of three
-// and more), so every measurement is one parse in a child forked from the
-// same parent state, the two sides taking turns; each side's figure is the
-// median of the rounds. Peak memory is the growth of the child's peak
-// resident size over its parse. Before the rounds, ours and libxml2 must
-// count the same start tags of the names neither side ever implies (A, IMG,
-// TD, TABLE), or the run exits non-zero.
+// Ours runs as the programs run it: the tokenizer over the page's UTF-8
+// bytes as the editor holds them (the link checker, the tag editor, BODY,
+// META and the image maps read the editor's buffer in place; document
+// information a UTF-8 file's bytes), cutting every tag's name and
+// parameters and every text's decoded line, as libxml2 hands names,
+// attributes and decoded characters to its callbacks. libxml2 gets the
+// page's own bytes and encoding: UTF-8 when the bytes are, else the
+// charset its META names, else Windows-1250, the code page the editor
+// reads such a page in; ours gets the same characters as UTF-8, converted
+// before the clock as the editor converted them when it opened the page.
+// What ran before in the same process changes the heap and so the figures
+// (by a factor of three and more), so every measurement is one parse in a
+// child forked from the same parent state, the sides taking turns; each
+// side's figure is the median of the rounds. Peak memory is the growth of
+// the child's peak resident size over its parse. Before the rounds, ours
+// and libxml2 must count the same start tags of the names neither side
+// ever implies (A, IMG, TD, TABLE) outside comments, scripts and styles,
+// whose insides libxml2 does not read as markup, or the run exits
+// non-zero.
 
 #include "bench/common/procstatus.h"
-#include "editor/html/htmltokenizer.h"
 #include "editor/html/htmlutf8tokenizer.h"
 
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
+#include <iconv.h>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -48,8 +57,60 @@ namespace {
 
 struct Input {
     std::string name;
-    std::string bytes;
+    std::string bytes; // as the file holds them, for libxml2
+    std::string encoding; // the page's own
+    std::string utf8; // the same characters, as the editor holds them
 };
+
+bool validUtf8(const std::string& bytes)
+{
+    return QUtf8StringView(bytes.data(), qsizetype(bytes.size())).isValidUtf8();
+}
+
+// UTF-8 when the bytes are, else the charset the page's META names, else
+// the code page the editor reads such a page in.
+std::string pageEncoding(const std::string& bytes)
+{
+    if (validUtf8(bytes))
+        return "UTF-8";
+    std::string head = bytes.substr(0, 8192);
+    for (char& c : head)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t at = head.find("charset=");
+    if (at != std::string::npos) {
+        std::size_t from = at + 8;
+        while (from < head.size() && (head[from] == '"' || head[from] == '\''))
+            ++from;
+        std::size_t to = from;
+        while (to < head.size() && (std::isalnum(static_cast<unsigned char>(head[to])) || head[to] == '-' || head[to] == '_'))
+            ++to;
+        if (to > from)
+            return head.substr(from, to - from);
+    }
+    return "windows-1250";
+}
+
+// The page's characters as UTF-8; empty when the encoding is unknown or
+// the bytes do not fit it.
+std::string toUtf8(const std::string& bytes, const std::string& encoding)
+{
+    if (encoding == "UTF-8" || encoding == "utf-8")
+        return bytes;
+    iconv_t cd = iconv_open("UTF-8", encoding.c_str());
+    if (cd == iconv_t(-1))
+        return {};
+    std::string out(bytes.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* to = out.data();
+    std::size_t outLeft = out.size();
+    const bool ok = iconv(cd, &in, &inLeft, &to, &outLeft) != std::size_t(-1);
+    iconv_close(cd);
+    if (!ok)
+        return {};
+    out.resize(out.size() - outLeft);
+    return out;
+}
 
 class Random {
 public:
@@ -172,15 +233,6 @@ std::size_t oursOnce(const std::string& bytes)
     return seen;
 }
 
-std::size_t oursFromTextOnce(const std::string& bytes)
-{
-    const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-    HtmlTokenizer parser;
-    parser.Lines.setText(text);
-    parser.Execute();
-    return parser.Elements().size();
-}
-
 void gumboOnce(const std::string& bytes)
 {
     GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, bytes.data(), bytes.size());
@@ -201,7 +253,39 @@ void saxCharacters(void* ctx, const xmlChar*, int len) { static_cast<SaxCounts*>
 void saxComment(void* ctx, const xmlChar*) { ++static_cast<SaxCounts*>(ctx)->elements; }
 void saxQuiet(void*, const char*, ...) { }
 
-std::size_t libxml2SaxOnce(const std::string& bytes)
+// A push parser reading the page in its own encoding; null when libxml2
+// does not know the encoding.
+htmlParserCtxtPtr pushParser(htmlSAXHandler* sax, void* user, const std::string& encoding)
+{
+    const bool utf8 = encoding == "UTF-8";
+    htmlParserCtxtPtr ctxt = htmlCreatePushParserCtxt(sax, user, nullptr, 0, nullptr,
+                                                      utf8 ? XML_CHAR_ENCODING_UTF8 : XML_CHAR_ENCODING_NONE);
+    if (!ctxt)
+        return nullptr;
+    if (!utf8) {
+        xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.c_str());
+        if (!handler || xmlSwitchToEncoding(ctxt, handler) != 0) {
+            htmlFreeParserCtxt(ctxt);
+            return nullptr;
+        }
+    }
+    htmlCtxtUseOptions(ctxt, HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_COMPACT);
+    return ctxt;
+}
+
+// Fed in chunks, as a push parser is meant to be.
+void pushPage(htmlParserCtxtPtr ctxt, const std::string& bytes)
+{
+    constexpr std::size_t chunk = 64 * 1024;
+    for (std::size_t at = 0; at < bytes.size(); at += chunk)
+        htmlParseChunk(ctxt, bytes.data() + at, int(std::min(chunk, bytes.size() - at)), 0);
+    htmlParseChunk(ctxt, nullptr, 0, 1);
+    if (ctxt->myDoc) // no tree is asked for; free anything made anyway
+        xmlFreeDoc(ctxt->myDoc);
+    htmlFreeParserCtxt(ctxt);
+}
+
+std::size_t libxml2SaxOnce(const std::string& bytes, const std::string& encoding)
 {
     htmlSAXHandler sax {};
     sax.startElement = saxStart;
@@ -212,20 +296,10 @@ std::size_t libxml2SaxOnce(const std::string& bytes)
     sax.warning = saxQuiet;
     sax.error = saxQuiet;
     SaxCounts counts;
-    // Fed in chunks, as a push parser is meant to be; the page says UTF-8.
-    constexpr std::size_t chunk = 64 * 1024;
-    htmlParserCtxtPtr ctxt = htmlCreatePushParserCtxt(&sax, &counts, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+    htmlParserCtxtPtr ctxt = pushParser(&sax, &counts, encoding);
     if (!ctxt)
         return 0;
-    htmlCtxtUseOptions(ctxt, HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_COMPACT);
-    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
-        const std::size_t n = std::min(chunk, bytes.size() - at);
-        htmlParseChunk(ctxt, bytes.data() + at, int(n), 0);
-    }
-    htmlParseChunk(ctxt, nullptr, 0, 1);
-    if (ctxt->myDoc) // no tree is asked for; free anything made anyway
-        xmlFreeDoc(ctxt->myDoc);
-    htmlFreeParserCtxt(ctxt);
+    pushPage(ctxt, bytes);
     return counts.elements + counts.textBytes;
 }
 
@@ -247,18 +321,47 @@ void saxCountStart(void* ctx, const xmlChar* name, const xmlChar**)
             ++counts[i];
 }
 
-TagCounts countTags(const std::string& bytes)
+bool named(QUtf8StringView name, const char* what)
+{
+    return std::size_t(name.size()) == std::strlen(what) && qstrnicmp(name.data(), what, name.size()) == 0;
+}
+
+bool endsWithDashes(QUtf8StringView s) { return s.size() >= 2 && s.last(2) == QUtf8StringView("--"); }
+
+TagCounts countTags(const Input& input)
 {
     TagCounts out;
     {
-        HtmlUtf8Tokenizer parser(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+        // libxml2 reads the insides of comments, scripts and styles as text:
+        // what is markup there is ours alone.
+        HtmlUtf8Tokenizer parser(QByteArrayView(input.utf8.data(), qsizetype(input.utf8.size())));
+        const char* skipTo = nullptr;
+        bool inComment = false;
         for (const HtmlUtf8Tokenizer::Token& t : parser.Tokens()) {
-            if (!t.isTag())
+            if (!t.isTag()) {
+                inComment = inComment && !endsWithDashes(parser.text(t).Raw);
                 continue;
-            const QUtf8StringView name = parser.tag(t).Name;
+            }
+            const HtmlTagUtf8 tag = parser.tag(t);
+            if (inComment) {
+                inComment = !endsWithDashes(tag.Raw);
+                continue;
+            }
+            if (skipTo) {
+                if (named(tag.Name, skipTo))
+                    skipTo = nullptr;
+                continue;
+            }
+            if (tag.Raw.size() >= 3 && tag.Raw.first(3) == QUtf8StringView("!--")) {
+                inComment = tag.Raw.size() < 5 || !endsWithDashes(tag.Raw);
+                continue;
+            }
+            if (named(tag.Name, "SCRIPT"))
+                skipTo = "/SCRIPT";
+            else if (named(tag.Name, "STYLE"))
+                skipTo = "/STYLE";
             for (std::size_t i = 0; i < Counted; ++i)
-                if (std::size_t(name.size()) == std::strlen(CountedTags[i])
-                    && qstrnicmp(name.data(), CountedTags[i], name.size()) == 0)
+                if (named(tag.Name, CountedTags[i]))
                     ++out.ours[i];
         }
     }
@@ -266,24 +369,17 @@ TagCounts countTags(const std::string& bytes)
     sax.startElement = saxCountStart;
     sax.warning = saxQuiet;
     sax.error = saxQuiet;
-    htmlParserCtxtPtr ctxt = htmlCreatePushParserCtxt(&sax, out.libxml2, nullptr, 0, nullptr, XML_CHAR_ENCODING_UTF8);
+    htmlParserCtxtPtr ctxt = pushParser(&sax, out.libxml2, input.encoding);
     if (!ctxt)
         return out;
-    htmlCtxtUseOptions(ctxt, HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_COMPACT);
-    constexpr std::size_t chunk = 64 * 1024;
-    for (std::size_t at = 0; at < bytes.size(); at += chunk)
-        htmlParseChunk(ctxt, bytes.data() + at, int(std::min(chunk, bytes.size() - at)), 0);
-    htmlParseChunk(ctxt, nullptr, 0, 1);
-    if (ctxt->myDoc)
-        xmlFreeDoc(ctxt->myDoc);
-    htmlFreeParserCtxt(ctxt);
+    pushPage(ctxt, input.bytes);
     out.made = true;
     return out;
 }
 
 // The counts taken in a child, so that the whole page's heap is not left
 // to the measuring children.
-TagCounts countTagsInChild(const std::string& bytes)
+TagCounts countTagsInChild(const Input& input)
 {
     TagCounts counts;
     int pipeFds[2];
@@ -292,7 +388,7 @@ TagCounts countTagsInChild(const std::string& bytes)
     const pid_t pid = fork();
     if (pid == 0) {
         close(pipeFds[0]);
-        const TagCounts out = countTags(bytes);
+        const TagCounts out = countTags(input);
         _exit(write(pipeFds[1], &out, sizeof out) == sizeof out ? 0 : 1);
     }
     close(pipeFds[1]);
@@ -361,7 +457,10 @@ int main(int argc, char** argv)
 {
     int rounds = 7;
     std::vector<Input> inputs;
-    inputs.push_back({"generated 20 MB page", generatePage(20u * 1000 * 1000)});
+    {
+        std::string page = generatePage(20u * 1000 * 1000);
+        inputs.push_back({"generated 20 MB page", page, "UTF-8", page});
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--rounds=", 0) == 0) {
@@ -375,7 +474,14 @@ int main(int argc, char** argv)
         }
         std::ostringstream bytes;
         bytes << file.rdbuf();
-        inputs.push_back({argv[i], bytes.str()});
+        Input input {argv[i], bytes.str(), {}, {}};
+        input.encoding = pageEncoding(input.bytes);
+        input.utf8 = toUtf8(input.bytes, input.encoding);
+        if (input.utf8.empty() != input.bytes.empty() || !validUtf8(input.utf8)) {
+            std::fprintf(stderr, "%s is not %s, no comparison\n", argv[i], input.encoding.c_str());
+            return 1;
+        }
+        inputs.push_back(std::move(input));
     }
 
     // Every side's code and static tables resident before the forks, so no
@@ -383,36 +489,35 @@ int main(int argc, char** argv)
     xmlInitParser();
     const std::string warmUp = inputs.front().bytes.substr(0, 4096);
     oursOnce(warmUp);
-    oursFromTextOnce(warmUp);
-    libxml2SaxOnce(warmUp);
+    for (const Input& input : inputs)
+        libxml2SaxOnce(input.bytes.substr(0, 4096), input.encoding);
     gumboOnce(warmUp);
     malloc_trim(0);
 
     struct Side {
         const char* name;
-        std::function<void(const std::string&)> run;
+        std::function<void(const Input&)> run;
         std::vector<double> times, peaks;
     };
     bool failed = false;
     for (const Input& input : inputs) {
         std::vector<Side> sides = {
-            {"ours", [](const std::string& b) { benchmark::DoNotOptimize(oursOnce(b)); }, {}, {}},
-            {"libxml2 SAX", [](const std::string& b) { benchmark::DoNotOptimize(libxml2SaxOnce(b)); }, {}, {}},
-            {"gumbo tree", [](const std::string& b) { gumboOnce(b); }, {}, {}},
-            {"ours from a QString", [](const std::string& b) { benchmark::DoNotOptimize(oursFromTextOnce(b)); }, {}, {}},
+            {"ours", [](const Input& in) { benchmark::DoNotOptimize(oursOnce(in.utf8)); }, {}, {}},
+            {"libxml2 SAX", [](const Input& in) { benchmark::DoNotOptimize(libxml2SaxOnce(in.bytes, in.encoding)); }, {}, {}},
+            {"gumbo tree", [](const Input& in) { gumboOnce(in.utf8); }, {}, {}},
         };
+        std::printf("      %s: %s\n", input.name.c_str(), input.encoding.c_str());
         // A side that sees nothing makes no comparison. Tried on the start
         // only: a whole page's heap left here would be the children's too.
-        const std::string start = input.bytes.substr(0, 65536);
-        if (libxml2SaxOnce(start) == 0) {
+        if (libxml2SaxOnce(input.bytes.substr(0, 65536), input.encoding) == 0) {
             std::fprintf(stderr, "libxml2's SAX parser reported nothing for %s\n", input.name.c_str());
             return 1;
         }
-        if (oursOnce(start) == 0 || oursFromTextOnce(start) == 0) {
+        if (oursOnce(input.utf8.substr(0, 65536)) == 0) {
             std::fprintf(stderr, "our tokenizer reported nothing for %s\n", input.name.c_str());
             return 1;
         }
-        const TagCounts counts = countTagsInChild(input.bytes);
+        const TagCounts counts = countTagsInChild(input);
         if (!counts.made) {
             std::fprintf(stderr, "the start tags of %s could not be counted\n", input.name.c_str());
             return 1;
@@ -433,7 +538,7 @@ int main(int argc, char** argv)
             // does not always fall on the same side.
             for (std::size_t k = 0; k < sides.size(); ++k) {
                 Side& side = sides[(k + std::size_t(r)) % sides.size()];
-                const Measure m = inFreshChild([&] { side.run(input.bytes); });
+                const Measure m = inFreshChild([&] { side.run(input); });
                 if (m.seconds < 0) {
                     std::fprintf(stderr, "a measuring child failed\n");
                     return 1;
@@ -448,7 +553,6 @@ int main(int argc, char** argv)
         const Side& ours = sides[0];
         const Side& libxml2 = sides[1];
         const Side& gumbo = sides[2];
-        const Side& fromText = sides[3];
         // Ours against a peer; only the first line has a goal.
         struct Pair {
             const Side& ours;
@@ -459,7 +563,6 @@ int main(int argc, char** argv)
         const Pair pairs[] = {
             {ours, libxml2, "", " (goal >= 1.0)"},
             {ours, gumbo, " against a full HTML5 tree builder", ""},
-            {fromText, libxml2, " from a QString", ""},
         };
         for (const Pair& p : pairs)
             std::printf("BENCH tokenizer throughput%s, %s (median of %d fresh processes each): ours %.1f MB/s; %s "

@@ -122,3 +122,12 @@ const std::unordered_map<std::string, int>& HtmlCutting::entityTable()
     }();
     return table;
 }
+
+HtmlTagEnd htmlTagEnd(QStringView text, qsizetype from)
+{
+    HtmlCutting::QuoteReader<char16_t> quotes(text.utf16(), text.size());
+    const auto end = quotes.tagEnd(from);
+    if (end.at == text.size())
+        return {-1, false};
+    return {end.gt ? end.at + 1 : end.at, !quotes.openAtEnd()};
+}

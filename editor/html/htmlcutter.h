@@ -1,7 +1,6 @@
 #pragma once
 
-// The rules both tokenizers cut tags and texts by, once for UTF-16 units
-// and once for UTF-8 bytes; internal to editor/html.
+// The rules the tokenizer cuts tags and texts by; internal to editor/html.
 
 #include "editor/html/htmltokenizer.h"
 
@@ -30,9 +29,98 @@ constexpr char16_t numericEntityChar(int code)
     return (code < 32 || code == 160) ? u' ' : char16_t(code);
 }
 
-// The code unit as a number: UTF-16 units as they are, UTF-8 bytes unsigned.
-constexpr unsigned unit(char16_t c) { return c; }
+// A byte as a number.
 constexpr unsigned unit(char c) { return static_cast<unsigned char>(c); }
+
+// How quotes read in a tag for the callers that write it back
+// (HtmlTagSeparators::WhiteSpace): a quote right after '=' opens a value
+// that the same quote closes, over lines if need be. A quote not closed
+// before a '<' on a later line, or not at all, ends with its line, and so
+// does its tag: one stray quote never swallows the page. The searches
+// remember what they found, so a whole page is read in one pass.
+template <typename C>
+class QuoteReader {
+public:
+    QuoteReader(const C* s, qsizetype n)
+        : m_s(s)
+        , m_n(n)
+    {
+    }
+
+    struct Value {
+        qsizetype end; // the closing quote, or the line break (or n) that ends it
+        bool closed;
+    };
+
+    bool opensValue(qsizetype i, qsizetype tagStart) const
+    {
+        return (m_s[i] == '"' || m_s[i] == '\'') && i > tagStart && m_s[i - 1] == '=';
+    }
+
+    Value value(qsizetype quote)
+    {
+        const qsizetype close = next(m_s[quote] == '"' ? Double : Single, quote + 1);
+        const qsizetype lineEnd = std::min(next(Lf, quote + 1), next(Cr, quote + 1));
+        if (close < lineEnd)
+            return {close, true};
+        const qsizetype lt = lineEnd < m_n ? next(Lt, lineEnd) : m_n;
+        if (close < lt)
+            return {close, true};
+        if (lt == m_n)
+            m_openAtEnd = true;
+        return {lineEnd, false};
+    }
+
+    struct TagEnd {
+        qsizetype at; // the '>', or the line break (or n) that ends an open quote
+        bool gt;
+    };
+
+    // Where a tag whose text starts at `from` ends: at its '>' outside
+    // quoted values, or with the line of a quote never closed; n if neither.
+    TagEnd tagEnd(qsizetype from)
+    {
+        for (qsizetype i = from; i < m_n; ++i) {
+            if (m_s[i] == '>')
+                return {i, true};
+            if (opensValue(i, from)) {
+                const Value v = value(i);
+                if (!v.closed)
+                    return {v.end, false};
+                i = v.end;
+            }
+        }
+        return {m_n, false};
+    }
+
+    // A quote found no end before the text's: more text could close it.
+    bool openAtEnd() const { return m_openAtEnd; }
+
+private:
+    enum Kind { Double, Single, Lf, Cr, Lt, Kinds };
+    static constexpr C kUnits[Kinds] = {C('"'), C('\''), C('\n'), C('\r'), C('<')};
+
+    qsizetype next(Kind k, qsizetype from)
+    {
+        Memo& m = m_memo[k];
+        if (from < m.from || from > m.found) {
+            qsizetype i = from;
+            while (i < m_n && m_s[i] != kUnits[k])
+                ++i;
+            m = {from, i};
+        }
+        return m.found;
+    }
+
+    struct Memo {
+        qsizetype from = 0;
+        qsizetype found = -1;
+    };
+    const C* m_s;
+    qsizetype m_n;
+    Memo m_memo[Kinds];
+    bool m_openAtEnd = false;
+};
 
 template <typename C>
 int lookupEntity(const C* ref, qsizetype len)
@@ -99,8 +187,7 @@ constexpr bool isLowerAscii(unsigned c)
     return c >= 'a' && c <= 'z';
 }
 
-// The character a decoded reference gives, in the text's own code units.
-inline void putChar(std::u16string& out, char16_t c) { out.push_back(c); }
+// The character a decoded reference gives, in UTF-8.
 inline void putChar(std::string& out, char16_t c)
 {
     if (c < 0x80) {
@@ -112,17 +199,8 @@ inline void putChar(std::string& out, char16_t c)
 }
 
 // The length of the separator at s[i], 0 where there is none. White space
-// beyond ASCII is read as the UTF-16 side reads it, one BMP character at a
-// time; the UTF-8 is known to be valid.
-template <bool AnyWhiteSpace>
-inline qsizetype separatorAt(const char16_t* s, qsizetype i, qsizetype)
-{
-    if constexpr (AnyWhiteSpace)
-        return s[i] == u' ' || QChar::isSpace(s[i]) ? 1 : 0;
-    else
-        return s[i] == u' ' ? 1 : 0;
-}
-
+// beyond ASCII is read one BMP character at a time, as QChar::isSpace reads
+// it; the UTF-8 is known to be valid.
 template <bool AnyWhiteSpace>
 inline qsizetype separatorAt(const char* s, qsizetype i, qsizetype n)
 {
@@ -142,11 +220,6 @@ inline qsizetype separatorAt(const char* s, qsizetype i, qsizetype n)
 
 template <typename C>
 struct Units;
-template <>
-struct Units<char16_t> {
-    using View = QStringView;
-    static const char16_t* begin(QStringView v) { return v.utf16(); }
-};
 template <>
 struct Units<char> {
     using View = QUtf8StringView;
@@ -202,9 +275,8 @@ private:
     std::uintptr_t m_end = 0;
 };
 
-// Cuts a tag's name and parameters and decodes a text's line, in UTF-16
-// units or UTF-8 bytes. Every rule looks at ASCII only, which UTF-8 never
-// hides inside a longer character, so both give the same elements.
+// Cuts a tag's name and parameters and decodes a text's line. Every rule
+// looks at ASCII only, which UTF-8 never hides inside a longer character.
 template <typename C>
 class Cutter {
 public:
@@ -241,6 +313,7 @@ private:
         return View(dst, n);
     }
 
+    template <bool AnyWhiteSpace>
     Param makeParam(View raw)
     {
         Param param;
@@ -250,12 +323,42 @@ private:
         const qsizetype n = raw.size();
         const qsizetype eq = std::find(s, s + n, C('=')) - s;
         if (eq < n) {
-            const bool quoted = n - eq > 2 && s[eq + 1] == '"' && s[n - 1] == '"';
-            param.Value = quoted ? raw.sliced(eq + 2, n - eq - 3) : raw.sliced(eq + 1);
             namePart = raw.first(eq);
+            if constexpr (AnyWhiteSpace)
+                param.Value = quotedValue(raw.sliced(eq + 1));
+            else {
+                const bool quoted = n - eq > 2 && s[eq + 1] == '"' && s[n - 1] == '"';
+                param.Value = quoted ? raw.sliced(eq + 2, n - eq - 3) : raw.sliced(eq + 1);
+            }
         }
         param.Name = upper(namePart);
         return param;
+    }
+
+    // A value without its quotes, single or double; one whose quote ended
+    // with its line loses the opening quote only. A '"' inside single
+    // quotes becomes "&quot;", so the value can be written back in double
+    // quotes as it was meant.
+    View quotedValue(View value)
+    {
+        const C* s = Units<C>::begin(value);
+        const qsizetype n = value.size();
+        if (n == 0 || (s[0] != '"' && s[0] != '\''))
+            return value;
+        const C quote = s[0];
+        const View inner = n > 1 && s[n - 1] == quote ? value.sliced(1, n - 2) : value.sliced(1);
+        const C* from = Units<C>::begin(inner);
+        if (quote == '"' || std::find(from, from + inner.size(), C('"')) == from + inner.size())
+            return inner;
+        static constexpr char kQuot[] = "&quot;";
+        std::basic_string<C> out;
+        for (const C c : inner) {
+            if (c == '"')
+                out.append(kQuot, kQuot + 6);
+            else
+                out.push_back(c);
+        }
+        return m_arena.copy(out.data(), qsizetype(out.size()));
     }
 
     template <bool AnyWhiteSpace>
@@ -273,22 +376,33 @@ private:
         if (blank == n)
             return tag;
 
-        // Only a separator outside double quotes splits.
+        // Only a separator outside quotes splits: any double quote toggles,
+        // or, in the reading for writing back, quoted values as QuoteReader
+        // reads them.
         m_params.clear();
         bool quoted = false;
+        QuoteReader<C> quotes(s, n);
         qsizetype start = blank + width;
         for (qsizetype i = start; i < n; ++i) {
-            if (s[i] == '"') {
+            if constexpr (AnyWhiteSpace) {
+                if (quotes.opensValue(i, 0)) {
+                    const auto v = quotes.value(i);
+                    i = v.closed ? v.end : v.end - 1;
+                    continue;
+                }
+            } else if (s[i] == '"') {
                 quoted = !quoted;
-            } else if (!quoted && (width = separatorAt<AnyWhiteSpace>(s, i, n)) > 0) {
+                continue;
+            }
+            if (!quoted && (width = separatorAt<AnyWhiteSpace>(s, i, n)) > 0) {
                 if (i > start)
-                    m_params.push_back(makeParam(raw.sliced(start, i - start)));
+                    m_params.push_back(makeParam<AnyWhiteSpace>(raw.sliced(start, i - start)));
                 i += width - 1;
                 start = i + 1;
             }
         }
         if (n > start)
-            m_params.push_back(makeParam(raw.sliced(start)));
+            m_params.push_back(makeParam<AnyWhiteSpace>(raw.sliced(start)));
         if (!m_params.empty()) {
             auto* dst = static_cast<Param*>(m_arena.allocate(m_params.size() * sizeof(Param), alignof(Param)));
             std::memcpy(static_cast<void*>(dst), m_params.data(), m_params.size() * sizeof(Param));

@@ -110,6 +110,7 @@ bool HtmlUtf8Tokenizer::scan()
         m_tokens.push_back(t);
     };
 
+    HtmlCutting::QuoteReader<unsigned char> quotes(s, n);
     bool inTag = false;
     qsizetype start = -1; // of the tag's bytes, or of the text's; -1: no text yet
     unsigned flags = 0;
@@ -140,6 +141,28 @@ bool HtmlUtf8Tokenizer::scan()
             inTag = true;
             start = i + 1;
             flags = Token::IsTag;
+            if (m_anyWhiteSpace) {
+                // Read as it stands, '<' and line breaks kept, to its '>'
+                // outside quoted values or the end of a quote's line.
+                const auto [end, gt] = quotes.tagEnd(start);
+                for (qsizetype k = start; k < end;) {
+                    if (s[k] < 0x80)
+                        ++k;
+                    else if (const qsizetype len = utf8Length(s + k, n - k))
+                        k += len;
+                    else
+                        return false;
+                }
+                if (end == n) {
+                    i = n - 1;
+                    break;
+                }
+                add(start, end, flags);
+                inTag = false;
+                start = -1;
+                flags = 0;
+                i = gt ? end : end - 1; // a line break is read as any other
+            }
             break;
         case '>':
             if (inTag) {
@@ -166,7 +189,7 @@ bool HtmlUtf8Tokenizer::scan()
     if (inTag) {
         // Unterminated: a tag if anything of it is kept.
         for (qsizetype k = start; k < n; ++k)
-            if (s[k] != '<' && (m_anyWhiteSpace || (s[k] != '\r' && s[k] != '\n'))) {
+            if (m_anyWhiteSpace || (s[k] != '<' && s[k] != '\r' && s[k] != '\n')) {
                 add(start, n, flags);
                 break;
             }
@@ -182,8 +205,9 @@ QUtf8StringView HtmlUtf8Tokenizer::raw(const Token& token)
 {
     const char* s = m_source.data() + token.m_begin;
     const qsizetype n = token.size();
+    // In the reading for writing back, a tag stands as written.
     const unsigned changes = token.isTag()
-        ? token.m_flags & (Token::HasLt | (m_anyWhiteSpace ? 0 : Token::HasBreak))
+        ? (m_anyWhiteSpace ? 0 : token.m_flags & (Token::HasLt | Token::HasBreak))
         : token.m_flags & (Token::HasGt | Token::HasCr | Token::EndLf);
     if (!changes)
         return QUtf8StringView(s, n);

@@ -11,13 +11,14 @@
 #include <deque>
 #include <memory>
 
-// The same tokenizer over a page's UTF-8 bytes, for readers that start from
-// a file's bytes: the bytes are walked in place and a token is only where
-// it lies in them. A tag's name and parameters, or a text's line, are cut
-// when asked for, and decoded to UTF-16 only by toQString. What comes out,
-// decoded, is what HtmlTokenizer gives for QString::fromUtf8 of the bytes
-// (a leading byte order mark skipped, a byte that is not UTF-8 read as
-// U+FFFD).
+// Flat HTML tokenizer over a page's UTF-8 bytes (the editor's buffer, a
+// file's bytes): tag and text elements in document order. It builds no
+// tree, knows no element names and never fails. The bytes are walked in
+// place and a token is only where it lies in them. A tag's name and
+// parameters, or a text's line, are cut when asked for, and decoded to
+// UTF-16 only by toQString. The page reads as its text would, lines split
+// at CR, LF and CR LF, a leading byte order mark skipped and a byte that
+// is not UTF-8 read as U+FFFD.
 //
 //     HtmlUtf8Tokenizer parser(bytes);
 //     for (const HtmlUtf8Tokenizer::Token &t : parser.Tokens())

@@ -1,6 +1,6 @@
 #include "editor/site/documentinfo.h"
 
-#include "editor/html/htmltokenizer.h"
+#include "editor/html/htmlutf8tokenizer.h"
 #include "editor/site/cssdefinitions.h"
 #include "platform/core/inifile.h"
 
@@ -43,22 +43,20 @@ QList<double> times(qint64 bytes)
     return t;
 }
 
-QList<Element> pageElements(const QString& html, const QString& folder)
+QList<Element> pageElements(QByteArrayView utf8, const QString& folder)
 {
-    HtmlTokenizer parser;
-    parser.Lines.setText(html);
-    parser.Execute();
+    HtmlUtf8Tokenizer parser(utf8);
     QList<Element> elements;
     const QDir base(folder);
     QHash<QString, qint64> sizes;
-    for (const HtmlElement& e : parser.Elements()) {
-        const auto* tag = std::get_if<HtmlTag>(&e);
-        if (!tag)
+    for (const HtmlUtf8Tokenizer::Token& t : parser.Tokens()) {
+        if (!t.isTag())
             continue;
-        for (const HtmlParam& p : tag->Params) {
-            if (!(p.Name == u"SRC" || p.Name == u"BACKGROUND" || (p.Name == u"HREF" && tag->Name == u"LINK")))
+        const HtmlTagUtf8 tag = parser.tag(t);
+        for (const HtmlParamUtf8& p : tag.Params) {
+            if (!(p.Name == "SRC" || p.Name == "BACKGROUND" || (p.Name == "HREF" && tag.Name == "LINK")))
                 continue;
-            const QString value = p.Value.toString();
+            const QString value = toQString(p.Value);
             if (value.contains(QLatin1String("//")))
                 continue;
             Element el;

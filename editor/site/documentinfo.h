@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QList>
 #include <QLocale>
@@ -31,8 +32,9 @@ struct Element {
     qint64 size = 0;
 };
 // SRC and BACKGROUND of any tag and HREF of LINK, without "//" values, in
-// document order, sized from the page's folder (0 when missing).
-QList<Element> pageElements(const QString& html, const QString& folder);
+// document order, sized from the page's folder (0 when missing). The page
+// as UTF-8.
+QList<Element> pageElements(QByteArrayView utf8, const QString& folder);
 
 // The page's path with ".info" in place of its extension.
 QString notesPath(const QString& documentPath);

@@ -3,6 +3,7 @@
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/site/documentinfo.h"
+#include "platform/core/codec.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace DocumentInfo;
 
@@ -125,7 +128,7 @@ bool DocumentInfoDialog::load(const QString& path)
     const QList<double> own = times(size);
     for (int i = 0; i < 5; ++i)
         m_times[i]->setText(decimal(own[i]));
-    const std::optional<QString> text = page.isFile() ? TextFile::loadText(path) : std::nullopt;
+    const std::optional<QByteArray> text = page.isFile() ? TextFile::readBytes(path) : std::nullopt;
     if (!text) {
         Prompt::instance().message(
             this, QStringLiteral("kestrune"),
@@ -148,7 +151,11 @@ bool DocumentInfoDialog::load(const QString& path)
                               Glyphs::icon(QStringLiteral("open")), Glyphs::icon(QStringLiteral("ok"))};
     // The rows go into the list together, not one insertion each.
     QList<QTreeWidgetItem*> rows;
-    const QList<Element> elements = pageElements(*text, page.absolutePath());
+    // UTF-8 and ASCII as they are; a page in a code page as the documents read it.
+    const bool asBytes = Codec::looksUtf8(*text)
+        || std::all_of(text->cbegin(), text->cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const QList<Element> elements
+        = pageElements(asBytes ? *text : TextFile::decode(*text, TextFile::Encoding::Cp1250).toUtf8(), page.absolutePath());
     rows.reserve(elements.size() + 1);
     for (const Element& e : elements) {
         QStringList cells {e.caption, kilobytes(e.size), modified};

@@ -2,7 +2,7 @@
 
 #include "editor/site/httpreplyhead.h"
 
-#include "editor/html/htmltokenizer.h"
+#include "editor/html/htmlutf8tokenizer.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -21,19 +21,16 @@
 #include <algorithm>
 #include <functional>
 
-QList<LinkRow> listLinks(const QString& html)
+QList<LinkRow> listLinks(QByteArrayView utf8)
 {
-    HtmlTokenizer parser;
-    parser.Lines.setText(html);
-    parser.Execute();
+    HtmlUtf8Tokenizer parser(utf8);
     QList<LinkRow> rows;
-    for (const HtmlElement& e : parser.Elements()) {
-        const auto* tag = std::get_if<HtmlTag>(&e);
-        if (!tag)
+    for (const HtmlUtf8Tokenizer::Token& t : parser.Tokens()) {
+        if (!t.isTag())
             continue;
-        for (const HtmlParam& p : tag->Params)
-            if (p.Name == u"HREF" || p.Name == u"SRC" || p.Name == u"BACKGROUND")
-                rows.append({p.Value.toString(), QString::fromUtf8(LinkTexts::NotChecked), LinkRow::None});
+        for (const HtmlParamUtf8& p : parser.tag(t).Params)
+            if (p.Name == "HREF" || p.Name == "SRC" || p.Name == "BACKGROUND")
+                rows.append({toQString(p.Value), QString::fromUtf8(LinkTexts::NotChecked), LinkRow::None});
     }
     return rows;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDeadlineTimer>
 #include <QList>
 #include <QNetworkReply>
@@ -36,8 +37,9 @@ inline const char* const NoFileRemote = "nie ma takiego pliku";
 } // namespace LinkTexts
 
 // Every HREF, SRC and BACKGROUND value of any tag, in document order,
-// duplicates kept, each "nie zweryfikowano" with no picture.
-QList<LinkRow> listLinks(const QString& html);
+// duplicates kept, each "nie zweryfikowano" with no picture. The page as
+// UTF-8, as the editor holds it.
+QList<LinkRow> listLinks(QByteArrayView utf8);
 
 // The local verdict of one value, resolved against the page's folder (no
 // change of the process's folder). A "\" counts as "/".

@@ -102,7 +102,7 @@ void LinkCheckerWindow::parse()
     if (m_remote.running())
         return;
     DocumentEditor* editor = m_services.CurrentEditor();
-    m_rows = editor ? listLinks(editor->text()) : QList<LinkRow> {};
+    m_rows = editor ? listLinks(editor->utf8View()) : QList<LinkRow> {};
     showAll();
 }
 

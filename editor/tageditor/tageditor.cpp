@@ -2,7 +2,7 @@
 
 #include "editor/dialogs/common/markupdialog.h"
 #include "editor/dialogs/common/tagdefinition.h"
-#include "editor/html/htmltokenizer.h"
+#include "editor/html/htmlutf8tokenizer.h"
 #include "editor/services/editorservices.h"
 #include "editor/tageditor/tageditorlogic.h"
 #include "editor/text/documenteditor.h"
@@ -24,6 +24,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -226,56 +229,72 @@ void TagEditor::EditTagAtCaret()
         const TextPos caret = editor->caret();
         // Backwards from the caret: a "<" right at the caret is not before it.
         TextPos from = caret;
+        qsizetype scanFrom = caret.column - 1; // the tag's text, after its "<"
         for (int n = caret.line; n >= 1; --n) {
             const QString line = editor->line(n);
             const qsizetype last = n == caret.line ? qsizetype(caret.column) - 2 : line.size() - 1;
             const qsizetype open = last >= 0 ? line.lastIndexOf(u'<', last) : -1;
             if (open >= 0) {
                 from = {n, int(open) + 1};
+                scanFrom = open + 1;
                 break;
             }
         }
-        std::optional<TextPos> end;
-        for (int n = from.line, lines = editor->lineCount(); n <= lines && !end; ++n) {
-            const qsizetype close = editor->line(n).indexOf(u'>', n == from.line ? from.column - 1 : 0);
-            if (close >= 0)
-                end = TextPos {n, int(close) + 2};
+        // Forwards to the ">" outside quoted values, a line at a time, until
+        // no later line could change where it is.
+        QString text;
+        QList<qsizetype> lineStarts;
+        HtmlTagEnd end;
+        for (int n = from.line, lines = editor->lineCount(); n <= lines; ++n) {
+            if (n > from.line)
+                text += u'\n';
+            lineStarts << text.size();
+            text += editor->line(n);
+            end = htmlTagEnd(text, scanFrom);
+            if (end.end >= 0 && end.settled)
+                break;
         }
-        if (!end)
+        if (end.end < 0)
             return;
-        editor->setSelection(from, *end);
+        // The line of the tag's last character.
+        const qsizetype line = std::upper_bound(lineStarts.cbegin(), lineStarts.cend(), end.end - 1) - lineStarts.cbegin() - 1;
+        editor->setSelection(from, TextPos {from.line + int(line), int(end.end - lineStarts[line]) + 1});
     }
 
     // The name ends at any white space, so a tag written over lines is
     // never taken for one whose name runs on into its first parameter.
-    HtmlTokenizer parser(HtmlTagSeparators::WhiteSpace);
-    parser.Lines.setText(editor->selectedText());
-    parser.Execute();
-    for (const HtmlElement& element : parser.Elements()) {
-        const auto* tag = std::get_if<HtmlTag>(&element);
-        if (!tag)
+    // The quotes as they are meant, so an unchanged "Przypisz" writes the
+    // same values back.
+    const std::optional<QByteArrayView> view = editor->selectionUtf8View();
+    const QByteArray copied = view ? QByteArray() : editor->selectedText().toUtf8();
+    HtmlUtf8Tokenizer parser(view ? *view : QByteArrayView(copied), HtmlTagSeparators::WhiteSpace);
+    for (const HtmlUtf8Tokenizer::Token& token : parser.Tokens()) {
+        if (!token.isTag())
             continue;
-        if (tag->Name.startsWith(u'/'))
+        const HtmlTagUtf8 tag = parser.tag(token);
+        if (tag.Name.size() > 0 && tag.Name.data()[0] == '/')
             break;
-        const QString name = tag->Name.toString();
+        const QString name = toQString(tag.Name);
         {
             const QSignalBlocker block(m_page.tags);
             m_page.tags->setEditText(name);
         }
         LoadTagDefinition(name);
-        for (const HtmlParam& param : tag->Params) {
-            const bool bare = !param.Raw.contains(u'=');
+        for (const HtmlParamUtf8& p : tag.Params) {
+            const QString raw = toQString(p.Raw);
+            const QString paramName = toQString(p.Name);
+            const bool bare = !raw.contains(u'=');
             QTreeWidgetItem* row = nullptr;
             for (int i = 0; i < m_list->topLevelItemCount() && !row; ++i)
-                if (m_list->topLevelItem(i)->text(NameColumn).compare(param.Name, Qt::CaseInsensitive) == 0)
+                if (m_list->topLevelItem(i)->text(NameColumn).compare(paramName, Qt::CaseInsensitive) == 0)
                     row = m_list->topLevelItem(i);
             // An attribute the definition does not list keeps a row of its
             // own, so the next assign writes it back.
             if (!row) {
-                const qsizetype eq = param.Raw.indexOf(u'=');
-                row = addRow((eq < 0 ? param.Raw : param.Raw.left(eq)).trimmed().toString(), QString(), false, true);
+                const qsizetype eq = raw.indexOf(u'=');
+                row = addRow((eq < 0 ? raw : raw.left(eq)).trimmed(), QString(), false, true);
             }
-            row->setText(ValueColumn, param.Value.toString());
+            row->setText(ValueColumn, toQString(p.Value));
             row->setData(NameColumn, BareRole, bare);
         }
     }

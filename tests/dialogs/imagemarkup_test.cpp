@@ -83,7 +83,7 @@ TEST(ImageMarkup, MapNamesInDocumentOrderAnyCase)
         {"<MAPA NAME=\"nie\"><map name=\"tak\">", {"tak"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ImageMarkup::mapNames(QString::fromUtf8(c.text)), c.names) << c.text;
+        EXPECT_EQ(ImageMarkup::mapNames(QByteArrayView(c.text)), c.names) << c.text;
 }
 
 TEST(ImageMarkup, ThumbnailFormatFollowsTheExtensionAsWritten)

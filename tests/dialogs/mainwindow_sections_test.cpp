@@ -5,6 +5,7 @@
 #include "editor/features.h"
 #include "editor/mainwindow.h"
 #include "editor/text/documenteditor.h"
+#include "platform/core/textfile.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
 #include "tests/support/programwindow.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -280,4 +282,65 @@ TEST_F(SectionsInTheMainWindow, AttributesButtonKeepsTheSelectionTheDialogReplac
     EXPECT_TRUE(text.startsWith("a <MARQUEE ")) << text.toStdString();
     EXPECT_TRUE(text.endsWith(" ID=\"k1\">tekst</MARQUEE> b")) << text.toStdString();
     EXPECT_EQ(text.count("tekst"), 1) << text.toStdString();
+}
+
+// An unchanged OK in BODY and META writes, and saves, what it writes for
+// the same tags with double quotes on one line: single quotes, ">" and
+// "<" inside values, a '"' inside single quotes, entities, an apostrophe
+// in an unquoted value, a quote never closed, attributes no definition
+// file knows.
+TEST_F(SectionsInTheMainWindow, AnUnchangedOkKeepsQuotedValuesWhole)
+{
+    const auto bodyOk = [](QDialog* d) { click(d->findChild<QPushButton*>("SpeedButton1")); };
+    const auto metaOk = [](QDialog* d) { QTest::keyClick(d->findChild<QLineEdit*>("adresedit"), Qt::Key_Return); };
+    struct Case {
+        const char* command;
+        const char* dialog;
+        std::function<void(QDialog*)> ok;
+        QByteArray page;
+        QByteArray doubleQuoted;
+        bool asksInsideTag = false; // for the page
+        const char* holds = ""; // written whole
+    };
+    const Case cases[] = {
+        {"ToolbarButton9710Click", "body", bodyOk, "<html>\n<body style='color: red' background='tlo.gif'>\n<p>x</p>\n</body>\n",
+         "<html>\n<body style=\"color: red\" background=\"tlo.gif\">\n<p>x</p>\n</body>\n"},
+        {"ToolbarButton9710Click", "body", bodyOk,
+         "<body class='a b' id='top' data-x='1 > 0' aria-label='Strona \"główna\"' onload='init()'>\n<p>x</p>\n",
+         "<body class=\"a b\" id=\"top\" data-x=\"1 > 0\" aria-label=\"Strona &quot;główna&quot;\" onload=\"init()\">\n<p>x</p>\n",
+         false, "data-x=\"1 > 0\" aria-label=\"Strona &quot;główna&quot;\""},
+        {"ToolbarButton9710Click", "body", bodyOk,
+         "<body\n\tbgcolor='#FFFFFF' text=#000000\n\ttitle='&quot;a&quot; &amp; b' lang=it's>\n<p>x</p>\n",
+         "<body bgcolor=\"#FFFFFF\" text=#000000 title=\"&quot;a&quot; &amp; b\" lang=it's>\n<p>x</p>\n"},
+        // Its tag ends with its line, which the insertion takes for a
+        // place inside a tag and asks about.
+        {"ToolbarButton9710Click", "body", bodyOk, "<body title=\"oops\n<p class=\"x\">y</p>\n",
+         "<body title=\"oops\">\n<p class=\"x\">y</p>\n", true},
+        {"ToolbarButton972Click", "MetaForm", metaOk,
+         "<head>\n<meta name='description' content='5 > 3 &amp; 2 < 4'>\n<meta name='author' content='Jan \"Kowal\" K.'>\n"
+         "<meta http-equiv='refresh' content='5; URL=b.html'>\n</head>\n",
+         "<head>\n<meta name=\"description\" content=\"5 > 3 &amp; 2 < 4\">\n<meta name=\"author\" content=\"Jan &quot;Kowal&quot; K.\">\n"
+         "<meta http-equiv=\"refresh\" content=\"5; URL=b.html\">\n</head>\n",
+         false, "CONTENT=\"5 > 3 &amp; 2 < 4\">"},
+    };
+    int file = 0;
+    const auto saved = [&](const Case& c, const QByteArray& page, bool asksInsideTag) {
+        const QString path = Kit::tempDir() + QStringLiteral("/strona%1.html").arg(++file);
+        EXPECT_TRUE(TextFile::writeBytes(path, page));
+        window->services().openDocument(path);
+        EXPECT_NE(window->CurrentEditor, nullptr);
+        Modal::queue(c.dialog, c.ok);
+        if (asksInsideTag)
+            Kit::prompt().expect("Pytanie:", QMessageBox::Yes, "wewnątrz znacznika");
+        EXPECT_TRUE(run(c.command));
+        EXPECT_TRUE(run("Zapisz1Click"));
+        return TextFile::readBytes(path).value_or("(not saved)");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page.toStdString());
+        const QByteArray written = saved(c, c.page, c.asksInsideTag);
+        EXPECT_EQ(written, saved(c, c.doubleQuoted, false));
+        EXPECT_FALSE(written.contains("\"'")) << written.toStdString();
+        EXPECT_TRUE(written.contains(c.holds)) << written.toStdString();
+    }
 }

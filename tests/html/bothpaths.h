@@ -1,11 +1,11 @@
 #pragma once
 
-// The elements of a page through both tokenizers, each written out field
-// by field, so the UTF-8 path can be compared with the UTF-16 one token for
-// token: the test and the fuzz target share it.
+// A page's elements through the tokenizer and through the literal oracle,
+// each written out field by field, so the two can be compared token for
+// token: the tests and the fuzz target share it.
 
-#include "editor/html/htmltokenizer.h"
 #include "editor/html/htmlutf8tokenizer.h"
+#include "tests/html/naive_htmltokenizer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,42 +13,43 @@
 
 namespace bothpaths {
 
-inline QString field(QStringView s) { return s.toString(); }
-inline QString field(QUtf8StringView s) { return toQString(s); }
-
-template <typename View>
-QString tagLine(const HtmlTagOf<View>& tag)
-{
-    QString out = "<" + field(tag.Name) + "|" + field(tag.Raw);
-    for (const HtmlParamOf<View>& p : tag.Params)
-        out += "|" + field(p.Raw) + ":" + field(p.Name) + ":" + field(p.Value);
-    return out + ">";
-}
-
-template <typename View>
-QString textLine(const HtmlTextOf<View>& text)
-{
-    return "[" + field(text.Raw) + "|" + field(text.Line) + "]";
-}
-
-// The page as the editor holds it: QString::fromUtf8 of the bytes.
-inline QStringList throughText(const QByteArray& bytes, HtmlTagSeparators separators)
-{
-    HtmlTokenizer parser(separators);
-    parser.Lines.setText(QString::fromUtf8(bytes));
-    parser.Execute();
-    QStringList out;
-    for (const HtmlElement& e : parser.Elements())
-        out << (std::holds_alternative<HtmlTag>(e) ? tagLine(std::get<HtmlTag>(e)) : textLine(std::get<HtmlText>(e)));
-    return out;
-}
-
 inline QStringList throughBytes(const QByteArray& bytes, HtmlTagSeparators separators)
 {
     HtmlUtf8Tokenizer parser(bytes, separators);
     QStringList out;
-    for (const HtmlUtf8Tokenizer::Token& t : parser.Tokens())
-        out << (t.isTag() ? tagLine(parser.tag(t)) : textLine(parser.text(t)));
+    for (const HtmlUtf8Tokenizer::Token& t : parser.Tokens()) {
+        if (t.isTag()) {
+            const HtmlTagUtf8 tag = parser.tag(t);
+            QString line = "<" + toQString(tag.Name) + "|" + toQString(tag.Raw);
+            for (const HtmlParamUtf8& p : tag.Params)
+                line += "|" + toQString(p.Raw) + ":" + toQString(p.Name) + ":" + toQString(p.Value);
+            out << line + ">";
+        } else {
+            const HtmlTextUtf8 text = parser.text(t);
+            out << "[" + toQString(text.Raw) + "|" + toQString(text.Line) + "]";
+        }
+    }
+    return out;
+}
+
+// The page as its text: QString::fromUtf8 of the bytes.
+inline QStringList throughOracle(const QByteArray& bytes, HtmlTagSeparators separators)
+{
+    const QString source = QString::fromUtf8(bytes);
+    const QList<naive::Element> elements = separators == HtmlTagSeparators::Blank
+        ? naive::tokenize(naive::splitText(source))
+        : naive::tokenizeWs(source);
+    QStringList out;
+    for (const naive::Element& e : elements) {
+        if (e.isTag) {
+            QString line = "<" + e.Name + "|" + e.Raw;
+            for (const naive::Param& p : e.Params)
+                line += "|" + p.Raw + ":" + p.Name + ":" + p.Value;
+            out << line + ">";
+        } else {
+            out << "[" + e.Raw + "|" + e.Line + "]";
+        }
+    }
     return out;
 }
 

@@ -1,4 +1,6 @@
-#include "editor/html/htmltokenizer.h"
+// The tokenizer's rules, case by case, and against the literal oracle on
+// random sources in both readings.
+#include "editor/html/htmlutf8tokenizer.h"
 #include "tests/html/naive_htmltokenizer.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +12,9 @@
 
 namespace {
 
-QString show(QStringView s)
+QString show(const QString& s)
 {
-    QString out = s.toString();
+    QString out = s;
     out.replace(u'\n', QLatin1String("\\n"));
     out.replace(u'\r', QLatin1String("\\r"));
     out.replace(u'\t', QLatin1String("\\t"));
@@ -20,47 +22,55 @@ QString show(QStringView s)
 }
 
 // One line per run of elements: a tag as <NAME>, a text as [Raw|Line].
-QString describe(const HtmlTokenizer& parser)
+QString tokenizeText(const QString& source, HtmlTagSeparators separators = HtmlTagSeparators::Blank)
 {
+    const QByteArray bytes = source.toUtf8();
+    HtmlUtf8Tokenizer parser(bytes, separators);
     QString out;
-    for (const HtmlElement& e : parser.Elements()) {
-        if (const auto* tag = std::get_if<HtmlTag>(&e))
-            out += "<" + show(tag->Name) + ">";
-        else if (const auto* text = std::get_if<HtmlText>(&e))
-            out += "[" + show(text->Raw) + "|" + show(text->Line) + "]";
+    for (const HtmlUtf8Tokenizer::Token& t : parser.Tokens()) {
+        if (t.isTag()) {
+            out += "<" + show(toQString(parser.tag(t).Name)) + ">";
+        } else {
+            const HtmlTextUtf8 text = parser.text(t);
+            out += "[" + show(toQString(text.Raw)) + "|" + show(toQString(text.Line)) + "]";
+        }
     }
     return out;
 }
 
-QString tokenizeText(const QString& source)
-{
-    HtmlTokenizer parser;
-    parser.Lines.setText(source);
-    parser.Execute();
-    return describe(parser);
-}
+struct TagRead {
+    QString Raw, Name;
+    QStringList params; // "Name=Value" for each
+    QStringList raws;
+};
 
-const HtmlTag& onlyTag(const HtmlTokenizer& parser)
+TagRead onlyTag(const QString& source, HtmlTagSeparators separators = HtmlTagSeparators::Blank)
 {
-    static const HtmlTag none;
-    if (parser.Elements().size() != 1 || !std::holds_alternative<HtmlTag>(parser.Elements().front())) {
-        ADD_FAILURE() << "expected one tag, got " << describe(parser).toStdString();
-        return none;
+    const QByteArray bytes = source.toUtf8();
+    HtmlUtf8Tokenizer parser(bytes, separators);
+    if (parser.Tokens().size() != 1 || !parser.Tokens().front().isTag()) {
+        ADD_FAILURE() << "expected one tag, got " << tokenizeText(source, separators).toStdString();
+        return {};
     }
-    return std::get<HtmlTag>(parser.Elements().front());
+    const HtmlTagUtf8 tag = parser.tag(parser.Tokens().front());
+    TagRead out {toQString(tag.Raw), toQString(tag.Name), {}, {}};
+    for (const HtmlParamUtf8& p : tag.Params) {
+        out.params << toQString(p.Name) + "=" + toQString(p.Value);
+        out.raws << toQString(p.Raw);
+    }
+    return out;
 }
 
 // The Line of the text before a closing tag, so no line feed is added.
 QString decodeLine(const QString& text)
 {
-    HtmlTokenizer parser;
-    parser.Lines.setText(text + "<x>");
-    parser.Execute();
-    if (parser.Elements().size() != 2 || !std::holds_alternative<HtmlText>(parser.Elements().front())) {
+    const QByteArray bytes = (text + "<x>").toUtf8();
+    HtmlUtf8Tokenizer parser(bytes);
+    if (parser.Tokens().size() != 2 || parser.Tokens().front().isTag()) {
         ADD_FAILURE() << "expected a text and a tag for " << text.toStdString();
         return {};
     }
-    return std::get<HtmlText>(parser.Elements().front()).Line.toString();
+    return toQString(parser.text(parser.Tokens().front()).Line);
 }
 
 struct SequenceCase {
@@ -93,43 +103,10 @@ TEST(HtmlTokenizer, ElementSequenceFollowsTagsTextsAndLines)
 
 TEST(HtmlTokenizer, TagSpanningLinesJoinsWithNothingBetween)
 {
-    HtmlTokenizer parser;
-    parser.Lines.setText("<img\r\nsrc=a.gif>");
-    parser.Execute();
-    const HtmlTag& tag = onlyTag(parser);
+    const TagRead tag = onlyTag("<img\r\nsrc=a.gif>");
     EXPECT_EQ(tag.Raw, u"imgsrc=a.gif");
     EXPECT_EQ(tag.Name, u"IMGSRC=A.GIF");
-    EXPECT_TRUE(tag.Params.empty());
-}
-
-TEST(HtmlTokenizer, AddedLinesAreTakenAsTheyStand)
-{
-    HtmlTokenizer parser;
-    parser.Lines.append("<p");
-    parser.Lines.append("x>a\nb"); // one line with an LF inside it
-    parser.Lines.append("");
-    parser.Lines.append("c");
-    EXPECT_EQ(parser.Lines.count(), 4);
-    parser.Execute();
-    EXPECT_EQ(describe(parser), "<PX>[a\\nb\\n\\nc\\n|a b c ]");
-}
-
-TEST(HtmlTokenizer, LineCountSplitsLikeAStringList)
-{
-    const std::pair<QString, qsizetype> cases[] = {
-        {"", 0},
-        {"a", 1},
-        {"a\n", 1},
-        {"\n", 1},
-        {"a\r\nb", 2},
-        {"a\r\rb\n", 3},
-        {"a\n\r", 2},
-    };
-    for (const auto& [text, lines] : cases) {
-        HtmlLines l;
-        l.setText(text);
-        EXPECT_EQ(l.count(), lines) << show(text).toStdString();
-    }
+    EXPECT_TRUE(tag.params.empty());
 }
 
 struct TagCase {
@@ -144,19 +121,11 @@ struct TagCase {
 void expectTags(std::span<const TagCase> cases, HtmlTagSeparators separators)
 {
     for (const TagCase& c : cases) {
-        HtmlTokenizer parser(separators);
-        parser.Lines.setText("<" + c.raw + ">");
-        parser.Execute();
-        const HtmlTag& tag = onlyTag(parser);
+        const TagRead tag = onlyTag("<" + c.raw + ">", separators);
         EXPECT_EQ(show(tag.Raw), show(c.raw)) << c.what;
         EXPECT_EQ(tag.Name, c.name) << c.what;
-        QStringList params, raws;
-        for (const HtmlParam& p : tag.Params) {
-            params << p.Name.toString() + "=" + p.Value.toString();
-            raws << p.Raw.toString();
-        }
-        EXPECT_EQ(params, c.params) << c.what;
-        EXPECT_EQ(raws, c.raws) << c.what;
+        EXPECT_EQ(tag.params, c.params) << c.what;
+        EXPECT_EQ(tag.raws, c.raws) << c.what;
     }
 }
 
@@ -198,33 +167,55 @@ TEST(HtmlTokenizer, WhiteSpaceSeparatorsKeepATagsLinesApart)
     expectTags(cases, HtmlTagSeparators::WhiteSpace);
 
     // Texts are untouched; the last line's missing break is not made up.
-    HtmlTokenizer parser(HtmlTagSeparators::WhiteSpace);
-    parser.Lines.setText("<P>one\ntwo</P>\n<b\nc");
-    parser.Execute();
-    EXPECT_EQ(describe(parser), "<P>[one\\ntwo|one two]</P><B>");
-    EXPECT_EQ(show(std::get<HtmlTag>(parser.Elements().back()).Raw), "b\\nc");
+    EXPECT_EQ(tokenizeText("<P>one\ntwo</P>\n<b\nc", HtmlTagSeparators::WhiteSpace), "<P>[one\\ntwo|one two]</P><B>");
+    EXPECT_EQ(show(onlyTag("<b\nc", HtmlTagSeparators::WhiteSpace).Raw), "b\\nc");
+}
 
-    // Added lines are lines: a tag over two of them keeps a break between.
-    HtmlTokenizer added(HtmlTagSeparators::WhiteSpace);
-    added.Lines.append("<p");
-    added.Lines.append("x>");
-    added.Execute();
-    const HtmlTag& tag = onlyTag(added);
-    EXPECT_EQ(show(tag.Raw), "p\\nx");
-    EXPECT_EQ(tag.Name, u"P");
-    ASSERT_EQ(tag.Params.size(), 1u);
-    EXPECT_EQ(tag.Params[0].Name, u"X");
+// In the reading for writing back, a value keeps its quotes whole, so an
+// unchanged tag is written as the same tag in double quotes would be.
+TEST(HtmlTokenizer, QuotedValuesStayWholeInTheReadingForWritingBack)
+{
+    const TagCase cases[] = {
+        {"single quotes", "a href='#index-x' class='copiable-anchor'", "A", {"HREF=#index-x", "CLASS=copiable-anchor"},
+         {"href='#index-x'", "class='copiable-anchor'"}},
+        {"blanks inside single quotes", "body style='color: red' background='tlo.gif'", "BODY",
+         {"STYLE=color: red", "BACKGROUND=tlo.gif"}, {"style='color: red'", "background='tlo.gif'"}},
+        {"> and < inside double quotes", R"(meta name="description" content="5 > 3 &amp; 2 < 4")", "META",
+         {"NAME=description", "CONTENT=5 > 3 &amp; 2 < 4"}, {R"(name="description")", R"(content="5 > 3 &amp; 2 < 4")"}},
+        {"> inside single quotes", "a title='a > b' href=\"x.html\"", "A", {"TITLE=a > b", "HREF=x.html"},
+         {"title='a > b'", "href=\"x.html\""}},
+        {"a double quote inside single quotes", R"(img alt='say "hi"')", "IMG", {"ALT=say &quot;hi&quot;"},
+         {R"(alt='say "hi"')"}},
+        {"a single quote inside double quotes", R"(img alt="it's")", "IMG", {"ALT=it's"}, {R"(alt="it's")"}},
+        {"an apostrophe inside an unquoted value", "img alt=it's x", "IMG", {"ALT=it's", "X="}, {"alt=it's", "x"}},
+        {"a quote not right after = is a character", "a title\"x y\" b= 'c d'", "A",
+         {"TITLE\"X=", "Y\"=", "B=", "'C=", "D'="}, {"title\"x", "y\"", "b=", "'c", "d'"}},
+        {"entities stay as written", "a title='&quot;x&quot; &amp; y' alt=\"&lt;\"", "A",
+         {"TITLE=&quot;x&quot; &amp; y", "ALT=&lt;"}, {"title='&quot;x&quot; &amp; y'", "alt=\"&lt;\""}},
+        {"attributes no definition knows", "div data-x='1 2' aria-label='Zamknij okno' id=m", "DIV",
+         {"DATA-X=1 2", "ARIA-LABEL=Zamknij okno", "ID=m"}, {"data-x='1 2'", "aria-label='Zamknij okno'", "id=m"}},
+        {"an empty single-quoted value", "a alt='' b", "A", {"ALT=", "B="}, {"alt=''", "b"}},
+        {"a quote closed on a later line", "a title='two\r\nlines' x", "A", {"TITLE=two\r\nlines", "X="},
+         {"title='two\r\nlines'", "x"}},
+    };
+    expectTags(cases, HtmlTagSeparators::WhiteSpace);
+
+    // A '>' in a quoted value ends no tag; in the default reading it does.
+    EXPECT_EQ(tokenizeText("<p title='a > b'>x</p>", HtmlTagSeparators::WhiteSpace), "<P>[x|x]</P>");
+    EXPECT_EQ(tokenizeText("<p title='a > b'>x</p>"), "<P><>[ b'x| b'x]</P>");
+    // A quote never closed ends with its line, and its tag with it.
+    EXPECT_EQ(tokenizeText("<p title=\"oops>\ntekst</p>\n<p class=\"x\">y</p>", HtmlTagSeparators::WhiteSpace),
+              "<P>[tekst|tekst]</P><P>[y|y]</P>");
+    EXPECT_EQ(onlyTag("<p title=\"oops>\n", HtmlTagSeparators::WhiteSpace).params, QStringList {"TITLE=oops>"});
+    EXPECT_EQ(tokenizeText("<a title='oops\n<b class='x'>t", HtmlTagSeparators::WhiteSpace), "<A><B>[t\\n|t ]");
 }
 
 TEST(HtmlTokenizer, StrayCloseGivesAnEmptyTag)
 {
-    HtmlTokenizer parser;
-    parser.Lines.setText(">");
-    parser.Execute();
-    const HtmlTag& tag = onlyTag(parser);
+    const TagRead tag = onlyTag(">");
     EXPECT_TRUE(tag.Name.isEmpty());
     EXPECT_TRUE(tag.Raw.isEmpty());
-    EXPECT_TRUE(tag.Params.empty());
+    EXPECT_TRUE(tag.params.empty());
 }
 
 TEST(HtmlTokenizer, CharacterReferencesDecodeOnceFromLeftToRight)
@@ -282,80 +273,52 @@ TEST(HtmlTokenizer, EveryLatin1NameDecodesToItsCode)
     }
 }
 
-TEST(HtmlTokenizer, ExecuteAppendsToEarlierElements)
-{
-    HtmlTokenizer parser;
-    parser.Lines.setText("<a>");
-    parser.Execute();
-    parser.Lines.setText("<b>");
-    parser.Execute();
-    EXPECT_EQ(describe(parser), "<A><B>");
-}
-
-TEST(HtmlTokenizer, ElementsOutliveChangesToTheCallersText)
-{
-    QString doc = "<p title=x>abc  def\r\n";
-    HtmlTokenizer parser;
-    parser.Lines.setText(doc);
-    parser.Execute();
-    doc.fill(u'Z');
-    parser.Lines.clear();
-    HtmlTokenizer moved = std::move(parser);
-    EXPECT_EQ(describe(moved), "<P>[abc  def\\n|abc def ]");
-    EXPECT_EQ(std::get<HtmlTag>(moved.Elements().front()).Params.front().Value, u"x");
-}
-
 // Random sources rich in markup characters, checked against the literal
-// oracle; catches any slip in the view-or-copy bookkeeping.
+// oracle in both readings; catches any slip in the view-or-copy bookkeeping.
 TEST(HtmlTokenizer, MatchesTheLiteralRulesOnRandomSources)
 {
     const QStringList pieces = {"<", ">", "&", "#", ";", "=", " ", "  ", "\"", "'", "\r", "\n", "\r\n", "\t", "a",
                                 "Z", "x", "$", "+", "-", "0", "9", "12", "ą", "Ż", "&amp;", "&nbsp;", "&#x41;",
-                                "&lt", "<p ", "href=", "</a>", "!--"};
+                                "&lt", "<p ", "href=", "</a>", "!--", "='", "=\""};
     std::mt19937 rng(20240611);
     for (int round = 0; round < 3000; ++round) {
         QString source;
         const int n = int(rng() % 40);
         for (int i = 0; i < n; ++i)
             source += pieces[qsizetype(rng() % pieces.size())];
-
-        HtmlTokenizer parser;
-        QStringList lines;
-        if (round % 3 == 0) {
-            // Lines added one by one, some with breaks inside them.
-            lines = source.split(u'\n');
-            for (const QString& l : lines)
-                parser.Lines.append(l);
-        } else {
-            parser.Lines.setText(source);
-            lines = naive::splitText(source);
-        }
-        parser.Execute();
-        const QList<naive::Element> expected = naive::tokenize(lines);
-
-        QString ours, theirs;
-        for (const HtmlElement& e : parser.Elements()) {
-            if (const auto* tag = std::get_if<HtmlTag>(&e)) {
-                ours += "<" + tag->Name.toString() + "|" + tag->Raw.toString();
-                for (const HtmlParam& p : tag->Params)
-                    ours += "|" + p.Raw.toString() + ":" + p.Name.toString() + ":" + p.Value.toString();
-                ours += ">";
-            } else {
-                const auto& text = std::get<HtmlText>(e);
-                ours += "[" + text.Raw.toString() + "|" + text.Line.toString() + "]";
+        const QByteArray bytes = source.toUtf8();
+        for (const HtmlTagSeparators separators : {HtmlTagSeparators::Blank, HtmlTagSeparators::WhiteSpace}) {
+            HtmlUtf8Tokenizer parser(bytes, separators);
+            const QList<naive::Element> expected = separators == HtmlTagSeparators::Blank
+                ? naive::tokenize(naive::splitText(source))
+                : naive::tokenizeWs(source);
+            QString ours, theirs;
+            for (const HtmlUtf8Tokenizer::Token& t : parser.Tokens()) {
+                if (t.isTag()) {
+                    const HtmlTagUtf8 tag = parser.tag(t);
+                    ours += "<" + toQString(tag.Name) + "|" + toQString(tag.Raw);
+                    for (const HtmlParamUtf8& p : tag.Params)
+                        ours += "|" + toQString(p.Raw) + ":" + toQString(p.Name) + ":" + toQString(p.Value);
+                    ours += ">";
+                } else {
+                    const HtmlTextUtf8 text = parser.text(t);
+                    ours += "[" + toQString(text.Raw) + "|" + toQString(text.Line) + "]";
+                }
             }
-        }
-        for (const naive::Element& e : expected) {
-            if (e.isTag) {
-                theirs += "<" + e.Name + "|" + e.Raw;
-                for (const naive::Param& p : e.Params)
-                    theirs += "|" + p.Raw + ":" + p.Name + ":" + p.Value;
-                theirs += ">";
-            } else {
-                theirs += "[" + e.Raw + "|" + e.Line + "]";
+            for (const naive::Element& e : expected) {
+                if (e.isTag) {
+                    theirs += "<" + e.Name + "|" + e.Raw;
+                    for (const naive::Param& p : e.Params)
+                        theirs += "|" + p.Raw + ":" + p.Name + ":" + p.Value;
+                    theirs += ">";
+                } else {
+                    theirs += "[" + e.Raw + "|" + e.Line + "]";
+                }
             }
+            ASSERT_EQ(show(ours), show(theirs))
+                << "source: " << show(source).toStdString()
+                << (separators == HtmlTagSeparators::Blank ? " (blank)" : " (white space)");
         }
-        ASSERT_EQ(show(ours), show(theirs)) << "source: " << show(source).toStdString();
     }
 }
 

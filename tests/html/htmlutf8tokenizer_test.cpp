@@ -23,7 +23,7 @@ std::string hex(const QByteArray& bytes) { return bytes.toHex(' ').toStdString()
 void expectSameTokens(const QByteArray& bytes, const char* what)
 {
     for (const HtmlTagSeparators separators : {HtmlTagSeparators::Blank, HtmlTagSeparators::WhiteSpace}) {
-        const QStringList want = bothpaths::throughText(bytes, separators);
+        const QStringList want = bothpaths::throughOracle(bytes, separators);
         const QStringList got = bothpaths::throughBytes(bytes, separators);
         // The first token that differs, not a diff of a whole page.
         qsizetype k = 0;
@@ -32,7 +32,7 @@ void expectSameTokens(const QByteArray& bytes, const char* what)
         if (k < want.size() || k < got.size())
             ADD_FAILURE() << what << (separators == HtmlTagSeparators::Blank ? " (blank)" : " (white space)")
                           << ", token " << k << "\n bytes: " << show(k < got.size() ? got[k] : "(none)")
-                          << "\n text:  " << show(k < want.size() ? want[k] : "(none)")
+                          << "\n rules: " << show(k < want.size() ? want[k] : "(none)")
                           << "\n page:  " << hex(bytes.left(200));
     }
 }
@@ -44,7 +44,7 @@ struct Case {
 
 } // namespace
 
-TEST(HtmlUtf8Tokenizer, GivesTheTextPathsTokensOnTrickyPages)
+TEST(HtmlUtf8Tokenizer, GivesTheRulesTokensOnTrickyPages)
 {
     const Case cases[] = {
         {"empty page", ""},
@@ -88,14 +88,22 @@ TEST(HtmlUtf8Tokenizer, GivesTheTextPathsTokensOnTrickyPages)
         {"stray continuation bytes and a lone lead at the end", "\x80\xbf text \xfe\xff<i>\xe2"},
         {"a character cut at the very end", "<p>text \xf0\x9f\x98"},
         {"a reference among bytes that are not UTF-8", "&\xff;&am\xc3p;&#4\x80;"},
+        {"single-quoted values", "<a href='#index-x' class='copiable-anchor'>x</a>"},
+        {"> inside quoted values", "<meta content=\"5 > 3\"><a title='a > b' href=x>t</a>"},
+        {"a quote that is not after =", "<a title\"x y\" b=c\"d e>"},
+        {"a quote closed on a later line", "<p title=\"one\r\ntwo\" x=1>t"},
+        {"a quote never closed", "<p title=\"one>\r\ntext\r\n<b>x</b>"},
+        {"a quote closed only past a later line's <", "<p title='one\n<b c='d'>x"},
+        {"a quote inside single quotes", "<img alt='say \"hi\"' src=a.gif>"},
+        {"a quote between the bytes of a character", "<a b='\xc3'\xa9'>"},
     };
     for (const Case& c : cases)
         expectSameTokens(c.bytes, c.what);
 }
 
-// A page like the ones users write, through both paths: attribute-heavy
-// tags over lines, Polish text with references, CR LF, some bytes broken.
-TEST(HtmlUtf8Tokenizer, GivesTheTextPathsTokensOnAGeneratedPage)
+// A page like the ones users write against the rules: attribute-heavy tags
+// over lines, Polish text with references, CR LF, some bytes broken.
+TEST(HtmlUtf8Tokenizer, GivesTheRulesTokensOnAGeneratedPage)
 {
     const QList<QByteArray> pieces = {
         "<div class=\"sekcja\" id=\"s1\" style=\"margin: 0 auto\">\r\n",
@@ -105,6 +113,8 @@ TEST(HtmlUtf8Tokenizer, GivesTheTextPathsTokensOnAGeneratedPage)
         "&amp; &nbsp;&lt;&#x41;&oacute;&raquo;",
         "<a href=\"strony/dział 1/index.html?id=1&amp;lang=pl\"\r\n   target=_blank>",
         "Dział &raquo;</a>\r\n",
+        "<a href='dział 2.html' title='a > b' data-x='\"1\"'>",
+        "<p title=\"niedomknięty>\r\n",
         "<img src=\"obrazki/zdjęcie.jpg\" width=50\r\n     height=40 alt=\"Zdjęcie\"\tborder=0>",
         "<table border=1><tr><td bgcolor=\"#EEEEEE\" valign=top>komórka</td></tr></table>\r\n",
         "<!-- uwaga > tu -->",
@@ -124,9 +134,9 @@ TEST(HtmlUtf8Tokenizer, GivesTheTextPathsTokensOnAGeneratedPage)
 
 // Short sources rich in markup characters and broken bytes; the cases the
 // table does not think of.
-TEST(HtmlUtf8Tokenizer, GivesTheTextPathsTokensOnRandomSources)
+TEST(HtmlUtf8Tokenizer, GivesTheRulesTokensOnRandomSources)
 {
-    const QList<QByteArray> pieces = {"<", ">", "&", "#", ";", "=", " ", "  ", "\"", "\r", "\n", "\r\n", "\t", "a",
+    const QList<QByteArray> pieces = {"<", ">", "&", "#", ";", "=", " ", "  ", "\"", "'", "='", "=\"", "\r", "\n", "\r\n", "\t", "a",
                                       "Z", "x", "$", "+", "0", "12", "ą", "Ż", "&amp;", "&#x41;", "&lt", "<p ",
                                       "href=", "</a>", "!--", "\xc2\xa0", "\xe2\x80\xa8", "\xef\xbb\xbf", "\xc3",
                                       "\xa9", "\xe2\x82", "\xff", "\xf0\x9f\x98\x80"};

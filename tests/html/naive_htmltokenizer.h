@@ -1,13 +1,16 @@
 #pragma once
 
-// A slow, literal tokenizer used as the oracle for HtmlTokenizer: it builds
-// every string character by character and decodes references by cutting
-// them off the front of the text, as the rules read. The randomised test
-// and the fuzz target compare the real parser with it.
+// A slow, literal tokenizer used as the oracle for HtmlUtf8Tokenizer: it
+// builds every string character by character and decodes references by
+// cutting them off the front of the text, as the rules read, in both
+// readings of a tag. The tests and the fuzz target compare the real parser
+// with it.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 namespace naive {
 
@@ -247,6 +250,140 @@ inline QList<Element> tokenize(const QStringList& lines)
         addTag();
     if (!inTag && !pendingText.isEmpty())
         addText();
+    return out;
+}
+
+// The reading for writing back (HtmlTagSeparators::WhiteSpace), on the
+// whole text: any white space separates, a tag stands as written, and a
+// quote right after '=' opens a value.
+
+inline bool isBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// Where the value whose quote stands at q ends, and whether its quote is
+// closed there: the same quote closes it, on a later line only when no '<'
+// stands between that line's start and it; else it ends with its line, and
+// its tag with it.
+inline std::pair<qsizetype, bool> quotedValueEnd(const QString& s, qsizetype q)
+{
+    qsizetype lineEnd = q + 1;
+    while (lineEnd < s.size() && !isBreak(s[lineEnd]))
+        ++lineEnd;
+    const qsizetype close = s.indexOf(s[q], q + 1);
+    if (close < 0)
+        return {lineEnd, false};
+    if (close < lineEnd)
+        return {close, true};
+    const qsizetype lt = s.indexOf(u'<', lineEnd);
+    if (lt >= 0 && lt < close)
+        return {lineEnd, false};
+    return {close, true};
+}
+
+inline bool opensValue(const QString& s, qsizetype i, qsizetype from)
+{
+    return (s[i] == u'"' || s[i] == u'\'') && i > from && s[i - 1] == u'=';
+}
+
+inline Param paramWs(const QString& raw)
+{
+    Param p;
+    p.Raw = raw;
+    QString name = raw;
+    const qsizetype eq = raw.indexOf(u'=');
+    if (eq >= 0) {
+        QString v = raw.mid(eq + 1);
+        if (!v.isEmpty() && (v[0] == u'"' || v[0] == u'\'')) {
+            const QChar quote = v[0];
+            v = v.size() > 1 && v.endsWith(quote) ? v.mid(1, v.size() - 2) : v.mid(1);
+            if (quote == u'\'')
+                v.replace(u'"', QLatin1String("&quot;"));
+        }
+        p.Value = v;
+        name = raw.left(eq);
+    }
+    p.Name = upperAscii(name);
+    return p;
+}
+
+inline Element tagWs(const QString& raw)
+{
+    Element e;
+    e.isTag = true;
+    e.Raw = raw;
+    qsizetype blank = 0;
+    while (blank < raw.size() && !raw[blank].isSpace())
+        ++blank;
+    e.Name = upperAscii(raw.left(blank));
+    QString gathered;
+    for (qsizetype i = blank + 1; i < raw.size(); ++i) {
+        if (opensValue(raw, i, 0)) {
+            const auto [end, closed] = quotedValueEnd(raw, i);
+            const qsizetype to = closed ? end + 1 : end;
+            gathered += raw.mid(i, to - i);
+            i = to - 1;
+            continue;
+        }
+        if (raw[i].isSpace()) {
+            if (!gathered.isEmpty())
+                e.Params << paramWs(gathered);
+            gathered.clear();
+            continue;
+        }
+        gathered += raw[i];
+    }
+    if (!gathered.isEmpty())
+        e.Params << paramWs(gathered);
+    return e;
+}
+
+inline QList<Element> tokenizeWs(const QString& s)
+{
+    QList<Element> out;
+    QString pendingText;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const QChar c = s[i];
+        if (c == u'<') {
+            if (!pendingText.isEmpty())
+                out << text(pendingText);
+            pendingText.clear();
+            // To the '>' outside quoted values, or the end of the line of a
+            // quote never closed.
+            qsizetype j = i + 1;
+            bool gt = false;
+            while (j < s.size()) {
+                if (s[j] == u'>') {
+                    gt = true;
+                    break;
+                }
+                if (opensValue(s, j, i + 1)) {
+                    const auto [end, closed] = quotedValueEnd(s, j);
+                    if (!closed) {
+                        j = end;
+                        break;
+                    }
+                    j = end + 1;
+                } else {
+                    ++j;
+                }
+            }
+            if (j > i + 1 || j < s.size())
+                out << tagWs(s.mid(i + 1, j - i - 1));
+            i = gt ? j + 1 : j;
+        } else if (c == u'>') {
+            out << tag(QString());
+            ++i;
+        } else if (isBreak(c)) {
+            i += c == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n' ? 2 : 1;
+            if (!pendingText.isEmpty())
+                pendingText += u'\n';
+        } else {
+            pendingText += c;
+            ++i;
+        }
+    }
+    if (!pendingText.isEmpty())
+        out << text(s.endsWith(u'\n') || s.endsWith(u'\r') ? pendingText : pendingText + u'\n');
     return out;
 }
 

@@ -45,7 +45,7 @@ TEST(DocumentInfo, listsDrawnInFilesSizedFromThePagesFolder)
     ASSERT_TRUE(TextFile::writeBytes(dir.filePath(QStringLiteral("css/main.css")), QByteArray(300, 'c')));
     ASSERT_TRUE(TextFile::writeBytes(dir.filePath(QStringLiteral("a.gif")), QByteArray(2048, 'g')));
     const QList<Element> els = pageElements(
-        QStringLiteral("<link rel=stylesheet href=\"css/main.css\"><body background=\"tlo.jpg\"><a href=\"b.html\">"
+        QByteArrayView("<link rel=stylesheet href=\"css/main.css\"><body background=\"tlo.jpg\"><a href=\"b.html\">"
                        "<img src=\"a.gif\"><img src=\"http://x.pl/a.gif\"><img src=\"c:\\obrazki\\a.gif\">"
                        "<script src=\"s.js\"></script><embed src=\"m.mid\"><img src=\"tlo.jpg\">"),
         dir.path());
@@ -129,6 +129,30 @@ TEST(DocumentInfoDialog, showsThePageItsElementsAndATotalRowAndSavesTheNotes)
     EXPECT_EQ(again.findChild<QPlainTextEdit*>("Memo1")->toPlainText(),
               QStringLiteral("pierwsza linia\ndruga, z przecinkiem"));
     EXPECT_EQ(again.findChild<QDateEdit*>("DateTimePicker1")->date(), QDate(2030, 1, 2));
+}
+
+// The page's bytes as the documents read them: UTF-8 as it is, any other
+// in Windows-1250, so a file name with Polish letters finds its file.
+TEST(DocumentInfoDialog, aPageInUtf8OrInTheCodePageFindsFilesWithPolishNames)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(TextFile::writeBytes(dir.filePath(QStringLiteral("zdjęcie.gif")), QByteArray(2048, 'g')));
+    const std::pair<const char*, QByteArray> pages[] = {
+        {"UTF-8", "<p>Zdjęcie: <img src=\"zdjęcie.gif\">"},
+        {"Windows-1250", "<p>Zdj\xea" "cie \xb9\x9c: <img src=\"zdj\xea" "cie.gif\">"},
+    };
+    for (const auto& [what, html] : pages) {
+        SCOPED_TRACE(what);
+        const QString page = dir.filePath(QStringLiteral("strona.html"));
+        ASSERT_TRUE(TextFile::writeBytes(page, html));
+        FakeEditorServices services;
+        DocumentInfoDialog d(services);
+        ASSERT_TRUE(d.load(page));
+        auto* list = d.findChild<QTreeWidget*>("ListView1");
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("zdjęcie.gif"));
+        EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("2KB"));
+    }
 }
 
 TEST(DocumentInfoDialog, theTotalRowAddsTheElementsUnroundedTimesToThePagesShownTime)

@@ -21,7 +21,7 @@ namespace {
 
 TEST(LinkRows, everyHrefSrcAndBackgroundOfAnyTagInOrderDuplicatesKept)
 {
-    const QList<LinkRow> rows = listLinks(QStringLiteral(
+    const QList<LinkRow> rows = listLinks(QByteArrayView(
         "<body background=\"bg.gif\"><a href=\"a.html\">x</a><img src=p.gif><IMG SRC=\"p.gif\">"
         "<link rel=stylesheet Href=\"s.css\"><td background=t.gif><p title=\"src\">"));
     QStringList links;

@@ -164,6 +164,48 @@ TEST(TagEditorPanel, ATagOverLinesIsReadAsOnOneLine)
         EXPECT_EQ(assigned(page), oneLine) << page.toStdString();
 }
 
+// F5 then "Przypisz" unchanged writes what it writes for the same tag with
+// double quotes on one line: single-quoted values stay one value without
+// their quotes, a '>' inside quotes ends no tag, a '"' inside single quotes
+// is written as "&quot;", and attributes no definition lists keep theirs.
+TEST(TagEditorPanel, AnUnchangedAssignKeepsQuotedValuesWhole)
+{
+    TagEditorWindow w;
+    QAction* f5 = w.window->findChild<QAction*>("edittag");
+    ASSERT_TRUE(f5);
+    auto* assign = w.window->findChild<QToolButton*>("SpeedButton41");
+    ASSERT_TRUE(assign);
+    const auto assigned = [&](const QString& page) {
+        w.editor()->loadText(page);
+        w.editor()->setCaret(1, 3);
+        w.window->updateActions();
+        f5->trigger();
+        Kit::click(assign);
+        return w.editor()->text();
+    };
+    const std::pair<QString, QString> cases[] = {
+        {"<dt id='index-ffi_005ftype_005fvoid'>x", "<dt id=\"index-ffi_005ftype_005fvoid\">x"},
+        {"<a href='#index-x' class='copiable-anchor'>x</a>", "<a href=\"#index-x\" class=\"copiable-anchor\">x</a>"},
+        {"<a title='a > b' href='x.html'>x</a>", "<a title=\"a > b\" href=\"x.html\">x</a>"},
+        {"<img alt='say \"hi\"' src='a.gif'>", "<img alt=\"say &quot;hi&quot;\" src=\"a.gif\">"},
+        {"<img alt=it's src=a.gif>", "<img alt=\"it's\" src=\"a.gif\">"},
+        {"<a title='&quot;x&quot; &amp; y' href='x.html?a=1&amp;b=2'>x</a>",
+         "<a title=\"&quot;x&quot; &amp; y\" href=\"x.html?a=1&amp;b=2\">x</a>"},
+        {"<div data-x='1 2' aria-label='Zamknij okno' class='a b' id='m'>x</div>",
+         "<div data-x=\"1 2\" aria-label=\"Zamknij okno\" class=\"a b\" id=\"m\">x</div>"},
+        {"<a\n  title='dwa\nwiersze'\n  href='x.html'>x</a>", "<a title=\"dwa\nwiersze\" href=\"x.html\">x</a>"},
+    };
+    for (const auto& [page, doubleQuoted] : cases) {
+        SCOPED_TRACE(page.toStdString());
+        const QString written = assigned(page);
+        EXPECT_EQ(written, assigned(doubleQuoted));
+        EXPECT_FALSE(written.contains("\"'")) << written.toStdString();
+    }
+    // A '>' inside double quotes: the whole value, and nothing of it as text.
+    EXPECT_TRUE(assigned("<a title=\"a > b\" href=\"x.html\">x</a>").contains("TITLE=\"a > b\""));
+    EXPECT_TRUE(assigned("<a title=\"a > b\" href=\"x.html\">x</a>").endsWith("\">x</a>"));
+}
+
 TEST(TagEditorPanel, AssignInsertsEndTagsForNonVoidTagsWithoutASelection)
 {
     TagEditorWindow w;

@@ -160,7 +160,7 @@ void ImageDialog::ListImageMaps()
 {
     // Reads the text only: the caret and selection stay as they are.
     if (DocumentEditor* editor = services().CurrentEditor())
-        m_mapBox->addItems(ImageMarkup::mapNames(editor->text()));
+        m_mapBox->addItems(ImageMarkup::mapNames(editor->utf8View()));
     m_mapBox->setCurrentIndex(-1);
     m_mapBox->setEditText(QString());
 }

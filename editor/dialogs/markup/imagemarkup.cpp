@@ -1,7 +1,7 @@
 #include "editor/dialogs/markup/imagemarkup.h"
 
 #include "editor/dialogs/common/markuptext.h"
-#include "editor/html/htmltokenizer.h"
+#include "editor/html/htmlutf8tokenizer.h"
 #include "platform/core/textfile.h"
 
 #include <QBuffer>
@@ -50,26 +50,33 @@ QString build(const Fields& f)
     return QStringLiteral("<A HREF=\"") + f.link + QStringLiteral("\">") + img + QStringLiteral("</A>");
 }
 
-QStringList mapNames(const QString& text)
+QStringList mapNames(QByteArrayView utf8)
 {
     QStringList names;
-    const qsizetype first = text.indexOf(QLatin1String("<map"), 0, Qt::CaseInsensitive);
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype at = utf8.indexOf('<'); at >= 0 && at + 4 <= utf8.size(); at = utf8.indexOf('<', at + 1)) {
+        if (qstrnicmp(utf8.data() + at + 1, "map", 3) == 0) {
+            if (first < 0)
+                first = at;
+            last = at;
+        }
+    }
     if (first < 0)
         return names;
-    const qsizetype last = text.lastIndexOf(QLatin1String("<map"), -1, Qt::CaseInsensitive);
-    const qsizetype close = text.indexOf(u'>', last);
-    const qsizetype end = close < 0 ? text.size() : close + 1;
+    const qsizetype close = utf8.indexOf('>', last);
+    const qsizetype end = close < 0 ? utf8.size() : close + 1;
 
-    HtmlTokenizer parser;
-    parser.Lines.setText(text.mid(first, end - first));
-    parser.Execute();
-    for (const HtmlElement& e : parser.Elements()) {
-        const auto* tag = std::get_if<HtmlTag>(&e);
-        if (!tag || tag->Name != u"MAP")
+    HtmlUtf8Tokenizer parser(utf8.sliced(first, end - first));
+    for (const HtmlUtf8Tokenizer::Token& t : parser.Tokens()) {
+        if (!t.isTag())
             continue;
-        for (const HtmlParam& p : tag->Params)
-            if (p.Name == u"NAME")
-                names << p.Value.toString();
+        const HtmlTagUtf8 tag = parser.tag(t);
+        if (tag.Name != "MAP")
+            continue;
+        for (const HtmlParamUtf8& p : tag.Params)
+            if (p.Name == "NAME")
+                names << toQString(p.Value);
     }
     return names;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -29,8 +30,9 @@ struct Fields {
 // sizes and spacings; BORDER always is.
 QString build(const Fields& fields);
 
-// The NAME of every MAP tag of the document, in order (duplicates kept).
-QStringList mapNames(const QString& documentText);
+// The NAME of every MAP tag of the document (UTF-8, as the editor holds
+// it), in order (duplicates kept).
+QStringList mapNames(QByteArrayView utf8);
 
 // "Stwórz miniaturkę" applies to these locations (extension as written).
 bool thumbnailApplies(const QString& location);

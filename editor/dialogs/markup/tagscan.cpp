@@ -1,6 +1,6 @@
 #include "editor/dialogs/markup/tagscan.h"
 
-#include "editor/html/htmltokenizer.h"
+#include "editor/html/htmlutf8tokenizer.h"
 
 namespace TagScan {
 
@@ -23,9 +23,10 @@ QList<Span> startTags(const QString& text, const QString& name)
         const qsizetype after = lt + open.size();
         if (QStringView(text).mid(lt, open.size()).compare(open, Qt::CaseInsensitive) == 0
             && (after == text.size() || text.at(after).isSpace() || text.at(after) == u'>' || text.at(after) == u'/')) {
-            const qsizetype gt = text.indexOf(u'>', after);
-            out.append({lt, gt < 0 ? after : gt + 1});
-            i = gt < 0 ? after : gt + 1;
+            // A '>' inside a quoted value does not end the tag.
+            const qsizetype end = htmlTagEnd(text, lt + 1).end;
+            out.append({lt, end < 0 ? after : end});
+            i = end < 0 ? after : end;
             continue;
         }
         i = lt + 1;
@@ -35,18 +36,25 @@ QList<Span> startTags(const QString& text, const QString& name)
 
 QList<Param> params(const QString& tagText)
 {
-    // Tabs and line breaks separate too: a tag laid out over lines keeps
+    // Tabs and line breaks separate too, and values keep their quotes
+    // whole: a tag laid out over lines or quoted with single quotes keeps
     // every parameter the dialogs do not edit.
-    HtmlTokenizer parser(HtmlTagSeparators::WhiteSpace);
-    parser.Lines.setText(tagText);
-    parser.Execute();
+    const QByteArray bytes = tagText.toUtf8();
+    HtmlUtf8Tokenizer parser(bytes, HtmlTagSeparators::WhiteSpace);
     QList<Param> out;
-    for (const HtmlElement& e : parser.Elements())
-        if (const auto* tag = std::get_if<HtmlTag>(&e)) {
-            for (const HtmlParam& p : tag->Params)
-                out.append({p.Raw.toString(), p.Name.toString(), p.Value.toString()});
-            break;
+    for (const HtmlUtf8Tokenizer::Token& t : parser.Tokens()) {
+        if (!t.isTag())
+            continue;
+        for (const HtmlParamUtf8& p : parser.tag(t).Params) {
+            Param param {toQString(p.Raw), toQString(p.Name), toQString(p.Value)};
+            // Written back as the same parameter in double quotes.
+            const qsizetype eq = param.raw.indexOf(u'=');
+            if (eq >= 0 && eq + 1 < param.raw.size() && (param.raw[eq + 1] == u'\'' || param.raw[eq + 1] == u'"'))
+                param.raw = param.raw.left(eq) + QStringLiteral("=\"") + param.value + u'"';
+            out.append(param);
         }
+        break;
+    }
     return out;
 }
 
