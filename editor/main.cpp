@@ -1,7 +1,7 @@
 // The program block: the application, its main window (which creates the
 // help window and the database windows after itself), the message loop.
 #include "editor/features.h"
-#include "editor/mainwindow.h"
+#include "editor/window/mainwindow.h"
 #include "platform/core/browserengine.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"

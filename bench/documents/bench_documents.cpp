@@ -22,7 +22,7 @@
 #include "bench/common/quietservices.h"
 #include "bench/documents/generated_page.h"
 #include "bench/documents/untilidle.h"
-#include "editor/insertion.h"
+#include "editor/documents/insertion.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/settings.h"
 #include "editor/text/documenteditor.h"

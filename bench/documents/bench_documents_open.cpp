@@ -25,7 +25,7 @@
 #include "bench/documents/benchhost.h"
 #include "bench/documents/generated_page.h"
 #include "bench/documents/untilidle.h"
-#include "editor/documents.h"
+#include "editor/documents/documents.h"
 #include "editor/text/documenteditor.h"
 #include "editor/text/sciview.h"
 #include "platform/core/codec.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/documents.h"
+#include "editor/documents/documents.h"
 
 #include <QLabel>
 #include <QTabWidget>

@@ -29,7 +29,7 @@
 #include "editor/dialogs/common/filenameedit.h"
 #include "editor/dialogs/tables/tabledialogs.h"
 #include "editor/dialogs/tables/tablemarkup.h"
-#include "editor/insertion.h"
+#include "editor/documents/insertion.h"
 #include "editor/markup/markupcommands.h"
 #include "editor/site/documentinfodialog.h"
 #include "editor/site/linkscanner.h"

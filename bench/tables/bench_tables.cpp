@@ -17,7 +17,7 @@
 #include "bench/documents/untilidle.h"
 #include "editor/dialogs/common/filenameedit.h"
 #include "editor/dialogs/tables/tabledialogs.h"
-#include "editor/documents.h"
+#include "editor/documents/documents.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/settings.h"
 #include "editor/text/sciview.h"

@@ -1,10 +1,10 @@
 #include "editor/database/databasebridge.h"
 
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "editor/database/mysqlpanel.h"
 #include "editor/database/querybuilderdialog.h"
-#include "editor/entrypoints.h"
-#include "editor/mainwindow.h"
+#include "editor/window/entrypoints.h"
+#include "editor/window/mainwindow.h"
 #include "platform/ui/modal.h"
 
 namespace {

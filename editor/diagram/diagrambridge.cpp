@@ -1,8 +1,8 @@
 #include "editor/diagram/diagrambridge.h"
 
 #include "editor/diagram/pagediagramwindow.h"
-#include "editor/entrypoints.h"
-#include "editor/mainwindow.h"
+#include "editor/window/entrypoints.h"
+#include "editor/window/mainwindow.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 
 #include "editor/dialogs/common/attributesdialog.h"
 #include "editor/dialogs/common/palettedialog.h"
-#include "editor/entrypoints.h"
+#include "editor/window/entrypoints.h"
 #include "editor/services/editorservices.h"
 #include "editor/text/documenteditor.h"
 

@@ -1,9 +1,9 @@
 #include "editor/help/helpbridge.h"
 
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "editor/help/helpentry.h"
 #include "editor/help/helpmenu.h"
-#include "editor/mainwindow.h"
+#include "editor/window/mainwindow.h"
 #include "platform/ui/errorbox.h"
 
 #include <QAction>

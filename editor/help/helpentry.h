@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/entrypoints.h"
+#include "editor/window/entrypoints.h"
 #include "editor/help/helpbrowser.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "editor/markup/markupcommandsbridge.h"
 
-#include "editor/commandtable.h"
-#include "editor/entrypoints.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/entrypoints.h"
 #include "editor/markup/markupcommands.h"
 
 void InstallMarkupCommands(EntryPoints& entryPoints)

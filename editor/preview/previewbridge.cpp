@@ -1,9 +1,9 @@
 #include "editor/preview/previewbridge.h"
 
-#include "editor/commandtable.h"
-#include "editor/documents.h"
-#include "editor/entrypoints.h"
-#include "editor/mainwindow.h"
+#include "editor/window/commandtable.h"
+#include "editor/documents/documents.h"
+#include "editor/window/entrypoints.h"
+#include "editor/window/mainwindow.h"
 #include "editor/preview/previewfiles.h"
 #include "editor/preview/previewpage.h"
 #include "platform/core/registrystore.h"

@@ -1,7 +1,7 @@
 #include "editor/search/searchbridge.h"
 
-#include "editor/commandtable.h"
-#include "editor/entrypoints.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/entrypoints.h"
 #include "editor/search/searchcommands.h"
 
 void InstallSearchCommands(EntryPoints& entryPoints)

@@ -1,7 +1,7 @@
 #include "editor/settingsdialog/settingsbridge.h"
 
-#include "editor/commandtable.h"
-#include "editor/entrypoints.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/entrypoints.h"
 #include "editor/services/editorservices.h"
 #include "editor/settingsdialog/settingsdialog.h"
 #include "platform/ui/modal.h"

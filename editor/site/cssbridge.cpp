@@ -1,7 +1,7 @@
 #include "editor/site/cssbridge.h"
 
-#include "editor/commandtable.h"
-#include "editor/entrypoints.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/entrypoints.h"
 #include "editor/site/csseditor.h"
 
 void InstallCssEditor(EntryPoints& entryPoints)

@@ -1,8 +1,8 @@
 #include "editor/site/linkcheckerbridge.h"
 
-#include "editor/dockhost.h"
-#include "editor/entrypoints.h"
-#include "editor/mainwindow.h"
+#include "editor/window/dockhost.h"
+#include "editor/window/entrypoints.h"
+#include "editor/window/mainwindow.h"
 #include "editor/site/linkcheckerwindow.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "editor/site/sitebridge.h"
 
-#include "editor/commandtable.h"
-#include "editor/entrypoints.h"
-#include "editor/mainwindow.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/entrypoints.h"
+#include "editor/window/mainwindow.h"
 #include "editor/services/editorservices.h"
 #include "editor/site/documentinfodialog.h"
 #include "editor/site/newdocumentdialog.h"

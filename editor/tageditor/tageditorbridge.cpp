@@ -1,8 +1,8 @@
 #include "editor/tageditor/tageditorbridge.h"
 
-#include "editor/commandtable.h"
-#include "editor/entrypoints.h"
-#include "editor/mainwindow.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/entrypoints.h"
+#include "editor/window/mainwindow.h"
 #include "editor/tageditor/tageditor.h"
 #include "platform/ui/actions.h"
 

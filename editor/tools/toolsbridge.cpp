@@ -1,7 +1,7 @@
 #include "editor/tools/toolsbridge.h"
 
-#include "editor/commandtable.h"
-#include "editor/entrypoints.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/entrypoints.h"
 #include "editor/site/documentinfodialog.h"
 #include "editor/tools/sideprograms.h"
 

@@ -1,8 +1,8 @@
 #include "editor/typing/typingbridge.h"
 
-#include "editor/commandtable.h"
-#include "editor/entrypoints.h"
-#include "editor/mainwindow.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/entrypoints.h"
+#include "editor/window/mainwindow.h"
 #include "editor/typing/editcommands.h"
 #include "editor/typing/typingaids.h"
 

@@ -23,7 +23,7 @@
 //   name for a preview copy (NewOnly); the copy's text comes through here;
 // - ftp/sitepush/sitetransfers.cpp: a download into a part file that is
 //   flushed and checked before it is renamed;
-// - editor/mainwindow.cpp: a QDataStream into a byte array, no file.
+// - editor/window/mainwindow.cpp: a QDataStream into a byte array, no file.
 namespace TextFile {
 
 // Auto reads valid UTF-8 with non-ASCII bytes as UTF-8 and anything else as

@@ -1,9 +1,9 @@
 // The database tools as the program installs them into the real main window.
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "editor/database/databasebridge.h"
 #include "editor/database/mysqlpanel.h"
-#include "editor/entrypoints.h"
-#include "editor/mainwindow.h"
+#include "editor/window/entrypoints.h"
+#include "editor/window/mainwindow.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/settings.h"
 #include "editor/text/documenteditor.h"

@@ -2,7 +2,7 @@
 #include "editor/dialogs/elements/elementstore.h"
 #include "editor/dialogs/elements/elementtext.h"
 #include "editor/dialogs/elements/resourcecopy.h"
-#include "editor/filefolders.h"
+#include "editor/base/filefolders.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
 #include "tests/support/kit.h"

@@ -1,8 +1,8 @@
 // The form, list, script and media commands in the real main window, with
 // the program's own features installed.
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "editor/features.h"
-#include "editor/mainwindow.h"
+#include "editor/window/mainwindow.h"
 #include "editor/text/documenteditor.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"

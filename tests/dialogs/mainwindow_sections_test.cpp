@@ -1,9 +1,9 @@
 // The section, link, comment, font, marquee, META and new-document commands
 // in the real main window, with the program's own features installed.
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "editor/dialogs/common/extraattributes.h"
 #include "editor/features.h"
-#include "editor/mainwindow.h"
+#include "editor/window/mainwindow.h"
 #include "editor/text/documenteditor.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/modal.h"

@@ -3,7 +3,7 @@
 #include "editor/dialogs/elements/elementexpansion.h"
 #include "editor/dialogs/elements/elementstore.h"
 #include "editor/dialogs/elements/userelementspage.h"
-#include "editor/filefolders.h"
+#include "editor/base/filefolders.h"
 #include "editor/text/documenteditor.h"
 #include "platform/ui/modal.h"
 #include "tests/support/fakeeditorservices.h"

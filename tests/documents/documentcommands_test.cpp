@@ -1,9 +1,9 @@
 // The documents and the insertion as the main window offers them: its
 // commands, its fields and settings, the command line.
-#include "editor/commandtable.h"
-#include "editor/documents.h"
-#include "editor/mainwindow.h"
-#include "editor/recentfiles.h"
+#include "editor/window/commandtable.h"
+#include "editor/documents/documents.h"
+#include "editor/window/mainwindow.h"
+#include "editor/window/recentfiles.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
 #include "tests/support/kit.h"

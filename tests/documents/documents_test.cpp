@@ -1,6 +1,6 @@
 #include "fakehost.h"
 
-#include "editor/filefolders.h"
+#include "editor/base/filefolders.h"
 #include "platform/core/datapaths.h"
 
 #include <QDateTime>

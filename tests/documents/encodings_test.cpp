@@ -2,7 +2,7 @@
 // document keeps, byte for byte where nothing asks for a change.
 #include "fakehost.h"
 
-#include "editor/documenttext.h"
+#include "editor/documents/documenttext.h"
 #include "platform/core/codec.h"
 #include "platform/ui/errorbox.h"
 

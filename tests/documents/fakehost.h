@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/documents.h"
+#include "editor/documents/documents.h"
 #include "editor/text/highlighters.h"
 #include "platform/core/textfile.h"
 #include "tests/support/kit.h"

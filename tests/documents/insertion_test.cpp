@@ -1,4 +1,4 @@
-#include "editor/insertion.h"
+#include "editor/documents/insertion.h"
 #include "editor/text/documenteditor.h"
 #include "platform/core/textfile.h"
 #include "tests/support/kit.h"

@@ -1,4 +1,4 @@
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "tests/support/kit.h"
 
 #include <QMainWindow>

@@ -426,7 +426,7 @@ TEST(GlyphNames, EveryNameTheSourcesAskForIsDrawn)
                 return true;
         return false;
     };
-    EXPECT_TRUE(asked(QStringLiteral("editor/commandtable.cpp"), QStringLiteral("quicktable")));
+    EXPECT_TRUE(asked(QStringLiteral("editor/window/commandtable.cpp"), QStringLiteral("quicktable")));
     EXPECT_TRUE(asked(QStringLiteral("editor/dialogs/forms/listsdialog.cpp"), QStringLiteral("sort")));
     EXPECT_TRUE(asked(QStringLiteral("editor/site/projectmanager.cpp"), QStringLiteral("docinfo")));
     EXPECT_TRUE(asked(QStringLiteral("editor/site/linkcheckerwindow.cpp"), QStringLiteral("verify")));

@@ -1,4 +1,4 @@
-#include "editor/recentfiles.h"
+#include "editor/window/recentfiles.h"
 #include "platform/core/inifile.h"
 #include "tests/support/kit.h"
 

@@ -5,9 +5,9 @@
 //
 // SUITE_UPDATE_GOLDEN=1 drives such a session and rewrites the fixtures;
 // only do that when the stored format is meant to change.
-#include "editor/commandtable.h"
-#include "editor/mainwindow.h"
-#include "editor/recentfiles.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/mainwindow.h"
+#include "editor/window/recentfiles.h"
 #include "editor/text/highlighters.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/inifile.h"

@@ -1,9 +1,9 @@
 // The preview page in the real main window: the copies it makes and
 // removes (never a file of the user's), the addresses it opens, and (twice)
 // the real browser.
-#include "editor/commandtable.h"
-#include "editor/documents.h"
-#include "editor/mainwindow.h"
+#include "editor/window/commandtable.h"
+#include "editor/documents/documents.h"
+#include "editor/window/mainwindow.h"
 #include "editor/preview/previewbridge.h"
 #include "editor/preview/previewcopies.h"
 #include "editor/preview/previewfiles.h"

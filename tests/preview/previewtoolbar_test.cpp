@@ -1,5 +1,5 @@
 // The preview page's address bar in the real main window at its first size.
-#include "editor/mainwindow.h"
+#include "editor/window/mainwindow.h"
 #include "editor/preview/previewbridge.h"
 #include "editor/preview/previewpage.h"
 #include "tests/support/kit.h"

@@ -1,7 +1,7 @@
 // The "&Szukaj" commands and printing through the real main window.
-#include "editor/commandtable.h"
-#include "editor/documents.h"
-#include "editor/mainwindow.h"
+#include "editor/window/commandtable.h"
+#include "editor/documents/documents.h"
+#include "editor/window/mainwindow.h"
 #include "editor/search/findwindow.h"
 #include "editor/search/searchbridge.h"
 #include "editor/search/searchcommands.h"

@@ -1,8 +1,8 @@
 // The settings dialog on the editor's highlighters, through FakeEditorServices
 // (and once through the main window's "&Konfiguracja programu").
-#include "editor/commandtable.h"
-#include "editor/documents.h"
-#include "editor/mainwindow.h"
+#include "editor/window/commandtable.h"
+#include "editor/documents/documents.h"
+#include "editor/window/mainwindow.h"
 #include "editor/settingsdialog/colortable.h"
 #include "editor/settingsdialog/settingsbridge.h"
 #include "editor/settingsdialog/settingsdialog.h"

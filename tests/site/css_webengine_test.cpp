@@ -1,6 +1,6 @@
 // The browser's word on what the CSS editor writes and proposes.
 #include "editor/features.h"
-#include "editor/mainwindow.h"
+#include "editor/window/mainwindow.h"
 #include "editor/services/editorservices.h"
 #include "editor/site/cssdefinitions.h"
 #include "editor/text/documenteditor.h"

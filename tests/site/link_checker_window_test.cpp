@@ -1,6 +1,6 @@
 // Tverify on its own over FakeEditorServices, and behind the link-check
 // command of the program's main window.
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "editor/site/linkcheckerwindow.h"
 #include "editor/text/documenteditor.h"
 #include "platform/core/textfile.h"

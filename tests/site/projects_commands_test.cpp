@@ -2,7 +2,7 @@
 // toolbar button and "&Pliki serwisu" show the projects window or bring its
 // docked page forward, "&Nowy serwis WEB" adds a site, "&Zamknij" leaves no
 // site current.
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "editor/site/projectmanager.h"
 #include "editor/site/sitefiles.h"
 #include "platform/core/textfile.h"

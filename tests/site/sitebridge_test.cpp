@@ -1,9 +1,9 @@
 // The site windows in the real main window: the projects window and its
 // menu items, the templates dialog of "Sza&blony" and the update that
 // saving a template starts.
-#include "editor/commandtable.h"
-#include "editor/documents.h"
-#include "editor/mainwindow.h"
+#include "editor/window/commandtable.h"
+#include "editor/documents/documents.h"
+#include "editor/window/mainwindow.h"
 #include "editor/services/settings.h"
 #include "editor/site/projectmanager.h"
 #include "editor/site/sitebridge.h"

@@ -4,7 +4,7 @@
 // installed as main() installs them, a fresh program folder and registry.
 // Tests that use it link kestrune_features.
 #include "editor/features.h"
-#include "editor/mainwindow.h"
+#include "editor/window/mainwindow.h"
 #include "tests/support/kit.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 // The table and frame commands in the real main window, with the program's
 // own features installed.
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "editor/features.h"
-#include "editor/mainwindow.h"
+#include "editor/window/mainwindow.h"
 #include "editor/dialogs/tables/tabledialogs.h"
 #include "editor/text/documenteditor.h"
 #include "platform/core/datapaths.h"

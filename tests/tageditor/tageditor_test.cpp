@@ -1,4 +1,4 @@
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "editor/tageditor/tageditorbridge.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"

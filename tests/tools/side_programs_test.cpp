@@ -1,6 +1,6 @@
 // The side-program commands in the program's own main window, with every
 // feature installed as main() installs them.
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "editor/services/editorservices.h"
 #include "editor/tools/sideprograms.h"
 #include "platform/core/datapaths.h"

@@ -1,4 +1,4 @@
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "editor/dialogs/pickers/pickersbridge.h"
 #include "editor/dialogs/pickers/pickerwindows.h"
 #include "platform/core/datapaths.h"

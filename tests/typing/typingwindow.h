@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/entrypoints.h"
-#include "editor/mainwindow.h"
+#include "editor/window/entrypoints.h"
+#include "editor/window/mainwindow.h"
 #include "editor/text/documenteditor.h"
 #include "editor/typing/typingbridge.h"
 #include "tests/support/kit.h"

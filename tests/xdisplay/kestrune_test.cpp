@@ -1,7 +1,7 @@
 // kestrune under a window manager: the find window takes the keys typed
 // after Ctrl+F and Ctrl+R, and the Alt keys have one answer each.
-#include "editor/commandtable.h"
-#include "editor/mainwindow.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/mainwindow.h"
 #include "editor/text/documenteditor.h"
 #include "tests/support/kit.h"
 #include "tests/support/programwindow.h"

@@ -1,8 +1,8 @@
 #include "editor/dialogs/elements/elementsbridge.h"
 
 #include "editor/dialogs/elements/userelementspage.h"
-#include "editor/entrypoints.h"
-#include "editor/mainwindow.h"
+#include "editor/window/entrypoints.h"
+#include "editor/window/mainwindow.h"
 
 #include <QBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "editor/dialogs/elements/elementstore.h"
 
-#include "editor/filefolders.h"
+#include "editor/base/filefolders.h"
 #include "platform/core/datapaths.h"
 
 #include <QDir>

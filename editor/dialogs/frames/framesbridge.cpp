@@ -1,8 +1,8 @@
 #include "editor/dialogs/frames/framesbridge.h"
 
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "editor/dialogs/frames/framedialogs.h"
-#include "editor/entrypoints.h"
+#include "editor/window/entrypoints.h"
 
 void InstallFrameDialogs(EntryPoints& entryPoints)
 {

@@ -1,8 +1,8 @@
 #include "editor/dialogs/markup/markupbridge.h"
 
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "editor/dialogs/launchers.h"
-#include "editor/entrypoints.h"
+#include "editor/window/entrypoints.h"
 
 void InstallMarkupDialogs(EntryPoints& entryPoints)
 {

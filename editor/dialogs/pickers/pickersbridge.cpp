@@ -1,8 +1,8 @@
 #include "editor/dialogs/pickers/pickersbridge.h"
 
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 #include "editor/dialogs/pickers/pickerwindows.h"
-#include "editor/entrypoints.h"
+#include "editor/window/entrypoints.h"
 
 void InstallPickers(EntryPoints& entryPoints)
 {

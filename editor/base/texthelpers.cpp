@@ -1,4 +1,4 @@
-#include "editor/texthelpers.h"
+#include "editor/base/texthelpers.h"
 
 #include <QStringView>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/documenttext.h"
+#include "editor/documents/documenttext.h"
 #include "editor/text/documenteditor.h"
 #include "editor/text/highlighters.h"
 
@@ -14,9 +14,6 @@
 #include <QWidget>
 
 #include <functional>
-
-class CommandTable;
-
 #include <optional>
 
 class QLabel;
@@ -163,10 +160,6 @@ public:
     void convertToWindowsCodePage();
     void OpenFileUnderCaret();
     void OpenFromFilePanel(const QString& path);
-
-    // The document commands' handlers ("&Plik", "&Ogonki", the editors'
-    // popup); defaultTemplate gives the template of "Nowy wg &domyślnego".
-    void registerCommands(CommandTable& table, std::function<QString()> defaultTemplate);
 
 signals:
     // The document of that number closes: what was made for it goes.

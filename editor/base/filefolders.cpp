@@ -1,4 +1,4 @@
-#include "editor/filefolders.h"
+#include "editor/base/filefolders.h"
 
 #include "platform/core/codec.h"
 #include "platform/core/textfile.h"

@@ -1,4 +1,4 @@
-#include "editor/completionwords.h"
+#include "editor/base/completionwords.h"
 
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"

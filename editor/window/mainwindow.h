@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/completionwords.h"
-#include "editor/entrypoints.h"
+#include "editor/base/completionwords.h"
+#include "editor/window/entrypoints.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/settings.h"
 #include "editor/text/documenteditor.h"
@@ -187,6 +187,7 @@ private:
     bool ruleFor(const CommandTable& table, int item) const;
     void buildDocuments();
     void registerCommands();
+    void registerDocumentCommands();
     void setDocumentControls(bool on);
     std::unique_ptr<EditorServices> makeServices();
     void pageChanged(int index);

@@ -1,7 +1,7 @@
-#include "editor/insertion.h"
+#include "editor/documents/insertion.h"
 
 #include "editor/text/documenteditor.h"
-#include "editor/texthelpers.h"
+#include "editor/base/texthelpers.h"
 #include "platform/ui/prompt.h"
 #include "platform/core/textfile.h"
 

@@ -1,4 +1,4 @@
-#include "editor/notbuilt.h"
+#include "editor/window/notbuilt.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "editor/documenttext.h"
+#include "editor/documents/documenttext.h"
 
 #include "platform/core/codec.h"
 #include "platform/core/textfile.h"

@@ -1,9 +1,8 @@
-#include "editor/documents.h"
+#include "editor/documents/documents.h"
 
-#include "editor/commandtable.h"
-#include "editor/filefolders.h"
-#include "editor/insertion.h"
-#include "editor/texthelpers.h"
+#include "editor/base/filefolders.h"
+#include "editor/documents/insertion.h"
+#include "editor/base/texthelpers.h"
 #include "platform/core/codec.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
@@ -695,26 +694,4 @@ void Documents::OpenFromFilePanel(const QString& path)
     if (extension.isEmpty() || PanelSkippedExtensions.contains(extension))
         return;
     OpenDocument(path);
-}
-
-void Documents::registerCommands(CommandTable& table, std::function<QString()> defaultTemplate)
-{
-    table.setHandlers(this, {
-                                {"Zapisz1Click", &Documents::SaveDocument},
-                                {"Zapiszjako1Click", &Documents::SaveDocumentAs},
-                                {"Zapiszjakoszablon1Click", &Documents::SaveAsTemplate},
-                                {"Zapiszwszystkiedokumenty1Click", &Documents::SaveAll},
-                                {"Zamknijplik1Click", &Documents::CloseDocument},
-                                {"Zamknijwszytskie1Click", &Documents::CloseAll},
-                                {"naisoExecute", &Documents::convertToIso},
-                                {"nacpExecute", &Documents::convertToWindowsCodePage},
-                                {"Otwrzplikpodkursorem1Click", &Documents::OpenFileUnderCaret},
-                            });
-    table.setHandler(QStringLiteral("Pusty1Click"), [this] { NewDocument({}); });
-    table.setHandler(QStringLiteral("Otwrz1Click"), [this] { OpenDocument({}); });
-    table.setHandler(QStringLiteral("Nowyzdomy1Click"), [this, defaultTemplate = std::move(defaultTemplate)] {
-        // A template that cannot be read leaves its empty tab and fills nothing.
-        NewDocument(defaultTemplate());
-        FillTemplateFields();
-    });
 }

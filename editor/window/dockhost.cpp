@@ -1,4 +1,4 @@
-#include "editor/dockhost.h"
+#include "editor/window/dockhost.h"
 
 #include <QEvent>
 #include <QLayout>

@@ -1,4 +1,4 @@
-#include "editor/commandtable.h"
+#include "editor/window/commandtable.h"
 
 #include "editor/services/glyphs.h"
 #include "platform/ui/errorbox.h"

@@ -1,4 +1,4 @@
-#include "editor/splashscreen.h"
+#include "editor/window/splashscreen.h"
 
 #include <QEvent>
 #include <QGuiApplication>

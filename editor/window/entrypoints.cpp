@@ -1,4 +1,4 @@
-#include "editor/entrypoints.h"
+#include "editor/window/entrypoints.h"
 
 EntryPoints& entryPoints()
 {

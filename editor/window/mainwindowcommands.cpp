@@ -1,12 +1,12 @@
 // The main window's commands: the command table and its enabling rules,
 // the document switch, and the handlers the window registers for itself and
 // its documents.
-#include "editor/commandtable.h"
-#include "editor/documents.h"
-#include "editor/insertion.h"
-#include "editor/mainwindow.h"
-#include "editor/mainwindowtoolbars.h"
-#include "editor/recentfiles.h"
+#include "editor/window/commandtable.h"
+#include "editor/documents/documents.h"
+#include "editor/documents/insertion.h"
+#include "editor/window/mainwindow.h"
+#include "editor/window/mainwindowtoolbars.h"
+#include "editor/window/recentfiles.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/prompt.h"
@@ -189,9 +189,33 @@ void MainWindow::diagramEntered()
 
 // ---------------------------------------------------------------- the window's commands
 
+// The document commands' handlers ("&Plik", "&Ogonki", the editors' popup).
+void MainWindow::registerDocumentCommands()
+{
+    Documents* documents = m_documents.get();
+    m_commands->setHandlers(documents, {
+                                           {"Zapisz1Click", &Documents::SaveDocument},
+                                           {"Zapiszjako1Click", &Documents::SaveDocumentAs},
+                                           {"Zapiszjakoszablon1Click", &Documents::SaveAsTemplate},
+                                           {"Zapiszwszystkiedokumenty1Click", &Documents::SaveAll},
+                                           {"Zamknijplik1Click", &Documents::CloseDocument},
+                                           {"Zamknijwszytskie1Click", &Documents::CloseAll},
+                                           {"naisoExecute", &Documents::convertToIso},
+                                           {"nacpExecute", &Documents::convertToWindowsCodePage},
+                                           {"Otwrzplikpodkursorem1Click", &Documents::OpenFileUnderCaret},
+                                       });
+    m_commands->setHandler(QStringLiteral("Pusty1Click"), [documents] { documents->NewDocument({}); });
+    m_commands->setHandler(QStringLiteral("Otwrz1Click"), [documents] { documents->OpenDocument({}); });
+    m_commands->setHandler(QStringLiteral("Nowyzdomy1Click"), [this, documents] {
+        // A template that cannot be read leaves its empty tab and fills nothing.
+        documents->NewDocument(DefaultTemplate);
+        documents->FillTemplateFields();
+    });
+}
+
 void MainWindow::registerCommands()
 {
-    m_documents->registerCommands(*m_commands, [this] { return DefaultTemplate; });
+    registerDocumentCommands();
     for (const ToolbarDef& def : kToolbars) {
         QToolBar* tb = toolbar(QString::fromLatin1(def.name));
         m_commands->setHandler(QString::fromLatin1(def.visibilityAction) + QStringLiteral("Execute"),
