@@ -508,9 +508,8 @@ void DatabasePanel::insertPhpCode(const QString& code)
     const QString pageCode = marker == QLatin1String("win") ? QStringLiteral("Windows-1250") : QStringLiteral("ISO-8859-2");
     Prompt::instance().warning(
         m_services.dialogParent(), QStringLiteral("Kod PHP"),
-        QStringLiteral("Znaków „%1” nie można zapisać w kodowaniu strony (%2). Nazwy i wartości z nimi nie dotrą "
-                       "do serwera takie, jakie są, a takie znaki z bazy strona pokaże jako „?”. "
-                       "Zapisz stronę w UTF-8, aby zachować wszystkie znaki.")
+        QStringLiteral("Znaków „%1” nie można zapisać w kodowaniu strony (%2): nazwy i wartości z nimi nie dotrą "
+                       "do serwera takie, jakie są, a takie znaki z bazy strona pokaże jako „?”.")
             .arg(outside.join(QString()), pageCode));
 }
 
