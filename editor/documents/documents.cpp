@@ -308,25 +308,25 @@ void Documents::OpenDocument(const QString& given)
         Prompt::instance().warning(
             m_host.dialogParent(), kEncodingCaption,
             file
-                + QStringLiteral("jest zapisany w UTF-8, ale %1 jego bajtów (pierwszy w wierszu %2) nie należy do "
-                                 "żadnego znaku UTF-8. Pokazano je jako kody bajtów; zapis zostawi je bez zmian "
-                                 "tam, gdzie stoją.")
+                + QStringLiteral("jest zapisany w UTF-8, ale niektóre jego bajty nie należą do żadnego znaku UTF-8 "
+                                 "(takich bajtów: %1, pierwszy w wierszu %2). Pokazano je jako kody bajtów; zapis "
+                                 "zostawi je bez zmian tam, gdzie stoją.")
                       .arg(decoded.strayBytes)
                       .arg(decoded.firstHeldLine));
     if (decoded.loneHalves > 0 && !decoded.halvesReplaced)
         Prompt::instance().warning(
             m_host.dialogParent(), kEncodingCaption,
             file
-                + QStringLiteral("zawiera %1 pojedynczych połówek par UTF-16 (pierwsza w wierszu %2). Pokazano je "
-                                 "jako kody; zapis zostawi je bez zmian tam, gdzie stoją.")
+                + QStringLiteral("zawiera pojedyncze połówki par UTF-16 (takich połówek: %1, pierwsza w wierszu "
+                                 "%2). Pokazano je jako kody; zapis zostawi je bez zmian tam, gdzie stoją.")
                       .arg(decoded.loneHalves)
                       .arg(decoded.firstHeldLine));
     if (decoded.halvesReplaced)
         Prompt::instance().warning(
             m_host.dialogParent(), kEncodingCaption,
             file
-                + QStringLiteral("zawiera %1 pojedynczych połówek par UTF-16. Pokazano je jako znak \"\uFFFD\" i tak "
-                                 "zostaną zapisane.")
+                + QStringLiteral("zawiera pojedyncze połówki par UTF-16 (takich połówek: %1). Pokazano je jako znak "
+                                 "„\uFFFD” i tak zostaną zapisane.")
                       .arg(decoded.loneHalves));
     if (!decoded.utf16Tail.isEmpty())
         Prompt::instance().warning(m_host.dialogParent(), kEncodingCaption,

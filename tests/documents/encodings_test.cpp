@@ -346,18 +346,18 @@ TEST_F(Encodings, anUneditedSaveAllGivesBackWhatThePageHeld)
     };
     const QByteArray latin1 = QStringLiteral("<p>Źródło: Über caf").toUtf8() + "\xE9" + QStringLiteral(" – koniec</p>\r\n").toUtf8();
     const Case cases[] = {
-        {"utf-8 with a latin-1 byte", latin1, "nie należy do", {}},
+        {"utf-8 with a latin-1 byte", latin1, "nie należą do", {}},
         {"utf-8 with strays at both ends", "\xE9" + manyLetters(3) + "\r\n" + manyLetters(3) + "\r\n\xC5\r\n", "w wierszu 1", {}},
         // A code page page keeps the Part's reading: its six letters go to ISO.
         {"windows-1250 CZĘŚĆ", "<h1>CZ\xCA\x8C\xC6</h1>\r\n", nullptr, "<h1>CZ\xCA\xA6\xC6</h1>\r\n"},
         {"utf-16 le unmarked", unmarkedUtf16(QStringLiteral("<p>żółw</p>\r\n"), false), nullptr, {}},
         {"utf-16 be unmarked", unmarkedUtf16(QStringLiteral("<p>żółw</p>\r\n"), true), nullptr, {}},
         {"utf-16 le, a lone half", utf16(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b\r\n"), false),
-         "połówek par", {}},
+         "połówki par", {}},
         {"utf-16 be unmarked, a lone low half last",
          unmarkedUtf16(QStringLiteral("<p>ż</p>\r\n") + QChar(0xDFFF) + QStringLiteral("\r\n"), true), "w wierszu 2", {}},
         {"utf-16 le, a pair then a lone high half", utf16(QStringLiteral("😀") + QChar(0xDBFF) + QStringLiteral("\r\n"), false),
-         "połówek par", {}},
+         "połówki par", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,13 +392,23 @@ TEST_F(Encodings, strayBytesAndLoneHalvesStayWhereTheyStoodThroughEdits)
     EXPECT_TRUE(docs->CloseDocument());
 
     const QString wide = file(QStringLiteral("w.html"), utf16(QStringLiteral("a") + QChar(0xDC01) + QStringLiteral("b"), true));
-    Kit::prompt().expect(kEncodingQuestion, QMessageBox::Ok, QStringLiteral("połówek par"));
+    Kit::prompt().expect(kEncodingQuestion, QMessageBox::Ok, QStringLiteral("połówki par"));
     docs->OpenDocument(wide);
     EXPECT_EQ(editor()->text(), QStringLiteral("a") + loneHalf(0xDC01) + QStringLiteral("b"));
     editor()->setCaret(1, 1);
     editor()->replaceSelection(QStringLiteral("ż"));
     ASSERT_TRUE(docs->SaveDocument());
     EXPECT_EQ(bytesOf(wide), utf16(QStringLiteral("ża") + QChar(0xDC01) + QStringLiteral("b\r\n"), true));
+    EXPECT_TRUE(docs->CloseDocument());
+
+    // A page that uses the characters lone halves are held in keeps those,
+    // and its lone half becomes U+FFFD, as it is told.
+    const QString own = held(0x10F800) + QStringLiteral("a") + QChar(0xD801) + QStringLiteral("\r\n");
+    const QString both = file(QStringLiteral("o.html"), utf16(own, false));
+    Kit::prompt().expect(kEncodingQuestion, QMessageBox::Ok, QStringLiteral("„\uFFFD” i tak zostaną zapisane"));
+    docs->OpenDocument(both);
+    docs->SaveAll();
+    EXPECT_EQ(bytesOf(both), utf16(held(0x10F800) + QStringLiteral("a\uFFFD\r\n"), false));
 }
 
 TEST_F(Encodings, lineEndsAreWrittenAsSaveTextFileWritesThem)
