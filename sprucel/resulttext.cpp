@@ -29,7 +29,9 @@ ResultText ResultText::fromCleaned(const QByteArray& bytes, bool utf8Page, bool*
 
 QByteArray ResultText::toBytes() const
 {
-    const QString lines = TextFile::joinCrLf(TextFile::splitLines(text));
+    // The text's lines are joined by LF, so an empty last line ends in one:
+    // splitLines would take that LF for the end of the line before it.
+    const QString lines = TextFile::joinCrLf(TextFile::splitLines(text.isEmpty() ? text : text + u'\n'));
     if (encoding == TextFile::Encoding::Utf8)
         return (utf8Mark ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray()) + lines.toUtf8();
     const auto encode = [this](const QString& s, bool* lossless) {

@@ -45,6 +45,20 @@ TEST(ResultText, LoneLineFeedsAreSavedAsCrLf)
     EXPECT_EQ(r.toBytes(), QByteArray("<p>\r\n\xB9\r\n</p>\r\n"));
 }
 
+TEST(ResultText, EmptyLinesAtTheEndSurviveTheViewAndTheSave)
+{
+    for (const QByteArray page : {QByteArray("<p>x</p>\r\n\r\n"), QByteArray("<p>x</p>\r\n\r\n\r\n"),
+                                  QByteArray("\r\n\r\n<p>\xB9</p>\r\n")}) {
+        const ResultText in = ResultText::fromBytes(page);
+        EXPECT_EQ(in.toBytes(), page) << page.toStdString();
+        CodeView view;
+        view.setPlainText(in.text);
+        ResultText shown = in;
+        shown.text = view.rawText();
+        EXPECT_EQ(shown.toBytes(), page) << page.toStdString();
+    }
+}
+
 TEST(ResultText, Utf8PageStaysUtf8WithItsMark)
 {
     const QByteArray page = "\xEF\xBB\xBF<p>Zażółć</p>\r\n";
