@@ -13,7 +13,10 @@
 // the same size, rounds alternate between the sides (each going first every
 // other round) and the side about to type has the focus. Keys report the
 // 99th percentile and the longest of the wall time, and the main thread's
-// CPU time (the machine may be shared: CPU time is what the key cost us).
+// CPU time (the machine may be shared: CPU time is what the key cost us),
+// over 2,000 keys a side and placing, so that the 99th percentile is one of
+// many keys rather than the second longest; and the first key after the
+// load on its own, which pays for what the load left undone.
 // The typing aids type one table cell per round, fifty rounds a side, each
 // cell undone after its round outside the clock: the 99th percentile is
 // then read from 2050 keys a side, which a few preempted keys cannot decide,
@@ -210,18 +213,33 @@ void keystrokes(const QString& name, const QString& page, Highlighters& highligh
     settle(viewportOf(bare));
 
     KeyTimes o, b;
-    constexpr int Rounds = 10;
+    // A hundred rounds of twenty keys a side: 2,000 keys, whose 99th
+    // percentile is the 21st longest.
+    constexpr int Rounds = 100;
     constexpr int KeysPerRound = 20;
-    auto typeOurs = [&] {
-        focus(ours.focusProxy());
+    // After each round, outside the clock, the keys typed are taken out
+    // again the same way on both sides, so every round types into the same
+    // line (a line grown by every round would make the later keys dearer).
+    auto typeRound = [&](QWidget* target, QsciScintilla* sci, QWidget* viewport, KeyTimes& out) {
+        focus(target);
+        const long start = sci->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
         for (int k = 0; k < KeysPerRound; ++k)
-            typeKey(ours.focusProxy(), viewportOf(ours), QChar(u'a' + k % 26), o);
+            typeKey(target, viewport, QChar(u'a' + k % 26), out);
+        const long end = sci->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        UntilIdle settled(viewport);
+        sci->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(start), end - start);
+        sci->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start));
+        if (end - start != KeysPerRound || !settled.wait())
+            g_failed = true;
     };
-    auto typeBare = [&] {
-        focus(&bare);
-        for (int k = 0; k < KeysPerRound; ++k)
-            typeKey(&bare, viewportOf(bare), QChar(u'a' + k % 26), b);
-    };
+    auto* oursView = qobject_cast<QsciScintilla*>(ours.focusProxy());
+    if (!oursView) {
+        std::printf("      keystroke %s %s: the editor's view is not there\n", place.what, qPrintable(name));
+        g_failed = true;
+        return;
+    }
+    auto typeOurs = [&] { typeRound(oursView, oursView, viewportOf(ours), o); };
+    auto typeBare = [&] { typeRound(&bare, &bare, viewportOf(bare), b); };
     // Either side goes first every other round.
     for (int round = 0; round < Rounds && !g_failed; ++round) {
         if (round % 2 == 0) {
@@ -249,8 +267,11 @@ void keystrokes(const QString& name, const QString& page, Highlighters& highligh
     std::printf("BENCH documents keystroke %s main-thread CPU p99 %s: ours %.2f ms; bare QsciScintilla %.2f ms; "
                 "ratio %.2f\n",
                 place.what, qPrintable(name), oc, bc, bc / oc);
-    std::printf("      goal: ours under %.0f ms: %s; p50 wall ours %.2f ms, bare %.2f ms; %zu keys a side\n", cpuGoal,
-                met(oc < cpuGoal), percentile(o.wall, 0.5), percentile(b.wall, 0.5), o.wall.size());
+    std::printf("      goal: ours at most %.0f ms: %s; p50 wall ours %.2f ms, bare %.2f ms; %zu keys a side\n", cpuGoal,
+                met(oc <= cpuGoal), percentile(o.wall, 0.5), percentile(b.wall, 0.5), o.wall.size());
+    // Each side's first key is its first after the load.
+    std::printf("      first key after the load %s %s: ours %.2f ms (CPU %.2f ms), bare %.2f ms (CPU %.2f ms)\n",
+                place.what, qPrintable(name), o.wall.front(), o.cpu.front(), b.wall.front(), b.cpu.front());
 }
 
 // What the typing aids ask of the editor: the program's own insertion.

@@ -11,11 +11,27 @@
 // Growth is the time ratio over the size ratio
 // between the largest and the smallest size: 1 for a command whose cost is
 // linear, 10 for one that is quadratic. Sizes count the characters of a
-// page (the bytes of a file or of the template update's input). The CPU
-// time of the process (all threads) is printed beside it: it is what the
-// command cost, whatever else the machine was running.
+// page (the bytes of a file or of the template update's input). The growth
+// of the CPU time of the process (all threads) is printed beside it: it is
+// what the command cost, whatever else the machine was running.
 //
-//     bench_growth [--rounds=N] [--only=SUBSTRING]
+// Every size is measured with its memory already faulted in: freed memory
+// stays with the process (no block is mapped afresh, nothing is given back),
+// and each size runs once before its figures. Memory fresh from the system
+// costs a page fault per page, which on a virtual machine is as dear as the
+// work of many commands; the small sizes would find their pages already
+// there and the large ones not, and the growth would tell how memory is
+// faulted in rather than what the command does.
+//
+// Two controls of known shape run in every growth run, through the same
+// sizes, rounds and memory as the commands: one exactly linear (three fresh
+// copies of the page and a fixed amount of work per character), which must
+// read within 0.9-1.1, and one whose work grows as n^1.1 (1.58 over the two
+// decades), which must read above 1.3. A run whose controls read wrong says
+// so and exits non-zero: its figures could not tell a linear command from
+// a super-linear one.
+//
+//     bench_growth [--rounds=N] [--only=SUBSTRING]   (--only=control: the controls alone)
 //
 // The editor commands run in a DocumentEditor with the web highlighter, in
 // a shown window on the offscreen platform; their clock stops when every
@@ -64,6 +80,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -150,11 +167,8 @@ QString linkPage(qsizetype size, int* links)
     return page;
 }
 
-// An input file written a piece at a time. Made whole first, the input's
-// buffer would be freed just before the clock starts: at the smaller sizes
-// the command would find those pages already touched in the heap, at the
-// largest (over the allocator's mmap limit) never, and the growth would
-// show the harness rather than the command.
+// An input file written a piece at a time, so that making it holds no copy
+// of the whole file.
 class PieceFile {
 public:
     explicit PieceFile(const QString& path)
@@ -224,15 +238,38 @@ double timeOnce(const Command& c, qsizetype bytes, bool* ok, double* cpuMs = nul
         *cpuMs = processCpuMs() - cpu;
     *ok = *ok && c.check();
     c.release();
-    // Every run starts from the same memory: what the last one freed goes
-    // back to the system, so a small size that follows a large one does
-    // not find its pages already there while a large one never can.
-    malloc_trim(0);
     return ms;
 }
 
-// 0 when measured, 1 when the command could not be run.
-int measure(const Command& c, int rounds)
+// Freed memory stays with the process, in the heap, for the next run to
+// find already faulted in: no block gets a mapping of its own (glibc maps
+// those afresh for every allocation and unmaps them when freed), and the
+// heap's top is never given back.
+void keepFreedMemory()
+{
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+}
+
+// What the figures of a command say, and how its growth is judged.
+struct Growth {
+    bool measured = false;
+    double wall = 0;
+    double cpu = 0;
+};
+
+constexpr double Unbounded = 1e9;
+
+struct Judgement {
+    double low; // the growth must be above this
+    double high; // and at most this
+    const char* what; // "goal" or "control"
+    bool held(double g) const { return g > low && g <= high; }
+};
+
+constexpr Judgement CommandGoal {0, Goal, "goal"};
+
+Growth measure(const Command& c, int rounds, const Judgement& judged = CommandGoal)
 {
     bool ok = true;
     // The smallest size: grown from the start until a run takes 50 ms, as
@@ -257,7 +294,7 @@ int measure(const Command& c, int rounds)
     }
     if (!ok) {
         std::printf("      growth %s: the command could not be run\n", c.name);
-        return 1;
+        return {};
     }
 
     // The smallest size's median, grown again while it is under the
@@ -269,7 +306,7 @@ int measure(const Command& c, int rounds)
             const double ms = timeOnce(c, smallest, &ok);
             if (!ok) {
                 std::printf("      growth %s: the command failed at %lld bytes\n", c.name, (long long)smallest);
-                return 1;
+                return {};
             }
             times.push_back(ms);
         }
@@ -293,7 +330,7 @@ int measure(const Command& c, int rounds)
         const double ms = timeOnce(c, s.bytes[1], &ok);
         if (!ok) {
             std::printf("      growth %s: the command failed at %lld bytes\n", c.name, (long long)s.bytes[1]);
-            return 1;
+            return {};
         }
         expectedMs[1] = ms;
         expectedMs[2] = ms * (ms / s.ms[0]);
@@ -302,6 +339,15 @@ int measure(const Command& c, int rounds)
     }
     for (int k = 0; k < sizes; ++k)
         s.runsPerRound[k] = std::max(1, int(std::ceil(SampleMs / std::max(expectedMs[k], 1.0))));
+    // Each size once before its figures, the largest last: the memory of
+    // every size is then faulted in.
+    for (int k = 0; k < sizes; ++k) {
+        timeOnce(c, s.bytes[k], &ok);
+        if (!ok) {
+            std::printf("      growth %s: the command failed at %lld bytes\n", c.name, (long long)s.bytes[k]);
+            return {};
+        }
+    }
     // The figures: rounds that visit every size in turn, upwards and
     // downwards by turns, so a machine busier for a while weighs on each
     // size alike. A size whose run is very long runs no more rounds.
@@ -325,7 +371,7 @@ int measure(const Command& c, int rounds)
                 ++n;
                 if (!ok) {
                     std::printf("      growth %s: the command failed at %lld bytes\n", c.name, (long long)s.bytes[k]);
-                    return 1;
+                    return {};
                 }
             }
             times[k].push_back(wall / n);
@@ -341,12 +387,25 @@ int measure(const Command& c, int rounds)
     }
 
     const int last = s.ms[2] >= 0 ? 2 : 1;
-    const double growth = (s.ms[last] / s.ms[0]) / (double(s.bytes[last]) / double(s.bytes[0]));
+    const double sizeRatio = double(s.bytes[last]) / double(s.bytes[0]);
+    Growth g;
+    g.measured = true;
+    g.wall = (s.ms[last] / s.ms[0]) / sizeRatio;
+    g.cpu = (s.cpuMs[last] / s.cpuMs[0]) / sizeRatio;
     std::printf("BENCH growth %s:", c.name);
     for (int k = 0; k <= last; ++k)
-        std::printf("%s %.2f MB %.1f ms", k ? "," : "", double(s.bytes[k]) / 1e6, s.ms[k]);
-    std::printf("; growth %.2f\n", growth);
-    std::printf("      goal: growth at most %.1f (%s); medians of", Goal, growth <= Goal ? "met" : "not met");
+        std::printf("%s %.2f MB %.1f ms (CPU %.1f ms)", k ? "," : "", double(s.bytes[k]) / 1e6, s.ms[k], s.cpuMs[k]);
+    std::printf("; growth %.2f; CPU growth %.2f\n", g.wall, g.cpu);
+    const auto verdict = [&](double v) { return judged.held(v) ? "met" : "NOT met"; };
+    char bounds[64];
+    if (judged.low > 0 && judged.high < Unbounded)
+        std::snprintf(bounds, sizeof bounds, "within %.1f-%.1f", judged.low, judged.high);
+    else if (judged.low > 0)
+        std::snprintf(bounds, sizeof bounds, "above %.1f", judged.low);
+    else
+        std::snprintf(bounds, sizeof bounds, "at most %.1f", judged.high);
+    std::printf("      %s: growth %s: wall %s, CPU %s; medians of", judged.what, bounds, verdict(g.wall),
+                verdict(g.cpu));
     for (int k = 0; k <= last; ++k)
         std::printf("%s %d", k ? "," : "", s.runs[k]);
     std::printf(" alternating rounds, each the mean of");
@@ -358,19 +417,86 @@ int measure(const Command& c, int rounds)
     }
     std::printf(" runs%s%s\n", last == 1 ? "; largest size skipped, it would take minutes (growth over one decade)" : "",
                 underMinimum && s.ms[0] < MinSmallestMs ? "; the smallest size takes under 50 ms, the largest is what the command accepts" : "");
-    const double cpuGrowth = (s.cpuMs[last] / s.cpuMs[0]) / (double(s.bytes[last]) / double(s.bytes[0]));
-    std::printf("      CPU time of the process:");
-    for (int k = 0; k <= last; ++k)
-        std::printf("%s %.1f ms", k ? "," : "", s.cpuMs[k]);
-    std::printf("; growth %.2f\n", cpuGrowth);
     std::fflush(stdout);
-    return 0;
+    return g;
+}
+
+// Work per character that takes the processor the same time wherever the
+// character stands: a chain of multiplications, each waiting for the one
+// before, over the text again and again until `steps` are done.
+std::uint64_t chainedWork(const QString& text, long long steps)
+{
+    std::uint64_t h = 0x243F6A8885A308D3ull;
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    while (steps > 0 && n > 0) {
+        const qsizetype stretch = qsizetype(std::min<long long>(steps, n));
+        for (qsizetype i = 0; i < stretch; ++i)
+            h = (h ^ units[i]) * 0x9E3779B97F4A7C15ull;
+        steps -= stretch;
+    }
+    return h;
+}
+
+// The two controls: a page of `size` characters made before the clock; the
+// run makes three fresh copies of it, held together as a command's copies
+// are, and does chained work over the last copy: `StepsPerCharacter` a
+// character for the linear one, that many times (n / 100,000)^0.1 for the
+// other, whose time then grows as n^1.1.
+struct Control {
+    QString page;
+    std::uint64_t result = 0;
+    static constexpr int StepsPerCharacter = 48;
+
+    bool prepare(qsizetype size)
+    {
+        page = QString(size, Qt::Uninitialized);
+        BenchPage::Random rng;
+        for (QChar& c : page)
+            c = QChar(char16_t(u'a' + rng.below(26)));
+        return true;
+    }
+    bool run(double exponent)
+    {
+        const qsizetype n = page.size();
+        QString copies[3];
+        for (QString& copy : copies)
+            copy = QString(page.constData(), n);
+        const double steps = double(StepsPerCharacter) * double(n) * std::pow(double(n) / 1e5, exponent - 1);
+        result = chainedWork(copies[2], (long long)std::llround(steps));
+        return copies[0].size() == n && copies[1].size() == n;
+    }
+    void release() { page = QString(); }
+};
+
+// Both controls, each judged; false when either read wrong or could not run.
+bool controlsHold(int rounds, const char* when)
+{
+    Control control;
+    const Command linear {"control: exactly linear", 20000, 100 * 1000 * 1000,
+                          [&](qsizetype b) { return control.prepare(b); }, [&] { return control.run(1.0); },
+                          [&] { control.release(); }, [&] { return control.result != 0; }};
+    const Command superLinear {"control: n^1.1 (1.58 over two decades)", 20000, 100 * 1000 * 1000,
+                               [&](qsizetype b) { return control.prepare(b); }, [&] { return control.run(1.1); },
+                               [&] { control.release(); }, [&] { return control.result != 0; }};
+    const Judgement linearReads {0.9, 1.1, "control"};
+    const Judgement superReads {1.3, Unbounded, "control"};
+    const Growth l = measure(linear, rounds, linearReads);
+    const Growth s = measure(superLinear, rounds, superReads);
+    const auto reads = [](const Growth& g, const Judgement& j) { return g.measured && j.held(g.wall) && j.held(g.cpu); };
+    const bool right = reads(l, linearReads) && reads(s, superReads);
+    if (!right)
+        std::printf("      the controls %s read wrong: this run cannot tell a linear command from a mildly "
+                    "super-linear one, and its growth figures do not count\n", when);
+    std::fflush(stdout);
+    return right;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    keepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -556,7 +682,8 @@ int main(int argc, char** argv)
                         showInfo});
     // The files are made a little past the size asked; the reader refuses
     // any over its limit.
-    constexpr qsizetype IniMax = IniFile::kMaxBytes * 9 / 10;
+    // Up to 8 MiB: the largest ini file the reader is meant to take.
+    constexpr qsizetype IniMax = std::min<qsizetype>(IniFile::kMaxBytes, qsizetype(8) << 20) * 9 / 10;
     commands.push_back({"reading a transfer queue (ini file)", 20000, IniMax,
                         [&](qsizetype b) {
                             PieceFile f(queuePath);
@@ -773,17 +900,25 @@ int main(int argc, char** argv)
                         },
                         [&] { rich.reset(); }});
 
-    int rc = 0;
-    bool any = false;
-    for (const Command& c : commands) {
-        if (!only.isEmpty() && !QString::fromUtf8(c.name).contains(only, Qt::CaseInsensitive))
-            continue;
-        any = true;
-        rc |= measure(c, rounds);
-    }
-    if (!any) {
+    std::vector<const Command*> chosen;
+    for (const Command& c : commands)
+        if (only.isEmpty() || QString::fromUtf8(c.name).contains(only, Qt::CaseInsensitive))
+            chosen.push_back(&c);
+    // --only=control runs the controls alone.
+    if (chosen.empty() && !QStringLiteral("control").contains(only, Qt::CaseInsensitive)) {
         std::fprintf(stderr, "no command matches %s\n", qPrintable(only));
         return 1;
+    }
+    // The controls before the commands and after them, so that both ends of
+    // a long run are vouched for.
+    bool controlsRight = controlsHold(rounds, "before the commands");
+    int rc = 0;
+    for (const Command* c : chosen)
+        rc |= measure(*c, rounds).measured ? 0 : 1;
+    controlsRight = controlsHold(rounds, "after the commands") && controlsRight;
+    if (!controlsRight) {
+        std::printf("      growth: the controls read wrong, so this run's figures say nothing\n");
+        rc = 1;
     }
     return rc;
 }

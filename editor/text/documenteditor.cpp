@@ -440,9 +440,20 @@ void SciView::resizeEvent(QResizeEvent* e)
     // the text coming into view); otherwise what was drawn stays right.
     const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
     const long xOffset = SendScintilla(SCI_GETXOFFSET);
+    const long caretLine = SendScintilla(SCI_VISIBLEFROMDOCLINE,
+                                         SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS)));
+    // Scintilla reads the view's size as it is now: the lines shown before
+    // come from the height before.
+    const long lineHeight = std::max(1L, SendScintilla(SCI_TEXTHEIGHT, 0));
+    const bool caretWasShown = caretLine >= firstLine && caretLine < firstLine + before.height() / lineHeight;
     view->setAttribute(Qt::WA_UpdatesDisabled, true);
     QsciScintilla::resizeEvent(e);
     view->setAttribute(Qt::WA_UpdatesDisabled, false);
+    // A lower view (the horizontal scroll bar shown once a long line is
+    // painted, a strip under the pages) does not hide the caret's line: the
+    // next key would scroll the whole view under the user's hands.
+    if (caretWasShown && caretLine >= SendScintilla(SCI_GETFIRSTVISIBLELINE) + SendScintilla(SCI_LINESONSCREEN))
+        SendScintilla(SCI_SCROLLCARET);
     if (SendScintilla(SCI_GETFIRSTVISIBLELINE) != firstLine || SendScintilla(SCI_GETXOFFSET) != xOffset)
         view->update();
     else if (now.height() > before.height())

@@ -2,6 +2,7 @@
 
 #include "tests/support/kit.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <Qsci/qsciscintillabase.h>
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -540,6 +542,40 @@ TEST(DocumentEditor, ReplaceAllLeavesCaretAndViewWhereTheyWere)
     EXPECT_EQ(sci->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), top);
     ASSERT_EQ(moved.count(), 1);
     EXPECT_EQ(moved.first().first().value<TextPos>(), (TextPos {1000, 11}));
+}
+
+// The caret put on the last line of a freshly loaded page stays in view when
+// the first paint finds a long line and the horizontal scroll bar comes up
+// over that last line; the first key then types without scrolling the view.
+TEST(DocumentEditor, TheCaretStaysInViewWhenTheHorizontalScrollBarComesUp)
+{
+    DocumentEditor e;
+    e.resize(400, 300);
+    e.show();
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << (i % 5 == 0 ? QStringLiteral("długi wiersz %1 ").arg(i).repeated(20) : QStringLiteral("kot %1").arg(i));
+    e.loadText(lines.join(u'\n'));
+    auto* sci = qobject_cast<QsciScintilla*>(e.focusProxy());
+    ASSERT_NE(sci, nullptr);
+    e.setCaret(1500, 1);
+    e.ensureCaretVisible();
+    const long caretLine = 1499;
+    const auto caretShown = [&] {
+        const long first = sci->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+        return caretLine >= first && caretLine < first + sci->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    };
+    ASSERT_TRUE(caretShown());
+    // On the last line shown, so the scroll bar's coming covers it.
+    ASSERT_EQ(sci->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)
+                  + sci->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) - 1,
+              caretLine);
+    QTRY_VERIFY_WITH_TIMEOUT(sci->horizontalScrollBar()->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(caretShown(), 10000);
+    const long first = sci->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    QTest::keyClick(sci, Qt::Key_X);
+    EXPECT_EQ(e.line(1500), QStringLiteral("xkot 1499"));
+    EXPECT_EQ(sci->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), first);
 }
 
 TEST(DocumentEditor, ReplaceNextReplacesTheOccurrenceAfterTheCaret)
