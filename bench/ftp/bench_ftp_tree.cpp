@@ -176,22 +176,25 @@ int main(int argc, char** argv)
     std::vector<double> upOurs, upPeer, downOurs, downPeer;
     bool whole = true;
     for (int round = 0; round < 3 && whole; ++round) {
-        // Fresh: empty remote folders, empty local ones.
-        for (const char* f : {"ours", "lftp"}) {
-            QDir(root + u'/' + QLatin1String(f)).removeRecursively();
-            QDir(root).mkdir(QLatin1String(f));
-            QDir(work.path() + QStringLiteral("/down-") + QLatin1String(f)).removeRecursively();
-            QDir().mkpath(work.path() + QStringLiteral("/down-") + QLatin1String(f));
-        }
+        // Fresh folders of their own for every round, none deleted until
+        // the end: this file system (ext4 without a journal) skips inodes
+        // freed in the last few seconds, so creating files right after a
+        // tree was deleted cost up to five times as much in the kernel, on
+        // whichever side came first.
+        const QString n = QString::number(round);
+        const QString oursRemote = QStringLiteral("/ours") + n, lftpRemote = QStringLiteral("/lftp") + n;
+        const QString oursDown = work.path() + QStringLiteral("/down-ours") + n, lftpDown = work.path() + QStringLiteral("/down-lftp") + n;
+        for (const QString& folder : {root + oursRemote, root + lftpRemote, oursDown, lftpDown})
+            QDir().mkpath(folder);
         // Which side goes first alternates from round to round.
         const bool peerFirst = round % 2 == 1;
         std::optional<double> a, b, c, d;
-        const auto upOursRun = [&] { a = timedOnce(self, {QStringLiteral("--walk"), QStringLiteral("up"), QString::number(port), user, tree, QStringLiteral("/ours/")}, env); };
-        const auto upPeerRun = [&] { b = lftpRun(QStringLiteral("mirror -R --no-perms \"%1\" /lftp/tree").arg(tree)); };
+        const auto upOursRun = [&] { a = timedOnce(self, {QStringLiteral("--walk"), QStringLiteral("up"), QString::number(port), user, tree, oursRemote + u'/'}, env); };
+        const auto upPeerRun = [&] { b = lftpRun(QStringLiteral("mirror -R --no-perms \"%1\" %2/tree").arg(tree, lftpRemote)); };
         const auto downOursRun = [&] {
-            c = timedOnce(self, {QStringLiteral("--walk"), QStringLiteral("down"), QString::number(port), user, work.path() + QStringLiteral("/down-ours"), QStringLiteral("/ours/tree")}, env);
+            c = timedOnce(self, {QStringLiteral("--walk"), QStringLiteral("down"), QString::number(port), user, oursDown, oursRemote + QStringLiteral("/tree")}, env);
         };
-        const auto downPeerRun = [&] { d = lftpRun(QStringLiteral("mirror --no-perms /lftp/tree \"%1/down-lftp/tree\"").arg(work.path())); };
+        const auto downPeerRun = [&] { d = lftpRun(QStringLiteral("mirror --no-perms %1/tree \"%2/tree\"").arg(lftpRemote, lftpDown)); };
         if (peerFirst) {
             upPeerRun();
             upOursRun();
@@ -203,9 +206,9 @@ int main(int argc, char** argv)
             downOursRun();
             downPeerRun();
         }
-        whole = a && b && c && d && listing(root + QStringLiteral("/ours/tree")) == expected
-            && listing(root + QStringLiteral("/lftp/tree")) == expected && listing(work.path() + QStringLiteral("/down-ours/tree")) == expected
-            && listing(work.path() + QStringLiteral("/down-lftp/tree")) == expected;
+        whole = a && b && c && d && listing(root + oursRemote + QStringLiteral("/tree")) == expected
+            && listing(root + lftpRemote + QStringLiteral("/tree")) == expected && listing(oursDown + QStringLiteral("/tree")) == expected
+            && listing(lftpDown + QStringLiteral("/tree")) == expected;
         if (whole) {
             upOurs.push_back(*a);
             upPeer.push_back(*b);

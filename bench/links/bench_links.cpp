@@ -160,8 +160,7 @@ int main(int argc, char** argv)
                 oursRate / curlRate);
     std::printf("      goal: ratio at least 1.00: %s; longest gap at most 100 ms: %s\n", oursRate >= curlRate ? "met" : "NOT met",
                 longestGap <= 100 ? "met" : "NOT met");
-    std::printf("links: medians of %d alternating rounds; %lld found by ours, %lld by curl; longest gap between 20 ms ticks %lld ms "
-                "(goal <= 100)\n",
+    std::printf("links: medians of %d alternating rounds; %lld found by ours, %lld by curl; longest gap between 20 ms ticks %lld ms\n",
                 kRounds, static_cast<long long>(found), static_cast<long long>(curlFound),
                 static_cast<long long>(longestGap));
     return 0;
