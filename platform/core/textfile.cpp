@@ -231,7 +231,7 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* error
     // limit that stopped the write lets the same bytes through again).
     qint64 restored = 0;
     const bool back = pwriteAll(fd, old.constData(), std::min(written, oldSize), 0, &restored)
-                      && ::ftruncate(fd, off_t(oldSize)) == 0 && ::fsync(fd) == 0;
+        && ::ftruncate(fd, off_t(oldSize)) == 0 && ::fsync(fd) == 0;
     if (back)
         return fail(code);
     return fail(code, QStringLiteral(" (nie udało się przywrócić poprzedniej treści pliku: ") + reason(errno)

@@ -604,3 +604,41 @@ TEST_F(Documents_, theStatusBarShowsCaretStateAndModeAndTheTabItsImage)
     EXPECT_EQ(host->panels[1].text(), QStringLiteral("bez zmian"));
     EXPECT_EQ(docs->currentTab()->imageIndex(), 0);
 }
+
+TEST_F(Documents_, aPageTheUserMayWriteInAFolderTheUserMayNotIsSavedInPlace)
+{
+    // A shared web root: the folder closed to the user, the page open to them.
+    const QString folder = dir + QStringLiteral("/wspolny");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString page = folder + QStringLiteral("/strona.html");
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("stara\r\n");
+    }
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                          | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(page, everyone));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                  | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    struct Reopen {
+        QString folder;
+        ~Reopen() { QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
+    } reopen {folder};
+    docs->OpenDocument(page);
+    type(editor(), QStringLiteral("nowa "));
+    {
+        const BoundByFileModes asAUser;
+        QFile probe(folder + QStringLiteral("/probe"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            if (Kit::inCi())
+                FAIL() << "the folder's mode does not bind this process";
+            GTEST_SKIP() << "the folder's mode does not bind this process";
+        }
+        EXPECT_TRUE(docs->SaveDocument());
+    }
+    EXPECT_EQ(bytesOf(page), QByteArray("nowa stara\r\n"));
+    EXPECT_FALSE(editor()->isModified());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList {QStringLiteral("strona.html")});
+}

@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     }
     if (limit >= 0) {
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit r{rlim_t(limit), rlim_t(limit)};
+        const rlimit r {rlim_t(limit), rlim_t(limit)};
         if (setrlimit(RLIMIT_FSIZE, &r) != 0) {
             std::perror("setrlimit");
             return 2;
