@@ -4,6 +4,7 @@
 #include "editor/services/glyphs.h"
 #include "editor/text/documenteditor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +17,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
+
+// How often the hand-over looks; how long the editor must keep the keys for
+// it to end (after a click the window manager may hand them back here a
+// moment later); when it gives up on a window manager that never obeys.
+constexpr int kHandOverTickMs = 50;
+constexpr int kSettledTicks = 8;
+constexpr int kHandOverLimitMs = 5000;
 
 template <typename T>
 T* named(T* widget, const char* name)
@@ -118,6 +128,9 @@ FindWindow::FindWindow(EditorServices& services, SearchMemory& memory, Page page
     m_letterButtons = {findButton, replaceButton, allButton, close};
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+
+    m_handOver.setInterval(kHandOverTickMs);
+    connect(&m_handOver, &QTimer::timeout, this, &FindWindow::checkHandOver);
 }
 
 QPushButton* FindWindow::buttonForLetter(const QKeyEvent* event) const
@@ -142,16 +155,104 @@ bool FindWindow::pressButtonForLetter(QEvent* event)
     if (!button)
         return false;
     key->accept();
+    // At once, not animated: what the user types next is meant for the
+    // editor, and must not land in the search box in the meantime.
     if (event->type() == QEvent::KeyPress && !button->isDown())
-        button->animateClick();
+        button->click();
     return true;
 }
 
-bool FindWindow::event(QEvent* event) { return pressButtonForLetter(event) || QDialog::event(event); }
+bool FindWindow::event(QEvent* event)
+{
+    return forwardToEditor(event) || pressButtonForLetter(event) || QDialog::event(event);
+}
 
 bool FindWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    return pressButtonForLetter(event) || QDialog::eventFilter(watched, event);
+    return forwardToEditor(event) || pressButtonForLetter(event) || QDialog::eventFilter(watched, event);
+}
+
+void FindWindow::giveKeysTo(DocumentEditor* editor)
+{
+    m_keysFor = editor;
+    m_settledTicks = 0;
+    m_handOverClock.start();
+    askForKeys();
+    m_handOver.start();
+}
+
+// Both at once: the focus alone would wait in the editor's window while the
+// keys went on into this window's search box.
+void FindWindow::askForKeys()
+{
+    m_keysFor->window()->activateWindow();
+    m_keysFor->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* FindWindow::keyTarget() const
+{
+    QWidget* focus = m_keysFor->window()->focusWidget();
+    if (focus && (focus == m_keysFor || m_keysFor->isAncestorOf(focus)))
+        return focus;
+    return m_keysFor->focusProxy() ? m_keysFor->focusProxy() : m_keysFor.data();
+}
+
+bool FindWindow::editorHasKeys() const
+{
+    QWidget* window = m_keysFor->window();
+    return QApplication::activeWindow() == window && QGuiApplication::focusWindow() == window->windowHandle()
+        && (m_keysFor->hasFocus() || m_keysFor->isAncestorOf(QApplication::focusWidget()));
+}
+
+void FindWindow::checkHandOver()
+{
+    const auto end = [this] {
+        m_keysFor.clear();
+        m_handOver.stop();
+    };
+    if (!m_keysFor || m_handOverClock.elapsed() > kHandOverLimitMs)
+        return end();
+    if (editorHasKeys()) {
+        if (++m_settledTicks >= kSettledTicks)
+            end();
+        return;
+    }
+    m_settledTicks = 0;
+    // The keys are taken back from this window only: another window that
+    // became active did so for a reason of its own (with none active, the
+    // window manager may be between two windows, or another program's).
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this)
+        return end();
+    if (active == this)
+        askForKeys();
+}
+
+// While the keys are handed over, what is typed here goes to the editor; a
+// press of the mouse here takes the window back for the user.
+bool FindWindow::forwardToEditor(QEvent* event)
+{
+    if (!m_keysFor)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_keysFor.clear();
+        m_handOver.stop();
+        return false;
+    case QEvent::ShortcutOverride:
+        // Taken, so no button letter or shortcut of this window runs.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod: {
+        const std::unique_ptr<QEvent> copy(event->clone());
+        QCoreApplication::sendEvent(keyTarget(), copy.get());
+        return true;
+    }
+    default: return false;
+    }
 }
 
 int FindWindow::options() const
@@ -166,14 +267,6 @@ int FindWindow::options() const
     if (m_selectionOnly->isChecked())
         bits |= DocumentEditor::SelectionOnly;
     return bits;
-}
-
-// The editor's window becomes the active one as well: the focus alone would
-// wait there while the keys went on into this window's search box.
-static void giveKeysTo(DocumentEditor* editor)
-{
-    editor->window()->activateWindow();
-    editor->setFocus(Qt::OtherFocusReason);
 }
 
 static DocumentEditor::SearchFlags flagsOf(int bits)

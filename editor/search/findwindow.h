@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
+class DocumentEditor;
 class EditorServices;
 class QCheckBox;
 class QKeyEvent;
@@ -50,6 +54,16 @@ protected:
 private:
     QPushButton* buttonForLetter(const QKeyEvent* event) const;
     bool pressButtonForLetter(QEvent* event);
+    // After a button: the editor's window is to be the active one and its
+    // text to have the focus. Until the window manager has made it so (and
+    // kept it so a moment), the keys that still come here are the user's
+    // typing for the editor and go there.
+    void giveKeysTo(DocumentEditor* editor);
+    void askForKeys();
+    bool editorHasKeys() const;
+    QWidget* keyTarget() const;
+    void checkHandOver();
+    bool forwardToEditor(QEvent* event);
 
     EditorServices& m_services;
     SearchMemory& m_memory;
@@ -65,4 +79,8 @@ private:
     QRadioButton* m_up;
     // The buttons in the order they take a shared Alt letter.
     QList<QPushButton*> m_letterButtons;
+    QPointer<DocumentEditor> m_keysFor; // set while the keys are being handed over
+    QTimer m_handOver;
+    QElapsedTimer m_handOverClock;
+    int m_settledTicks = 0;
 };

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -135,13 +136,77 @@ TEST_F(KestruneOnX, theFindWindowsKeysPressItsButtonsAndTheEditorTakesTheKeysAft
         if (find) {
             const QString box = QString::fromLatin1(c.with ? "Edit2" : "Edit1");
             EXPECT_EQ(find->findChild<QLineEdit*>(box)->text(), QStringLiteral("druga"));
-            ASSERT_TRUE(XDisplay::activate(find));
+            // Back to it as a user goes: a click into its search box.
+            ASSERT_TRUE(XDisplay::click(find->findChild<QLineEdit*>(box)));
+            ASSERT_TRUE(XDisplay::waitForKeys(find));
             ASSERT_TRUE(XDisplay::key(QStringLiteral("Escape")));
             QTRY_VERIFY(find.isNull());
             ASSERT_TRUE(XDisplay::activate(window.get()));
         }
     }
 }
+
+// A user who found a typo types its correction at once after the button,
+// clicked or pressed by its key: every key goes to the editor, there where
+// the search left off, none to the find window (where a blank would press
+// the button again). Twenty times a button.
+struct HandOverCase {
+    const char* name;
+    const char* open;
+    const char* button;
+    const char* key; // nullptr: a mouse click on the button
+    const char* after; // the text once "ab cd" is typed
+};
+
+class FindWindowHandOver : public KestruneOnX, public testing::WithParamInterface<HandOverCase> { };
+
+TEST_P(FindWindowHandOver, theEditorTakesWhatIsTypedAtOnceAfterTheButton)
+{
+    const HandOverCase& c = GetParam();
+    const QString text = editor->text();
+    ASSERT_TRUE(XDisplay::key(QString::fromLatin1(c.open)));
+    QTRY_VERIFY(findWindow());
+    QPointer<QWidget> find = findWindow();
+    ASSERT_TRUE(XDisplay::waitForKeys(find));
+    for (const char* box : {"Edit1", "Edit2"})
+        find->findChild<QLineEdit*>(QLatin1String(box))->setText(QStringLiteral("druga"));
+    find->findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QStringLiteral("DRUGA"));
+    auto* button = find->findChild<QPushButton*>(QLatin1String(c.button));
+    ASSERT_TRUE(button);
+    for (int round = 1; round <= 20; ++round) {
+        SCOPED_TRACE(round);
+        editor->setText(text);
+        editor->setCaret(1, 1);
+        if (c.key) {
+            // Back to the find window with a click into its search box.
+            const char* box = QByteArray(c.open) == "ctrl+f" ? "Edit1" : "Edit2";
+            ASSERT_TRUE(XDisplay::click(find->findChild<QLineEdit*>(QLatin1String(box))));
+            ASSERT_TRUE(XDisplay::waitForKeys(find));
+            ASSERT_TRUE(XDisplay::keyThenType(QString::fromLatin1(c.key), QStringLiteral("ab cd")));
+        } else {
+            ASSERT_TRUE(XDisplay::clickThenType(button, QStringLiteral("ab cd")));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(editor->text(), QString::fromUtf8(c.after), 20000);
+        ASSERT_TRUE(XDisplay::waitForKeys(window.get()));
+        QTRY_VERIFY(editor->hasFocus() || editor->isAncestorOf(QApplication::focusWidget()));
+        for (const char* box : {"Edit1", "Edit2"})
+            ASSERT_EQ(find->findChild<QLineEdit*>(QLatin1String(box))->text(), QStringLiteral("druga")) << box;
+        ASSERT_EQ(find->findChild<QLineEdit*>(QStringLiteral("Edit3"))->text(), QStringLiteral("DRUGA"));
+    }
+}
+
+const HandOverCase handOverCases[] = {
+    {"FindClicked", "ctrl+f", "SpeedButton1", nullptr, "<P>pierwsza</P>\n<P>ab cd</P>\n<P>trzecia</P>"},
+    {"FindByEnter", "ctrl+f", "SpeedButton1", "Return", "<P>pierwsza</P>\n<P>ab cd</P>\n<P>trzecia</P>"},
+    {"FindByAltD", "ctrl+f", "SpeedButton1", "alt+d", "<P>pierwsza</P>\n<P>ab cd</P>\n<P>trzecia</P>"},
+    {"ReplaceClicked", "ctrl+r", "SpeedButton5", nullptr, "<P>pierwsza</P>\n<P>DRUGAab cd</P>\n<P>trzecia</P>"},
+    {"ReplaceByAltZ", "ctrl+r", "SpeedButton5", "alt+z", "<P>pierwsza</P>\n<P>DRUGAab cd</P>\n<P>trzecia</P>"},
+    {"ReplaceAllClicked", "ctrl+r", "SpeedButton4", nullptr, "ab cd<P>pierwsza</P>\n<P>DRUGA</P>\n<P>trzecia</P>"},
+    {"ReplaceAllByAltW", "ctrl+r", "SpeedButton4", "alt+w", "ab cd<P>pierwsza</P>\n<P>DRUGA</P>\n<P>trzecia</P>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Buttons, FindWindowHandOver, testing::ValuesIn(handOverCases),
+                         [](const testing::TestParamInfo<HandOverCase>& info) { return std::string(info.param.name); });
 
 // Alt+G is "&Idź do linii"'s, not "&Generatory"'s, every time.
 TEST_F(KestruneOnX, altGGoesToALineEveryTime)

@@ -38,6 +38,32 @@ bool type(const QString& text)
                     QStringLiteral("20"), text});
 }
 
+bool keyThenType(const QString& keys, const QString& text)
+{
+    return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys, QStringLiteral("type"),
+                    QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+namespace {
+// No --sync: it waits for the pointer to move, forever when it stands there
+// already; the server takes the click after the move anyway.
+QStringList clickAt(QWidget* widget)
+{
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    return {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+            QStringLiteral("1")};
+}
+} // namespace
+
+bool click(QWidget* widget) { return xdotool(clickAt(widget)); }
+
+bool clickThenType(QWidget* widget, const QString& text)
+{
+    return xdotool(clickAt(widget)
+                   + QStringList {QStringLiteral("type"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"),
+                                  QStringLiteral("20"), text});
+}
+
 bool waitForKeys(QWidget* window)
 {
     return QTest::qWaitFor(

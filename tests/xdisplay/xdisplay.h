@@ -20,6 +20,11 @@ bool available();
 // xdotool's key names: "ctrl+f", "alt+g", "Escape".
 bool key(const QString& keys);
 bool type(const QString& text);
+// In one go, as a quick user does: no pause between the two.
+bool keyThenType(const QString& keys, const QString& text);
+// A left click at the widget's middle (then the text typed).
+bool click(QWidget* widget);
+bool clickThenType(QWidget* widget, const QString& text);
 
 // Waits until the window manager has made the window the active one, which
 // the X server hands the keys to. (QTest::qWaitForWindowActive is no help
