@@ -8,6 +8,7 @@
 #include "ftp/sitepush/connectionsdialog.h"
 #include "ftp/sitepush/markuplogview.h"
 #include "ftp/sitepush/permissionsdialog.h"
+#include "ftp/sitepush/programtitle.h"
 #include "ftp/sitepush/progressdialog.h"
 #include "ftp/sitepush/sitetransfers.h"
 #include "platform/core/busy.h"

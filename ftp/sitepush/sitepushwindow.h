@@ -32,8 +32,6 @@ class ConnectionEditor;
 class ConnectionsDialog;
 class ProgressDialog;
 
-inline constexpr char kSitepushTitle[] = "sitepush 2.0";
-
 // What differs between a run and a test: where the user's store and key
 // live, how long the server may take and how much it may send.
 struct SitepushSettings {
