@@ -429,9 +429,7 @@ void SitepushWindow::buildWindow()
 
 void SitepushWindow::prepare()
 {
-    programFolder = ProgramDir::get() + QLatin1Char('/');
     m_book = std::make_unique<ConnectionBook>(DataPaths::under(QStringLiteral("dane\\ftp_config.ini")), *m_secrets);
-    listingLines.clear();
     fillSiteList();
     setConnectedState(false);
 }
@@ -593,7 +591,6 @@ void SitepushWindow::refreshRemoteList()
     addLog(QStringLiteral("Pobieranie listy katalogu <b>"));
     m_remoteList->clear();
     m_entries.clear();
-    listingLines.clear();
     QList<QByteArray> raw;
     m_droppedByUser = false;
     try {
@@ -620,7 +617,6 @@ void SitepushWindow::refreshRemoteList()
     parent->setData(0, EntryRole, -1);
     const auto decode = [this](const QByteArray& b) { return m_session->decode(b); };
     for (const auto& [text, bytes] : lines) {
-        listingLines << text;
         if (text.isEmpty() || text == QLatin1String(".."))
             continue;
         if (const auto entry = ParseListingBytes(bytes, decode)) {
@@ -633,19 +629,6 @@ void SitepushWindow::refreshRemoteList()
         }
     }
     updateDownloadMenu();
-}
-
-void SitepushWindow::addListingLine(const QString& line)
-{
-    const auto entry = ParseListingBytes(line.toUtf8());
-    if (!entry)
-        return;
-    m_entries.push_back(*entry);
-    const ListingItem item = ItemForEntry(*entry);
-    auto* row = new QTreeWidgetItem(m_remoteList, {item.name, item.date, item.permissions, item.sizeText});
-    row->setIcon(0, remoteIcon(item.image));
-    row->setData(0, ImageRole, item.image);
-    row->setData(0, EntryRole, int(m_entries.size() - 1));
 }
 
 QIcon SitepushWindow::remoteIcon(int image)
@@ -823,7 +806,6 @@ void SitepushWindow::uploadSelectedFolder()
 
 void SitepushWindow::showProgress(const QString& markupLine, qint64 fileSize)
 {
-    currentFileSize = fileSize;
     m_progressDialog->setLine(markupLine);
     m_progressDialog->setFileMaximum(fileSize);
     m_progressDialog->show();

@@ -81,10 +81,7 @@ public:
     // "dane\ftp_kolejka.ini", written at close.
     static QString closingQueuePath();
 
-    QString programFolder;
-    QStringList listingLines;
     QString typedPassword;
-    qint64 currentFileSize = 0;
 
 public slots:
     void prepare();
@@ -96,7 +93,6 @@ public slots:
     void changeFolderPath(const QString& path);
     void addLog(const QString& text);
     void refreshRemoteList();
-    void addListingLine(const QString& line);
     void acceptTypedPassword(const QString& password, bool& accept);
     void onTransferWork(FtpWorkMode mode, qint64 count);
     void onTransferEnd();

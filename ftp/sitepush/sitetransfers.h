@@ -35,7 +35,6 @@ public:
     void cancel() { m_cancelled = true; }
     void clearCancelled() { m_cancelled = false; }
     bool cancelled() const { return m_cancelled; }
-    bool replaceAll() const { return m_replaceAll; }
     int fileCounter() const { return m_fileCounter; }
     int folderFileCount() const { return m_folderFileCount; }
     qint64 folderByteTotal() const { return m_folderByteTotal; }
