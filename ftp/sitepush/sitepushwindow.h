@@ -26,7 +26,9 @@ class QTreeView;
 class QTreeWidget;
 class RegistryStore;
 class SecretBox;
+class QueueRunner;
 class SiteTransfers;
+class TransferHost;
 class AboutDialog;
 class ConnectionEditor;
 class ConnectionsDialog;
@@ -138,9 +140,6 @@ private:
     QToolButton* button(const char* name, const QString& text, const QString& hint);
     QString placementGroup() const;
     void storePlacement();
-    bool runUploadItem(const QueueRow& row);
-    bool runDownloadItem(const QueueRow& row);
-    bool enterRemoteFolder(const QString& path);
     void tellDroppedPassword(const ConnectionEntry& entry);
     QIcon remoteIcon(int image);
     bool m_siteShown = false;
@@ -156,7 +155,9 @@ private:
     std::unique_ptr<ConnectionsDialog> m_connectionsDialog;
     std::unique_ptr<ProgressDialog> m_progressDialog;
     std::unique_ptr<AboutDialog> m_aboutDialog;
+    std::unique_ptr<TransferHost> m_transferHost;
     std::unique_ptr<SiteTransfers> m_transfers;
+    std::unique_ptr<QueueRunner> m_queueRunner;
     std::vector<ListingEntry> m_entries; // of the remote list's rows, by EntryRole
     bool m_placementRestored = false;
     QIcon m_queueIcons[2]; // upload, download
