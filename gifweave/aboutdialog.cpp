@@ -1,5 +1,5 @@
 #include "gifweave/aboutdialog.h"
-#include "gifweave/animatorwindow.h"
+#include "gifweave/programtitle.h"
 
 #include "gifweave/toolbarglyphs.h"
 #include "platform/ui/modal.h"

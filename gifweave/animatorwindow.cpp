@@ -6,6 +6,7 @@
 #include "gifweave/gif/pictureloader.h"
 #include "gifweave/palettepicker.h"
 #include "gifweave/previewwindow.h"
+#include "gifweave/programtitle.h"
 #include "gifweave/thumbnailcell.h"
 #include "gifweave/thumbnaillayout.h"
 #include "gifweave/toolbarcustomiser.h"

@@ -27,8 +27,6 @@ class QToolBar;
 class RegistryStore;
 class ThumbnailCell;
 
-inline constexpr char kGifweaveTitle[] = "Filanda GIFWEAVE";
-
 struct AnimatorSettings {
     QString registryPath; // empty: the user's store
     GifOptions* options = nullptr; // empty: the application's

@@ -1,4 +1,5 @@
 #include "gifweave/animatorwindow.h"
+#include "gifweave/programtitle.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
 

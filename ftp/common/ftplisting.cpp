@@ -17,14 +17,6 @@ QStringList potnij(const QString& path)
     return parts;
 }
 
-QString ReplaceAllText(QChar pattern, const QString& replacement, const QString& text)
-{
-    QString out;
-    for (QChar c : text)
-        out += c == pattern ? replacement : QString(c);
-    return out;
-}
-
 QString NameExtension(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');

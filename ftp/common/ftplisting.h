@@ -13,10 +13,6 @@
 // empty text where the path begins with a separator or has two in a row);
 // the text after the last separator is not included.
 QStringList potnij(const QString& path);
-inline QStringList SplitPath(const QString& path) { return potnij(path); }
-
-// The text with every occurrence of the one-character pattern replaced.
-QString ReplaceAllText(QChar pattern, const QString& replacement, const QString& text);
 
 // The text from the last "." to the end, empty when there is none.
 QString NameExtension(const QString& name);

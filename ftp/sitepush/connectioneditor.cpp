@@ -1,7 +1,7 @@
 #include "ftp/sitepush/connectioneditor.h"
 
 #include "ftp/sitepush/keypreview.h"
-#include "ftp/sitepush/sitepushwindow.h"
+#include "ftp/sitepush/programtitle.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/prompt.h"
 

@@ -3,7 +3,7 @@
 #include "ftp/common/connectionbook.h"
 #include "ftp/sitepush/connectioneditor.h"
 #include "ftp/sitepush/keypreview.h"
-#include "ftp/sitepush/sitepushwindow.h"
+#include "ftp/sitepush/programtitle.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"

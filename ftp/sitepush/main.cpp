@@ -1,3 +1,4 @@
+#include "ftp/sitepush/programtitle.h"
 #include "ftp/sitepush/sitepushwindow.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"

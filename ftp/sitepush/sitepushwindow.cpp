@@ -8,8 +8,11 @@
 #include "ftp/sitepush/connectionsdialog.h"
 #include "ftp/sitepush/markuplogview.h"
 #include "ftp/sitepush/permissionsdialog.h"
+#include "ftp/sitepush/programtitle.h"
 #include "ftp/sitepush/progressdialog.h"
+#include "ftp/sitepush/queuerunner.h"
 #include "ftp/sitepush/sitetransfers.h"
+#include "ftp/sitepush/windowtransferhost.h"
 #include "platform/core/busy.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/inifile.h"
@@ -155,7 +158,9 @@ SitepushWindow::SitepushWindow(const SitepushSettings& settings, QWidget* parent
     m_connectionEditor = std::make_unique<ConnectionEditor>(this);
     m_connectionsDialog = std::make_unique<ConnectionsDialog>(*m_book, *m_connectionEditor, this);
     m_progressDialog = std::make_unique<ProgressDialog>();
-    m_transfers = std::make_unique<SiteTransfers>(*this);
+    m_transferHost = std::make_unique<WindowTransferHost>(*this);
+    m_transfers = std::make_unique<SiteTransfers>(*m_session, *m_transferHost);
+    m_queueRunner = std::make_unique<QueueRunner>(*m_session, *m_transfers, *m_transferHost);
     m_aboutDialog = std::make_unique<AboutDialog>(
         m_store->readString(kPlacementKey, QStringLiteral("MakerUrl"), QStringLiteral("https://www.tervion.example/")), this);
 
@@ -428,9 +433,7 @@ void SitepushWindow::buildWindow()
 
 void SitepushWindow::prepare()
 {
-    programFolder = ProgramDir::get() + QLatin1Char('/');
     m_book = std::make_unique<ConnectionBook>(DataPaths::under(QStringLiteral("dane\\ftp_config.ini")), *m_secrets);
-    listingLines.clear();
     fillSiteList();
     setConnectedState(false);
 }
@@ -592,7 +595,6 @@ void SitepushWindow::refreshRemoteList()
     addLog(QStringLiteral("Pobieranie listy katalogu <b>"));
     m_remoteList->clear();
     m_entries.clear();
-    listingLines.clear();
     QList<QByteArray> raw;
     m_droppedByUser = false;
     try {
@@ -619,7 +621,6 @@ void SitepushWindow::refreshRemoteList()
     parent->setData(0, EntryRole, -1);
     const auto decode = [this](const QByteArray& b) { return m_session->decode(b); };
     for (const auto& [text, bytes] : lines) {
-        listingLines << text;
         if (text.isEmpty() || text == QLatin1String(".."))
             continue;
         if (const auto entry = ParseListingBytes(bytes, decode)) {
@@ -632,19 +633,6 @@ void SitepushWindow::refreshRemoteList()
         }
     }
     updateDownloadMenu();
-}
-
-void SitepushWindow::addListingLine(const QString& line)
-{
-    const auto entry = ParseListingBytes(line.toUtf8());
-    if (!entry)
-        return;
-    m_entries.push_back(*entry);
-    const ListingItem item = ItemForEntry(*entry);
-    auto* row = new QTreeWidgetItem(m_remoteList, {item.name, item.date, item.permissions, item.sizeText});
-    row->setIcon(0, remoteIcon(item.image));
-    row->setData(0, ImageRole, item.image);
-    row->setData(0, EntryRole, int(m_entries.size() - 1));
 }
 
 QIcon SitepushWindow::remoteIcon(int image)
@@ -822,7 +810,6 @@ void SitepushWindow::uploadSelectedFolder()
 
 void SitepushWindow::showProgress(const QString& markupLine, qint64 fileSize)
 {
-    currentFileSize = fileSize;
     m_progressDialog->setLine(markupLine);
     m_progressDialog->setFileMaximum(fileSize);
     m_progressDialog->show();
@@ -924,123 +911,13 @@ void SitepushWindow::removeQueueItem()
 
 void SitepushWindow::openQueue()
 {
-    Prompt::FileQuestion q;
-    q.caption = QStringLiteral("Otwórz kolejkę:");
-    q.filter = QStringLiteral("Kolejki FTP (*.ftpq)");
-    const auto path = Prompt::instance().openFile(this, q);
-    if (!path)
-        return;
-    // The queue holds what was read; a file that could not be read says why.
-    QString error;
-    setQueueRows(QueueFile::load(*path, &error));
-    if (!error.isEmpty())
-        addLog(QStringLiteral("<c:red>Nie można odczytać kolejki <b>") + LogMarkup::escape(*path) + QStringLiteral("</b>: ")
-               + LogMarkup::escape(error));
+    if (auto rows = m_queueRunner->open())
+        setQueueRows(*rows);
 }
 
-void SitepushWindow::saveQueue()
-{
-    Prompt::FileQuestion q;
-    q.caption = QStringLiteral("Zapisz kolejkę:");
-    q.filter = QStringLiteral("Kolejki FTP (*.ftpq)");
-    const auto answer = Prompt::instance().saveFile(this, q);
-    if (!answer)
-        return;
-    QString error;
-    const QString path = QueueFile::withExtension(answer->path());
-    if (!QueueFile::save(path, queueRows(), &error))
-        addLog(QStringLiteral("<c:red>Nie można zapisać kolejki <b>") + LogMarkup::escape(path) + QStringLiteral("</b>: ")
-               + LogMarkup::escape(error));
-}
+void SitepushWindow::saveQueue() { m_queueRunner->save(queueRows()); }
 
-bool SitepushWindow::enterRemoteFolder(const QString& path)
-{
-    try {
-        m_session->cwd(QStringLiteral("/"));
-        for (const QString& part : path.split(u'/', Qt::SkipEmptyParts))
-            m_session->cwd(part);
-    } catch (const FtpError& e) {
-        addLog(QStringLiteral("<c:red>Nie można wejść do folderu <b>") + LogMarkup::escape(path) + QStringLiteral("</b>: ")
-               + LogMarkup::escape(e.message()));
-        return false;
-    }
-    return true;
-}
-
-bool SitepushWindow::runUploadItem(const QueueRow& row)
-{
-    QString target = row.target;
-    if (!target.endsWith(u'/'))
-        target += u'/';
-    const QFileInfo source(row.source);
-    if (!source.exists()) {
-        addLog(QStringLiteral("<c:red>Nie ma pliku ani folderu <b>") + LogMarkup::escape(row.source) + QStringLiteral("</b> – pominięto"));
-        return false;
-    }
-    if (source.isDir())
-        return m_transfers->uploadFolder(row.source, target) == 0;
-    // The file goes into the target itself: only once the target is entered.
-    if (!enterRemoteFolder(target))
-        return false;
-    return m_transfers->uploadFile(row.source);
-}
-
-bool SitepushWindow::runDownloadItem(const QueueRow& row)
-{
-    if (!QFileInfo(row.target).isDir())
-        throw std::runtime_error(QStringLiteral("Nie można otworzyć folderu lokalnego %1.").arg(row.target).toStdString());
-    const QString source = row.source.endsWith(u'/') ? row.source.chopped(1) : row.source;
-    const QString name = source.section(u'/', -1);
-    const QString parent = source.section(u'/', 0, -2);
-    if (name.isEmpty() || !enterRemoteFolder(parent))
-        return false;
-    openLocalPath(row.target);
-    ListingEntry entry;
-    entry.name = name;
-    entry.rawName = m_session->encode(name);
-    // A folder is what the server lets us enter; anything else is fetched as a file.
-    bool folder = false;
-    try {
-        m_session->cwd(FtpName(entry.rawName));
-        folder = true;
-        m_session->cwd(QStringLiteral(".."));
-    } catch (const FtpReplyError&) {
-    }
-    if (folder) {
-        entry.kind = ListingEntry::Kind::Folder;
-        return m_transfers->downloadFolder(entry, row.target, false) == 0;
-    }
-    entry.kind = ListingEntry::Kind::File;
-    try {
-        m_session->setTransferType(FtpTransferType::Binary);
-        entry.size = qMax<qint64>(0, m_session->size(FtpName(entry.rawName)));
-    } catch (const FtpReplyError&) {
-    }
-    return m_transfers->downloadFile(entry, row.target);
-}
-
-void SitepushWindow::runQueue()
-{
-    m_transfers->clearCancelled();
-    const QList<QueueRow> rows = queueRows();
-    for (int i = 0; i < rows.size(); ++i) {
-        if (m_transfers->cancelled())
-            break;
-        const QueueRow& row = rows[i];
-        bool ok = true;
-        if (row.kind == QueueRow::Upload)
-            ok = runUploadItem(row);
-        else if (row.kind == QueueRow::Download)
-            ok = runDownloadItem(row);
-        else
-            continue;
-        if (!ok && !m_transfers->cancelled())
-            addLog(QStringLiteral("<c:red>Pozycja kolejki nr ") + QString::number(i + 1) + QStringLiteral(" nie została wykonana w całości: <b>")
-                   + LogMarkup::escape(row.source));
-    }
-    if (m_session->connected())
-        refreshRemoteList();
-}
+void SitepushWindow::runQueue() { m_queueRunner->run(queueRows()); }
 
 void SitepushWindow::fillSiteList()
 {

@@ -26,13 +26,13 @@ class QTreeView;
 class QTreeWidget;
 class RegistryStore;
 class SecretBox;
+class QueueRunner;
 class SiteTransfers;
+class TransferHost;
 class AboutDialog;
 class ConnectionEditor;
 class ConnectionsDialog;
 class ProgressDialog;
-
-inline constexpr char kSitepushTitle[] = "sitepush 2.0";
 
 // What differs between a run and a test: where the user's store and key
 // live, how long the server may take and how much it may send.
@@ -83,10 +83,7 @@ public:
     // "dane\ftp_kolejka.ini", written at close.
     static QString closingQueuePath();
 
-    QString programFolder;
-    QStringList listingLines;
     QString typedPassword;
-    qint64 currentFileSize = 0;
 
 public slots:
     void prepare();
@@ -98,7 +95,6 @@ public slots:
     void changeFolderPath(const QString& path);
     void addLog(const QString& text);
     void refreshRemoteList();
-    void addListingLine(const QString& line);
     void acceptTypedPassword(const QString& password, bool& accept);
     void onTransferWork(FtpWorkMode mode, qint64 count);
     void onTransferEnd();
@@ -144,9 +140,6 @@ private:
     QToolButton* button(const char* name, const QString& text, const QString& hint);
     QString placementGroup() const;
     void storePlacement();
-    bool runUploadItem(const QueueRow& row);
-    bool runDownloadItem(const QueueRow& row);
-    bool enterRemoteFolder(const QString& path);
     void tellDroppedPassword(const ConnectionEntry& entry);
     QIcon remoteIcon(int image);
     bool m_siteShown = false;
@@ -162,7 +155,9 @@ private:
     std::unique_ptr<ConnectionsDialog> m_connectionsDialog;
     std::unique_ptr<ProgressDialog> m_progressDialog;
     std::unique_ptr<AboutDialog> m_aboutDialog;
+    std::unique_ptr<TransferHost> m_transferHost;
     std::unique_ptr<SiteTransfers> m_transfers;
+    std::unique_ptr<QueueRunner> m_queueRunner;
     std::vector<ListingEntry> m_entries; // of the remote list's rows, by EntryRole
     bool m_placementRestored = false;
     QIcon m_queueIcons[2]; // upload, download

@@ -4,7 +4,7 @@
 #include "ftp/common/ftpsession.h"
 #include "ftp/common/remotepathmaker.h"
 #include "ftp/sitepush/progressdialog.h"
-#include "ftp/sitepush/sitepushwindow.h"
+#include "ftp/sitepush/transferhost.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/prompt.h"
 
@@ -62,9 +62,9 @@ void collectLocal(const QString& folder, const QString& relative, QList<LocalIte
 
 } // namespace
 
-SiteTransfers::SiteTransfers(SitepushWindow& window)
-    : m_window(window)
-    , m_session(window.session())
+SiteTransfers::SiteTransfers(FtpSession& session, TransferHost& host)
+    : m_session(session)
+    , m_host(host)
 {
 }
 
@@ -76,7 +76,7 @@ void SiteTransfers::fail(const QString& markup)
     if (m_cancelled)
         return;
     ++m_failures;
-    m_window.addLog(QStringLiteral("<c:red>") + markup);
+    m_host.addLog(QStringLiteral("<c:red>") + markup);
 }
 
 void SiteTransfers::begin()
@@ -92,17 +92,17 @@ void SiteTransfers::begin()
 int SiteTransfers::finish()
 {
     if (m_cancelled)
-        m_window.addLog(QStringLiteral("<c:red>Przerwano na życzenie użytkownika"));
+        m_host.addLog(QStringLiteral("<c:red>Przerwano na życzenie użytkownika"));
     if (m_failures > 0)
-        m_window.addLog(QStringLiteral("<c:red>Operacja zakończona z błędami: ") + QString::number(m_failures));
+        m_host.addLog(QStringLiteral("<c:red>Operacja zakończona z błędami: ") + QString::number(m_failures));
     return m_failures;
 }
 
 SiteTransfers::Replace SiteTransfers::askReplace(const QString& caption, const QString& text)
 {
     // The progress window stays usable while the main window is disabled.
-    ProgressDialog* progress = m_window.progressDialog();
-    QWidget* parent = progress->isVisible() ? static_cast<QWidget*>(progress) : &m_window;
+    ProgressDialog& progress = m_host.progress();
+    QWidget* parent = progress.isVisible() ? &progress : m_host.dialogParent();
     const auto b = Prompt::instance().yesNoReplaceAll(parent, caption, text);
     if (b == QMessageBox::YesToAll)
         return Replace::All;
@@ -224,7 +224,7 @@ bool SiteTransfers::downloadFile(const ListingEntry& entry, const QString& local
 {
     // A cancel ends the command it was given in, not the ones after it.
     m_cancelled = false;
-    m_window.addLog(QStringLiteral("Pobieranie pliku <b>") + esc(entry.name));
+    m_host.addLog(QStringLiteral("Pobieranie pliku <b>") + esc(entry.name));
     if (!safeRemoteName(entry))
         return false;
     if (localFolder.isEmpty() || !QFileInfo(localFolder).isDir()) {
@@ -237,11 +237,11 @@ bool SiteTransfers::downloadFile(const ListingEntry& entry, const QString& local
         fail(QStringLiteral("Plik <b>") + esc(entry.name) + QStringLiteral("</b> już istnieje w folderze lokalnym – pominięto"));
         return false;
     }
-    m_window.showProgress(QStringLiteral("Pobieranie pliku: <b>") + esc(entry.name), entry.size);
+    m_host.showProgress(QStringLiteral("Pobieranie pliku: <b>") + esc(entry.name), entry.size);
     const bool ok = retrieveInto(entry, target);
-    m_window.closeProgress();
+    m_host.closeProgress();
     if (ok)
-        m_window.addLog(QStringLiteral("Pobrano 100% zasobu"));
+        m_host.addLog(QStringLiteral("Pobrano 100% zasobu"));
     return ok;
 }
 
@@ -249,12 +249,12 @@ bool SiteTransfers::uploadFile(const QString& localPath)
 {
     m_cancelled = false;
     const QFileInfo info(localPath);
-    m_window.addLog(QStringLiteral("Wgrywanie pliku <b>") + esc(info.fileName()));
-    m_window.showProgress(QStringLiteral("Wgrywanie pliku: <b>") + esc(info.fileName()), info.size());
+    m_host.addLog(QStringLiteral("Wgrywanie pliku <b>") + esc(info.fileName()));
+    m_host.showProgress(QStringLiteral("Wgrywanie pliku: <b>") + esc(info.fileName()), info.size());
     const bool ok = storeFrom(localPath, info.fileName());
-    m_window.closeProgress();
+    m_host.closeProgress();
     if (ok)
-        m_window.addLog(QStringLiteral("Wgrano 100% zasobu"));
+        m_host.addLog(QStringLiteral("Wgrano 100% zasobu"));
     return ok;
 }
 
@@ -263,7 +263,7 @@ bool SiteTransfers::uploadFile(const QString& localPath)
 int SiteTransfers::uploadFolder(const QString& localFolder, const QString& remoteFolder)
 {
     begin();
-    m_window.addLog(QStringLiteral("Przygotowanie do wgrywania folderu"));
+    m_host.addLog(QStringLiteral("Przygotowanie do wgrywania folderu"));
     QString root = QDir::cleanPath(localFolder);
     const QString rootName = QFileInfo(root).fileName();
     QList<LocalItem> items;
@@ -272,10 +272,10 @@ int SiteTransfers::uploadFolder(const QString& localFolder, const QString& remot
     for (const LocalItem& i : std::as_const(items))
         m_folderByteTotal += i.size;
 
-    ProgressDialog* progress = m_window.progressDialog();
-    m_window.showProgress(QStringLiteral("Wgrywanie folderu: <b>") + esc(localFolder), 0);
-    progress->setOverallMaximum(items.size());
-    progress->overallBar->show();
+    ProgressDialog& progress = m_host.progress();
+    m_host.showProgress(QStringLiteral("Wgrywanie folderu: <b>") + esc(localFolder), 0);
+    progress.setOverallMaximum(items.size());
+    progress.overallBar->show();
 
     RemotePathMaker folders(m_session);
     QSet<QString> refused;
@@ -284,7 +284,7 @@ int SiteTransfers::uploadFolder(const QString& localFolder, const QString& remot
         ++m_fileCounter;
         if (halted())
             break;
-        progress->setOverallPosition(m_fileCounter);
+        progress.setOverallPosition(m_fileCounter);
         // A remote folder is made for the files it gets: an empty local one makes none.
         if (item.isFolder)
             continue;
@@ -308,10 +308,10 @@ int SiteTransfers::uploadFolder(const QString& localFolder, const QString& remot
             remoteNames.insert(remoteDir, names);
         }
         QSet<QString>& names = remoteNames[remoteDir];
-        progress->setLine(QStringLiteral("Wgrywanie folderu: <b>") + esc(localFolder) + QStringLiteral("</b><br>plik <b>")
-                          + esc(item.name));
-        progress->setFileMaximum(item.size);
-        m_window.addLog(QStringLiteral("Wgrywanie pliku <b>") + esc(item.name));
+        progress.setLine(QStringLiteral("Wgrywanie folderu: <b>") + esc(localFolder) + QStringLiteral("</b><br>plik <b>")
+                         + esc(item.name));
+        progress.setFileMaximum(item.size);
+        m_host.addLog(QStringLiteral("Wgrywanie pliku <b>") + esc(item.name));
         if (!m_replaceAll && names.contains(item.name.toLower())) {
             const Replace r = askReplace(QStringLiteral("Zastąpić?"),
                                          QStringLiteral("Plik ") + item.name
@@ -330,8 +330,8 @@ int SiteTransfers::uploadFolder(const QString& localFolder, const QString& remot
     } catch (const FtpError&) {
         // Quiet, as after a cancel.
     }
-    m_window.closeProgress();
-    m_window.refreshRemoteList();
+    m_host.closeProgress();
+    m_host.refreshRemoteList();
     return finish();
 }
 
@@ -353,21 +353,21 @@ int SiteTransfers::downloadFolder(const ListingEntry& folder, const QString& loc
     }
     m_folderFileCount = 0;
     m_folderByteTotal = 0;
-    ProgressDialog* progress = m_window.progressDialog();
+    ProgressDialog& progress = m_host.progress();
     if (survey) {
-        m_window.addLog(QStringLiteral("Budowanie listy plików do kopiowania <b>Czekaj ..."));
+        m_host.addLog(QStringLiteral("Budowanie listy plików do kopiowania <b>Czekaj ..."));
         surveyTree(folder, 0);
-        m_window.changeFolderPath(start + u'/');
+        m_host.changeFolderPath(start + u'/');
     }
-    m_window.showProgress(QStringLiteral("Pobieranie folderu: <b></b>"), 0);
-    progress->setOverallMaximum(m_folderFileCount);
-    progress->setOverallPosition(0);
+    m_host.showProgress(QStringLiteral("Pobieranie folderu: <b></b>"), 0);
+    progress.setOverallMaximum(m_folderFileCount);
+    progress.setOverallPosition(0);
     if (survey)
-        progress->overallBar->show();
+        progress.overallBar->show();
     downloadTree(folder, localBase, 0);
-    m_window.closeProgress();
-    m_window.changeFolderPath(start + u'/');
-    m_window.refreshRemoteList();
+    m_host.closeProgress();
+    m_host.changeFolderPath(start + u'/');
+    m_host.refreshRemoteList();
     return finish();
 }
 
@@ -434,7 +434,7 @@ void SiteTransfers::downloadTree(const ListingEntry& folder, const QString& loca
                 break;
             case ListingEntry::Kind::Link:
             case ListingEntry::Kind::Other:
-                m_window.addLog(QStringLiteral("Pominięto dowiązanie lub plik specjalny <b>") + esc(e.name));
+                m_host.addLog(QStringLiteral("Pominięto dowiązanie lub plik specjalny <b>") + esc(e.name));
                 break;
             }
         }
@@ -454,11 +454,11 @@ void SiteTransfers::downloadFolderFile(const ListingEntry& file, const QString& 
         return;
     ++m_fileCounter;
     const QString count = QString::number(m_fileCounter);
-    m_window.addLog(QStringLiteral("Pobieranie folderu: <b></b>, plik <b>") + esc(file.name) + QStringLiteral("</b>, <c:red>") + count);
-    ProgressDialog* progress = m_window.progressDialog();
-    progress->setLine(QStringLiteral("Pobieranie folderu: <b></b><br>plik <b>") + esc(file.name) + QStringLiteral("</b>, ") + count);
-    progress->setFileMaximum(file.size);
-    progress->setOverallPosition(m_fileCounter);
+    m_host.addLog(QStringLiteral("Pobieranie folderu: <b></b>, plik <b>") + esc(file.name) + QStringLiteral("</b>, <c:red>") + count);
+    ProgressDialog& progress = m_host.progress();
+    progress.setLine(QStringLiteral("Pobieranie folderu: <b></b><br>plik <b>") + esc(file.name) + QStringLiteral("</b>, ") + count);
+    progress.setFileMaximum(file.size);
+    progress.setOverallPosition(m_fileCounter);
     const QString target = QDir(localFolder).filePath(file.name);
     const QFileInfo existing(target);
     if (existing.isSymLink() || existing.isDir()) {
@@ -487,12 +487,12 @@ int SiteTransfers::deleteFolder(const ListingEntry& folder)
         fail(QStringLiteral("Błąd: ") + esc(e.message()));
         return finish();
     }
-    m_window.showProgress(QStringLiteral("Usuwanie folderu: <b>") + esc(folder.name), 0);
-    m_window.addLog(QStringLiteral("Usuwanie folderu <b>") + esc(folder.name));
+    m_host.showProgress(QStringLiteral("Usuwanie folderu: <b>") + esc(folder.name), 0);
+    m_host.addLog(QStringLiteral("Usuwanie folderu <b>") + esc(folder.name));
     deleteTree(folder, 0);
-    m_window.closeProgress();
-    m_window.changeFolderPath(start + u'/');
-    m_window.refreshRemoteList();
+    m_host.closeProgress();
+    m_host.changeFolderPath(start + u'/');
+    m_host.refreshRemoteList();
     return finish();
 }
 

@@ -6,8 +6,7 @@
 #include <QString>
 
 class FtpSession;
-class RemotePathMaker;
-class SitepushWindow;
+class TransferHost;
 
 // sitepush's transfers: one file each way, and the folder walks (upload of a
 // local tree, download and delete of a remote one). Every walk goes on past
@@ -15,7 +14,7 @@ class SitepushWindow;
 // with the count; names from the server never leave the local base folder.
 class SiteTransfers {
 public:
-    explicit SiteTransfers(SitepushWindow& window);
+    SiteTransfers(FtpSession& session, TransferHost& host);
     ~SiteTransfers();
 
     // Deeper trees are not walked (a server can list a folder inside itself forever).
@@ -35,7 +34,6 @@ public:
     void cancel() { m_cancelled = true; }
     void clearCancelled() { m_cancelled = false; }
     bool cancelled() const { return m_cancelled; }
-    bool replaceAll() const { return m_replaceAll; }
     int fileCounter() const { return m_fileCounter; }
     int folderFileCount() const { return m_folderFileCount; }
     qint64 folderByteTotal() const { return m_folderByteTotal; }
@@ -58,8 +56,8 @@ private:
     void deleteTree(const ListingEntry& folder, int depth);
     bool safeRemoteName(const ListingEntry& entry);
 
-    SitepushWindow& m_window;
     FtpSession& m_session;
+    TransferHost& m_host;
     bool halted() const { return m_cancelled || m_stopped; }
 
     bool m_cancelled = false;

@@ -2,6 +2,7 @@
 #include "gifweave/gif/gifimage.h"
 #include "gifweave/gif/gifstream.h"
 #include "gifweave/palettepicker.h"
+#include "gifweave/programtitle.h"
 #include "gifweave/thumbnailcell.h"
 #include "platform/core/registrystore.h"
 #include "platform/core/textfile.h"
