@@ -379,7 +379,12 @@ bool Documents::writeCurrent(const QString& path, QString* failure)
                 return false;
             marker = DocumentText::Utf8;
         }
-        written = TextFile::writeBytes(path, DocumentText::encode(text, marker, t->utf8Mark()), &error);
+        // As UTF-8 the page's own bytes serve, stray bytes it holds written
+        // back as they were; only a code page takes the road through the text.
+        if (marker == DocumentText::Utf8)
+            written = DocumentText::writeUtf8Page(path, e->utf8View(), t->utf8Mark(), t->holdsStrays(), &error);
+        else
+            written = TextFile::writeBytes(path, DocumentText::encode(text, marker, t->utf8Mark()), &error);
     }
     if (!written) {
         if (failure)

@@ -28,44 +28,6 @@ QString asList(const QString& pasted, const QString& open, const QString& close)
     return out + close + u'\n';
 }
 
-QString withBreaks(const QString& selected, QStringView after)
-{
-    // The lines as lines() splits them, but copied run by run into one
-    // buffer of the final size: a whole page is not held again as a list.
-    static constexpr QStringView Break = u"<BR>\n";
-    const QChar* data = selected.constData();
-    const qsizetype n = selected.size();
-    const auto breakLength = [&](qsizetype i) -> qsizetype {
-        if (data[i] == u'\n')
-            return 1;
-        if (data[i] != u'\r')
-            return 0;
-        return i + 1 < n && data[i + 1] == u'\n' ? 2 : 1;
-    };
-    qsizetype lines = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        if (const qsizetype b = breakLength(i)) {
-            ++lines;
-            i += b - 1;
-        }
-    QString out;
-    out.reserve(n + (lines + 1) * Break.size() + after.size());
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        if (const qsizetype b = breakLength(i)) {
-            out.append(data + run, i - run);
-            out.append(Break);
-            i += b - 1;
-            run = i + 1;
-        }
-    if (run < n) {
-        out.append(data + run, n - run);
-        out.append(Break);
-    }
-    out.append(after);
-    return out;
-}
-
 QString withBreaks(QByteArrayView selected, QStringView after)
 {
     static constexpr QStringView Break = u"<BR>\n";
@@ -111,6 +73,13 @@ QString withBreaks(QByteArrayView selected, QStringView after)
     put(after);
     out.truncate(to - out.constData());
     return out;
+}
+
+QString withBreaks(const QString& selected, QStringView after)
+{
+    // Through the UTF-8 the editor holds: one algorithm for both.
+    const QByteArray utf8 = selected.toUtf8();
+    return withBreaks(QByteArrayView(utf8), after);
 }
 
 QList<Stretch> tagStretches(const QString& text)

@@ -20,11 +20,12 @@ QStringList lines(const QString& text);
 // closing tag, each line followed by a break (LF).
 QString asList(const QString& pasted, const QString& open, const QString& close);
 // Each line (as lines() splits them) with "<BR>" at its end and a break
-// (LF) after it, then `after`.
-QString withBreaks(const QString& selected, QStringView after = {});
-// The same read from UTF-8 (a selection as the editor holds it), decoded as
-// QString::fromUtf8 does, without a decoded copy of it first.
+// (LF) after it, then `after`, read from UTF-8 (a selection as the editor
+// holds it) without a decoded copy of it first. A U+FEFF at the start of a
+// line is a character and stays.
 QString withBreaks(QByteArrayView selectedUtf8, QStringView after = {});
+// The same for a selection the editor gives as text (a rectangular one).
+QString withBreaks(const QString& selected, QStringView after = {});
 
 // The stretches "remove all tags" deletes, front to back, as offsets into
 // the text as it stands before each deletion: each "<" through the next ">",

@@ -1,5 +1,8 @@
 #include "editor/text/documenteditor.h"
 
+#include "editor/text/bytesearch.h"
+#include "editor/text/editorbytes.h"
+#include "editor/text/insertstretches.h"
 #include "editor/text/sciview.h"
 
 #include <Qsci/qscicommand.h>
@@ -20,22 +23,15 @@
 #include <QPointer>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QStringMatcher>
 #include <QVBoxLayout>
 
 #include <array>
-#include <cstring>
 
 namespace {
 
-// The editor's bytes as text. QString::fromUtf8 drops a U+FEFF that starts
-// the bytes; here it is a character of the page (a zero-width space or a
-// second mark) and stays.
-QString fromEditorBytes(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder(bytes);
-}
+using EditorBytes::toText;
+using InsertStretches::Added;
+using InsertStretches::NewText;
 
 constexpr int BookmarkMargin = 1;
 constexpr int CompletionListId = 1;
@@ -100,162 +96,6 @@ QAccessibleInterface* plainAccessible(const QString& className, QObject* object)
     if (className == QLatin1String("SciView") && object && object->isWidgetType() && !QAccessible::isActive())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
     return nullptr;
-}
-
-// The new text of a replacement, in the two pieces it is given in (the
-// caret marker left out between them); no surrogate pair spans the join.
-struct NewText {
-    QStringView a;
-    QStringView b;
-    qsizetype size() const { return a.size() + b.size(); }
-    // The rest of the piece holding unit j.
-    QStringView restOfPiece(qsizetype j) const { return j < a.size() ? a.sliced(j) : b.sliced(j - a.size()); }
-};
-
-// A stretch of the new text that goes into the old bytes: `length` units
-// from `from` are put in at `at`, a byte offset in the old text.
-struct Added {
-    qsizetype at;
-    qsizetype from;
-    qsizetype length;
-};
-
-// The character of valid UTF-8 at o[i] (n bytes in all) and its length, or
-// a length of 0 when the bytes there are not one.
-std::pair<char32_t, int> utf8At(const unsigned char* o, qsizetype i, qsizetype n)
-{
-    const unsigned char b = o[i];
-    if (b < 0x80)
-        return {b, 1};
-    const int len = b >= 0xC2 && b < 0xE0 ? 2 : b >= 0xE0 && b < 0xF0 ? 3 : b >= 0xF0 && b < 0xF5 ? 4 : 0;
-    if (len == 0 || i + len > n)
-        return {0, 0};
-    char32_t c = b & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        if ((o[i + k] & 0xC0) != 0x80)
-            return {0, 0};
-        c = (c << 6) | (o[i + k] & 0x3F);
-    }
-    static constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < Least[len] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
-        return {0, 0};
-    return {c, len};
-}
-
-// Moves i (bytes of `old`) and j (units of `now`) over what they share,
-// character by character.
-void skipCommon(QByteArrayView old, const NewText& now, qsizetype& i, qsizetype& j)
-{
-    const auto* o = reinterpret_cast<const unsigned char*>(old.data());
-    const qsizetype n = old.size();
-    while (i < n && j < now.size()) {
-        const QStringView w = now.restOfPiece(j);
-        const char16_t* u = w.utf16();
-        const qsizetype m = w.size();
-        qsizetype k = 0;
-        while (k < m && i < n) {
-            if (o[i] < 0x80 && u[k] < 0x80) {
-                if (o[i] != u[k])
-                    return void(j += k);
-                ++i;
-                ++k;
-                continue;
-            }
-            const auto [c, len] = utf8At(o, i, n);
-            const bool pair = QChar::isHighSurrogate(u[k]) && k + 1 < m && QChar::isLowSurrogate(u[k + 1]);
-            if (len == 0 || c != (pair ? QChar::surrogateToUcs4(u[k], u[k + 1]) : char32_t(u[k])))
-                return void(j += k);
-            i += len;
-            k += pair ? 2 : 1;
-        }
-        j += k;
-    }
-}
-
-// Where, at or after unit j, the character c stands in `now`; -1 if nowhere.
-qsizetype findChar(const NewText& now, char32_t c, qsizetype j)
-{
-    char16_t units[2] = {char16_t(c), 0};
-    qsizetype count = 1;
-    if (QChar::requiresSurrogates(c)) {
-        units[0] = QChar::highSurrogate(c);
-        units[1] = QChar::lowSurrogate(c);
-        count = 2;
-    }
-    const QStringView s(units, count);
-    for (; j < now.size();) {
-        const QStringView w = now.restOfPiece(j);
-        const qsizetype at = count == 1 ? w.indexOf(QChar(units[0])) : w.indexOf(s);
-        if (at >= 0)
-            return j + at;
-        j += w.size();
-    }
-    return -1;
-}
-
-// The stretches that make `now` of `old` by insertions alone, front to
-// back, each old character matched at the first place it can be. Empty
-// when `now` does not hold `old` in order, or would take more than `limit`
-// stretches. Each character of both is looked at a bounded number of times.
-std::vector<Added> insertionsOnly(QByteArrayView old, const NewText& now, std::size_t limit)
-{
-    // Room for the most there may be, of which only what is used is
-    // touched: the list is not copied as it grows.
-    std::vector<Added> out;
-    out.reserve(limit);
-    const auto* o = reinterpret_cast<const unsigned char*>(old.data());
-    const qsizetype n = old.size();
-    qsizetype i = 0;
-    qsizetype j = 0;
-    for (;;) {
-        skipCommon(old, now, i, j);
-        if (i == n)
-            break;
-        const auto [c, len] = utf8At(o, i, n);
-        if (len == 0 || j >= now.size())
-            return {};
-        // A character on: the one at j differs.
-        const QStringView w = now.restOfPiece(j);
-        const qsizetype step = w.size() > 1 && w[0].isHighSurrogate() && w[1].isLowSurrogate() ? 2 : 1;
-        const qsizetype at = findChar(now, c, j + step);
-        if (at < 0 || out.size() == limit)
-            return {};
-        out.push_back({i, j, at - j});
-        j = at;
-    }
-    if (j < now.size()) {
-        if (out.size() == limit)
-            return {};
-        out.push_back({n, j, now.size() - j});
-    }
-    return out;
-}
-
-// Where the whole of `old` stands in `now`, or -1: found from its start,
-// a few tries at most.
-qsizetype oldInside(QByteArrayView old, const NewText& now)
-{
-    constexpr qsizetype ProbeBytes = 64;
-    constexpr int Tries = 16;
-    if (now.size() < old.size() / 4)
-        return -1;
-    qsizetype probeEnd = std::min(ProbeBytes, old.size());
-    while (probeEnd < old.size() && (static_cast<unsigned char>(old[probeEnd]) & 0xC0) == 0x80)
-        ++probeEnd;
-    const QString probe = fromEditorBytes(old.first(probeEnd));
-    int tries = 0;
-    for (int p = 0; p < 2; ++p) {
-        const QStringView piece = p == 0 ? now.a : now.b;
-        const qsizetype offset = p == 0 ? 0 : now.a.size();
-        for (qsizetype at = piece.indexOf(probe); at >= 0 && tries < Tries; at = piece.indexOf(probe, at + 1), ++tries) {
-            qsizetype i = 0;
-            qsizetype j = offset + at;
-            skipCommon(old, now, i, j);
-            if (i == old.size())
-                return offset + at;
-        }
-    }
-    return -1;
 }
 
 } // namespace
@@ -323,7 +163,6 @@ public:
     Private() { bookmarkHandle.fill(-1); }
 
     long send(unsigned int msg, unsigned long w = 0, long l = 0) const { return view->SendScintilla(msg, w, l); }
-    std::vector<Added> insertionsFor(long start, long end, const NewText& now) const;
 
     void ensureCharIndex()
     {
@@ -341,7 +180,7 @@ public:
             return {};
         const auto* bytes = reinterpret_cast<const char*>(
             send(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
-        return fromEditorBytes(QByteArrayView(bytes, to - from));
+        return toText(QByteArrayView(bytes, to - from));
     }
     long lineStart(int line0) const { return send(QsciScintillaBase::SCI_POSITIONFROMLINE, line0); }
     long lineEnd(int line0) const { return send(QsciScintillaBase::SCI_GETLINEENDPOSITION, line0); }
@@ -685,7 +524,7 @@ QString DocumentEditor::text() const
 {
     // With its length: QScintilla's own text() ends at a NUL.
     const QByteArrayView bytes = utf8View();
-    return fromEditorBytes(bytes);
+    return toText(bytes);
 }
 
 QByteArrayView DocumentEditor::utf8View() const
@@ -894,7 +733,7 @@ QString DocumentEditor::selectedTextBetween(QStringView before, QStringView afte
     // worst, of which only what is written is touched.
     QString text(before.size() + bytes->size() + after.size(), Qt::Uninitialized);
     QChar* to = std::copy(before.begin(), before.end(), text.data());
-    // As fromEditorBytes decodes.
+    // As toText decodes.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     to = decoder.appendToBuffer(to, *bytes);
     to = std::copy(after.begin(), after.end(), to);
@@ -954,35 +793,6 @@ void DocumentEditor::replaceSelection(QStringView before, QStringView after)
     replaceSelectionBytes(bytes);
 }
 
-// The stretches that turn a large selection into the text replacing it by
-// insertions alone (markup put around a selected page, or through it), or
-// none. Compared with the editor's bytes as they stand: the text is not
-// made UTF-8 whole.
-std::vector<Added> DocumentEditor::Private::insertionsFor(long start, long end, const NewText& now) const
-{
-    constexpr long LargeSelection = 64 * 1024;
-    const long length = end - start;
-    if (length < LargeSelection || now.size() < length / 4)
-        return {};
-    const QByteArrayView old(reinterpret_cast<const char*>(send(QsciScintillaBase::SCI_GETRANGEPOINTER,
-                                                               static_cast<unsigned long>(start), length)),
-                             length);
-    if (const qsizetype at = oldInside(old, now); at >= 0) {
-        std::vector<Added> around;
-        qsizetype i = 0;
-        qsizetype j = at;
-        skipCommon(old, now, i, j);
-        if (at > 0)
-            around.push_back({0, 0, at});
-        if (j < now.size())
-            around.push_back({length, j, now.size() - j});
-        return around;
-    }
-    // Past this many, one replacement costs less than the insertions.
-    const std::size_t limit = std::size_t(length / 16);
-    return insertionsOnly(old, now, limit);
-}
-
 bool DocumentEditor::insertAroundSelection(QStringView before, QStringView after)
 {
     if (isReadOnly())
@@ -992,7 +802,10 @@ bool DocumentEditor::insertAroundSelection(QStringView before, QStringView after
     const long selStart = d->send(QsciScintillaBase::SCI_GETSELECTIONSTART);
     const long selEnd = d->send(QsciScintillaBase::SCI_GETSELECTIONEND);
     const NewText now {before, after};
-    const std::vector<Added> added = d->insertionsFor(selStart, selEnd, now);
+    const QByteArrayView old(reinterpret_cast<const char*>(d->send(QsciScintillaBase::SCI_GETRANGEPOINTER,
+                                                               static_cast<unsigned long>(selStart), selEnd - selStart)),
+                             selEnd - selStart);
+    const std::vector<Added> added = InsertStretches::around(old, now);
     if (added.empty()) {
         d->send(QsciScintillaBase::SCI_ENDUNDOACTION);
         return false;
@@ -1313,64 +1126,6 @@ bool DocumentEditor::replaceNext(const QString& what, const QString& with, Searc
     return true;
 }
 
-namespace {
-
-struct ByteMatch {
-    long start;
-    long end;
-};
-
-// Bytes the text takes as UTF-8.
-long utf8Length(QStringView text)
-{
-    long n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80)
-            n += 1;
-        else if (c < 0x800)
-            n += 2;
-        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            n += 4;
-            ++i;
-        } else
-            n += 3;
-    }
-    return n;
-}
-
-// Whether the UTF-8 bytes hold the character `seq` (two to four bytes). It is
-// looked for by its last byte: a continuation byte that Polish letters do not
-// use stops memchr seldom.
-bool holdsCharacter(QByteArrayView bytes, QByteArrayView seq)
-{
-    const qsizetype n = seq.size();
-    if (bytes.size() < n)
-        return false;
-    const char* const data = bytes.data();
-    const char* const end = data + bytes.size();
-    for (const char* p = data + n - 1; p < end; ++p) {
-        p = static_cast<const char*>(std::memchr(p, seq.back(), std::size_t(end - p)));
-        if (!p)
-            return false;
-        if (std::memcmp(p - (n - 1), seq.data(), std::size_t(n)) == 0)
-            return true;
-    }
-    return false;
-}
-
-// The first occurrence of `needle` at or after byte `from`, or -1.
-long findBytes(QByteArrayView bytes, QByteArrayView needle, long from)
-{
-    if (from < 0 || from > bytes.size())
-        return -1;
-    const void* at = memmem(bytes.data() + from, std::size_t(bytes.size() - from), needle.data(),
-                            std::size_t(needle.size()));
-    return at ? long(static_cast<const char*>(at) - bytes.data()) : -1;
-}
-
-} // namespace
-
 int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchFlags flags)
 {
     // On a read-only page Scintilla refuses each replacement quietly; the
@@ -1388,142 +1143,9 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
     const long spanEnd = d->bytePos(backward ? from : hi);
     if (spanEnd <= spanStart)
         return 0;
-    const QByteArrayView buffer = utf8View();
-    QList<ByteMatch> matches;
-
-    // Without case, a pattern of ASCII letters matches the same on bytes as
-    // on text, unless the searched stretch holds one of the two other letters
-    // whose case folds into ASCII ("ſ" into "s", the Kelvin sign into "k").
-    const bool asciiPattern
-        = std::all_of(what.cbegin(), what.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    const QByteArrayView span = buffer.sliced(spanStart, spanEnd - spanStart);
-    const bool foldsIntoAscii = !(flags & MatchCase) && asciiPattern
-        && ((what.contains(u's', Qt::CaseInsensitive) && holdsCharacter(span, "\xC5\xBF"))
-            || (what.contains(u'k', Qt::CaseInsensitive) && holdsCharacter(span, "\xE2\x84\xAA")));
-    if ((flags & MatchCase) || (asciiPattern && !foldsIntoAscii)) {
-        // Straight on the editor's bytes: a UTF-8 pattern only matches whole characters.
-        const bool matchCase = flags & MatchCase;
-        const QByteArray needle = matchCase ? what.toUtf8() : what.toLatin1().toLower();
-        const long len = needle.size();
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
-        auto matchesAt = [&](long at) {
-            for (long k = 0; k < len; ++k)
-                if (lower(buffer[at + k]) != needle.at(k))
-                    return false;
-            return true;
-        };
-        // The first occurrence at or after `from`, or -1.
-        auto findFrom = [&](long from) -> long {
-            if (matchCase)
-                return findBytes(buffer, needle, from);
-            const char first = needle[0];
-            const char other = (first >= 'a' && first <= 'z') ? char(first - ('a' - 'A')) : first;
-            const char* const data = buffer.data();
-            const long last = long(buffer.size()) - len;
-            for (long i = from; i <= last;) {
-                const auto* a = static_cast<const char*>(std::memchr(data + i, first, std::size_t(last - i + 1)));
-                const long limit = a ? long(a - data) : last + 1;
-                const auto* b = other == first
-                    ? nullptr
-                    : static_cast<const char*>(std::memchr(data + i, other, std::size_t(limit - i)));
-                const long at = b ? long(b - data) : limit;
-                if (at > last)
-                    return -1;
-                if (matchesAt(at))
-                    return at;
-                i = at + 1;
-            }
-            return -1;
-        };
-        // The last occurrence starting at or before `from`, or -1.
-        auto findBack = [&](long from) -> long {
-            if (matchCase)
-                return buffer.lastIndexOf(needle, from);
-            for (long i = std::min<long>(from, long(buffer.size()) - len); i >= 0; --i)
-                if (lower(buffer[i]) == needle[0] && matchesAt(i))
-                    return i;
-            return -1;
-        };
-        auto boundaryBefore = [&](long at) {
-            if (at == 0)
-                return true;
-            long lead = at - 1;
-            while (lead > 0 && (uchar(buffer[lead]) & 0xC0) == 0x80)
-                --lead;
-            const QString c = QString::fromUtf8(buffer.sliced(lead, at - lead));
-            return c.isEmpty() || !isWordCharacter(c.back());
-        };
-        auto boundaryAfter = [&](long at) {
-            if (at >= buffer.size())
-                return true;
-            const uchar b = uchar(buffer[at]);
-            const long n = b < 0x80 ? 1 : b >= 0xF0 ? 4
-                : b >= 0xE0                         ? 3
-                                                    : 2;
-            const QString c = QString::fromUtf8(buffer.sliced(at, std::min<long>(n, buffer.size() - at)));
-            return c.isEmpty() || !isWordCharacter(c.front());
-        };
-        auto accepted = [&](long at) { return !whole || (boundaryBefore(at) && boundaryAfter(at + len)); };
-        if (!backward) {
-            for (long i = findFrom(spanStart); i >= 0 && i + len <= spanEnd;) {
-                if (accepted(i)) {
-                    matches.append({i, i + len});
-                    i = findFrom(i + len);
-                } else {
-                    i = findFrom(i + 1);
-                }
-            }
-        } else {
-            for (long i = spanEnd - len >= spanStart ? findBack(spanEnd - len) : -1; i >= spanStart;) {
-                if (accepted(i)) {
-                    matches.prepend({i, i + len});
-                    i = i - len >= 0 ? findBack(i - len) : -1;
-                } else {
-                    i = i > 0 ? findBack(i - 1) : -1;
-                }
-            }
-        }
-    } else {
-        // Whole lines as text, so that case folds as letters do and whole
-        // words see their neighbours.
-        const long textStart = d->lineStart(int(d->send(QsciScintillaBase::SCI_LINEFROMPOSITION, spanStart)));
-        const long textEnd = d->lineEnd(int(d->send(QsciScintillaBase::SCI_LINEFROMPOSITION, spanEnd)));
-        const QString text = d->range(textStart, textEnd);
-        const qsizetype first = d->unitsBetween(textStart, spanStart);
-        const qsizetype last = first + d->unitsBetween(spanStart, spanEnd);
-        const qsizetype len = what.size();
-        QList<qsizetype> found;
-        if (!backward) {
-            const QStringMatcher matcher(what, Qt::CaseInsensitive);
-            for (qsizetype i = matcher.indexIn(text, first); i >= 0 && i + len <= last;) {
-                if (!whole || wholeWordAt(*this, text, i, len)) {
-                    found << i;
-                    i = matcher.indexIn(text, i + len);
-                } else {
-                    i = matcher.indexIn(text, i + 1);
-                }
-            }
-        } else {
-            for (qsizetype i = last - len >= 0 ? text.lastIndexOf(what, last - len, Qt::CaseInsensitive) : -1;
-                 i >= first;) {
-                if (!whole || wholeWordAt(*this, text, i, len)) {
-                    found.prepend(i);
-                    i = i - len >= 0 ? text.lastIndexOf(what, i - len, Qt::CaseInsensitive) : -1;
-                } else {
-                    i = i > 0 ? text.lastIndexOf(what, i - 1, Qt::CaseInsensitive) : -1;
-                }
-            }
-        }
-        long byte = textStart;
-        qsizetype at = 0;
-        for (const qsizetype i : found) {
-            byte += utf8Length(QStringView(text).mid(at, i - at));
-            const long length = utf8Length(QStringView(text).mid(i, len));
-            matches.append({byte, byte + length});
-            byte += length;
-            at = i + len;
-        }
-    }
+    const ByteSearch search(what, {bool(flags & MatchCase), whole, backward},
+                            [this](QChar c) { return isWordCharacter(c); });
+    const QList<ByteSearch::Match> matches = search.all(utf8View(), spanStart, spanEnd);
     if (matches.isEmpty())
         return 0;
 
@@ -1549,7 +1171,7 @@ int DocumentEditor::replaceAll(const QString& what, const QString& with, SearchF
     EditPieces pieces {{}, true, replacement};
     pieces.list.reserve(std::size_t(matches.size()));
     d->send(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    for (const ByteMatch& m : matches) {
+    for (const ByteSearch::Match& m : matches) {
         d->send(QsciScintillaBase::SCI_SETTARGETRANGE, m.start + shift, m.end + shift);
         m_sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, replacement.size(), replacement.constData());
         pieces.list.push_back({m.start + shift, replacement.size(), m.end - m.start});

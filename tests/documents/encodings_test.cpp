@@ -411,6 +411,21 @@ TEST_F(Encodings, strayBytesAndLoneHalvesStayWhereTheyStoodThroughEdits)
     EXPECT_EQ(bytesOf(both), utf16(held(0x10F800) + QStringLiteral("a\uFFFD\r\n"), false));
 }
 
+TEST_F(Encodings, aStrayByteStaysWhereItStoodWhenAPageTurnedToACodePageIsSavedAsUtf8)
+{
+    // A UTF-8 page with a stray byte, given a code page: the byte is no
+    // character of it, and answering the question with UTF-8 writes the byte
+    // back as it was, not the character the editor shows it as.
+    const QString path = file(QStringLiteral("u.js"), manyLetters(2) + "\nvar s = 'caf\xE9';\n");
+    Kit::prompt().expect(kEncodingQuestion, QMessageBox::Ok, QStringLiteral("w wierszu 2"));
+    docs->OpenDocument(path);
+    editor()->setEncodingMarker(DocumentText::Iso);
+    Kit::prompt().expect(kEncodingQuestion, QMessageBox::Yes);
+    ASSERT_TRUE(docs->SaveDocument());
+    EXPECT_EQ(bytesOf(path), manyLetters(2) + "\r\nvar s = 'caf\xE9';\r\n");
+    EXPECT_EQ(editor()->encodingMarker(), DocumentText::Utf8);
+}
+
 TEST_F(Encodings, lineEndsAreWrittenAsSaveTextFileWritesThem)
 {
     EXPECT_EQ(roundTrip(QStringLiteral("lf.html"), "a\nb\n\nc"), QByteArray("a\r\nb\r\n\r\nc\r\n"));

@@ -398,6 +398,7 @@ TEST(MarkupTexts, linesWithBreaksEndEachLineAsTheListOfLinesDoes)
         {"\r", "<BR>\n"},
         {"\n\r", "<BR>\n<BR>\n"},
         {"ąę", "ąę<BR>\n"},
+        {"a\n\xEF\xBB\xBF\xF0\x9D\x84\x9E", "a<BR>\n\xEF\xBB\xBF\xF0\x9D\x84\x9E<BR>\n"},
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -409,6 +410,10 @@ TEST(MarkupTexts, linesWithBreaksEndEachLineAsTheListOfLinesDoes)
         EXPECT_EQ(MarkupTexts::withBreaks(selected), QString::fromUtf8(c.expected)) << c.selected;
         EXPECT_EQ(MarkupTexts::withBreaks(selected), joined) << c.selected;
         EXPECT_EQ(MarkupTexts::withBreaks(selected, u"|"), QString::fromUtf8(c.expected) + u'|') << c.selected;
+        // And read from the editor's bytes, as the command reads a selection.
+        EXPECT_EQ(MarkupTexts::withBreaks(QByteArrayView(c.selected)), QString::fromUtf8(c.expected)) << c.selected;
+        EXPECT_EQ(MarkupTexts::withBreaks(QByteArrayView(c.selected), u"|"), QString::fromUtf8(c.expected) + u'|')
+            << c.selected;
     }
 }
 
