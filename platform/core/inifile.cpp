@@ -58,8 +58,6 @@ QStringView eolText(int eol, QStringView usual)
 // hashed without making the folded string.
 bool operator==(const IniFile::Name& a, const IniFile::Name& b)
 {
-    if (a.span != b.span)
-        return false;
     if (isAscii(a.text) && isAscii(b.text))
         return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
     return a.text.toString().toCaseFolded() == b.text.toString().toCaseFolded();
@@ -68,12 +66,12 @@ bool operator==(const IniFile::Name& a, const IniFile::Name& b)
 size_t qHash(const IniFile::Name& n, size_t seed)
 {
     if (!isAscii(n.text))
-        return qHashMulti(seed, n.text.toString().toCaseFolded(), n.span);
+        return qHash(n.text.toString().toCaseFolded(), seed);
     QVarLengthArray<char16_t, 64> lower(n.text.size());
     std::transform(n.text.begin(), n.text.end(), lower.begin(), [](QChar c) {
         return c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + 32) : c.unicode();
     });
-    return qHashMulti(seed, QStringView(lower.data(), lower.size()), n.span);
+    return qHash(QStringView(lower.data(), lower.size()), seed);
 }
 
 IniFile::IniFile(const QString& path)
@@ -233,30 +231,27 @@ void IniFile::buildIndex() const
 {
     if (m_indexed)
         return;
-    m_spans.clear();
-    m_sectionIndex.clear();
-    m_keyIndex.clear();
+    dropIndex();
     for (int i = 0; i < int(m_lines.size()); ++i)
         indexLine(i);
     m_indexed = true;
 }
 
-void IniFile::dropIndex()
+void IniFile::dropIndex() const
 {
     m_indexed = false;
     m_spans.clear();
     m_sectionIndex.clear();
-    m_keyIndex.clear();
+    m_keyTables.clear();
 }
 
 void IniFile::indexLine(int i) const
 {
     const Line& l = m_lines[size_t(i)];
     if (l.kind == Line::Section) {
+        m_spans.push_back({i, i + 1});
         const Name name {nameOf(l)};
-        const bool first = !m_sectionIndex.contains(name);
-        m_spans.push_back({i, i + 1, first});
-        if (first)
+        if (!m_sectionIndex.contains(name))
             m_sectionIndex.insert(name, int(m_spans.size()) - 1);
         return;
     }
@@ -265,10 +260,17 @@ void IniFile::indexLine(int i) const
         return;
     Span& span = m_spans.back();
     span.end = i + 1;
+    if (l.kind == Line::Pair && span.keys >= 0)
+        indexKey(span, i);
+}
+
+void IniFile::indexKey(Span& span, int line) const
+{
     // The first of a key given twice counts.
-    const Name key {nameOf(l), int(m_spans.size()) - 1};
-    if (l.kind == Line::Pair && span.first && !m_keyIndex.contains(key))
-        m_keyIndex.insert(key, i);
+    QHash<Name, int>& keys = m_keyTables[size_t(span.keys)];
+    const Name key {nameOf(m_lines[size_t(line)])};
+    if (!keys.contains(key))
+        keys.insert(key, line);
 }
 
 void IniFile::appendLine(const Line& line)
@@ -297,8 +299,27 @@ int IniFile::findSpan(const QString& section) const
 
 int IniFile::findKey(const QString& section, const QString& key) const
 {
-    const int span = findSpan(section);
-    return span < 0 ? -1 : m_keyIndex.value(Name {key, span}, -1);
+    const int spanIndex = findSpan(section);
+    if (spanIndex < 0)
+        return -1;
+    Span& span = m_spans[size_t(spanIndex)];
+    const Name name {key};
+    if (span.keys < 0 && span.end - span.header <= kScannedLines) {
+        for (int i = span.header + 1; i < span.end; ++i) {
+            const Line& l = m_lines[size_t(i)];
+            if (l.kind == Line::Pair && Name {nameOf(l)} == name)
+                return i;
+        }
+        return -1;
+    }
+    if (span.keys < 0) {
+        span.keys = int(m_keyTables.size());
+        m_keyTables.emplace_back();
+        for (int i = span.header + 1; i < span.end; ++i)
+            if (m_lines[size_t(i)].kind == Line::Pair)
+                indexKey(span, i);
+    }
+    return m_keyTables[size_t(span.keys)].value(name, -1);
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const

@@ -83,19 +83,21 @@ private:
         QString value;
     };
     // A section or key name as the index holds it, matched by its case
-    // folded form; a key also names the section it stands in.
+    // folded form.
     struct Name {
         QStringView text;
-        int span = -1;
     };
     friend bool operator==(const Name& a, const Name& b);
     friend size_t qHash(const Name& n, size_t seed);
-    // A section: its header and the index after its last line.
+    // A section: its header and the index after its last line. A short one
+    // is searched line by line; a longer one gets a table of its keys when
+    // one is first looked up in it.
     struct Span {
         int header;
         int end;
-        bool first; // the first section of its name, the one looked into
+        int keys = -1; // its table in m_keyTables (key -> the first line of that key)
     };
+    static constexpr int kScannedLines = 16;
 
     void parse();
     QStringView rawOf(const Line& l) const;
@@ -110,8 +112,9 @@ private:
     // Lines added after the last one keep the index; any other change of
     // the line list drops it, and the next look-up builds it again.
     void buildIndex() const;
-    void dropIndex();
+    void dropIndex() const;
     void indexLine(int line) const;
+    void indexKey(Span& span, int line) const; // into its table
     void appendLine(const Line& line);
     Line ownLine(Line::Kind kind, const QString& raw, const QString& name, const QString& value, Line::Eol eol = Line::Usual);
 
@@ -133,6 +136,6 @@ private:
     // scanned once for every key read or written.
     mutable bool m_indexed = false;
     mutable std::vector<Span> m_spans; // in file order
-    mutable QHash<Name, int> m_sectionIndex; // -> its first span
-    mutable QHash<Name, int> m_keyIndex; // -> the first line of the key in the first span of its section
+    mutable QHash<Name, int> m_sectionIndex; // -> the span of the first section of that name
+    mutable std::vector<QHash<Name, int>> m_keyTables;
 };
