@@ -101,13 +101,17 @@ bool IniFile::reload(QString* error)
     } else {
         QFile file(m_path);
         bool read = file.open(QIODevice::ReadOnly);
-        // In pieces up to the end, so a file that grew past the bound since
-        // is refused too.
-        data.reserve(info.size());
-        char piece[64 * 1024];
+        // Up to the end, so a file that grew past the bound since is
+        // refused too.
         qint64 n = 0;
-        while (read && data.size() <= kMaxBytes && (n = file.read(piece, sizeof piece)) > 0)
-            data.append(piece, n);
+        while (read && data.size() <= kMaxBytes) {
+            const qsizetype at = data.size();
+            data.resize(at + std::max<qsizetype>(info.size() - at, 64 * 1024));
+            n = file.read(data.data() + at, data.size() - at);
+            data.resize(at + std::max<qint64>(n, 0));
+            if (n <= 0)
+                break;
+        }
         if (!read || n < 0)
             m_readError = QStringLiteral("Nie można odczytać pliku %1: %2").arg(m_path, file.errorString());
         else if (data.size() > kMaxBytes)
@@ -159,6 +163,7 @@ void IniFile::parse()
     int crlf = 0, lf = 0, cr = 0;
     const QChar* const text = m_text.constData();
     const int n = int(m_text.size());
+    m_lines.reserve(size_t(QStringView(m_text).count(u'\n')) + 1);
     int start = 0;
     while (start < n) {
         int end = start;
