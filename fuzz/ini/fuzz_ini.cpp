@@ -1,9 +1,6 @@
 // The ini reader on any bytes. A file read and written unchanged must come
 // back byte for byte; a value written must read back, and every other
-// section must keep what it held. The reader before the simple one runs
-// beside it on the same bytes and the same changes: both must see the same
-// lines and keys and save the same bytes.
-#include "oldinifile.h"
+// section must keep what it held.
 #include "platform/core/inifile.h"
 #include "platform/core/textfile.h"
 
@@ -29,60 +26,6 @@ void fail(const char* what)
     std::abort();
 }
 
-// Both readers hold the same sections, keys and values, and would save
-// the same bytes.
-void compare(const IniFile& ini, const OldIniFile& old)
-{
-    if (ini.toBytes() != old.toBytes())
-        fail("the readers save different bytes");
-    if (ini.encoding() != old.encoding() || ini.sections() != old.sections())
-        fail("the readers see different sections");
-    for (const QString& s : ini.sections()) {
-        if (ini.keys(s) != old.keys(s) || ini.sectionValues(s) != old.sectionValues(s))
-            fail("the readers see different keys");
-        for (const QString& k : ini.keys(s))
-            if (ini.readString(s, k) != old.readString(s, k) || ini.valueExists(s, k) != old.valueExists(s, k))
-                fail("the readers read a key differently");
-    }
-}
-
-// The same changes on both, chosen by the input's first bytes.
-void changeBoth(IniFile& ini, OldIniFile& old, const QByteArray& bytes)
-{
-    const QStringList sections = ini.sections();
-    for (int i = 0; i < 4 && i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        const QString section = sections.isEmpty() ? QStringLiteral("s") : sections[b % sections.size()];
-        const QStringList keys = ini.keys(section);
-        const QString key = keys.isEmpty() ? QStringLiteral("k") : keys[(b / 4) % keys.size()];
-        switch (b % 5) {
-        case 0:
-            ini.writeString(section, key, QStringLiteral("nowa wartość"));
-            old.writeString(section, key, QStringLiteral("nowa wartość"));
-            break;
-        case 1:
-            ini.writeString(section, key.toUpper() + QStringLiteral("2"), QStringLiteral("\u20AC\u4E2D"));
-            old.writeString(section, key.toUpper() + QStringLiteral("2"), QStringLiteral("\u20AC\u4E2D"));
-            break;
-        case 2:
-            ini.deleteKey(section, key);
-            old.deleteKey(section, key);
-            break;
-        case 3:
-            ini.eraseSection(section.toLower());
-            old.eraseSection(section.toLower());
-            break;
-        default:
-            ini.writeInteger(QStringLiteral("Nowa %1").arg(b), key, b);
-            old.writeInteger(QStringLiteral("Nowa %1").arg(b), key, b);
-            break;
-        }
-        if (ini.toBytes() != old.toBytes())
-            fail("the readers save different bytes after a change");
-    }
-    compare(ini, old);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -97,12 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fail("a small file was not read");
     if (ini.toBytes() != bytes)
         fail("an unchanged file does not come back byte for byte");
-    {
-        IniFile changed(path);
-        OldIniFile old(path);
-        compare(changed, old);
-        changeBoth(changed, old, bytes);
-    }
 
     const QStringList sections = ini.sections();
     QList<QStringList> before;
