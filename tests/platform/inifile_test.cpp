@@ -188,26 +188,32 @@ TEST(IniFile, utf8MarkBeforeBytesThatAreNotUtf8IsKeptAsTheyAre)
     EXPECT_EQ(readFile(path), bytes + "n=1\r\n");
 }
 
-TEST(IniFile, fileOver64MiBIsRefusedAndNeverOverwritten)
+TEST(IniFile, fileOver8MiBIsRefusedAndNeverOverwritten)
 {
+    constexpr qint64 kBound = 8 * 1024 * 1024;
     const QString path = Kit::tempDir() + "/big.ini";
-    {
+    const auto make = [&](qint64 size) {
         QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.write("[s]\r\nk=1\r\n") > 0);
-        ASSERT_TRUE(f.resize(64 * 1024 * 1024 + 1)); // sparse: no disk or memory spent
-    }
+        return f.open(QIODevice::WriteOnly) && f.write("[s]\r\nk=1\r\n") > 0
+            && f.resize(size); // sparse: no disk spent
+    };
+    // At the bound the file is still read.
+    ASSERT_TRUE(make(kBound));
+    EXPECT_EQ(IniFile(path).readString("s", "k"), "1");
+
+    ASSERT_TRUE(make(kBound + 1));
     IniFile ini(path);
     QString error;
     EXPECT_FALSE(ini.reload(&error));
-    EXPECT_TRUE(error.contains("64 MiB")) << error.toStdString();
+    EXPECT_TRUE(error.contains(path + QStringLiteral(" jest za duży"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("najwyżej 8 MiB"))) << error.toStdString();
     EXPECT_TRUE(ini.readString("s", "k").isEmpty());
 
     ini.writeString("s", "k", "2");
     QString saveError;
     EXPECT_FALSE(ini.save(&saveError));
-    EXPECT_TRUE(saveError.contains("64 MiB")) << saveError.toStdString();
-    EXPECT_EQ(QFileInfo(path).size(), 64 * 1024 * 1024 + 1);
+    EXPECT_TRUE(saveError.contains(QStringLiteral("najwyżej 8 MiB"))) << saveError.toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), kBound + 1);
 }
 
 TEST(IniFile, manyThousandKeysAreWrittenAndReadWithoutScanningTheFileForEach)
