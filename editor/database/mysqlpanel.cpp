@@ -33,6 +33,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const QString kNoTable = QStringLiteral("Wybierz tabelę z listy na górze");
@@ -57,15 +59,15 @@ QTabWidget* tabsOf(QWidget* page)
 }
 
 QToolButton* toolButton(QWidget* parent, const QString& name, const QString& text, const QString& hint,
-                        const QString& glyph = {})
+                        std::optional<Glyphs::Glyph> glyph = {})
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(text);
     b->setToolTip(hint);
     b->setAutoRaise(true);
-    if (!glyph.isEmpty()) {
-        b->setIcon(Glyphs::icon(glyph));
+    if (glyph) {
+        b->setIcon(Glyphs::icon(*glyph));
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
     return b;
@@ -198,12 +200,12 @@ void DatabasePanel::buildMysqlPage()
     auto* bar = new QHBoxLayout(queryBar);
     bar->setContentsMargins(0, 0, 0, 0);
     auto* run = toolButton(queryBar, QStringLiteral("SpeedButton14"), QStringLiteral("Wykonaj"),
-                           QStringLiteral("&Wykonaj zapytanie"), QStringLiteral("start"));
+                           QStringLiteral("&Wykonaj zapytanie"), Glyphs::Glyph::Start);
     m_phpButton = toolButton(queryBar, QStringLiteral("SpeedButton15"), QStringLiteral("PHP"), QString());
     auto* open = toolButton(queryBar, QStringLiteral("SpeedButton16"), QStringLiteral("Otwórz"),
-                            QStringLiteral("Otwórz"), QStringLiteral("open"));
+                            QStringLiteral("Otwórz"), Glyphs::Glyph::Open);
     auto* save = toolButton(queryBar, QStringLiteral("SpeedButton17"), QStringLiteral("Zapisz"),
-                            QStringLiteral("Zapisz"), QStringLiteral("save"));
+                            QStringLiteral("Zapisz"), Glyphs::Glyph::Save);
     for (QToolButton* b : {run, m_phpButton, open, save})
         bar->addWidget(b);
     bar->addStretch(1);
@@ -436,7 +438,7 @@ void DatabasePanel::listTables()
     m_tables->clear();
     for (const QString& name : m_connection.tables()) {
         auto* item = new QTreeWidgetItem(m_tables, {name});
-        item->setIcon(0, Glyphs::icon(QStringLiteral("table")));
+        item->setIcon(0, Glyphs::icon(Glyphs::Glyph::Table));
         if (name == selected)
             item->setSelected(true);
     }

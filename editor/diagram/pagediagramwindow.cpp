@@ -110,20 +110,20 @@ PageDiagramWindow::PageDiagramWindow(EditorServices& services, QWidget* parent)
     m_shown = new QLabel(top);
     m_shown->setObjectName(QStringLiteral("Label3"));
     topRow->addWidget(m_shown, 1);
-    const auto button = [this, top, topRow](const char* name, const QString& caption, const char* glyph,
+    const auto button = [this, top, topRow](const char* name, const QString& caption, Glyphs::Glyph glyph,
                                             const char* command) {
         auto* b = new QToolButton(top);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(caption);
-        b->setIcon(Glyphs::icon(QString::fromLatin1(glyph)));
+        b->setIcon(Glyphs::icon(glyph));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
         const QString key = QString::fromLatin1(command);
         connectGuarded(b, &QToolButton::clicked, this, [this, key](bool) { m_services.runCommand(key); });
         topRow->addWidget(b);
     };
-    button("SpeedButton1", QStringLiteral("&Informacje"), "docinfo", "ToolbarButton9731Click");
-    button("SpeedButton2", QStringLiteral("&Weryfikuj"), "verify", "ToolbarButton9728Click");
+    button("SpeedButton1", QStringLiteral("&Informacje"), Glyphs::Glyph::DocumentInfo, "ToolbarButton9731Click");
+    button("SpeedButton2", QStringLiteral("&Weryfikuj"), Glyphs::Glyph::Verify, "ToolbarButton9728Click");
 
     m_scene = new QGraphicsScene(this);
     m_view = new QGraphicsView(m_scene, this);

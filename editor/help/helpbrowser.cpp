@@ -52,7 +52,7 @@ HelpBrowser::HelpBrowser(QWidget* parent)
     m_closeButton->setObjectName(QStringLiteral("Button2"));
     m_dockButton = new QToolButton(m_buttonPanel);
     m_dockButton->setObjectName(QStringLiteral("dockButton"));
-    m_dockButton->setIcon(Glyphs::icon(QStringLiteral("dock")));
+    m_dockButton->setIcon(Glyphs::icon(Glyphs::Glyph::Dock));
     m_dockButton->setAutoRaise(true);
     m_dockButton->setToolTip(QStringLiteral("Zadokuj na palecie zasobów"));
     auto* buttons = new QHBoxLayout(m_buttonPanel);

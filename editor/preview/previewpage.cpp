@@ -37,14 +37,14 @@ PreviewPage::PreviewPage(PreviewContext& context, QWidget* parent)
     m_address->setObjectName(QStringLiteral("ed_adres"));
     bar->addWidget(m_address, 1);
     const char* const hints[] = {"Przejdź", "Wstecz", "Naprzód", "Odśwież", "Zatrzymaj", "Pomoc techniczna"};
-    const char* const glyphs[] = {"go", "back", "forward", "reload", "stop", "help"};
+    const Glyphs::Glyph glyphs[] = {Glyphs::Glyph::Go, Glyphs::Glyph::Back, Glyphs::Glyph::Forward, Glyphs::Glyph::Reload, Glyphs::Glyph::Stop, Glyphs::Glyph::Help};
     QToolButton* buttons[6];
     for (int i = 0; i < 6; ++i) {
         auto* b = new QToolButton(panel);
         b->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
         b->setAutoRaise(true);
         // Pictures with hints, so the address box keeps the width.
-        b->setIcon(Glyphs::icon(QString::fromLatin1(glyphs[i])));
+        b->setIcon(Glyphs::icon(glyphs[i]));
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setToolTip(QString::fromUtf8(hints[i]));
         bar->addWidget(b);

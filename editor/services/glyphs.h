@@ -1,18 +1,98 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 #include <QPixmap>
-#include <QString>
-#include <QStringList>
 
 // Our own small pictures for commands and dialog buttons, painted in code
 // on a 16-unit grid so they stay sharp at any size.
 namespace Glyphs {
 
-// The icon of a glyph name (a null icon for an unknown name).
-QIcon icon(const QString& name);
-QPixmap pixmap(const QString& name, int size);
-QStringList names();
+enum class Glyph {
+    New,
+    Open,
+    Save,
+    SaveAll,
+    Print,
+    Copy,
+    Cut,
+    Paste,
+    Start,
+    Body,
+    Meta,
+    Image,
+    Link,
+    Comment,
+    Css,
+    Style,
+    CssProperty,
+    Font,
+    Marquee,
+    Bold,
+    Italic,
+    Underline,
+    Paragraph,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    Justify,
+    LineBreak,
+    NonBreakingSpace,
+    Projects,
+    Verify,
+    Dock,
+    DocumentInfo,
+    Validate,
+    QuickTable,
+    TableEditor,
+    Table,
+    TableCaption,
+    TableCell,
+    TableRow,
+    FrameWizard,
+    Frameset,
+    Frame,
+    InlineFrame,
+    Form,
+    TextArea,
+    Select,
+    List,
+    Script,
+    WindowOpen,
+    ScriptDialogs,
+    ScriptElements,
+    FastScripts,
+    Sound,
+    Flash,
+    HorizontalRule,
+    Applet,
+    PhpFunctions,
+    Sql,
+    Php,
+    Template,
+    QuickStart,
+    AnimatedGif,
+    Add,
+    Delete,
+    Clear,
+    Sort,
+    Go,
+    Back,
+    Forward,
+    Reload,
+    Stop,
+    Ok,
+    Cancel,
+    Attributes,
+    Help,
+};
+// Help stays the last glyph: the walk over all of them ends there.
+inline constexpr int glyphCount = int(Glyph::Help) + 1;
+
+QIcon icon(Glyph glyph);
+QPixmap pixmap(Glyph glyph, int size);
+// Every glyph, in the enum's order.
+QList<Glyph> all();
 
 // The dialogs' button pictures (ImageList6): 1 OK or insert, 2 cancel,
 // 3 attributes, 4 help, 32 x 32; a null icon for any other index.

@@ -244,7 +244,7 @@ void CssEditor::loadDefinitions()
     QString missing;
     const bool complete = m_definitions.load(&missing);
     m_propertyTree->clear();
-    const QIcon icon = Glyphs::icon(QStringLiteral("cssproperty"));
+    const QIcon icon = Glyphs::icon(Glyphs::Glyph::CssProperty);
     QList<QTreeWidgetItem*> items;
     for (const CssDefinitions::TreeLine& line : m_definitions.tree()) {
         QTreeWidgetItem* item = line.parent < 0 ? new QTreeWidgetItem(m_propertyTree)

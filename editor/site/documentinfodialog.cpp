@@ -91,7 +91,7 @@ DocumentInfoDialog::DocumentInfoDialog(EditorServices& services, QWidget* parent
         m_services.showMainPage(QStringLiteral("tbs_diagram"));
     });
     grid->addWidget(diagram, 8, 4);
-    tabs->addTab(elements, Glyphs::icon(QStringLiteral("docinfo")), QStringLiteral("&Elementy:"));
+    tabs->addTab(elements, Glyphs::icon(Glyphs::Glyph::DocumentInfo), QStringLiteral("&Elementy:"));
 
     auto* notes = new QWidget(tabs);
     auto* form = new QFormLayout(notes);
@@ -112,7 +112,7 @@ DocumentInfoDialog::DocumentInfoDialog(EditorServices& services, QWidget* parent
     form->addRow(QStringLiteral("Data &wygaśnięcia:"), m_expires);
     form->addRow(QStringLiteral("&Notatki:"), m_notes);
     form->addRow(save);
-    tabs->addTab(notes, Glyphs::icon(QStringLiteral("comment")), QStringLiteral("&Notatki:"));
+    tabs->addTab(notes, Glyphs::icon(Glyphs::Glyph::Comment), QStringLiteral("&Notatki:"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
@@ -147,8 +147,8 @@ bool DocumentInfoDialog::load(const QString& path)
         total << QLocale::system().toDouble(shown->text());
     qint64 totalSize = 0;
     // Drawn once, not for every row: a long page lists thousands of files.
-    const QIcon pictures[] = {Glyphs::icon(QStringLiteral("image")), Glyphs::icon(QStringLiteral("new")),
-                              Glyphs::icon(QStringLiteral("open")), Glyphs::icon(QStringLiteral("ok"))};
+    const QIcon pictures[] = {Glyphs::icon(Glyphs::Glyph::Image), Glyphs::icon(Glyphs::Glyph::New),
+                              Glyphs::icon(Glyphs::Glyph::Open), Glyphs::icon(Glyphs::Glyph::Ok)};
     // The rows go into the list together, not one insertion each.
     QList<QTreeWidgetItem*> rows;
     // UTF-8 and ASCII as they are; a page in a code page as the documents read it.

@@ -27,8 +27,8 @@ LinkCheckerWindow::LinkCheckerWindow(EditorServices& services, QWidget* parent)
     , m_services(services)
     , m_list(new QTreeWidget(this))
     // Drawn once: a run sets a picture per verdict.
-    , m_foundIcon(Glyphs::icon(QStringLiteral("ok")))
-    , m_missingIcon(Glyphs::icon(QStringLiteral("cancel")))
+    , m_foundIcon(Glyphs::icon(Glyphs::Glyph::Ok))
+    , m_missingIcon(Glyphs::icon(Glyphs::Glyph::Cancel))
 {
     setObjectName(QStringLiteral("verify"));
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -41,18 +41,18 @@ LinkCheckerWindow::LinkCheckerWindow(EditorServices& services, QWidget* parent)
     const struct {
         const char* name;
         const char* hint;
-        const char* glyph;
+        Glyphs::Glyph glyph;
         void (LinkCheckerWindow::*slot)();
     } buttons[] = {
-        {"SpeedButton2", "Pobierz liste z kodu ....", "open", &LinkCheckerWindow::parse},
-        {"SpeedButton1", "Sprawdź odnosniki lokalne...", "verify", &LinkCheckerWindow::checkLocally},
-        {"SpeedButton3", "Sprawdź odnosniki zdalne (http://)...", "link", &LinkCheckerWindow::checkRemotely},
+        {"SpeedButton2", "Pobierz liste z kodu ....", Glyphs::Glyph::Open, &LinkCheckerWindow::parse},
+        {"SpeedButton1", "Sprawdź odnosniki lokalne...", Glyphs::Glyph::Verify, &LinkCheckerWindow::checkLocally},
+        {"SpeedButton3", "Sprawdź odnosniki zdalne (http://)...", Glyphs::Glyph::Link, &LinkCheckerWindow::checkRemotely},
     };
     for (const auto& b : buttons) {
         auto* button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setToolTip(QString::fromUtf8(b.hint));
-        button->setIcon(Glyphs::icon(QString::fromLatin1(b.glyph)));
+        button->setIcon(Glyphs::icon(b.glyph));
         button->setAutoRaise(true);
         connectGuarded(button, &QToolButton::clicked, this, [this, slot = b.slot](bool) { (this->*slot)(); });
         barLayout->addWidget(button);
@@ -63,7 +63,7 @@ LinkCheckerWindow::LinkCheckerWindow(EditorServices& services, QWidget* parent)
     auto* dock = new QToolButton(bar);
     dock->setObjectName(QStringLiteral("SpeedButton4"));
     dock->setToolTip(QStringLiteral("Zadokuj na dole okna"));
-    dock->setIcon(Glyphs::icon(QStringLiteral("dock")));
+    dock->setIcon(Glyphs::icon(Glyphs::Glyph::Dock));
     dock->setAutoRaise(true);
     connect(dock, &QToolButton::clicked, this, [this] {
         if (dockRequested)

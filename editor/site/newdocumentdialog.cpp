@@ -112,15 +112,15 @@ NewDocumentDialog::NewDocumentDialog(EditorServices& services, QWidget* parent)
     const struct {
         const char* caption;
         Generator picture;
-        const char* glyph;
+        Glyphs::Glyph glyph;
     } generators[] = {
-        {"Szybki start", QuickStart, "quickstart"},
-        {"Styl CSS", CssStyle, "css"},
-        {"Ramki", Frames, "framewizard"},
-        {"Animowany obrazek GIF", AnimatedGif, "animatedgif"},
+        {"Szybki start", QuickStart, Glyphs::Glyph::QuickStart},
+        {"Styl CSS", CssStyle, Glyphs::Glyph::Css},
+        {"Ramki", Frames, Glyphs::Glyph::FrameWizard},
+        {"Animowany obrazek GIF", AnimatedGif, Glyphs::Glyph::AnimatedGif},
     };
     for (const auto& g : generators) {
-        auto* item = new QListWidgetItem(Glyphs::icon(QString::fromLatin1(g.glyph)), QString::fromUtf8(g.caption),
+        auto* item = new QListWidgetItem(Glyphs::icon(g.glyph), QString::fromUtf8(g.caption),
                                          m_generators);
         item->setData(kPictureRole, int(g.picture));
     }
@@ -175,7 +175,7 @@ void NewDocumentDialog::run(EditorServices& services)
 void NewDocumentDialog::listTemplates()
 {
     m_templates->clear();
-    const QIcon icon = Glyphs::icon(QStringLiteral("template"));
+    const QIcon icon = Glyphs::icon(Glyphs::Glyph::Template);
     for (const QString& caption : Templates::captions())
         new QListWidgetItem(icon, caption, m_templates);
 }

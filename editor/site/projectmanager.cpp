@@ -28,21 +28,23 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <optional>
+
 const QString ProjectManagerWindow::AddCaption = QStringLiteral("Podaj nazwę nowego serwisu:");
 
 namespace {
 
-QToolButton* toolButton(QWidget* parent, const char* name, const QString& hint, const QString& glyph,
+QToolButton* toolButton(QWidget* parent, const char* name, const QString& hint, std::optional<Glyphs::Glyph> glyph,
                         const QString& text = {})
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(hint);
-    if (!glyph.isEmpty())
-        b->setIcon(Glyphs::icon(glyph));
+    if (glyph)
+        b->setIcon(Glyphs::icon(*glyph));
     if (!text.isEmpty()) {
         b->setText(text);
-        b->setToolButtonStyle(glyph.isEmpty() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+        b->setToolButtonStyle(!glyph ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
     }
     b->setAutoRaise(true);
     return b;
@@ -69,7 +71,7 @@ ProjectManagerWindow::ProjectManagerWindow(EditorServices& services, QWidget* pa
     // Only the user's choice makes a site current (ComboBox1Change).
     connectGuarded(m_sites, &QComboBox::activated, this, [this](int) { makeSelectedCurrent(); });
 
-    auto* dock = toolButton(this, "SpeedButton5", QStringLiteral("Zadokuj na palecie zasobów"), QStringLiteral("projects"));
+    auto* dock = toolButton(this, "SpeedButton5", QStringLiteral("Zadokuj na palecie zasobów"), Glyphs::Glyph::Projects);
     auto* add = toolButton(this, "SpeedButton1", QStringLiteral("Dodaj projekt"), {}, QStringLiteral("+"));
     auto* remove = toolButton(this, "SpeedButton2", QStringLiteral("Usuń projekt"), {}, QStringLiteral("-"));
     auto* edit = toolButton(this, "SpeedButton3", QStringLiteral("Edycja ..."), {}, QStringLiteral("..."));
@@ -116,9 +118,9 @@ ProjectManagerWindow::ProjectManagerWindow(EditorServices& services, QWidget* pa
     split->addWidget(m_files);
 
     auto* info = toolButton(this, "ToolbarButton9728", QStringLiteral("Weryfikuj odnośniki lokalne i globalne"),
-                            QStringLiteral("docinfo"), QStringLiteral("&Info nt. pliku"));
+                            Glyphs::Glyph::DocumentInfo, QStringLiteral("&Info nt. pliku"));
     auto* fresh = toolButton(this, "SpeedButton4", QStringLiteral("Nowy dokument w projekcie"),
-                             QStringLiteral("new"), QStringLiteral("&Nowy"));
+                             Glyphs::Glyph::New, QStringLiteral("&Nowy"));
     onClick(info, this, [this] { fileInfo(); });
     onClick(fresh, this, [this] { newDocument(); });
     auto* bottom = new QHBoxLayout;

@@ -30,22 +30,24 @@ const QStringList CommandTable::MenuCaptions = {
 
 namespace {
 
+using Glyphs::Glyph;
+
 // Rows in menu order; a caption "-" is a separator. Toolbar buttons are
 // listed left to right. Rows whose handler is not built yet do nothing.
 const Command kRows[] = {
     // &Plik
     {.name = "Nowy1", .menu = "&Plik", .caption = "&Nowy"},
     {.name = "Pusty1", .menu = "&Plik/&Nowy", .caption = "P&usty dokument", .shortcut = "Ctrl+N", .handler = "Pusty1Click"},
-    {.name = "Nowyzdomy1", .menu = "&Plik/&Nowy", .caption = "Nowy wg &domyślnego", .shortcut = "Ctrl+Shift+N", .glyph = "new", .handler = "Nowyzdomy1Click"},
+    {.name = "Nowyzdomy1", .menu = "&Plik/&Nowy", .caption = "Nowy wg &domyślnego", .shortcut = "Ctrl+Shift+N", .glyph = Glyph::New, .handler = "Nowyzdomy1Click"},
     {.name = "Szablon1", .menu = "&Plik/&Nowy", .caption = "Sza&blony", .handler = "Szablon1Click"},
     {.name = "ekstformatownyweWYSIWYG1", .menu = "&Plik/&Nowy", .caption = "Tekst formatowny we &WYSIWYG", .handler = "ekstformatownyweWYSIWYG1Click"},
-    {.name = "Otwrz1", .menu = "&Plik", .caption = "&Otwórz", .shortcut = "Ctrl+O", .glyph = "open", .handler = "Otwrz1Click"},
+    {.name = "Otwrz1", .menu = "&Plik", .caption = "&Otwórz", .shortcut = "Ctrl+O", .glyph = Glyph::Open, .handler = "Otwrz1Click"},
     {.name = "Otwrzponownie1", .menu = "&Plik", .caption = "Otwórz po&nownie"},
     {.name = "N_plik1", .menu = "&Plik", .caption = "-"},
-    {.name = "Zapisz1", .menu = "&Plik", .caption = "Zapi&sz", .shortcut = "Ctrl+S", .glyph = "save", .handler = "Zapisz1Click", .enabling = Enabling::Modified, .document = true},
+    {.name = "Zapisz1", .menu = "&Plik", .caption = "Zapi&sz", .shortcut = "Ctrl+S", .glyph = Glyph::Save, .handler = "Zapisz1Click", .enabling = Enabling::Modified, .document = true},
     {.name = "Zapiszjako1", .menu = "&Plik", .caption = "Zapisz &jako", .shortcut = "Ctrl+Shift+S", .handler = "Zapiszjako1Click", .document = true},
     {.name = "Zapiszjakoszablon1", .menu = "&Plik", .caption = "Zapisz jako szab&lon", .handler = "Zapiszjakoszablon1Click", .document = true},
-    {.name = "Zapiszwszystkiedokumenty1", .menu = "&Plik", .caption = "Zapisz wszystkie &dokumenty", .glyph = "saveall", .handler = "Zapiszwszystkiedokumenty1Click", .document = true},
+    {.name = "Zapiszwszystkiedokumenty1", .menu = "&Plik", .caption = "Zapisz wszystkie &dokumenty", .glyph = Glyph::SaveAll, .handler = "Zapiszwszystkiedokumenty1Click", .document = true},
     {.name = "N_plik2", .menu = "&Plik", .caption = "-"},
     {.name = "Zamknijplik1", .menu = "&Plik", .caption = "&Zamknij plik", .shortcut = "Ctrl+F4", .handler = "Zamknijplik1Click", .document = true},
     {.name = "Zamknijwszytskie1", .menu = "&Plik", .caption = "Zamknij wsz&ystkie", .handler = "Zamknijwszytskie1Click", .document = true},
@@ -71,9 +73,9 @@ const Command kRows[] = {
     {.name = "EditUndo1", .menu = "&Edycja", .caption = "&Cofnij", .shortcut = "Ctrl+Z", .handler = "EditUndo1Execute", .enabling = Enabling::CanUndo, .editorKey = true},
     {.name = "Action1", .menu = "&Edycja", .caption = "Po&nów", .shortcut = "Ctrl+Shift+Z", .handler = "Action1Execute", .enabling = Enabling::CanRedo, .editorKey = true},
     {.name = "N_edycja1", .menu = "&Edycja", .caption = "-"},
-    {.name = "EditCut1", .menu = "&Edycja", .caption = "&Wytnij", .shortcut = "Ctrl+X", .glyph = "cut", .handler = "EditCut1Execute", .enabling = Enabling::Selection, .editorKey = true},
-    {.name = "EditCopy1", .menu = "&Edycja", .caption = "&Kopiuj", .shortcut = "Ctrl+C", .glyph = "copy", .handler = "EditCopy1Execute", .enabling = Enabling::Selection, .editorKey = true},
-    {.name = "EditPaste1", .menu = "&Edycja", .caption = "W&klej ze schowka", .shortcut = "Ctrl+V", .glyph = "paste", .handler = "EditPaste1Execute", .enabling = Enabling::CanPaste, .editorKey = true},
+    {.name = "EditCut1", .menu = "&Edycja", .caption = "&Wytnij", .shortcut = "Ctrl+X", .glyph = Glyph::Cut, .handler = "EditCut1Execute", .enabling = Enabling::Selection, .editorKey = true},
+    {.name = "EditCopy1", .menu = "&Edycja", .caption = "&Kopiuj", .shortcut = "Ctrl+C", .glyph = Glyph::Copy, .handler = "EditCopy1Execute", .enabling = Enabling::Selection, .editorKey = true},
+    {.name = "EditPaste1", .menu = "&Edycja", .caption = "W&klej ze schowka", .shortcut = "Ctrl+V", .glyph = Glyph::Paste, .handler = "EditPaste1Execute", .enabling = Enabling::CanPaste, .editorKey = true},
     {.name = "EditDelete1", .menu = "&Edycja", .caption = "&Usuń", .shortcut = "Ctrl+Del", .handler = "EditDelete1Execute", .enabling = Enabling::Selection},
     {.name = "N_edycja2", .menu = "&Edycja", .caption = "-"},
     {.name = "EditSelectAll1", .menu = "&Edycja", .caption = "Zaznacz ws&zystko", .shortcut = "Ctrl+A", .handler = "EditSelectAll1Execute", .enabling = Enabling::EditPage, .editorKey = true},
@@ -190,22 +192,22 @@ const Command kRows[] = {
     {.name = "Weryfikacjaodnonikow1", .menu = "&Znaczniki HTML", .caption = "Weryfikacja &odnośnikow", .shortcut = "Ctrl+Shift+V", .handler = "ToolbarButton9728Click", .document = true},
 
     // &Generatory (no shortcut: Ctrl+Shift+S is "Zapisz &jako"'s)
-    {.name = "StylCSS1", .menu = "&Generatory", .caption = "Styl &CSS", .glyph = "css", .handler = "ToolbarButton9715Click", .document = true},
+    {.name = "StylCSS1", .menu = "&Generatory", .caption = "Styl &CSS", .glyph = Glyph::Css, .handler = "ToolbarButton9715Click", .document = true},
     {.name = "Tekst1", .menu = "&Generatory", .caption = "&Tekst"},
-    {.name = "Atrybuty1", .menu = "&Generatory/&Tekst", .caption = "&Atrybuty", .glyph = "font", .handler = "ToolbarButton9717Click", .document = true},
-    {.name = "PywajcytekstMARQUEE1", .menu = "&Generatory/&Tekst", .caption = "&Pływający tekst MARQUEE", .glyph = "marquee", .handler = "PywajcytekstMARQUEE1Click", .document = true},
+    {.name = "Atrybuty1", .menu = "&Generatory/&Tekst", .caption = "&Atrybuty", .glyph = Glyph::Font, .handler = "ToolbarButton9717Click", .document = true},
+    {.name = "PywajcytekstMARQUEE1", .menu = "&Generatory/&Tekst", .caption = "&Pływający tekst MARQUEE", .glyph = Glyph::Marquee, .handler = "PywajcytekstMARQUEE1Click", .document = true},
     {.name = "Formularze1", .menu = "&Generatory", .caption = "&Formularze"},
-    {.name = "Edytorformularzy1", .menu = "&Generatory/&Formularze", .caption = "&Edytor formularzy", .glyph = "form", .handler = "ToolbarButton9742Click", .document = true},
-    {.name = "Okienkotekstowe1", .menu = "&Generatory/&Formularze", .caption = "&Okienko tekstowe", .glyph = "textarea", .handler = "ToolbarButton9743Click", .document = true},
-    {.name = "Edytorlistwyboru1", .menu = "&Generatory/&Formularze", .caption = "&Edytor list wyboru", .glyph = "select", .handler = "ToolbarButton9744Click", .document = true},
-    {.name = "Wyliczeniaidefinicje1", .menu = "&Generatory/&Formularze", .caption = "&Wyliczenia i definicje", .glyph = "list", .handler = "ToolbarButton9745Click", .document = true},
+    {.name = "Edytorformularzy1", .menu = "&Generatory/&Formularze", .caption = "&Edytor formularzy", .glyph = Glyph::Form, .handler = "ToolbarButton9742Click", .document = true},
+    {.name = "Okienkotekstowe1", .menu = "&Generatory/&Formularze", .caption = "&Okienko tekstowe", .glyph = Glyph::TextArea, .handler = "ToolbarButton9743Click", .document = true},
+    {.name = "Edytorlistwyboru1", .menu = "&Generatory/&Formularze", .caption = "&Edytor list wyboru", .glyph = Glyph::Select, .handler = "ToolbarButton9744Click", .document = true},
+    {.name = "Wyliczeniaidefinicje1", .menu = "&Generatory/&Formularze", .caption = "&Wyliczenia i definicje", .glyph = Glyph::List, .handler = "ToolbarButton9745Click", .document = true},
     {.name = "Skrypty1", .menu = "&Generatory", .caption = "&Skrypty"},
-    {.name = "Skrypt1", .menu = "&Generatory/&Skrypty", .caption = "&Skrypt", .glyph = "script", .handler = "ToolbarButton9746Click", .document = true},
-    {.name = "Noweoknoprzegldarki1", .menu = "&Generatory/&Skrypty", .caption = "&Nowe okno przeglądarki", .glyph = "windowopen", .handler = "ToolbarButton9747Click", .document = true},
-    {.name = "Oknodialogowe1", .menu = "&Generatory/&Skrypty", .caption = "&Okno dialogowe", .glyph = "dialogs", .handler = "ToolbarButton9748Click", .document = true},
+    {.name = "Skrypt1", .menu = "&Generatory/&Skrypty", .caption = "&Skrypt", .glyph = Glyph::Script, .handler = "ToolbarButton9746Click", .document = true},
+    {.name = "Noweoknoprzegldarki1", .menu = "&Generatory/&Skrypty", .caption = "&Nowe okno przeglądarki", .glyph = Glyph::WindowOpen, .handler = "ToolbarButton9747Click", .document = true},
+    {.name = "Oknodialogowe1", .menu = "&Generatory/&Skrypty", .caption = "&Okno dialogowe", .glyph = Glyph::ScriptDialogs, .handler = "ToolbarButton9748Click", .document = true},
 
     // &Narzędzia
-    {.name = "Projekty1", .menu = "&Narzędzia", .caption = "&Projekty", .glyph = "projects", .handler = "ToolbarButton9727Click"},
+    {.name = "Projekty1", .menu = "&Narzędzia", .caption = "&Projekty", .glyph = Glyph::Projects, .handler = "ToolbarButton9727Click"},
     {.name = "Szablony1", .menu = "&Narzędzia", .caption = "&Szablony"},
     {.name = "schematszablonuaktualizujcegosi1", .menu = "&Narzędzia/&Szablony", .caption = "schemat szablonu aktualizującego się", .handler = "schematszablonuaktualizujcegosi1Click", .document = true},
     {.name = "zapytaniedowebmastera1", .menu = "&Narzędzia/&Szablony", .caption = "zapytanie do webmastera", .handler = "zapytaniedowebmastera1Click", .document = true},
@@ -213,16 +215,16 @@ const Command kRows[] = {
     {.name = "PublikowaniestronyFTP1", .menu = "&Narzędzia", .caption = "Publikowanie strony (&FTP)", .handler = "PublikowaniestronyFTP1Click"},
     {.name = "Pomrel10edytorekWYSIWYG1", .menu = "&Narzędzia", .caption = "Pomrel 1.0 - edytorek W&YSIWYG", .handler = "Pomrel10edytorekWYSIWYG1Click"},
     {.name = "WalidacjaiporzdkowanieHTMLSprucel1", .menu = "&Narzędzia", .caption = "Walidacja  i porządkowanie HTML (&Sprucel)", .handler = "WalidacjaiporzdkowanieHTMLSprucel1Click", .defaultItem = true},
-    {.name = "dinfo", .menu = "&Narzędzia", .caption = "Informacje o d&okumencie", .glyph = "docinfo", .handler = "dinfoExecute", .enabling = Enabling::EditPage},
+    {.name = "dinfo", .menu = "&Narzędzia", .caption = "Informacje o d&okumencie", .glyph = Glyph::DocumentInfo, .handler = "dinfoExecute", .enabling = Enabling::EditPage},
     {.name = "Szukanieizamianawplikach1", .menu = "&Narzędzia", .caption = "Szukanie i zamiana w &plikach", .handler = "Szukanieizamianawplikach1Click"},
-    {.name = "Ramki1", .menu = "&Generatory", .caption = "&Ramki", .shortcut = "Ctrl+Shift+R", .glyph = "framewizard", .handler = "ToolbarButton9738Click", .document = true},
+    {.name = "Ramki1", .menu = "&Generatory", .caption = "&Ramki", .shortcut = "Ctrl+Shift+R", .glyph = Glyph::FrameWizard, .handler = "ToolbarButton9738Click", .document = true},
     {.name = "Tabeleiramki1", .menu = "&Generatory", .caption = "Tabele i ramki"},
-    {.name = "Szybkatabela1", .menu = "&Generatory/Tabele i ramki", .caption = "&Szybka tabela", .glyph = "quicktable", .handler = "ToolbarButton9732Click", .document = true},
-    {.name = "Edytortabel1", .menu = "&Generatory/Tabele i ramki", .caption = "&Edytor tabel", .glyph = "tableedit", .handler = "ToolbarButton9733Click", .document = true},
-    {.name = "Edytorramek1", .menu = "&Generatory/Tabele i ramki", .caption = "E&dytor ramek", .glyph = "framewizard", .handler = "ToolbarButton9738Click", .document = true},
-    {.name = "ZestawramekFRAMESET1", .menu = "&Generatory/Tabele i ramki", .caption = "&Zestaw ramek FRAMESET", .glyph = "frameset", .handler = "ToolbarButton9739Click", .document = true},
-    {.name = "Ramka2", .menu = "&Generatory/Tabele i ramki", .caption = "&Ramka", .glyph = "frame", .handler = "ToolbarButton9740Click", .document = true},
-    {.name = "Pywajcaramka2", .menu = "&Generatory/Tabele i ramki", .caption = "&Pływająca ramka", .glyph = "iframe", .handler = "ToolbarButton9741Click", .document = true},
+    {.name = "Szybkatabela1", .menu = "&Generatory/Tabele i ramki", .caption = "&Szybka tabela", .glyph = Glyph::QuickTable, .handler = "ToolbarButton9732Click", .document = true},
+    {.name = "Edytortabel1", .menu = "&Generatory/Tabele i ramki", .caption = "&Edytor tabel", .glyph = Glyph::TableEditor, .handler = "ToolbarButton9733Click", .document = true},
+    {.name = "Edytorramek1", .menu = "&Generatory/Tabele i ramki", .caption = "E&dytor ramek", .glyph = Glyph::FrameWizard, .handler = "ToolbarButton9738Click", .document = true},
+    {.name = "ZestawramekFRAMESET1", .menu = "&Generatory/Tabele i ramki", .caption = "&Zestaw ramek FRAMESET", .glyph = Glyph::Frameset, .handler = "ToolbarButton9739Click", .document = true},
+    {.name = "Ramka2", .menu = "&Generatory/Tabele i ramki", .caption = "&Ramka", .glyph = Glyph::Frame, .handler = "ToolbarButton9740Click", .document = true},
+    {.name = "Pywajcaramka2", .menu = "&Generatory/Tabele i ramki", .caption = "&Pływająca ramka", .glyph = Glyph::InlineFrame, .handler = "ToolbarButton9741Click", .document = true},
 
     // &Serwisy (the sites' radio items go under "&Otwórz")
     {.name = "NowyserwisWEB1", .menu = "&Serwisy", .caption = "&Nowy serwis WEB", .handler = "NowyserwisWEB1Click"},
@@ -306,80 +308,80 @@ const Command kRows[] = {
     {.name = "Konfiguracjaprogramu1", .menu = "&Widok", .caption = "&Konfiguracja programu", .handler = "Konfiguracjaprogramu1Click"},
 
     // tlb_main
-    {.name = "tb_Nowyzdomy1", .toolbar = "tlb_main", .hint = "Nowy dokument", .glyph = "new", .handler = "Nowyzdomy1Click"},
-    {.name = "tb_Otwrz1", .toolbar = "tlb_main", .hint = "Otwórz dokument", .glyph = "open", .handler = "Otwrz1Click"},
-    {.name = "tb_Zapisz1", .toolbar = "tlb_main", .hint = "Zapisz dokument", .glyph = "save", .handler = "Zapisz1Click", .document = true},
-    {.name = "tb_Zapiszwszystkiedokumenty1", .toolbar = "tlb_main", .hint = "Zapisz wszystkie", .glyph = "saveall", .handler = "Zapiszwszystkiedokumenty1Click", .document = true},
-    {.name = "ToolbarButton976", .toolbar = "tlb_main", .hint = "Drukuj kod dokumentu", .glyph = "print", .handler = "printExecute", .enabling = Enabling::EditPage, .document = true},
-    {.name = "ToolbarButton977", .toolbar = "tlb_main", .hint = "Kopiuj", .glyph = "copy", .handler = "EditCopy1Execute", .enabling = Enabling::Selection, .document = true},
-    {.name = "ToolbarButton978", .toolbar = "tlb_main", .hint = "Wytnij", .glyph = "cut", .handler = "EditCut1Execute", .enabling = Enabling::Selection, .document = true},
-    {.name = "ToolbarButton979", .toolbar = "tlb_main", .hint = "Wklej", .glyph = "paste", .handler = "EditPaste1Execute", .enabling = Enabling::CanPaste, .document = true},
+    {.name = "tb_Nowyzdomy1", .toolbar = "tlb_main", .hint = "Nowy dokument", .glyph = Glyph::New, .handler = "Nowyzdomy1Click"},
+    {.name = "tb_Otwrz1", .toolbar = "tlb_main", .hint = "Otwórz dokument", .glyph = Glyph::Open, .handler = "Otwrz1Click"},
+    {.name = "tb_Zapisz1", .toolbar = "tlb_main", .hint = "Zapisz dokument", .glyph = Glyph::Save, .handler = "Zapisz1Click", .document = true},
+    {.name = "tb_Zapiszwszystkiedokumenty1", .toolbar = "tlb_main", .hint = "Zapisz wszystkie", .glyph = Glyph::SaveAll, .handler = "Zapiszwszystkiedokumenty1Click", .document = true},
+    {.name = "ToolbarButton976", .toolbar = "tlb_main", .hint = "Drukuj kod dokumentu", .glyph = Glyph::Print, .handler = "printExecute", .enabling = Enabling::EditPage, .document = true},
+    {.name = "ToolbarButton977", .toolbar = "tlb_main", .hint = "Kopiuj", .glyph = Glyph::Copy, .handler = "EditCopy1Execute", .enabling = Enabling::Selection, .document = true},
+    {.name = "ToolbarButton978", .toolbar = "tlb_main", .hint = "Wytnij", .glyph = Glyph::Cut, .handler = "EditCut1Execute", .enabling = Enabling::Selection, .document = true},
+    {.name = "ToolbarButton979", .toolbar = "tlb_main", .hint = "Wklej", .glyph = Glyph::Paste, .handler = "EditPaste1Execute", .enabling = Enabling::CanPaste, .document = true},
 
     // tlb_czeste
-    {.name = "ToolbarButton9711", .toolbar = "tlb_czeste", .hint = "Rozpocznij ...", .glyph = "start", .handler = "ToolbarButton9711Click"},
-    {.name = "ToolbarButton9710", .toolbar = "tlb_czeste", .hint = "Sekcja BODY", .glyph = "body", .handler = "ToolbarButton9710Click", .document = true},
-    {.name = "ToolbarButton972", .toolbar = "tlb_czeste", .hint = "Sekcja META", .glyph = "meta", .handler = "ToolbarButton972Click", .document = true},
-    {.name = "ToolbarButton9712", .toolbar = "tlb_czeste", .hint = "Wstaw obrazek", .glyph = "image", .handler = "ToolbarButton9712Click", .document = true},
-    {.name = "ToolbarButton9713", .toolbar = "tlb_czeste", .hint = "Wstaw odnośnik", .glyph = "link", .handler = "ToolbarButton9713Click", .document = true},
-    {.name = "ToolbarButton9714", .toolbar = "tlb_czeste", .hint = "Wstaw komentarz", .glyph = "comment", .handler = "ToolbarButton9714Click", .document = true},
-    {.name = "ToolbarButton9715", .toolbar = "tlb_czeste", .hint = "Edytuj arkusz stylów", .glyph = "css", .handler = "ToolbarButton9715Click", .document = true},
-    {.name = "ToolbarButton9716", .toolbar = "tlb_czeste", .hint = "Edytuj styl dla znacznika", .glyph = "style", .handler = "ToolbarButton9716Click", .document = true},
+    {.name = "ToolbarButton9711", .toolbar = "tlb_czeste", .hint = "Rozpocznij ...", .glyph = Glyph::Start, .handler = "ToolbarButton9711Click"},
+    {.name = "ToolbarButton9710", .toolbar = "tlb_czeste", .hint = "Sekcja BODY", .glyph = Glyph::Body, .handler = "ToolbarButton9710Click", .document = true},
+    {.name = "ToolbarButton972", .toolbar = "tlb_czeste", .hint = "Sekcja META", .glyph = Glyph::Meta, .handler = "ToolbarButton972Click", .document = true},
+    {.name = "ToolbarButton9712", .toolbar = "tlb_czeste", .hint = "Wstaw obrazek", .glyph = Glyph::Image, .handler = "ToolbarButton9712Click", .document = true},
+    {.name = "ToolbarButton9713", .toolbar = "tlb_czeste", .hint = "Wstaw odnośnik", .glyph = Glyph::Link, .handler = "ToolbarButton9713Click", .document = true},
+    {.name = "ToolbarButton9714", .toolbar = "tlb_czeste", .hint = "Wstaw komentarz", .glyph = Glyph::Comment, .handler = "ToolbarButton9714Click", .document = true},
+    {.name = "ToolbarButton9715", .toolbar = "tlb_czeste", .hint = "Edytuj arkusz stylów", .glyph = Glyph::Css, .handler = "ToolbarButton9715Click", .document = true},
+    {.name = "ToolbarButton9716", .toolbar = "tlb_czeste", .hint = "Edytuj styl dla znacznika", .glyph = Glyph::Style, .handler = "ToolbarButton9716Click", .document = true},
 
     // tlb_tekst
-    {.name = "ToolbarButton9717", .toolbar = "tlb_tekst", .hint = "Ustaw czcionkę", .glyph = "font", .handler = "ToolbarButton9717Click"},
-    {.name = "ToolbarButton9718", .toolbar = "tlb_tekst", .hint = "Przesuwający się tekst MARQUEE", .glyph = "marquee", .handler = "ToolbarButton9718Click"},
-    {.name = "tb_PogrubionyB1", .toolbar = "tlb_tekst", .hint = "Pogrubienie", .glyph = "bold", .handler = "PogrubionyB1Click"},
-    {.name = "tb_PochylonyI1", .toolbar = "tlb_tekst", .hint = "Kursywa", .glyph = "italic", .handler = "PochylonyI1Click"},
-    {.name = "tb_PodkrelonyU1", .toolbar = "tlb_tekst", .hint = "Podkreślony", .glyph = "underline", .handler = "PodkrelonyU1Click"},
-    {.name = "tb_Nowyakapit1", .toolbar = "tlb_tekst", .hint = "Nowy akapit", .glyph = "para", .handler = "Nowyakapit1Click"},
-    {.name = "tb_Dolewej1", .toolbar = "tlb_tekst", .hint = "Do lewej ...", .glyph = "left", .handler = "Dolewej1Click"},
-    {.name = "tb_Narodek1", .toolbar = "tlb_tekst", .hint = "Wyśrodkowanie ...", .glyph = "center", .handler = "Narodek1Click"},
-    {.name = "tb_Doprawej1", .toolbar = "tlb_tekst", .hint = "Do prawej ...", .glyph = "right", .handler = "Doprawej1Click"},
-    {.name = "tb_Justowanie1", .toolbar = "tlb_tekst", .hint = "Justowanie ...", .glyph = "justify", .handler = "Justowanie1Click"},
-    {.name = "tb_ylkonowalinia1", .toolbar = "tlb_tekst", .hint = "Odstęp <BR>", .glyph = "br", .handler = "ylkonowalinia1Click"},
-    {.name = "tb_Spacjanbsp1", .toolbar = "tlb_tekst", .hint = "Spacja niełamliwa", .glyph = "nbsp", .handler = "Spacjanbsp1Click"},
+    {.name = "ToolbarButton9717", .toolbar = "tlb_tekst", .hint = "Ustaw czcionkę", .glyph = Glyph::Font, .handler = "ToolbarButton9717Click"},
+    {.name = "ToolbarButton9718", .toolbar = "tlb_tekst", .hint = "Przesuwający się tekst MARQUEE", .glyph = Glyph::Marquee, .handler = "ToolbarButton9718Click"},
+    {.name = "tb_PogrubionyB1", .toolbar = "tlb_tekst", .hint = "Pogrubienie", .glyph = Glyph::Bold, .handler = "PogrubionyB1Click"},
+    {.name = "tb_PochylonyI1", .toolbar = "tlb_tekst", .hint = "Kursywa", .glyph = Glyph::Italic, .handler = "PochylonyI1Click"},
+    {.name = "tb_PodkrelonyU1", .toolbar = "tlb_tekst", .hint = "Podkreślony", .glyph = Glyph::Underline, .handler = "PodkrelonyU1Click"},
+    {.name = "tb_Nowyakapit1", .toolbar = "tlb_tekst", .hint = "Nowy akapit", .glyph = Glyph::Paragraph, .handler = "Nowyakapit1Click"},
+    {.name = "tb_Dolewej1", .toolbar = "tlb_tekst", .hint = "Do lewej ...", .glyph = Glyph::AlignLeft, .handler = "Dolewej1Click"},
+    {.name = "tb_Narodek1", .toolbar = "tlb_tekst", .hint = "Wyśrodkowanie ...", .glyph = Glyph::AlignCenter, .handler = "Narodek1Click"},
+    {.name = "tb_Doprawej1", .toolbar = "tlb_tekst", .hint = "Do prawej ...", .glyph = Glyph::AlignRight, .handler = "Doprawej1Click"},
+    {.name = "tb_Justowanie1", .toolbar = "tlb_tekst", .hint = "Justowanie ...", .glyph = Glyph::Justify, .handler = "Justowanie1Click"},
+    {.name = "tb_ylkonowalinia1", .toolbar = "tlb_tekst", .hint = "Odstęp <BR>", .glyph = Glyph::LineBreak, .handler = "ylkonowalinia1Click"},
+    {.name = "tb_Spacjanbsp1", .toolbar = "tlb_tekst", .hint = "Spacja niełamliwa", .glyph = Glyph::NonBreakingSpace, .handler = "Spacjanbsp1Click"},
 
     // tlb_tools
-    {.name = "ToolbarButton9727", .toolbar = "tlb_tools", .hint = "Menedżer  projektów", .glyph = "projects", .handler = "ToolbarButton9727Click"},
-    {.name = "ToolbarButton9728", .toolbar = "tlb_tools", .hint = "Weryfikuj odnośniki lokalne i globalne", .glyph = "verify", .handler = "ToolbarButton9728Click", .document = true},
-    {.name = "ToolbarButton9731", .toolbar = "tlb_tools", .hint = "Pokaż informacje o dokumencie", .glyph = "docinfo", .handler = "ToolbarButton9731Click", .document = true},
-    {.name = "ToolbarButton9758", .toolbar = "tlb_tools", .hint = "Walidacja i porządkowanie HTML", .glyph = "validate", .handler = "ToolbarButton9758Click", .document = true},
+    {.name = "ToolbarButton9727", .toolbar = "tlb_tools", .hint = "Menedżer  projektów", .glyph = Glyph::Projects, .handler = "ToolbarButton9727Click"},
+    {.name = "ToolbarButton9728", .toolbar = "tlb_tools", .hint = "Weryfikuj odnośniki lokalne i globalne", .glyph = Glyph::Verify, .handler = "ToolbarButton9728Click", .document = true},
+    {.name = "ToolbarButton9731", .toolbar = "tlb_tools", .hint = "Pokaż informacje o dokumencie", .glyph = Glyph::DocumentInfo, .handler = "ToolbarButton9731Click", .document = true},
+    {.name = "ToolbarButton9758", .toolbar = "tlb_tools", .hint = "Walidacja i porządkowanie HTML", .glyph = Glyph::Validate, .handler = "ToolbarButton9758Click", .document = true},
 
     // tlb_tabele
-    {.name = "ToolbarButton9732", .toolbar = "tlb_tabele", .hint = "Szybka tabelka", .glyph = "quicktable", .handler = "ToolbarButton9732Click", .document = true},
-    {.name = "ToolbarButton9733", .toolbar = "tlb_tabele", .hint = "Edytor tabelek", .glyph = "tableedit", .handler = "ToolbarButton9733Click", .document = true},
-    {.name = "ToolbarButton9734", .toolbar = "tlb_tabele", .hint = "Tabelka - <TABLE>", .glyph = "table", .handler = "ToolbarButton9734Click"},
-    {.name = "ToolbarButton9735", .toolbar = "tlb_tabele", .hint = "Opis tabelki - <CAPTION>", .glyph = "caption", .handler = "ToolbarButton9735Click"},
-    {.name = "ToolbarButton9736", .toolbar = "tlb_tabele", .hint = "Komórka - <TD>", .glyph = "td", .handler = "ToolbarButton9736Click"},
-    {.name = "ToolbarButton9737", .toolbar = "tlb_tabele", .hint = "Wiersz tabeli - <TR>", .glyph = "tr", .handler = "ToolbarButton9737Click"},
-    {.name = "ToolbarButton9738", .toolbar = "tlb_tabele", .hint = "Kreator ramek", .glyph = "framewizard", .handler = "ToolbarButton9738Click", .document = true},
-    {.name = "ToolbarButton9739", .toolbar = "tlb_tabele", .hint = "Parametry zestawu - <FRAMESET>", .glyph = "frameset", .handler = "ToolbarButton9739Click", .document = true},
-    {.name = "ToolbarButton9740", .toolbar = "tlb_tabele", .hint = "Ramka - <FRAME>", .glyph = "frame", .handler = "ToolbarButton9740Click", .document = true},
-    {.name = "ToolbarButton9741", .toolbar = "tlb_tabele", .hint = "Ramka pływająca - <IFRAME>", .glyph = "iframe", .handler = "ToolbarButton9741Click", .document = true},
+    {.name = "ToolbarButton9732", .toolbar = "tlb_tabele", .hint = "Szybka tabelka", .glyph = Glyph::QuickTable, .handler = "ToolbarButton9732Click", .document = true},
+    {.name = "ToolbarButton9733", .toolbar = "tlb_tabele", .hint = "Edytor tabelek", .glyph = Glyph::TableEditor, .handler = "ToolbarButton9733Click", .document = true},
+    {.name = "ToolbarButton9734", .toolbar = "tlb_tabele", .hint = "Tabelka - <TABLE>", .glyph = Glyph::Table, .handler = "ToolbarButton9734Click"},
+    {.name = "ToolbarButton9735", .toolbar = "tlb_tabele", .hint = "Opis tabelki - <CAPTION>", .glyph = Glyph::TableCaption, .handler = "ToolbarButton9735Click"},
+    {.name = "ToolbarButton9736", .toolbar = "tlb_tabele", .hint = "Komórka - <TD>", .glyph = Glyph::TableCell, .handler = "ToolbarButton9736Click"},
+    {.name = "ToolbarButton9737", .toolbar = "tlb_tabele", .hint = "Wiersz tabeli - <TR>", .glyph = Glyph::TableRow, .handler = "ToolbarButton9737Click"},
+    {.name = "ToolbarButton9738", .toolbar = "tlb_tabele", .hint = "Kreator ramek", .glyph = Glyph::FrameWizard, .handler = "ToolbarButton9738Click", .document = true},
+    {.name = "ToolbarButton9739", .toolbar = "tlb_tabele", .hint = "Parametry zestawu - <FRAMESET>", .glyph = Glyph::Frameset, .handler = "ToolbarButton9739Click", .document = true},
+    {.name = "ToolbarButton9740", .toolbar = "tlb_tabele", .hint = "Ramka - <FRAME>", .glyph = Glyph::Frame, .handler = "ToolbarButton9740Click", .document = true},
+    {.name = "ToolbarButton9741", .toolbar = "tlb_tabele", .hint = "Ramka pływająca - <IFRAME>", .glyph = Glyph::InlineFrame, .handler = "ToolbarButton9741Click", .document = true},
 
     // tlb_forms
-    {.name = "ToolbarButton9742", .toolbar = "tlb_forms", .hint = "Edytor formularzy", .glyph = "form", .handler = "ToolbarButton9742Click", .document = true},
-    {.name = "ToolbarButton9743", .toolbar = "tlb_forms", .hint = "Wstaw okienko tekstowe", .glyph = "textarea", .handler = "ToolbarButton9743Click", .document = true},
-    {.name = "ToolbarButton9744", .toolbar = "tlb_forms", .hint = "Wstaw listę", .glyph = "select", .handler = "ToolbarButton9744Click", .document = true},
-    {.name = "ToolbarButton9745", .toolbar = "tlb_forms", .hint = "Wyliczenia i definicje", .glyph = "list", .handler = "ToolbarButton9745Click", .document = true},
+    {.name = "ToolbarButton9742", .toolbar = "tlb_forms", .hint = "Edytor formularzy", .glyph = Glyph::Form, .handler = "ToolbarButton9742Click", .document = true},
+    {.name = "ToolbarButton9743", .toolbar = "tlb_forms", .hint = "Wstaw okienko tekstowe", .glyph = Glyph::TextArea, .handler = "ToolbarButton9743Click", .document = true},
+    {.name = "ToolbarButton9744", .toolbar = "tlb_forms", .hint = "Wstaw listę", .glyph = Glyph::Select, .handler = "ToolbarButton9744Click", .document = true},
+    {.name = "ToolbarButton9745", .toolbar = "tlb_forms", .hint = "Wyliczenia i definicje", .glyph = Glyph::List, .handler = "ToolbarButton9745Click", .document = true},
 
     // tlb_script
-    {.name = "ToolbarButton9746", .toolbar = "tlb_script", .hint = "Wstaw skrypt", .glyph = "script", .handler = "ToolbarButton9746Click", .document = true},
-    {.name = "ToolbarButton9747", .toolbar = "tlb_script", .hint = "Otwórzcie okno! - window.open()", .glyph = "windowopen", .handler = "ToolbarButton9747Click", .document = true},
-    {.name = "ToolbarButton9748", .toolbar = "tlb_script", .hint = "Okienka dialogowe", .glyph = "dialogs", .handler = "ToolbarButton9748Click", .document = true},
-    {.name = "ToolbarButton9749", .toolbar = "tlb_script", .hint = "Elementy skryptów", .glyph = "scriptelements", .handler = "ToolbarButton9749Click"},
-    {.name = "ToolbarButton9753", .toolbar = "tlb_script", .hint = "Szybkie (i fajne) skrypty", .glyph = "fastscripts", .handler = "ToolbarButton9753Click"},
+    {.name = "ToolbarButton9746", .toolbar = "tlb_script", .hint = "Wstaw skrypt", .glyph = Glyph::Script, .handler = "ToolbarButton9746Click", .document = true},
+    {.name = "ToolbarButton9747", .toolbar = "tlb_script", .hint = "Otwórzcie okno! - window.open()", .glyph = Glyph::WindowOpen, .handler = "ToolbarButton9747Click", .document = true},
+    {.name = "ToolbarButton9748", .toolbar = "tlb_script", .hint = "Okienka dialogowe", .glyph = Glyph::ScriptDialogs, .handler = "ToolbarButton9748Click", .document = true},
+    {.name = "ToolbarButton9749", .toolbar = "tlb_script", .hint = "Elementy skryptów", .glyph = Glyph::ScriptElements, .handler = "ToolbarButton9749Click"},
+    {.name = "ToolbarButton9753", .toolbar = "tlb_script", .hint = "Szybkie (i fajne) skrypty", .glyph = Glyph::FastScripts, .handler = "ToolbarButton9753Click"},
 
     // tlb_mm
-    {.name = "ToolbarButton9750", .toolbar = "tlb_mm", .hint = "Wstaw dźwięk lub muzykę", .glyph = "sound", .handler = "ToolbarButton9750Click", .document = true},
-    {.name = "ToolbarButton9751", .toolbar = "tlb_mm", .hint = "Wstaw obiekt FLASH", .glyph = "flash", .handler = "ToolbarButton9751Click", .document = true},
-    {.name = "ToolbarButton9752", .toolbar = "tlb_mm", .hint = "Linia pozioma HR", .glyph = "hr", .handler = "ToolbarButton9752Click", .document = true},
-    {.name = "ToolbarButton9757", .toolbar = "tlb_mm", .hint = "Wstaw Applet Java", .glyph = "applet", .handler = "ToolbarButton9757Click"},
+    {.name = "ToolbarButton9750", .toolbar = "tlb_mm", .hint = "Wstaw dźwięk lub muzykę", .glyph = Glyph::Sound, .handler = "ToolbarButton9750Click", .document = true},
+    {.name = "ToolbarButton9751", .toolbar = "tlb_mm", .hint = "Wstaw obiekt FLASH", .glyph = Glyph::Flash, .handler = "ToolbarButton9751Click", .document = true},
+    {.name = "ToolbarButton9752", .toolbar = "tlb_mm", .hint = "Linia pozioma HR", .glyph = Glyph::HorizontalRule, .handler = "ToolbarButton9752Click", .document = true},
+    {.name = "ToolbarButton9757", .toolbar = "tlb_mm", .hint = "Wstaw Applet Java", .glyph = Glyph::Applet, .handler = "ToolbarButton9757Click"},
 
     // tlb_php
-    {.name = "ToolbarButton9754", .toolbar = "tlb_php", .hint = "Funkcje PHP", .glyph = "phpfunctions", .handler = "ToolbarButton9754Click"},
-    {.name = "ToolbarButton9755", .toolbar = "tlb_php", .hint = "Budowniczy kwerend SQL", .glyph = "sql", .handler = "ToolbarButton9755Click"},
-    {.name = "ToolbarButton9756", .toolbar = "tlb_php", .hint = "Wstaw skrypt PHP", .glyph = "php", .handler = "ToolbarButton9756Click"},
+    {.name = "ToolbarButton9754", .toolbar = "tlb_php", .hint = "Funkcje PHP", .glyph = Glyph::PhpFunctions, .handler = "ToolbarButton9754Click"},
+    {.name = "ToolbarButton9755", .toolbar = "tlb_php", .hint = "Budowniczy kwerend SQL", .glyph = Glyph::Sql, .handler = "ToolbarButton9755Click"},
+    {.name = "ToolbarButton9756", .toolbar = "tlb_php", .hint = "Wstaw skrypt PHP", .glyph = Glyph::Php, .handler = "ToolbarButton9756Click"},
 };
 
 const DocumentSwitched kDocumentSwitched[] = {
@@ -509,7 +511,7 @@ QAction* CommandTable::make(const Command& row, bool onToolbar)
         a->setStatusTip(str(row.hint));
     }
     if (row.glyph)
-        a->setIcon(Glyphs::icon(str(row.glyph)));
+        a->setIcon(Glyphs::icon(*row.glyph));
     if (row.shortcut && !onToolbar)
         a->setShortcut(QKeySequence(str(row.shortcut)));
     a->setCheckable(row.checkable);

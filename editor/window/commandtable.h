@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/services/glyphs.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -8,6 +10,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <span>
 
 class QAction;
@@ -38,7 +41,7 @@ struct Command {
     const char* shortcut = nullptr;
     const char* toolbar = nullptr; // "tlb_main"; nullptr: menu only
     const char* hint = nullptr;
-    const char* glyph = nullptr;
+    std::optional<Glyphs::Glyph> glyph = std::nullopt;
     const char* handler = nullptr; // "ToolbarButton9711Click"
     Enabling enabling = Enabling::Always;
     // A document command: off while no document is open

@@ -70,16 +70,16 @@ QToolButton* browseButton(QWidget* parent, const char* name)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(Glyphs::icon(QStringLiteral("open")));
+    b->setIcon(Glyphs::icon(Glyphs::Glyph::Open));
     b->setText(QStringLiteral("..."));
     return b;
 }
 
-QToolButton* glyphButton(QWidget* parent, const char* name, const char* glyph, const QString& hint)
+QToolButton* glyphButton(QWidget* parent, const char* name, Glyphs::Glyph glyph, const QString& hint)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(Glyphs::icon(QString::fromLatin1(glyph)));
+    b->setIcon(Glyphs::icon(glyph));
     b->setToolTip(hint);
     b->setText(hint);
     return b;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/services/glyphs.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +27,7 @@ QComboBox* choices(QWidget* parent, const char* name, const QStringList& items);
 QLabel* label(QWidget* parent, const QString& text, QWidget* buddy = nullptr);
 QToolButton* browseButton(QWidget* parent, const char* name);
 // A picture button with its hint (the hint is also its text where pictures are missing).
-QToolButton* glyphButton(QWidget* parent, const char* name, const char* glyph, const QString& hint);
+QToolButton* glyphButton(QWidget* parent, const char* name, Glyphs::Glyph glyph, const QString& hint);
 
 // The file dialog of a browse button, starting in the project's folder; the
 // chosen file as ResourcePath gives it, "" when cancelled.

@@ -82,7 +82,7 @@ QToolButton* MarkupDialog::makeStyleButton(const QString& objectName, QLineEdit*
     auto* b = new QToolButton(this);
     b->setObjectName(objectName);
     b->setText(QStringLiteral("..."));
-    b->setIcon(Glyphs::icon(QStringLiteral("style")));
+    b->setIcon(Glyphs::icon(Glyphs::Glyph::Style));
     b->setToolTip(QStringLiteral("Edytor stylów"));
     connectGuarded(b, &QToolButton::clicked, this, [this, field](bool) {
         const QString style = m_services.EditStyle(field->text());

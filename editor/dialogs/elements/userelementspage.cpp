@@ -37,21 +37,21 @@ UserElementsPage::UserElementsPage(QComboBox* categoryBox, EditorServices& servi
     struct Button {
         const char* name;
         const char* hint;
-        const char* glyph;
+        Glyphs::Glyph glyph;
         void (UserElementsPage::*fn)();
     };
     const Button rows[] = {
-        {"SpeedButton7", "Dodaj do kategorii", "new", &UserElementsPage::addElement},
-        {"SpeedButton8", "Usuń znacznik", "cut", &UserElementsPage::deleteElement},
-        {"SpeedButton9", "Edytuj znacznik", "attributes", &UserElementsPage::editElement},
-        {"SpeedButton12", "Skasuj kategorię", "cancel", &UserElementsPage::deleteCategory},
-        {"SpeedButton11", "Nowa kategoria", "open", &UserElementsPage::addCategory},
+        {"SpeedButton7", "Dodaj do kategorii", Glyphs::Glyph::New, &UserElementsPage::addElement},
+        {"SpeedButton8", "Usuń znacznik", Glyphs::Glyph::Cut, &UserElementsPage::deleteElement},
+        {"SpeedButton9", "Edytuj znacznik", Glyphs::Glyph::Attributes, &UserElementsPage::editElement},
+        {"SpeedButton12", "Skasuj kategorię", Glyphs::Glyph::Cancel, &UserElementsPage::deleteCategory},
+        {"SpeedButton11", "Nowa kategoria", Glyphs::Glyph::Open, &UserElementsPage::addCategory},
     };
     for (const Button& b : rows) {
         auto* button = new QToolButton(panel);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setToolTip(QString::fromUtf8(b.hint));
-        button->setIcon(Glyphs::icon(QString::fromLatin1(b.glyph)));
+        button->setIcon(Glyphs::icon(b.glyph));
         button->setAutoRaise(true);
         connectGuarded(button, &QToolButton::clicked, this, [this, fn = b.fn](bool) { (this->*fn)(); });
         buttons->addWidget(button);
@@ -82,7 +82,7 @@ void UserElementsPage::tell(const QString& text)
 void UserElementsPage::LoadMacroCategories()
 {
     elementCategoryBox->clear();
-    const QIcon icon = Glyphs::icon(QStringLiteral("open"));
+    const QIcon icon = Glyphs::icon(Glyphs::Glyph::Open);
     for (const QString& c : ElementStore::categories())
         elementCategoryBox->addItem(icon, c);
 }
@@ -92,7 +92,7 @@ void UserElementsPage::categoryChanged() { LoadMacroList(category()); }
 void UserElementsPage::LoadMacroList(const QString& category)
 {
     macros->clear();
-    const QIcon icon = Glyphs::icon(QStringLiteral("new"));
+    const QIcon icon = Glyphs::icon(Glyphs::Glyph::New);
     for (const QString& name : ElementStore::elements(category)) {
         auto* item = new QTreeWidgetItem(macros, {name});
         item->setIcon(0, icon);

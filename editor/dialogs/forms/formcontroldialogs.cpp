@@ -119,9 +119,9 @@ SelectDialog::SelectDialog(EditorServices& services, QWidget* parent)
     m_options->setRootIsDecorated(false);
     m_options->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_options->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
-    auto* add = glyphButton(this, "SpeedButton5", "add", QStringLiteral("Dodaj element"));
-    auto* remove = glyphButton(this, "SpeedButton6", "delete", QStringLiteral("Usuń"));
-    auto* clear = glyphButton(this, "SpeedButton7", "clear", QStringLiteral("Wyczyść"));
+    auto* add = glyphButton(this, "SpeedButton5", Glyphs::Glyph::Add, QStringLiteral("Dodaj element"));
+    auto* remove = glyphButton(this, "SpeedButton6", Glyphs::Glyph::Delete, QStringLiteral("Usuń"));
+    auto* clear = glyphButton(this, "SpeedButton7", Glyphs::Glyph::Clear, QStringLiteral("Wyczyść"));
     auto* del = new QShortcut(QKeySequence::Delete, m_options, nullptr, nullptr, Qt::WidgetShortcut);
 
     auto* grid = new QGridLayout;

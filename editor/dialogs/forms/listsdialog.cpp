@@ -47,10 +47,10 @@ ListsDialog::ListsDialog(EditorServices& services, QWidget* parent)
     m_itemText = lineEdit(lists, "Edit1");
     m_items = new QListWidget(lists);
     m_items->setObjectName(QStringLiteral("ListBox1"));
-    auto* add = glyphButton(lists, "SpeedButton5", "add", QStringLiteral("Dodaj"));
-    auto* remove = glyphButton(lists, "SpeedButton8", "delete", QStringLiteral("Usuń"));
-    auto* clear = glyphButton(lists, "SpeedButton9", "clear", QStringLiteral("Wyczyść"));
-    auto* sort = glyphButton(lists, "SpeedButton10", "sort", QStringLiteral("Sortuj"));
+    auto* add = glyphButton(lists, "SpeedButton5", Glyphs::Glyph::Add, QStringLiteral("Dodaj"));
+    auto* remove = glyphButton(lists, "SpeedButton8", Glyphs::Glyph::Delete, QStringLiteral("Usuń"));
+    auto* clear = glyphButton(lists, "SpeedButton9", Glyphs::Glyph::Clear, QStringLiteral("Wyczyść"));
+    auto* sort = glyphButton(lists, "SpeedButton10", Glyphs::Glyph::Sort, QStringLiteral("Sortuj"));
     auto* lg = new QGridLayout(lists);
     lg->addWidget(label(lists, QStringLiteral("&Rodzaj:"), m_kind), 0, 0);
     lg->addWidget(m_kind, 0, 1, 1, 3);

@@ -57,7 +57,7 @@ BodyDialog::BodyDialog(EditorServices& services, QWidget* parent)
     m_backgroundFile = lineEdit(this, "Edit1");
     m_browseBackground = new QToolButton(this);
     m_browseBackground->setObjectName(QStringLiteral("SpeedButton3"));
-    m_browseBackground->setIcon(Glyphs::icon(QStringLiteral("open")));
+    m_browseBackground->setIcon(Glyphs::icon(Glyphs::Glyph::Open));
     m_browseBackground->setText(QStringLiteral("..."));
     const BodyMarkup::Fields initial;
     const QString colours[kColours] = {initial.bgcolor.text, initial.text.text, initial.link.text, initial.alink.text,

@@ -58,13 +58,13 @@ ImageDialog::ImageDialog(EditorServices& services, QWidget* parent)
     parametersPage->setObjectName(QStringLiteral("TabSheet1"));
     auto* previewPage = new QWidget;
     previewPage->setObjectName(QStringLiteral("TabSheet2"));
-    m_pages->addTab(parametersPage, Glyphs::icon(QStringLiteral("image")), QStringLiteral("&Parametry obrazu:"));
+    m_pages->addTab(parametersPage, Glyphs::icon(Glyphs::Glyph::Image), QStringLiteral("&Parametry obrazu:"));
     m_pages->addTab(previewPage, QStringLiteral("Pod&gląd"));
 
     m_location = lineEdit(parametersPage, "Edit1");
     auto* pick = new QToolButton(parametersPage);
     pick->setObjectName(QStringLiteral("SpeedButton1"));
-    pick->setIcon(Glyphs::icon(QStringLiteral("open")));
+    pick->setIcon(Glyphs::icon(Glyphs::Glyph::Open));
     pick->setText(QStringLiteral("..."));
     pick->setToolTip(QStringLiteral("Lokalizacja obrazka:"));
     m_thumbnailLink = new QLabel(QStringLiteral("<a href=\"#\">Stwórz miniaturkę</a>"), parametersPage);

@@ -53,8 +53,8 @@ HyperlinkDialog::HyperlinkDialog(EditorServices& services, QWidget* parent)
     urlPage->setObjectName(QStringLiteral("TabSheet1"));
     auto* emailPage = new QWidget;
     emailPage->setObjectName(QStringLiteral("TabSheet2"));
-    m_pages->addTab(urlPage, Glyphs::icon(QStringLiteral("link")), QStringLiteral("&Odnośnik URL"));
-    m_pages->addTab(emailPage, Glyphs::icon(QStringLiteral("comment")), QStringLiteral("Adresat listu &e-mail"));
+    m_pages->addTab(urlPage, Glyphs::icon(Glyphs::Glyph::Link), QStringLiteral("&Odnośnik URL"));
+    m_pages->addTab(emailPage, Glyphs::icon(Glyphs::Glyph::Comment), QStringLiteral("Adresat listu &e-mail"));
 
     m_url = editableCombo(urlPage, "ComboBox1",
                           {QStringLiteral("http://"), QStringLiteral("ftp://"), QStringLiteral("mailto:"),
@@ -63,7 +63,7 @@ HyperlinkDialog::HyperlinkDialog(EditorServices& services, QWidget* parent)
     m_url->setEditText(QString());
     auto* browse = new QToolButton(urlPage);
     browse->setObjectName(QStringLiteral("SpeedButton5"));
-    browse->setIcon(Glyphs::icon(QStringLiteral("open")));
+    browse->setIcon(Glyphs::icon(Glyphs::Glyph::Open));
     browse->setText(QStringLiteral("..."));
     m_target = listCombo(urlPage, "ComboBox4",
                          {QStringLiteral("_blank"), QStringLiteral("_self"), QStringLiteral("_top"),

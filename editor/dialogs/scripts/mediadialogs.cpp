@@ -36,7 +36,7 @@ SoundDialog::SoundDialog(EditorServices& services, QWidget* parent)
     m_loops = spinBox(this, "SpinEdit1", 0, 100000);
     auto* ieOnlyIcon = new QLabel(this);
     ieOnlyIcon->setObjectName(QStringLiteral("Image2"));
-    ieOnlyIcon->setPixmap(Glyphs::icon(QStringLiteral("sound")).pixmap(16));
+    ieOnlyIcon->setPixmap(Glyphs::icon(Glyphs::Glyph::Sound).pixmap(16));
     ieOnlyIcon->setToolTip(QStringLiteral("działa tylko w IE"));
 
     auto* grid = new QGridLayout;
