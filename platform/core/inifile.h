@@ -83,7 +83,8 @@ private:
         QString value;
     };
     // A section or key name as the index holds it, matched by its case
-    // folded form.
+    // folded form: a view into m_text or into a name in m_own, whose
+    // characters stay put when m_own grows (a moved QString keeps them).
     struct Name {
         QStringView text;
     };
