@@ -41,9 +41,9 @@ void InstallDatabase(EntryPoints& entryPoints)
         return std::make_unique<StartWindow>();
     };
     entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
-        table.setHandler(QStringLiteral("ToolbarButton9755Click"), [&services] {
-            QueryBuilderDialog dialog(services, services.dialogParent());
-            Modal::exec(&dialog);
-        });
+        table.setHandlers(&services, {{"ToolbarButton9755Click", [](EditorServices& s) {
+                                           QueryBuilderDialog dialog(s, s.dialogParent());
+                                           Modal::exec(&dialog);
+                                       }}});
     });
 }

@@ -35,8 +35,7 @@ void InstallHelpWindow(EntryPoints& entryPoints, const HelpAddresses& addresses)
         // Lives as long as the table.
         auto* menu = new HelpMenu(
             *made, [&services](const QString& page) { services.ShowHelp(page); }, &table, addresses);
-        menu->registerHandlers(
-            [&table](const QString& handler, std::function<void()> fn) { table.setHandler(handler, std::move(fn)); });
+        table.setHandlers(menu, HelpMenu::handlers());
         if (QAction* hosting = table.action(QStringLiteral("HostingdlaCiebie1")))
             hosting->setText(HelpMenu::hostingCaption(addresses));
     });

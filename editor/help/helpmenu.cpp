@@ -28,9 +28,9 @@ HelpMenu::HelpMenu(HelpBrowser* help, std::function<void(const QString&)> showHe
 {
 }
 
-void HelpMenu::registerHandlers(const std::function<void(const QString&, std::function<void()>)>& set)
+std::span<const CommandHandler<HelpMenu>> HelpMenu::handlers()
 {
-    const std::pair<const char*, void (HelpMenu::*)()> handlers[] = {
+    static const CommandHandler<HelpMenu> rows[] = {
         {"Pomoc2Click", &HelpMenu::showHelpContents},
         {"SamouczekprogramuKestrune1Click", &HelpMenu::openTutorial},
         {"KursHTML1Click", &HelpMenu::openHtmlCourse},
@@ -47,8 +47,7 @@ void HelpMenu::registerHandlers(const std::function<void(const QString&, std::fu
         {"Oautorze1Click", &HelpMenu::showAuthorBox},
         {"Dodatkowe1Click", &HelpMenu::showAdditionalTools},
     };
-    for (const auto& [name, fn] : handlers)
-        set(QString::fromLatin1(name), [this, fn] { (this->*fn)(); });
+    return rows;
 }
 
 void HelpMenu::showHelpContents() { m_showHelp(QStringLiteral("pomoc.html")); }

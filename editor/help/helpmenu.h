@@ -1,11 +1,13 @@
 #pragma once
 
 #include "editor/help/addresses.h"
+#include "editor/services/commandhandler.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <span>
 
 class HelpBrowser;
 class QWidget;
@@ -23,8 +25,9 @@ public:
     HelpMenu(HelpBrowser* help, std::function<void(const QString&)> showHelp, QObject* parent = nullptr,
              HelpAddresses addresses = {});
 
-    // Every handler by name, for the main window's command table (which holds the menu rows).
-    void registerHandlers(const std::function<void(const QString& handler, std::function<void()> fn)>& set);
+    // Every handler by its row key, for the main window's command table
+    // (which holds the menu rows).
+    static std::span<const CommandHandler<HelpMenu>> handlers();
 
 public slots:
     void showHelpContents();

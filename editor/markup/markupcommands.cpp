@@ -4,6 +4,9 @@
 #include "editor/services/editorservices.h"
 #include "editor/text/documenteditor.h"
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 // Where the caret ends in markup built around the selection: a "|" in the
@@ -109,23 +112,6 @@ const Wrap kWraps[] = {
     {"GrupakolumnCOLGROUP1Click", "COLGROUP"},
 };
 
-// The other commands, each its own algorithm.
-const char* const kOthers[] = {
-    "Szkieletformularza1Click",
-    "HTTPPOSTVARS1Click",
-    "nakomenatrzExecute",
-    "pretekstExecute",
-    "naakapitowyExecute",
-    "naliste1Execute",
-    "naliste2Execute",
-    "obejmijPExecute",
-    "naliniebrExecute",
-    "usunwszystkieExecute",
-    "idatetimeExecute",
-    "ostatnio_WstawioneExecute",
-    "DoklejarkuszstylwCSS1Click",
-};
-
 QString str(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
@@ -137,91 +123,88 @@ MarkupCommands::MarkupCommands(EditorServices& services, QObject* parent)
 {
 }
 
-QStringList MarkupCommands::keys()
+std::span<const CommandHandler<MarkupCommands>> MarkupCommands::handlers()
 {
-    QStringList out;
-    for (const Fixed& f : kFixed)
-        out << str(f.key);
-    for (const Pair& p : kPairs)
-        out << str(p.key);
-    for (const Wrap& w : kWraps)
-        out << str(w.key);
-    for (const char* k : kOthers)
-        out << str(k);
-    return out;
+    using Row = CommandHandler<MarkupCommands>;
+    static const std::vector<Row> rows = [] {
+        std::vector<Row> out;
+        for (const Fixed& f : kFixed)
+            out.push_back({f.key, [text = str(f.text)](MarkupCommands& c) { c.m_services.InsertText(text); }});
+        for (const Pair& p : kPairs)
+            out.push_back({p.key, [open = str(p.open), close = str(p.close)](MarkupCommands& c) {
+                               c.m_services.InsertText(open + c.selectedText() + kCaret + close);
+                           }});
+        for (const Wrap& w : kWraps)
+            out.push_back({w.key, [tag = str(w.tag)](MarkupCommands& c) { c.m_services.WrapSelection(tag, QString()); }});
+        const auto pasteBetween = [](const char* open, const char* close) {
+            return [open = str(open), close = str(close)](MarkupCommands& c) { c.pasteBetween(open, close); };
+        };
+        const auto pasteAsList = [](const char* open, const char* close) {
+            return [open = str(open), close = str(close)](MarkupCommands& c) { c.pasteAsList(open, close); };
+        };
+        const Row others[] = {
+            {"Szkieletformularza1Click", &MarkupCommands::formSkeleton},
+            {"HTTPPOSTVARS1Click", &MarkupCommands::insertClickedCaption},
+            {"nakomenatrzExecute", pasteBetween("<!--", "-->"), &MarkupCommands::canPaste},
+            {"pretekstExecute", pasteBetween("<pre>", "</pre>"), &MarkupCommands::canPaste},
+            {"naakapitowyExecute", pasteBetween("<p style=\"\">", "</p>"), &MarkupCommands::canPaste},
+            {"naliste1Execute", pasteAsList("<OL>", "</OL>"), &MarkupCommands::canPaste},
+            {"naliste2Execute", pasteAsList("<UL>", "</UL>"), &MarkupCommands::canPaste},
+            {"obejmijPExecute", &MarkupCommands::styledParagraph, &MarkupCommands::hasSelection},
+            {"naliniebrExecute", &MarkupCommands::linesWithBreaks, &MarkupCommands::hasSelection},
+            {"usunwszystkieExecute", &MarkupCommands::removeAllTags},
+            {"idatetimeExecute", [](MarkupCommands& c) { c.m_services.InsertText(MarkupTexts::dateTime(c.m_clock())); }},
+            {"ostatnio_WstawioneExecute", [](MarkupCommands& c) { c.m_services.InsertText(c.m_services.LastInserted()); },
+             &MarkupCommands::hasSomethingToRepeat},
+            {"DoklejarkuszstylwCSS1Click", &MarkupCommands::attachStyleSheet},
+        };
+        out.insert(out.end(), std::begin(others), std::end(others));
+        return out;
+    }();
+    return rows;
 }
 
-QStringList MarkupCommands::conditionalKeys()
+bool MarkupCommands::run(const QString& key)
 {
-    return {QStringLiteral("nakomenatrzExecute"), QStringLiteral("pretekstExecute"),
-            QStringLiteral("naakapitowyExecute"), QStringLiteral("naliste1Execute"),
-            QStringLiteral("naliste2Execute"), QStringLiteral("obejmijPExecute"),
-            QStringLiteral("naliniebrExecute"), QStringLiteral("ostatnio_WstawioneExecute")};
+    for (const CommandHandler<MarkupCommands>& row : handlers())
+        if (key == row.key) {
+            row.run(*this);
+            return true;
+        }
+    return false;
 }
 
-bool MarkupCommands::available(const QString& key) const
+bool MarkupCommands::hasSelection() const
 {
     DocumentEditor* editor = m_services.CurrentEditor();
-    if (key == QLatin1String("obejmijPExecute") || key == QLatin1String("naliniebrExecute"))
-        return editor && editor->hasSelection();
-    if (key == QLatin1String("ostatnio_WstawioneExecute"))
-        return !m_services.LastInserted().isEmpty();
-    if (key.startsWith(QLatin1String("na")) || key == QLatin1String("pretekstExecute"))
-        return editor && editor->canPaste();
-    return true;
+    return editor && editor->hasSelection();
 }
 
-bool MarkupCommands::run(const QString& key, const QString& caption)
+bool MarkupCommands::canPaste() const
 {
     DocumentEditor* editor = m_services.CurrentEditor();
-    // Read only by the commands that use it: a whole page selected is not
-    // decoded for the others.
-    const auto selected = [editor] { return editor ? editor->selectedText() : QString(); };
-    for (const Fixed& f : kFixed)
-        if (key == QLatin1String(f.key)) {
-            m_services.InsertText(str(f.text));
-            return true;
-        }
-    for (const Pair& p : kPairs)
-        if (key == QLatin1String(p.key)) {
-            m_services.InsertText(str(p.open) + selected() + kCaret + str(p.close));
-            return true;
-        }
-    for (const Wrap& w : kWraps)
-        if (key == QLatin1String(w.key)) {
-            m_services.WrapSelection(str(w.tag), QString());
-            return true;
-        }
-    if (key == QLatin1String("Szkieletformularza1Click"))
-        m_services.InsertText(QStringLiteral("<FORM NAME=\"\" ACTION=\"") + kCaret + QStringLiteral("\" METHOD=\"POST\">")
-                              + selected() + QStringLiteral("</FORM>"));
-    else if (key == QLatin1String("HTTPPOSTVARS1Click"))
-        m_services.InsertText(QString(caption).remove(u'&'));
-    else if (key == QLatin1String("nakomenatrzExecute"))
-        pasteBetween(QStringLiteral("<!--"), QStringLiteral("-->"));
-    else if (key == QLatin1String("pretekstExecute"))
-        pasteBetween(QStringLiteral("<pre>"), QStringLiteral("</pre>"));
-    else if (key == QLatin1String("naakapitowyExecute"))
-        pasteBetween(QStringLiteral("<p style=\"\">"), QStringLiteral("</p>"));
-    else if (key == QLatin1String("naliste1Execute"))
-        pasteAsList(QStringLiteral("<OL>"), QStringLiteral("</OL>"));
-    else if (key == QLatin1String("naliste2Execute"))
-        pasteAsList(QStringLiteral("<UL>"), QStringLiteral("</UL>"));
-    else if (key == QLatin1String("obejmijPExecute"))
-        styledParagraph();
-    else if (key == QLatin1String("naliniebrExecute"))
-        linesWithBreaks();
-    else if (key == QLatin1String("usunwszystkieExecute"))
-        removeAllTags();
-    else if (key == QLatin1String("idatetimeExecute"))
-        m_services.InsertText(MarkupTexts::dateTime(m_clock()));
-    else if (key == QLatin1String("ostatnio_WstawioneExecute"))
-        m_services.InsertText(m_services.LastInserted());
-    else if (key == QLatin1String("DoklejarkuszstylwCSS1Click"))
-        attachStyleSheet();
-    else
-        return false;
-    return true;
+    return editor && editor->canPaste();
+}
+
+bool MarkupCommands::hasSomethingToRepeat() const { return !m_services.LastInserted().isEmpty(); }
+
+// Read only by the commands that use it: a whole page selected is not
+// decoded for the others.
+QString MarkupCommands::selectedText() const
+{
+    DocumentEditor* editor = m_services.CurrentEditor();
+    return editor ? editor->selectedText() : QString();
+}
+
+void MarkupCommands::formSkeleton()
+{
+    m_services.InsertText(QStringLiteral("<FORM NAME=\"\" ACTION=\"") + kCaret + QStringLiteral("\" METHOD=\"POST\">")
+                          + selectedText() + QStringLiteral("</FORM>"));
+}
+
+void MarkupCommands::insertClickedCaption()
+{
+    m_services.InsertText(m_clickedCaption ? m_clickedCaption().remove(u'&') : QString());
 }
 
 void MarkupCommands::pasteBetween(const QString& open, const QString& close)

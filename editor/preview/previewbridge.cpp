@@ -79,6 +79,6 @@ void InstallPreview(EntryPoints& entryPoints)
                 page->editEntered();
         });
         QObject::connect(&w->documents(), &Documents::documentClosing, page, &PreviewPage::documentClosed);
-        table.setHandler(QStringLiteral("Wdomylnejprzegldarce1Click"), [page] { page->previewInDefaultBrowser(); });
+        table.setHandlers(page, {{"Wdomylnejprzegldarce1Click", &PreviewPage::previewInDefaultBrowser}});
     });
 }

@@ -10,8 +10,6 @@ void InstallSearchCommands(EntryPoints& entryPoints)
         // Lives as long as the table.
         auto* commands = new SearchCommands(services, &table);
         commands->setObjectName(QStringLiteral("searchCommands"));
-        for (const QString& key : SearchCommands::keys())
-            table.setHandler(key, [commands, key] { commands->run(key); });
-        table.setCondition(QStringLiteral("ponownieExecute"), [commands] { return commands->canFindAgain(); });
+        table.setHandlers(commands, SearchCommands::handlers());
     });
 }

@@ -32,30 +32,17 @@ SearchCommands::SearchCommands(EditorServices& services, QObject* parent)
 
 SearchCommands::~SearchCommands() = default;
 
-QStringList SearchCommands::keys()
+std::span<const CommandHandler<SearchCommands>> SearchCommands::handlers()
 {
-    return {QStringLiteral("szukajExecute"), QStringLiteral("zastapExecute"), QStringLiteral("ponownieExecute"),
-            QStringLiteral("gotolineExecute"), QStringLiteral("printExecute"),
-            QStringLiteral("Ustawieniadrukarki1Click")};
-}
-
-bool SearchCommands::run(const QString& key)
-{
-    if (key == QLatin1String("szukajExecute"))
-        openFindWindow(FindWindow::FindPage);
-    else if (key == QLatin1String("zastapExecute"))
-        openFindWindow(FindWindow::ReplacePage);
-    else if (key == QLatin1String("ponownieExecute"))
-        findAgain();
-    else if (key == QLatin1String("gotolineExecute"))
-        goToLine();
-    else if (key == QLatin1String("printExecute"))
-        print();
-    else if (key == QLatin1String("Ustawieniadrukarki1Click"))
-        printerSetup();
-    else
-        return false;
-    return true;
+    static const CommandHandler<SearchCommands> rows[] = {
+        {"szukajExecute", [](SearchCommands& c) { c.openFindWindow(FindWindow::FindPage); }},
+        {"zastapExecute", [](SearchCommands& c) { c.openFindWindow(FindWindow::ReplacePage); }},
+        {"ponownieExecute", &SearchCommands::findAgain, &SearchCommands::canFindAgain},
+        {"gotolineExecute", &SearchCommands::goToLine},
+        {"printExecute", &SearchCommands::print},
+        {"Ustawieniadrukarki1Click", &SearchCommands::printerSetup},
+    };
+    return rows;
 }
 
 FindWindow* SearchCommands::openFindWindow(FindWindow::Page page)

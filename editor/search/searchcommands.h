@@ -1,13 +1,14 @@
 #pragma once
 
 #include "editor/search/findwindow.h"
+#include "editor/services/commandhandler.h"
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <span>
 
 class EditorServices;
 class QPrinter;
@@ -23,8 +24,8 @@ public:
     explicit SearchCommands(EditorServices& services, QObject* parent = nullptr);
     ~SearchCommands() override;
 
-    static QStringList keys();
-    bool run(const QString& key);
+    // The rows this object handles, with what they need.
+    static std::span<const CommandHandler<SearchCommands>> handlers();
     // "Szukaj ponownie" needs a text the find button searched.
     bool canFindAgain() const { return !m_memory.LastSearchText.isEmpty(); }
 

@@ -9,9 +9,9 @@
 void InstallSettingsDialog(EntryPoints& entryPoints)
 {
     entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
-        table.setHandler(QStringLiteral("Konfiguracjaprogramu1Click"), [&services] {
-            SettingsDialog dialog(services, services.dialogParent());
-            Modal::exec(&dialog);
-        });
+        table.setHandlers(&services, {{"Konfiguracjaprogramu1Click", [](EditorServices& s) {
+                                           SettingsDialog dialog(s, s.dialogParent());
+                                           Modal::exec(&dialog);
+                                       }}});
     });
 }

@@ -10,7 +10,10 @@ void InstallCssEditor(EntryPoints& entryPoints)
         return CssEditor::editFieldStyle(services, style);
     };
     entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
-        table.setHandler(QStringLiteral("ToolbarButton9715Click"), [&services] { CssEditor::editStyleSheet(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9716Click"), [&services] { CssEditor::editForTag(services); });
+        table.setHandlers(&services,
+                          {
+                              {"ToolbarButton9715Click", [](EditorServices& s) { CssEditor::editStyleSheet(s); }},
+                              {"ToolbarButton9716Click", [](EditorServices& s) { CssEditor::editForTag(s); }},
+                          });
     });
 }

@@ -42,17 +42,12 @@ public:
         QObject::connect(m_window, &ProjectManagerWindow::documentInfoRequested, m_window,
                          [&main](const QString& path) { DocumentInfoDialog::showFile(main.services(), path); });
         makeMenuItems();
-        const struct {
-            const char* key;
-            void (ProjectsEntry::*run)();
-        } commands[] = {
-            {kCommandKeys[0], &ProjectsEntry::bringForward},
-            {kCommandKeys[1], &ProjectsEntry::addProject},
-            {kCommandKeys[2], &ProjectsEntry::bringForward},
-            {kCommandKeys[3], &ProjectsEntry::clearProject},
-        };
-        for (const auto& c : commands)
-            m_main.commands().setHandler(QString::fromLatin1(c.key), [this, run = c.run] { (this->*run)(); });
+        m_main.commands().setHandlers(this, {
+                                                {kCommandKeys[0], &ProjectsEntry::bringForward},
+                                                {kCommandKeys[1], &ProjectsEntry::addProject},
+                                                {kCommandKeys[2], &ProjectsEntry::bringForward},
+                                                {kCommandKeys[3], &ProjectsEntry::clearProject},
+                                            });
     }
     ~ProjectsEntry() override
     {
@@ -162,6 +157,6 @@ void InstallSite(EntryPoints& entryPoints)
         Modal::exec(&dialog);
     };
     entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
-        table.setHandler(QStringLiteral("Szablon1Click"), [&services] { NewDocumentDialog::run(services); });
+        table.setHandlers(&services, {{"Szablon1Click", [](EditorServices& s) { NewDocumentDialog::run(s); }}});
     });
 }

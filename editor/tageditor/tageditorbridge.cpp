@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QTabWidget>
 
+#include <vector>
+
 namespace {
 
 class MainTagEditorPanel : public TagEditorPanel {
@@ -29,9 +31,11 @@ public:
             {"ToolbarButton9737Click", "TR"},
             {"ToolbarButton9757Click", "APPLET"},
         };
+        std::vector<CommandTable::Handler<TagEditor>> handlers;
         for (const auto& [key, tag] : buttons)
-            w.commands().setHandler(QString::fromLatin1(key),
-                                    [this, tag = QString::fromLatin1(tag)] { m_editor.loadFromButton(tag); });
+            handlers.push_back({QString::fromLatin1(key),
+                                [tag = QString::fromLatin1(tag)](TagEditor& editor) { editor.loadFromButton(tag); }});
+        w.commands().setHandlers(&m_editor, handlers);
         QAction* editTag = m_editor.editTagAction();
         editTag->setParent(&w); // the window's enabling rules outlive the panel
         w.addAction(editTag);

@@ -5,6 +5,8 @@
 #include "editor/site/documentinfodialog.h"
 #include "editor/tools/sideprograms.h"
 
+#include <vector>
+
 void InstallSidePrograms(EntryPoints& entryPoints)
 {
     entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
@@ -21,13 +23,15 @@ void InstallSidePrograms(EntryPoints& entryPoints)
             {"Znajdzamiewplikach1Click", SidePrograms::FindInFiles},
             {"Szukanieizamianawplikach1Click", SidePrograms::FindInFiles},
         };
+        std::vector<CommandTable::Handler<EditorServices>> handlers;
         for (const auto& p : plain)
-            table.setHandler(QString::fromLatin1(p.key), [&services, program = QString::fromLatin1(p.program)] {
-                SidePrograms::start(services, program);
-            });
+            handlers.push_back({QString::fromLatin1(p.key), [program = QString::fromLatin1(p.program)](EditorServices& s) {
+                                    SidePrograms::start(s, program);
+                                }});
         for (const char* key : {"Walidacjakodu1Click", "ToolbarButton9758Click"})
-            table.setHandler(QString::fromLatin1(key), [&services] { SidePrograms::validateDocument(services); });
+            handlers.push_back({QString::fromLatin1(key), [](EditorServices& s) { SidePrograms::validateDocument(s); }});
         for (const char* key : {"ToolbarButton9731Click", "dinfoExecute"})
-            table.setHandler(QString::fromLatin1(key), [&services] { DocumentInfoDialog::showFor(services); });
+            handlers.push_back({QString::fromLatin1(key), [](EditorServices& s) { DocumentInfoDialog::showFor(s); }});
+        table.setHandlers(&services, handlers);
     });
 }

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 class MainEditorAids : public EditorAids {
@@ -60,7 +62,7 @@ void InstallTypingAids(EntryPoints& entryPoints)
         return std::make_unique<MainEditorAids>(w);
     };
     entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
-        const std::pair<const char*, void (*)(EditorServices&)> commands[] = {
+        std::vector<CommandTable::Handler<EditorServices>> handlers = {
             {"EditUndo1Execute", &EditCommands::undo},
             {"Action1Execute", &EditCommands::redo},
             {"EditCut1Execute", &EditCommands::cut},
@@ -68,25 +70,24 @@ void InstallTypingAids(EntryPoints& entryPoints)
             {"EditPaste1Execute", &EditCommands::paste},
             {"EditDelete1Execute", &EditCommands::deleteSelection},
             {"EditSelectAll1Execute", &EditCommands::selectAll},
+            // The check marks follow at once.
+            {"linie_chExecute",
+             [&table](EditorServices& s) {
+                 EditCommands::toggleLineNumbers(s);
+                 if (QAction* a = table.action(QStringLiteral("linie_ch")))
+                     a->setChecked(s.settings().ShowLineNumbers);
+             }},
+            {"columnsExecute",
+             [&table](EditorServices& s) {
+                 EditCommands::toggleColumnMode(s);
+                 if (QAction* a = table.action(QStringLiteral("columns")))
+                     a->setChecked(s.CurrentEditor() && s.CurrentEditor()->columnSelectionMode());
+             }},
         };
-        for (const auto& [key, fn] : commands)
-            table.setHandler(QString::fromLatin1(key), [&services, fn] { fn(services); });
         for (int n = 1; n <= 9; ++n) {
-            table.setHandler(QString::fromLatin1(kSetBookmark[n - 1]),
-                             [&services, n] { EditCommands::setBookmark(services, n); });
-            table.setHandler(QString::fromLatin1(kGotoBookmark[n - 1]),
-                             [&services, n] { EditCommands::gotoBookmark(services, n); });
+            handlers.push_back({kSetBookmark[n - 1], [n](EditorServices& s) { EditCommands::setBookmark(s, n); }});
+            handlers.push_back({kGotoBookmark[n - 1], [n](EditorServices& s) { EditCommands::gotoBookmark(s, n); }});
         }
-        // The check marks follow at once.
-        table.setHandler(QStringLiteral("linie_chExecute"), [&services, &table] {
-            EditCommands::toggleLineNumbers(services);
-            if (QAction* a = table.action(QStringLiteral("linie_ch")))
-                a->setChecked(services.settings().ShowLineNumbers);
-        });
-        table.setHandler(QStringLiteral("columnsExecute"), [&services, &table] {
-            EditCommands::toggleColumnMode(services);
-            if (QAction* a = table.action(QStringLiteral("columns")))
-                a->setChecked(services.CurrentEditor() && services.CurrentEditor()->columnSelectionMode());
-        });
+        table.setHandlers(&services, handlers);
     });
 }

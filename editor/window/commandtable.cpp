@@ -542,11 +542,6 @@ void CommandTable::setHandler(const QString& handler, std::function<void()> fn)
 
 bool CommandTable::hasHandler(const QString& handler) const { return m_handlers.contains(handler); }
 
-void CommandTable::setCondition(const QString& handler, std::function<bool()> condition)
-{
-    m_conditions.insert(handler, std::move(condition));
-}
-
 bool CommandTable::conditionHolds(const QString& handler) const
 {
     const auto it = m_conditions.constFind(handler);

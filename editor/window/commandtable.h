@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/services/commandhandler.h"
 #include "editor/services/glyphs.h"
 
 #include <QHash>
@@ -66,9 +67,9 @@ struct DocumentSwitched {
 
 // Every menu item and toolbar button of the main window comes from this one
 // table. A handler is looked up when the command runs, among the functions
-// registered for its key (by the window, the documents and the features'
-// registrars); a row nobody registered does nothing (it stands on the
-// not-built list, editor/notbuilt.h).
+// registered for its key (by the window and the features' registrars); a
+// row nobody registered does nothing (it stands on the not-built list,
+// editor/notbuilt.h).
 class CommandTable : public QObject {
     Q_OBJECT
 public:
@@ -93,26 +94,33 @@ public:
     const QList<Item>& items() const { return m_items; }
     QAction* action(const QString& objectName) const;
 
+    // One row's handler without an owner object: a row emptied when its
+    // owner goes, a test's stand-in. Features register with setHandlers.
     void setHandler(const QString& handler, std::function<void()> fn);
 
-    // A feature's rows at once: row key and member function of its object
-    // (taking no argument; what it returns is dropped), the object
-    // outliving the table.
+    // A feature's rows at once: row key, what runs on its object and what
+    // the row needs besides its enabling, the object outliving the table.
     template <typename T>
-    struct Handler {
-        const char* key;
-        std::function<void(T&)> fn;
-    };
+    using Handler = CommandHandler<T>;
     template <typename T>
     void setHandlers(T* object, std::initializer_list<Handler<T>> handlers)
     {
-        for (const Handler<T>& h : handlers)
-            setHandler(QString::fromLatin1(h.key), [object, fn = h.fn] { fn(*object); });
+        setHandlers<T>(object, std::span<const Handler<T>>(handlers.begin(), handlers.size()));
+    }
+    template <typename T, typename Rows>
+    void setHandlers(T* object, const Rows& handlers)
+    {
+        for (const Handler<T>& h : handlers) {
+            setHandler(h.key, [object, run = h.run] { run(*object); });
+            if (h.available)
+                m_conditions.insert(h.key, [object, available = h.available] { return available(*object); });
+            else
+                m_conditions.remove(h.key);
+        }
     }
     bool hasHandler(const QString& handler) const;
-    // A condition of the handler's owner that its rows need besides their
-    // enabling (text selected, something to repeat ...).
-    void setCondition(const QString& handler, std::function<bool()> condition);
+    // Whether the handler's owner has what its rows need (true for a row
+    // registered without a condition).
     bool conditionHolds(const QString& handler) const;
     // The row whose menu item or button runs now (one handler serving
     // several items reads its caption); nullptr outside such a run.

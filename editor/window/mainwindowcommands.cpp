@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include <vector>
+
 using MainWindowToolbars::kToolbars;
 using MainWindowToolbars::ToolbarDef;
 
@@ -192,51 +194,52 @@ void MainWindow::diagramEntered()
 // The document commands' handlers ("&Plik", "&Ogonki", the editors' popup).
 void MainWindow::registerDocumentCommands()
 {
-    Documents* documents = m_documents.get();
-    m_commands->setHandlers(documents, {
-                                           {"Zapisz1Click", &Documents::SaveDocument},
-                                           {"Zapiszjako1Click", &Documents::SaveDocumentAs},
-                                           {"Zapiszjakoszablon1Click", &Documents::SaveAsTemplate},
-                                           {"Zapiszwszystkiedokumenty1Click", &Documents::SaveAll},
-                                           {"Zamknijplik1Click", &Documents::CloseDocument},
-                                           {"Zamknijwszytskie1Click", &Documents::CloseAll},
-                                           {"naisoExecute", &Documents::convertToIso},
-                                           {"nacpExecute", &Documents::convertToWindowsCodePage},
-                                           {"Otwrzplikpodkursorem1Click", &Documents::OpenFileUnderCaret},
-                                       });
-    m_commands->setHandler(QStringLiteral("Pusty1Click"), [documents] { documents->NewDocument({}); });
-    m_commands->setHandler(QStringLiteral("Otwrz1Click"), [documents] { documents->OpenDocument({}); });
-    m_commands->setHandler(QStringLiteral("Nowyzdomy1Click"), [this, documents] {
-        // A template that cannot be read leaves its empty tab and fills nothing.
-        documents->NewDocument(DefaultTemplate);
-        documents->FillTemplateFields();
-    });
+    m_commands->setHandlers(m_documents.get(), {
+                                                   {"Pusty1Click", [](Documents& d) { d.NewDocument({}); }},
+                                                   {"Otwrz1Click", [](Documents& d) { d.OpenDocument({}); }},
+                                                   {"Nowyzdomy1Click",
+                                                    [this](Documents& d) {
+                                                        // A template that cannot be read leaves its empty
+                                                        // tab and fills nothing.
+                                                        d.NewDocument(DefaultTemplate);
+                                                        d.FillTemplateFields();
+                                                    }},
+                                                   {"Zapisz1Click", &Documents::SaveDocument},
+                                                   {"Zapiszjako1Click", &Documents::SaveDocumentAs},
+                                                   {"Zapiszjakoszablon1Click", &Documents::SaveAsTemplate},
+                                                   {"Zapiszwszystkiedokumenty1Click", &Documents::SaveAll},
+                                                   {"Zamknijplik1Click", &Documents::CloseDocument},
+                                                   {"Zamknijwszytskie1Click", &Documents::CloseAll},
+                                                   {"naisoExecute", &Documents::convertToIso},
+                                                   {"nacpExecute", &Documents::convertToWindowsCodePage},
+                                                   {"Otwrzplikpodkursorem1Click", &Documents::OpenFileUnderCaret},
+                                               });
 }
 
 void MainWindow::registerCommands()
 {
     registerDocumentCommands();
-    for (const ToolbarDef& def : kToolbars) {
-        QToolBar* tb = toolbar(QString::fromLatin1(def.name));
-        m_commands->setHandler(QString::fromLatin1(def.visibilityAction) + QStringLiteral("Execute"),
-                               [this, tb] { toggleToolbar(tb); });
-    }
-    m_commands->setHandler(QStringLiteral("zasoby_chExecute"), [this] {
-        leftPages->setVisible(leftPages->isHidden());
-        updateTicks();
-    });
-    m_commands->setHandler(QStringLiteral("Koniecprogramu1Click"), [this] { close(); });
+    std::vector<CommandTable::Handler<MainWindow>> handlers;
+    for (const ToolbarDef& def : kToolbars)
+        handlers.push_back({QString::fromLatin1(def.visibilityAction) + QStringLiteral("Execute"),
+                            [tb = toolbar(QString::fromLatin1(def.name))](MainWindow& w) { w.toggleToolbar(tb); }});
+    handlers.push_back({"zasoby_chExecute", [](MainWindow& w) {
+                            w.leftPages->setVisible(w.leftPages->isHidden());
+                            w.updateTicks();
+                        }});
+    handlers.push_back({"Koniecprogramu1Click", &MainWindow::close});
     if (m_options.entryPoints.linkChecker)
-        m_commands->setHandler(QStringLiteral("ToolbarButton9728Click"), [this] { checkLinks(); });
-    m_commands->setHandlers(this, {{"insertcolorExecute", &MainWindow::insertColour}});
+        handlers.push_back({"ToolbarButton9728Click", &MainWindow::checkLinks});
+    handlers.push_back({"insertcolorExecute", &MainWindow::insertColour});
     const std::pair<const char*, bool ProgramSettings::*> options[] = {
         {"Wewstawianiuna1", &ProgramSettings::EscapeDoubleQuotes},
         {"Wewstawianiuzamiena1", &ProgramSettings::EscapeSingleQuotes},
         {"agimaymiliteramizgodnezXHTMLbeta1", &ProgramSettings::LowercaseTags},
     };
     for (const auto& [item, option] : options)
-        m_commands->setHandler(QString::fromLatin1(item) + QStringLiteral("Click"),
-                               [this, item, option] { flipInsertionOption(this->*option, item); });
+        handlers.push_back({QString::fromLatin1(item) + QStringLiteral("Click"),
+                            [item, option](MainWindow& w) { w.flipInsertionOption(w.*option, item); }});
+    m_commands->setHandlers(this, handlers);
 }
 
 // A visible checker lists the now current document's links; a hidden one is

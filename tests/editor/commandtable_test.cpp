@@ -92,4 +92,25 @@ TEST(CommandRows, theTypedRegistrationRunsTheObjectsMemberAndDropsWhatItReturns)
     EXPECT_FALSE(table.run("Pusty1Click"));
 }
 
+TEST(CommandRows, aRowsConditionComesWithItsHandlerAndFollowsTheObject)
+{
+    struct Feature {
+        QString found;
+        bool canRepeat() const { return !found.isEmpty(); }
+        void repeat() { }
+    } feature;
+    QMainWindow window;
+    CommandTable table(&window, window.menuBar(), {});
+    table.setHandlers(&feature, {{"ponownieExecute", &Feature::repeat, &Feature::canRepeat}, {"szukajExecute", [](Feature& f) { f.found = QStringLiteral("tekst"); }}});
+    EXPECT_FALSE(table.conditionHolds("ponownieExecute"));
+    EXPECT_TRUE(table.conditionHolds("szukajExecute"));
+    EXPECT_TRUE(table.run("szukajExecute"));
+    EXPECT_TRUE(table.conditionHolds("ponownieExecute"));
+    feature.found.clear();
+    EXPECT_FALSE(table.conditionHolds("ponownieExecute"));
+    // A row registered again without one needs nothing more.
+    table.setHandlers(&feature, {{"ponownieExecute", &Feature::repeat}});
+    EXPECT_TRUE(table.conditionHolds("ponownieExecute"));
+}
+
 } // namespace

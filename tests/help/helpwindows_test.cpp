@@ -93,7 +93,8 @@ TEST(HelpMenuCommands, EveryItemReachesItsTarget)
     HelpMenu menu(
         nullptr, [&](const QString& page) { shown << page; }, nullptr, a);
     QHash<QString, std::function<void()>> handlers;
-    menu.registerHandlers([&](const QString& name, std::function<void()> fn) { handlers.insert(name, fn); });
+    for (const CommandHandler<HelpMenu>& h : HelpMenu::handlers())
+        handlers.insert(h.key, [&menu, run = h.run] { run(menu); });
 
     const QString pomoc = DataPaths::data("pomoc/");
     const struct {

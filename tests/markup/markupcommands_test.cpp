@@ -257,6 +257,27 @@ TEST_F(MarkupCommandsInTheWindow, pastingAsACommentPutsEachTextInByItself)
     EXPECT_EQ(editor().text(), QStringLiteral("<pre>tekst</pre>"));
 }
 
+TEST_F(MarkupCommandsInTheWindow, thePasteRowsFollowTheClipboardAndRowsNamedAlikeDoNot)
+{
+    const char* const paste[] = {"nakomenatrz", "pretekst", "naakapitowy", "naliste1", "naliste2"};
+    // Named like the paste rows, or running a command of the same object,
+    // but needing nothing from the clipboard.
+    const char* const others[] = {"naiso", "nacp", "Narodek1", "usunwszystkie"};
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled ? "clipboard filled" : "clipboard empty");
+        if (filled)
+            QApplication::clipboard()->setText(QStringLiteral("tekst"));
+        else
+            QApplication::clipboard()->clear();
+        QTRY_VERIFY(QApplication::clipboard()->text().isEmpty() != filled);
+        w->updateActions();
+        for (const char* name : paste)
+            EXPECT_EQ(w->commands().action(QString::fromLatin1(name))->isEnabled(), filled) << name;
+        for (const char* name : others)
+            EXPECT_TRUE(w->commands().action(QString::fromLatin1(name))->isEnabled()) << name;
+    }
+}
+
 TEST_F(MarkupCommandsInTheWindow, linesWithBreaksAndTheStyledParagraphWorkOnTheSelectionAndNeedOne)
 {
     QAction* breaks = w->commands().action(QStringLiteral("naliniebr"));

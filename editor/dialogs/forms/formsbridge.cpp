@@ -9,9 +9,12 @@
 void InstallFormDialogs(EntryPoints& entryPoints)
 {
     entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
-        table.setHandler(QStringLiteral("ToolbarButton9742Click"), [&services] { FormEditorDialog::insertForm(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9743Click"), [&services] { TextareaDialog::insertTextarea(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9744Click"), [&services] { SelectDialog::insertSelect(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9745Click"), [&services] { ListsDialog::insertList(services); });
+        table.setHandlers(&services,
+                          {
+                              {"ToolbarButton9742Click", [](EditorServices& s) { FormEditorDialog::insertForm(s); }},
+                              {"ToolbarButton9743Click", [](EditorServices& s) { TextareaDialog::insertTextarea(s); }},
+                              {"ToolbarButton9744Click", [](EditorServices& s) { SelectDialog::insertSelect(s); }},
+                              {"ToolbarButton9745Click", [](EditorServices& s) { ListsDialog::insertList(s); }},
+                          });
     });
 }

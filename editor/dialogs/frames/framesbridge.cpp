@@ -7,9 +7,12 @@
 void InstallFrameDialogs(EntryPoints& entryPoints)
 {
     entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
-        table.setHandler(QStringLiteral("ToolbarButton9738Click"), [&services] { FramesEditorDialog::run(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9739Click"), [&services] { FramesetDialog::run(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9740Click"), [&services] { FrameDialog::run(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9741Click"), [&services] { IframeDialog::run(services); });
+        table.setHandlers(&services,
+                          {
+                              {"ToolbarButton9738Click", [](EditorServices& s) { FramesEditorDialog::run(s); }},
+                              {"ToolbarButton9739Click", [](EditorServices& s) { FramesetDialog::run(s); }},
+                              {"ToolbarButton9740Click", [](EditorServices& s) { FrameDialog::run(s); }},
+                              {"ToolbarButton9741Click", [](EditorServices& s) { IframeDialog::run(s); }},
+                          });
     });
 }

@@ -4,10 +4,14 @@
 #include "editor/dialogs/launchers.h"
 #include "editor/window/entrypoints.h"
 
+#include <vector>
+
 void InstallMarkupDialogs(EntryPoints& entryPoints)
 {
     entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
+        std::vector<CommandTable::Handler<EditorServices>> handlers;
         for (const DialogLauncher& launcher : dialogLaunchers())
-            table.setHandler(QString::fromLatin1(launcher.handler), [&services, run = launcher.run] { run(services); });
+            handlers.push_back({QString::fromLatin1(launcher.handler), launcher.run});
+        table.setHandlers(&services, handlers);
     });
 }

@@ -7,9 +7,12 @@
 void InstallPickers(EntryPoints& entryPoints)
 {
     entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
-        table.setHandler(QStringLiteral("ToolbarButton9749Click"), [&services] { Pickers::showScriptElements(services); });
-        table.setHandler(QStringLiteral("Znakispecjalne1Click"), [&services] { Pickers::showSpecialCharacters(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9753Click"), [&services] { Pickers::runFastScripts(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9754Click"), [&services] { Pickers::runPhpFunctions(services); });
+        table.setHandlers(&services,
+                          {
+                              {"ToolbarButton9749Click", [](EditorServices& s) { Pickers::showScriptElements(s); }},
+                              {"Znakispecjalne1Click", [](EditorServices& s) { Pickers::showSpecialCharacters(s); }},
+                              {"ToolbarButton9753Click", [](EditorServices& s) { Pickers::runFastScripts(s); }},
+                              {"ToolbarButton9754Click", [](EditorServices& s) { Pickers::runPhpFunctions(s); }},
+                          });
     });
 }

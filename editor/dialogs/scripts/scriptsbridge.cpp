@@ -8,13 +8,14 @@
 void InstallScriptDialogs(EntryPoints& entryPoints)
 {
     entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
-        table.setHandler(QStringLiteral("ToolbarButton9746Click"), [&services] { ScriptDialog::insertScript(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9747Click"),
-                         [&services] { WindowOpenDialog::insertWindowOpen(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9748Click"),
-                         [&services] { DialogCallDialog::insertDialogCall(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9750Click"), [&services] { SoundDialog::insertSound(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9751Click"), [&services] { FlashDialog::insertFlash(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9752Click"), [&services] { RuleDialog::insertRule(services); });
+        table.setHandlers(&services,
+                          {
+                              {"ToolbarButton9746Click", [](EditorServices& s) { ScriptDialog::insertScript(s); }},
+                              {"ToolbarButton9747Click", [](EditorServices& s) { WindowOpenDialog::insertWindowOpen(s); }},
+                              {"ToolbarButton9748Click", [](EditorServices& s) { DialogCallDialog::insertDialogCall(s); }},
+                              {"ToolbarButton9750Click", [](EditorServices& s) { SoundDialog::insertSound(s); }},
+                              {"ToolbarButton9751Click", [](EditorServices& s) { FlashDialog::insertFlash(s); }},
+                              {"ToolbarButton9752Click", [](EditorServices& s) { RuleDialog::insertRule(s); }},
+                          });
     });
 }

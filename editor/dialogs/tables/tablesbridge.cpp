@@ -32,9 +32,11 @@ TableCellSources cellSources()
 void InstallTableDialogs(EntryPoints& entryPoints)
 {
     entryPoints.commands.push_back([](CommandTable& table, EditorServices& services) {
-        table.setHandler(QStringLiteral("ToolbarButton9732Click"), [&services] { QuickTableDialog::run(services); });
-        table.setHandler(QStringLiteral("ToolbarButton9733Click"),
-                         [&services] { TableEditorDialog::run(services, cellSources()); });
-        table.setHandler(QStringLiteral("abeleCSV1Click"), [&services] { CsvImportDialog::run(services); });
+        table.setHandlers(&services,
+                          {
+                              {"ToolbarButton9732Click", [](EditorServices& s) { QuickTableDialog::run(s); }},
+                              {"ToolbarButton9733Click", [](EditorServices& s) { TableEditorDialog::run(s, cellSources()); }},
+                              {"abeleCSV1Click", [](EditorServices& s) { CsvImportDialog::run(s); }},
+                          });
     });
 }
