@@ -254,7 +254,7 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
         trigger(*w, "Podstawdozmiennej1");
         trigger(*w, "Pobierzwiersz1");
         w->services().InsertText("\n?>\n");
-        Kit::click(tables->viewport(), Qt::LeftButton, {}, tables->visualItemRect(tables->topLevelItem(0)).center());
+        QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, tables->visualItemRect(tables->topLevelItem(0)).center());
         ASSERT_TRUE(tables->topLevelItem(0)->isSelected());
         Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);
         trigger(*w, "FormularzdokwerendyUPDATE1");
