@@ -77,7 +77,7 @@ TEST(QueryBuilder, EnterInTheEditorInsertsAndClosesInsteadOfBreakingTheLine)
     Modal::queue("query", [editor](QDialog* d) {
         editor->setText("SELECT a || b FROM t");
         editor->setFocus();
-        QTest::keyClick(keyTarget(editor), Qt::Key_Return);
+        Kit::key(keyTarget(editor), Qt::Key_Return);
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(Modal::exec(&dialog), QDialog::Accepted);
@@ -92,7 +92,7 @@ TEST(QueryBuilder, EnterInTheEditorInsertsAndClosesInsteadOfBreakingTheLine)
             auto* e = d->findChild<DocumentEditor*>("SynEdit1");
             e->setText("x");
             if (escape)
-                QTest::keyClick(keyTarget(e), Qt::Key_Escape);
+                Kit::key(keyTarget(e), Qt::Key_Escape);
             else
                 d->findChild<QPushButton*>("SpeedButton2")->click();
             EXPECT_FALSE(d->isVisible());
@@ -180,7 +180,7 @@ TEST(CreateTableBuilder, TypePicksAppendToTheRecordedCell)
     setCell(grid, 4, 1, "it's");
     Modal::queue("create_TABLE", [](QDialog* d) {
         d->findChild<QPushButton*>("SpeedButton4")->click();
-        QTest::keyClick(d->findChild<QLineEdit*>("Edit971"), Qt::Key_Return);
+        Kit::key(d->findChild<QLineEdit*>("Edit971"), Qt::Key_Return);
     });
     EXPECT_EQ(dialog.getCreateStatement(), "CREATE TABLE nowa (id INTINT, opis VARCHAR(40) DEFAULT 'it''s')");
     EXPECT_EQ(services.helpPages, QStringList {"create_table"});

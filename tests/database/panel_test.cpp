@@ -96,7 +96,7 @@ struct PanelHost {
         QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at);
         QMenu* menu = find<QMenu>("JvPopupMenu1");
         QTRY_VERIFY(menu->isVisible());
-        QTest::keyClick(menu, Qt::Key_Escape);
+        Kit::key(menu, Qt::Key_Escape);
         QTRY_VERIFY(!menu->isVisible());
     }
     QStringList tableNames()

@@ -66,13 +66,13 @@ protected:
         EXPECT_EQ(values->count(), 3);
         EXPECT_EQ(values->itemText(1), "middle");
         values->setCurrentIndex(1);
-        QTest::mouseClick(add, Qt::LeftButton);
+        Kit::click(add, Qt::LeftButton);
 
         names->lineEdit()->clear();
         QTest::keyClicks(names->lineEdit(), "BORDER");
         ASSERT_EQ(values->count(), 3);
         values->setCurrentIndex(values->findText("1"));
-        QTest::mouseClick(add, Qt::LeftButton);
+        Kit::click(add, Qt::LeftButton);
     }
 
     // Gives onClick the first handler candidate.
@@ -83,7 +83,7 @@ protected:
         auto* m_eventList = child<QTreeWidget>(dlg, "ev");
         QTreeWidgetItem* row = m_eventList->findItems("onClick", Qt::MatchExactly).value(0);
         ASSERT_NE(row, nullptr);
-        QTest::mouseClick(m_eventList->viewport(), Qt::LeftButton, {}, m_eventList->visualItemRect(row).center());
+        Kit::click(m_eventList->viewport(), Qt::LeftButton, {}, m_eventList->visualItemRect(row).center());
         auto* handlers = child<QComboBox>(dlg, "ComboBox1");
         handlers->setCurrentIndex(0);
         EXPECT_EQ(row->text(1), " pokaz(x)");
@@ -115,7 +115,7 @@ TEST_F(EventsDialog, LoadsTheTagAndOkReturnsHandlersThenAttributes)
         addTwoAttributes(d);
         giveHandler(d);
         // Enter in a combo box is OK, not a new item.
-        QTest::keyClick(handlers->lineEdit(), Qt::Key_Return);
+        Kit::key(handlers->lineEdit(), Qt::Key_Return);
         EXPECT_EQ(d->result(), QDialog::Accepted);
     });
     const QString text = dlg.attr_getattr("img");
@@ -136,7 +136,7 @@ TEST_F(EventsDialog, EscReturnsTheAttributesWithoutHandlers)
     Modal::queue("events_frm", [&](QDialog* d) {
         addTwoAttributes(d);
         giveHandler(d);
-        QTest::keyClick(d, Qt::Key_Escape);
+        Kit::key(d, Qt::Key_Escape);
         EXPECT_EQ(d->result(), QDialog::Rejected);
     });
     EXPECT_EQ(dlg.attr_getattr("IMG"), " ALIGN=\"middle\" BORDER=\"1\"");
@@ -147,7 +147,7 @@ TEST_F(EventsDialog, OneHandlerAndNothingElse)
     AttributesDialog dlg(nullptr, document());
     Modal::queue("events_frm", [&](QDialog* d) {
         giveHandler(d);
-        QTest::mouseClick(child<QPushButton>(d, "SpeedButton4"), Qt::LeftButton);
+        Kit::click(child<QPushButton>(d, "SpeedButton4"), Qt::LeftButton);
     });
     EXPECT_EQ(dlg.attr_getattr("img"), " onClick=\" pokaz(x)\"");
 }
@@ -162,15 +162,15 @@ TEST_F(EventsDialog, RemoveClearAndEmptyValues)
         auto* add = child<QPushButton>(d, "SpeedButton1");
         names->setEditText("SRC");
         EXPECT_EQ(values->count(), 0) << "\"not\" offers no values";
-        QTest::mouseClick(add, Qt::LeftButton);
+        Kit::click(add, Qt::LeftButton);
         names->setEditText("ALT");
         values->setEditText("opis");
-        QTest::mouseClick(add, Qt::LeftButton);
+        Kit::click(add, Qt::LeftButton);
         names->setEditText("TITLE");
-        QTest::mouseClick(add, Qt::LeftButton);
+        Kit::click(add, Qt::LeftButton);
         ASSERT_EQ(m_attributeList->topLevelItemCount(), 3);
         m_attributeList->setCurrentItem(m_attributeList->topLevelItem(1));
-        QTest::mouseClick(child<QPushButton>(d, "SpeedButton2"), Qt::LeftButton);
+        Kit::click(child<QPushButton>(d, "SpeedButton2"), Qt::LeftButton);
         EXPECT_EQ(m_attributeList->topLevelItemCount(), 2);
         d->accept();
     });
@@ -179,8 +179,8 @@ TEST_F(EventsDialog, RemoveClearAndEmptyValues)
     AttributesDialog again(nullptr, document());
     Modal::queue("events_frm", [&](QDialog* d) {
         child<QComboBox>(d, "ComboBox2")->setEditText("X");
-        QTest::mouseClick(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
-        QTest::mouseClick(child<QPushButton>(d, "SpeedButton3"), Qt::LeftButton);
+        Kit::click(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
+        Kit::click(child<QPushButton>(d, "SpeedButton3"), Qt::LeftButton);
         d->accept();
     });
     EXPECT_EQ(again.attr_getattr("img"), "");
@@ -195,7 +195,7 @@ TEST_F(EventsDialog, WithoutADefinitionFileTypedNamesStillWork)
         child<QComboBox>(d, "ComboBox2")->setEditText("CLASS");
         EXPECT_EQ(child<QComboBox>(d, "ComboBox3")->count(), 0);
         child<QComboBox>(d, "ComboBox3")->setEditText("duzy");
-        QTest::mouseClick(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
+        Kit::click(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
         d->accept();
     });
     // A path-like name reads nothing outside the data folder.
@@ -215,7 +215,7 @@ TEST_F(EventsDialog, LongNamesShowWholeInBothLists)
         auto* m_eventList = child<QTreeWidget>(d, "ev");
         auto* m_attributeList = child<QTreeWidget>(d, "atr");
         child<QComboBox>(d, "ComboBox2")->setEditText("SCROLLAMOUNT");
-        QTest::mouseClick(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
+        Kit::click(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
         for (QTreeWidget* list : {m_eventList, m_attributeList}) {
             ASSERT_EQ(list->topLevelItemCount(), 1);
             const QTreeWidgetItem* row = list->topLevelItem(0);

@@ -37,8 +37,8 @@ TEST(DialogsInTheMainWindow, EditTagAttributesRunsTheDialogOnTheCurrentDocument)
             candidates << handlers->itemText(i);
         d->findChild<QComboBox*>("ComboBox2")->setEditText("ALT");
         d->findChild<QComboBox*>("ComboBox3")->setEditText("Logo");
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton4"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton4"), Qt::LeftButton);
     });
     EXPECT_EQ(main->services().EditTagAttributes("img"), " ALT=\"Logo\"");
     EXPECT_EQ(candidates, QStringList({" licz(a)"}));
@@ -49,8 +49,8 @@ TEST(DialogsInTheMainWindow, EditTagAttributesRunsTheDialogOnTheCurrentDocument)
     Modal::queue("events_frm", [](QDialog* d) {
         d->findChild<QComboBox*>("ComboBox2")->setEditText("BORDER");
         d->findChild<QComboBox*>("ComboBox3")->setCurrentIndex(0);
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
-        QTest::keyClick(d, Qt::Key_Escape);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
+        Kit::key(d, Qt::Key_Escape);
     });
     EditExtraAttributes(main->services(), ExtraAttributes::Dialog::Tobrwst, "img");
     EXPECT_EQ(ExtraAttributes::get(ExtraAttributes::Dialog::Tobrwst), " BORDER=\"0\"");
@@ -64,8 +64,8 @@ TEST(DialogsInTheMainWindow, ThePaletteGivesTheInsertColourCommandItsText)
     const auto& palette = main->entryPointsInUse().colorPalette;
     ASSERT_TRUE(palette);
     Modal::queue("colorfrm", [](QDialog* d) {
-        QTest::mouseClick(d->findChild<QWidget*>("DrawGrid1"), Qt::LeftButton, {}, QPoint(1 + 2 * 11 + 5, 1 + 10));
-        QTest::keyClick(d, Qt::Key_Return);
+        Kit::click(d->findChild<QWidget*>("DrawGrid1"), Qt::LeftButton, {}, QPoint(1 + 2 * 11 + 5, 1 + 10));
+        Kit::key(d, Qt::Key_Return);
     });
     // Slot 2 of the shipped default palette: the third web-safe colour.
     EXPECT_EQ(palette(main->services()), QString("#000066"));

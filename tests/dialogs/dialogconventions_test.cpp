@@ -138,7 +138,7 @@ TEST_P(DialogConventions, EscRejectsFromEveryFocusableChild)
         SCOPED_TRACE((child->metaObject()->className() + QStringLiteral(" ") + child->objectName()).toStdString());
         dialog->setResult(-1);
         dialog->show();
-        QTest::keyClick(child, Qt::Key_Escape);
+        Kit::key(child, Qt::Key_Escape);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
     }
@@ -151,7 +151,7 @@ TEST_P(DialogConventions, EnterAcceptsOrNotAsTheDialogSays)
         SCOPED_TRACE((child->metaObject()->className() + QStringLiteral(" ") + child->objectName()).toStdString());
         dialog->setResult(-1);
         dialog->show();
-        QTest::keyClick(child, Qt::Key_Return);
+        Kit::key(child, Qt::Key_Return);
         if (row.enterAccepts) {
             EXPECT_EQ(dialog->result(), QDialog::Accepted);
             EXPECT_FALSE(dialog->isVisible());
@@ -178,7 +178,7 @@ TEST_P(DialogConventions, HelpShowsTheDialogsPage)
     if (!row.helpButton)
         return expectNoButtonWithPicture(dialog.get(), 4);
     dialog->show();
-    QTest::mouseClick(dialog->findChild<QPushButton*>(row.helpButton), Qt::LeftButton);
+    Kit::click(dialog->findChild<QPushButton*>(row.helpButton), Qt::LeftButton);
     EXPECT_EQ(services.helpPages, QStringList({row.helpPage}));
     EXPECT_TRUE(dialog->isVisible());
 }
@@ -191,7 +191,7 @@ TEST_P(DialogConventions, AttributesAreKeptPerDialogIntoTheNextInstance)
     {
         auto dialog = row.make(services);
         dialog->show();
-        QTest::mouseClick(dialog->findChild<QPushButton*>(row.attributesButton), Qt::LeftButton);
+        Kit::click(dialog->findChild<QPushButton*>(row.attributesButton), Qt::LeftButton);
     }
     EXPECT_EQ(services.attributeTags, QStringList({ExtraAttributes::tagOf(row.attributes)}));
     EXPECT_EQ(ExtraAttributes::get(row.attributes), services.attributesAnswer);

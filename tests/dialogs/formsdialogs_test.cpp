@@ -64,11 +64,11 @@ TEST_F(FormDialogs, FormEditorCatalogueShowsTheKindsFieldsAndAddsItsTag)
     auto* catalogue = child<QListWidget>(&d, "TreeView1");
     ASSERT_EQ(catalogue->count(), 10);
     EXPECT_EQ(catalogue->currentItem(), nullptr);
+    child<QTabWidget>(&d, "PageControl1")->setCurrentIndex(1);
     // Nothing chosen: "&Dodaj" adds nothing.
-    QTest::mouseClick(child<QPushButton>(&d, "SpeedButton5"), Qt::LeftButton);
+    Kit::click(child<QPushButton>(&d, "SpeedButton5"), Qt::LeftButton);
     EXPECT_EQ(child<DocumentEditor>(&d, "SynEdit1")->text(), "");
 
-    child<QTabWidget>(&d, "PageControl1")->setCurrentIndex(1);
     catalogue->setCurrentRow(3); // CHECKBOX
     EXPECT_FALSE(child<QWidget>(&d, "Panel2")->isVisible());
     EXPECT_TRUE(child<QWidget>(&d, "Panel1")->isVisible());
@@ -96,16 +96,16 @@ TEST_F(FormDialogs, FormEditorCatalogueShowsTheKindsFieldsAndAddsItsTag)
     child<QLineEdit>(&d, "Edit2")->setText("7");
     child<QLineEdit>(&d, "Edit3")->setText("color: red");
     child<QSpinBox>(&d, "SpinEdit1")->setValue(4);
-    QTest::mouseClick(child<QPushButton>(&d, "SpeedButton5"), Qt::LeftButton);
+    Kit::click(child<QPushButton>(&d, "SpeedButton5"), Qt::LeftButton);
     catalogue->setCurrentRow(0);
-    QTest::mouseClick(child<QPushButton>(&d, "SpeedButton5"), Qt::LeftButton);
+    Kit::click(child<QPushButton>(&d, "SpeedButton5"), Qt::LeftButton);
     EXPECT_EQ(child<DocumentEditor>(&d, "SynEdit1")->text(),
               "<INPUT type=\"HIDDEN\" NAME=\"id\" VALUE=\"7\">\n"
               "<INPUT type=\"TEXT\" NAME=\"id\" VALUE=\"7\" SIZE=\"4\" ALIGN=\"\" ACCESSKEY=\"\" STYLE=\"color: red\">");
     EXPECT_EQ(child<QLineEdit>(&d, "Edit1")->text(), "id");
 
     // "&Wyczyść" empties the list and its undo history.
-    QTest::mouseClick(child<QPushButton>(&d, "SpeedButton8"), Qt::LeftButton);
+    Kit::click(child<QPushButton>(&d, "SpeedButton8"), Qt::LeftButton);
     auto* list = child<DocumentEditor>(&d, "SynEdit1");
     EXPECT_EQ(list->text(), "");
     list->undo();
@@ -158,11 +158,11 @@ TEST_F(FormDialogs, FormEditorEnterBreaksALineInTheListAndOkWrapsTheSelection)
         list->setFocus();
         QWidget* view = list->focusProxy() ? list->focusProxy() : list;
         QTest::keyClicks(view, "<BR>");
-        QTest::keyClick(view, Qt::Key_Return);
+        Kit::key(view, Qt::Key_Return);
         QTest::keyClicks(view, "a|b");
         EXPECT_TRUE(d->isVisible());
         child<QComboBox>(d, "ComboBox2")->setEditText("POST");
-        QTest::mouseClick(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
+        Kit::click(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
     });
     FormEditorDialog::insertForm(services);
     ASSERT_EQ(services.inserted.size(), 1);
@@ -179,12 +179,13 @@ TEST_F(FormDialogs, TextareaTakesTheSelectionAndEnterBreaksItsLines)
     Modal::queue("fmem", [this](QDialog* d) {
         auto* memo = child<QPlainTextEdit>(d, "Memo1");
         EXPECT_EQ(memo->toPlainText(), "zaznaczone");
+        Kit::click(memo);
         memo->moveCursor(QTextCursor::End);
-        QTest::keyClick(memo, Qt::Key_Return);
+        Kit::key(memo, Qt::Key_Return);
         QTest::keyClicks(memo, "a || b");
         EXPECT_TRUE(d->isVisible());
         child<QLineEdit>(d, "Edit1")->setText("t");
-        QTest::mouseClick(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
+        Kit::click(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
     });
     TextareaDialog::insertTextarea(services);
     EXPECT_EQ(services.inserted, QStringList({"<TEXTAREA NAME=\"t\">\rzaznaczone\na || b\r" + QString(C) + "</TEXTAREA>"}));
@@ -199,21 +200,21 @@ TEST_F(FormDialogs, SelectKeepsTheOrderAddedAlsoAfterADelete)
         for (const char* row : {"jeden", "dwa", "trzy", "cztery"}) {
             text->setText(row);
             value->setText(QString::fromLatin1(row).left(1));
-            QTest::mouseClick(add, Qt::LeftButton);
+            Kit::click(add, Qt::LeftButton);
         }
         auto* list = child<QTreeWidget>(d, "ListView1");
         ASSERT_EQ(list->topLevelItemCount(), 4);
         // "Usuń" without a selection does nothing; the Delete key removes the chosen row.
         list->clearSelection();
-        QTest::mouseClick(child<QToolButton>(d, "SpeedButton6"), Qt::LeftButton);
+        Kit::click(child<QToolButton>(d, "SpeedButton6"), Qt::LeftButton);
         EXPECT_EQ(list->topLevelItemCount(), 4);
         list->setCurrentItem(list->topLevelItem(1));
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Delete);
         list->setCurrentItem(list->topLevelItem(2));
-        QTest::mouseClick(child<QToolButton>(d, "SpeedButton6"), Qt::LeftButton);
+        Kit::click(child<QToolButton>(d, "SpeedButton6"), Qt::LeftButton);
         // Enter is OK.
-        QTest::keyClick(text, Qt::Key_Return);
+        Kit::key(text, Qt::Key_Return);
     });
     SelectDialog::insertSelect(services);
     EXPECT_EQ(services.inserted, QStringList({"<SELECT>\r    <OPTION VALUE=\"j\">jeden</OPTION>\r"
@@ -242,9 +243,9 @@ TEST_F(FormDialogs, ListsKindRefillsTheTypesAndTheAttributesFollowThePage)
     EXPECT_EQ(types->count(), 5);
 
     services.attributesAnswer = " ID=\"x\"";
-    QTest::mouseClick(child<QPushButton>(&d, "SpeedButton3"), Qt::LeftButton);
+    Kit::click(child<QPushButton>(&d, "SpeedButton3"), Qt::LeftButton);
     child<QTabWidget>(&d, "PageControl1")->setCurrentIndex(1);
-    QTest::mouseClick(child<QPushButton>(&d, "SpeedButton3"), Qt::LeftButton);
+    Kit::click(child<QPushButton>(&d, "SpeedButton3"), Qt::LeftButton);
     EXPECT_EQ(services.attributeTags, QStringList({"ol", "dl"}));
     // Switching pages keeps the style for both.
     child<QLineEdit>(&d, "Edit4")->setText("s");
@@ -257,14 +258,14 @@ TEST_F(FormDialogs, ListsSortPolishAndEnterInTheItemFieldRunsOk)
         auto* item = child<QLineEdit>(d, "Edit1");
         for (const char* text : {"b", "ą", "A", "z|"}) {
             item->setText(QString::fromUtf8(text));
-            QTest::mouseClick(child<QToolButton>(d, "SpeedButton5"), Qt::LeftButton);
+            Kit::click(child<QToolButton>(d, "SpeedButton5"), Qt::LeftButton);
         }
-        QTest::mouseClick(child<QToolButton>(d, "SpeedButton10"), Qt::LeftButton);
+        Kit::click(child<QToolButton>(d, "SpeedButton10"), Qt::LeftButton);
         child<QComboBox>(d, "ComboBox1")->setCurrentIndex(0);
         child<QComboBox>(d, "ComboBox3")->setCurrentIndex(3);
         child<QSpinBox>(d, "SpinEdit1")->setValue(5);
         item->setText("nie dodany");
-        QTest::keyClick(item, Qt::Key_Return);
+        Kit::key(item, Qt::Key_Return);
     });
     ListsDialog::insertList(services);
     EXPECT_TRUE(services.inserted.isEmpty());
@@ -286,7 +287,7 @@ TEST_F(FormDialogs, DefinitionGridCommitsTheCellBeingEdited)
         QWidget* editor = QApplication::focusWidget();
         ASSERT_NE(editor, nullptr);
         QTest::keyClicks(editor, "opis");
-        QTest::keyClick(editor, Qt::Key_Return);
+        Kit::key(editor, Qt::Key_Return);
     });
     ListsDialog::insertList(services);
     EXPECT_EQ(document.text(), "przed <DL >\n   <DT>HTML\n      <DD>\n   <DT>\n      <DD>opis\n</DL> po");

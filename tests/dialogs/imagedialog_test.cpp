@@ -59,7 +59,7 @@ protected:
     void pick(ImageDialog& d, const QString& file)
     {
         Kit::prompt().expectFile("Lokalizacja obrazka:", file);
-        QTest::mouseClick(child<QToolButton>(&d, "SpeedButton1"), Qt::LeftButton);
+        Kit::click(child<QToolButton>(&d, "SpeedButton1"), Qt::LeftButton);
     }
     static bool thumbnailEnabled(ImageDialog& d) { return child<QLabel>(&d, "Label9")->isEnabled(); }
     // "Stwórz miniaturkę", with the prompt's rows filled in (or cancelled).
@@ -77,7 +77,7 @@ protected:
             if (ok)
                 dlg->accept();
             else
-                QTest::keyClick(grid, Qt::Key_Escape);
+                Kit::key(grid, Qt::Key_Escape);
         });
         emit child<QLabel>(&d, "Label9")->linkActivated("#");
         EXPECT_TRUE(Modal::pending().isEmpty());
@@ -85,7 +85,7 @@ protected:
     static QString okText(ImageDialog& d)
     {
         QString result;
-        Modal::queue("obrwst", [](QDialog* dlg) { QTest::mouseClick(dlg->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton); });
+        Modal::queue("obrwst", [](QDialog* dlg) { Kit::click(dlg->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton); });
         result = d.img_getimagedialog();
         return result;
     }
@@ -239,13 +239,13 @@ TEST_F(ImageDialogTest, StyleAttributesAndClosing)
         ImageDialog d(services);
         d.show();
         child<QLineEdit>(&d, "Edit3")->setText("border: 0");
-        QTest::mouseClick(child<QToolButton>(&d, "SpeedButton6"), Qt::LeftButton);
+        Kit::click(child<QToolButton>(&d, "SpeedButton6"), Qt::LeftButton);
         EXPECT_EQ(services.editedStyles, QStringList({"border: 0"}));
         EXPECT_EQ(child<QLineEdit>(&d, "Edit3")->text(), "border: 0; color: red");
         services.styleAnswer = [](const QString&) { return QString(); };
-        QTest::mouseClick(child<QToolButton>(&d, "SpeedButton6"), Qt::LeftButton);
+        Kit::click(child<QToolButton>(&d, "SpeedButton6"), Qt::LeftButton);
         EXPECT_EQ(child<QLineEdit>(&d, "Edit3")->text(), "border: 0; color: red") << "an empty style keeps the field";
-        QTest::mouseClick(child<QPushButton>(&d, "SpeedButton5"), Qt::LeftButton);
+        Kit::click(child<QPushButton>(&d, "SpeedButton5"), Qt::LeftButton);
         child<QLineEdit>(&d, "Edit1")->setText("a.gif");
         EXPECT_EQ(okText(d), QStringLiteral("<IMG SRC=\"a.gif\" BORDER=\"0\" STYLE=\"border: 0; color: red\" ALIGN=\"left\">") + C);
     }
@@ -255,8 +255,8 @@ TEST_F(ImageDialogTest, StyleAttributesAndClosing)
     EXPECT_EQ(okText(again), QStringLiteral("<IMG SRC=\"b.gif\" BORDER=\"0\" ALIGN=\"left\">") + C);
 
     for (auto close : std::vector<std::function<void(QDialog*)>> {
-             [](QDialog* dlg) { QTest::mouseClick(dlg->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton); },
-             [](QDialog* dlg) { QTest::keyClick(dlg->findChild<QLineEdit*>("Edit1"), Qt::Key_Escape); },
+             [](QDialog* dlg) { Kit::click(dlg->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton); },
+             [](QDialog* dlg) { Kit::key(dlg->findChild<QLineEdit*>("Edit1"), Qt::Key_Escape); },
              [](QDialog* dlg) { dlg->close(); },
          }) {
         ImageDialog d(services);
@@ -270,7 +270,7 @@ TEST_F(ImageDialogTest, TheToolbarCommandInsertsTheGetterText)
 {
     Modal::queue("obrwst", [](QDialog* dlg) {
         QTest::keyClicks(dlg->findChild<QLineEdit*>("Edit1"), "a.gif");
-        QTest::keyClick(dlg->findChild<QSpinBox*>("SpinEdit4"), Qt::Key_Return);
+        Kit::key(dlg->findChild<QSpinBox*>("SpinEdit4"), Qt::Key_Return);
     });
     ImageDialog::insertImage(services);
     EXPECT_EQ(services.inserted, QStringList({QStringLiteral("<IMG SRC=\"a.gif\" BORDER=\"0\">") + C}));

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -89,10 +90,11 @@ TEST_F(FormsInTheMainWindow, FormWrapsTheSelectionAndLeavesTheCaretBeforeTheEndT
     editor->setSelection({2, 1}, {2, 13});
     Modal::queue("editforms", [](QDialog* d) {
         auto* catalogue = d->findChild<QListWidget*>("TreeView1");
+        d->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
         catalogue->setCurrentRow(8);
         d->findChild<QLineEdit*>("Edit1")->setText("ok");
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton5"), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton5"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
     });
     action("Edytorformularzy1")->trigger();
     EXPECT_EQ(editor->text(), "<P>\n<FORM ACTION=\"http://\"><INPUT type=\"SUBMIT\" ALIGN=\"\" NAME=\"ok\">\nstare | pole\n</FORM>\n</P>");
@@ -103,7 +105,7 @@ TEST_F(FormsInTheMainWindow, ScriptBodyWithBarsArrivesIntact)
 {
     editor->setText("if (a || b) c = d | e;");
     editor->selectAll();
-    Modal::queue("script", [](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton); });
+    Modal::queue("script", [](QDialog* d) { Kit::click(d->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton); });
     action("Skrypt1")->trigger();
     EXPECT_EQ(editor->text(), "<SCRIPT LANGUAGE=\"JavaScript\" TYPE=\"text/javascript\">\n       <!--\n"
                               "/*if (a || b) c = d | e;*/\n       -->\n</SCRIPT>");
@@ -115,8 +117,8 @@ TEST_F(FormsInTheMainWindow, ListReplacesTheSelectionAsOneUndoStep)
     editor->setSelection({1, 3}, {1, 8});
     Modal::queue("wylicz", [](QDialog* d) {
         d->findChild<QLineEdit*>("Edit1")->setText("pozycja |");
-        QTest::mouseClick(d->findChild<QToolButton*>("SpeedButton5"), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
+        Kit::click(d->findChild<QToolButton*>("SpeedButton5"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
     });
     action("Wyliczeniaidefinicje1")->trigger();
     EXPECT_EQ(editor->text(), "x <UL TYPE=\"\">\n   <LI>pozycja |\n</UL> y");

@@ -55,10 +55,10 @@ TEST_F(MarkupInTheMainWindow, InsertImageWithAPickedPictureAltAndLink)
     const QString before = editor->text();
     Modal::queue("obrwst", [this](QDialog* d) {
         Kit::prompt().expectFile("Lokalizacja obrazka:", site + "/obrazki/foto.jpg");
-        QTest::mouseClick(d->findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
+        Kit::click(d->findChild<QToolButton*>("SpeedButton1"), Qt::LeftButton);
         d->findChild<QLineEdit*>("Edit2")->setText("Dom || ogród |");
         d->findChild<QLineEdit*>("combobox3")->setText("duze.html");
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton);
     });
     ASSERT_TRUE(window->commands().run("ToolbarButton9712Click"));
     const QString img = "<IMG SRC=\"obrazki/foto.jpg\" WIDTH=\"300\" HEIGHT=\"200\" BORDER=\"0\" ALT=\"Dom || ogród |\">";
@@ -91,7 +91,7 @@ TEST_F(MarkupInTheMainWindow, UserElementsPageInsertsAnElementWithItsValues)
         EXPECT_EQ(grid->item(1, 0)->text(), "Liczba powtórzeń");
         grid->item(0, 1)->setText("i");
         grid->item(1, 1)->setText("10");
-        QTest::keyClick(grid, Qt::Key_Return);
+        Kit::key(grid, Qt::Key_Return);
     });
     emit list->itemDoubleClicked(found.first(), 0);
     EXPECT_EQ(editor->text(), QStringLiteral("<BODY>for ($i = 0; $i < 10; $i++) {\n}\n\n</BODY>"));
@@ -113,11 +113,11 @@ TEST_F(MarkupInTheMainWindow, TheStyleButtonEditsTheFieldInTheCssEditor)
             ASSERT_NE(code, nullptr);
             EXPECT_EQ(code->text().trimmed(), "color: red");
             code->setText("color: blue");
-            QTest::mouseClick(css->findChild<QPushButton*>("SpeedButton6"), Qt::LeftButton);
+            Kit::click(css->findChild<QPushButton*>("SpeedButton6"), Qt::LeftButton);
         });
-        QTest::mouseClick(d->findChild<QToolButton*>("SpeedButton6"), Qt::LeftButton);
+        Kit::click(d->findChild<QToolButton*>("SpeedButton6"), Qt::LeftButton);
         EXPECT_EQ(d->findChild<QLineEdit*>("Edit3")->text(), "color: blue");
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton);
     });
     ASSERT_TRUE(window->commands().run("ToolbarButton9712Click"));
     EXPECT_EQ(editor->text(), "<BODY><IMG SRC=\"a.gif\" BORDER=\"0\" STYLE=\"color: blue\">\n</BODY>");

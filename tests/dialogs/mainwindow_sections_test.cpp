@@ -68,7 +68,7 @@ TEST_F(SectionsInTheMainWindow, BodyChangedInOneFieldKeepsEveryOtherAttribute)
                                       "onload=\"init()\" style=\"margin: 0\">\n<p>x</p>\n</body>\n</html>\n");
     Modal::queue("body", [](QDialog* d) {
         d->findChild<QSpinBox*>("SpinEdit1")->setValue(7);
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
     });
     ASSERT_TRUE(run("ToolbarButton9710Click"));
     const QString tag = "<BODY BGCOLOR=#FFFFFF TEXT=#000000 LINK=navy LEFTMARGIN=\"7\" STYLE=\"margin: 0\" onload=\"init()\">";
@@ -82,7 +82,7 @@ TEST_F(SectionsInTheMainWindow, MetaKeepsTitleAndUnknownTagsAndARefreshOfThirtyS
         "<head>\n<meta name=\"description\" content=\"Opis\">\n<title>Tytuł</title>\n"
         "<meta name=\"robots\" content=\"noindex\">\n<meta http-equiv=\"refresh\" content=\"30; URL=http://example.pl/\">\n"
         "</head>\n");
-    Modal::queue("MetaForm", [](QDialog* d) { QTest::keyClick(d->findChild<QLineEdit*>("adresedit"), Qt::Key_Return); });
+    Modal::queue("MetaForm", [](QDialog* d) { Kit::key(d->findChild<QLineEdit*>("adresedit"), Qt::Key_Return); });
     ASSERT_TRUE(run("ToolbarButton972Click"));
     EXPECT_EQ(editor->text(), "<head>\n"
                               "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"30; URL=http://example.pl/\">\n"
@@ -187,7 +187,7 @@ TEST_F(SectionsInTheMainWindow, SetupMakesANewPageWithTheCaretInsideBody)
 {
     Modal::queue("setup_document", [](QDialog* d) {
         d->findChild<QLineEdit*>("Edit1")->setText("Start");
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
     });
     ASSERT_TRUE(run("ToolbarButton9711Click"));
     DocumentEditor* editor = window->CurrentEditor;
@@ -224,7 +224,7 @@ TEST_F(SectionsInTheMainWindow, AttributesButtonKeepsTheSelectionTheDialogReplac
             if (ok)
                 click(a->findChild<QPushButton*>("SpeedButton4"));
             else
-                QTest::keyClick(a, Qt::Key_Escape);
+                Kit::key(a, Qt::Key_Escape);
         };
     };
     struct Case {
@@ -292,7 +292,7 @@ TEST_F(SectionsInTheMainWindow, AttributesButtonKeepsTheSelectionTheDialogReplac
 TEST_F(SectionsInTheMainWindow, AnUnchangedOkKeepsQuotedValuesWhole)
 {
     const auto bodyOk = [](QDialog* d) { click(d->findChild<QPushButton*>("SpeedButton1")); };
-    const auto metaOk = [](QDialog* d) { QTest::keyClick(d->findChild<QLineEdit*>("adresedit"), Qt::Key_Return); };
+    const auto metaOk = [](QDialog* d) { Kit::key(d->findChild<QLineEdit*>("adresedit"), Qt::Key_Return); };
     struct Case {
         const char* command;
         const char* dialog;

@@ -71,10 +71,10 @@ TEST_F(ThePalette, ClickOnColumnThreeRowTwoSelectsSlot53)
                   Glyphs::dialogButton(2).pixmap(16).toImage());
         const QPoint cell(PaletteGrid::kLine + 3 * (PaletteGrid::kCellWidth + PaletteGrid::kLine) + 5,
                           PaletteGrid::kLine + 2 * (PaletteGrid::kCellHeight + PaletteGrid::kLine) + 10);
-        QTest::mouseClick(grid(d), Qt::LeftButton, {}, cell);
+        Kit::click(grid(d), Qt::LeftButton, {}, cell);
         EXPECT_EQ(label2(d), ColorToHtml(fixtureColor(53)));
         EXPECT_EQ(panelColor(d), fromColorValue(fixtureColor(53)));
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
     });
     ASSERT_TRUE(dlg.run());
     EXPECT_EQ(dlg.selectedSlot(), 53);
@@ -98,18 +98,18 @@ TEST_F(ThePalette, TabRunsFromThePaletteBoxToWstawAnulujAndTheColourButtons)
 TEST_F(ThePalette, DoubleClickAcceptsAndEscCancels)
 {
     Modal::queue("colorfrm", [&](QDialog* d) {
-        QTest::mouseDClick(grid(d), Qt::LeftButton, {}, PaletteGrid::cellRect(249).center());
+        Kit::doubleClick(grid(d), Qt::LeftButton, {}, PaletteGrid::cellRect(249).center());
         EXPECT_EQ(d->result(), QDialog::Accepted);
     });
     EXPECT_EQ(PickHtmlColor(), ColorToHtml(fixtureColor(249)));
 
     Modal::queue("colorfrm", [&](QDialog* d) {
-        QTest::mouseClick(grid(d), Qt::LeftButton, {}, PaletteGrid::cellRect(1).center());
-        QTest::keyClick(d, Qt::Key_Escape);
+        Kit::click(grid(d), Qt::LeftButton, {}, PaletteGrid::cellRect(1).center());
+        Kit::key(d, Qt::Key_Escape);
     });
     EXPECT_EQ(PickHtmlColor(), std::nullopt);
 
-    Modal::queue("colorfrm", [&](QDialog* d) { QTest::keyClick(d, Qt::Key_Return); });
+    Modal::queue("colorfrm", [&](QDialog* d) { Kit::key(d, Qt::Key_Return); });
     EXPECT_EQ(PickHtmlColor(), QString("#000000"));
 }
 
@@ -117,9 +117,9 @@ TEST_F(ThePalette, TypedColourKeepsTheTextAndColoursTheSelectedSwatch)
 {
     PaletteDialog dlg;
     Modal::queue("colorfrm", [&](QDialog* d) {
-        QTest::mouseClick(grid(d), Qt::LeftButton, {}, PaletteGrid::cellRect(7).center());
+        Kit::click(grid(d), Qt::LeftButton, {}, PaletteGrid::cellRect(7).center());
         Kit::prompt().expect("Wpisz swój kolor:", QString("blue"));
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
         EXPECT_EQ(label2(d), "blue");
         EXPECT_EQ(panelColor(d), QColor(0, 0, 255));
         EXPECT_EQ(d->findChild<QLabel*>("Panel1")->palette().color(QPalette::WindowText), QColor(Qt::white))
@@ -129,19 +129,19 @@ TEST_F(ThePalette, TypedColourKeepsTheTextAndColoursTheSelectedSwatch)
         EXPECT_EQ(Kit::prompt().records().last().value, ColorToHtml(fixtureColor(7)));
 
         Kit::prompt().expect("Wpisz swój kolor:", QString("granatowy"));
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
         EXPECT_EQ(label2(d), "granatowy");
         EXPECT_EQ(dlg.slotColor(7), 0u);
 
         // Cancel and an empty answer change nothing.
         Kit::prompt().expect("Wpisz swój kolor:", ScriptedPrompt::NoAnswer {});
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
         Kit::prompt().expect("Wpisz swój kolor:", QString());
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
         EXPECT_EQ(label2(d), "granatowy");
 
         Kit::prompt().expect("Wpisz swój kolor:", QString("#FF0000"));
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton3"), Qt::LeftButton);
         EXPECT_EQ(panelColor(d), QColor(255, 0, 0));
         d->accept();
     });
@@ -154,12 +154,12 @@ TEST_F(ThePalette, SystemColourDialogReplacesTheSelectedSwatch)
 {
     PaletteDialog dlg;
     Modal::queue("colorfrm", [&](QDialog* d) {
-        QTest::mouseClick(grid(d), Qt::LeftButton, {}, PaletteGrid::cellRect(30).center());
+        Kit::click(grid(d), Qt::LeftButton, {}, PaletteGrid::cellRect(30).center());
         Kit::prompt().expect("Kolor", QColor(0x12, 0x34, 0x56));
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton4"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton4"), Qt::LeftButton);
         EXPECT_EQ(label2(d), "#123456");
         Kit::prompt().expect("Kolor", ScriptedPrompt::NoAnswer {});
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton4"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton4"), Qt::LeftButton);
         EXPECT_EQ(label2(d), "#123456");
         d->accept();
     });

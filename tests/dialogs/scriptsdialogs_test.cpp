@@ -49,12 +49,12 @@ TEST_F(ScriptDialogs, ScriptCommentHoldsTheSelectionIntactAndTheSourceIsPicked)
     Modal::queue("script", [this](QDialog* d) {
         auto* memo = child<QPlainTextEdit>(d, "Memo1");
         EXPECT_EQ(memo->toPlainText(), "a = x || y | z;\nb();");
-        QTest::keyClick(memo, Qt::Key_Return);
+        Kit::key(memo, Qt::Key_Return);
         EXPECT_TRUE(d->isVisible());
         memo->setPlainText("a = x || y | z;\nb();");
         Kit::prompt().expectFile("Lokalizacja:", Kit::tempDir() + "/menu.js");
-        QTest::mouseClick(child<QToolButton>(d, "SpeedButton1"), Qt::LeftButton);
-        QTest::mouseClick(child<QPushButton>(d, "SpeedButton2"), Qt::LeftButton);
+        Kit::click(child<QToolButton>(d, "SpeedButton1"), Qt::LeftButton);
+        Kit::click(child<QPushButton>(d, "SpeedButton2"), Qt::LeftButton);
     });
     ScriptDialog::insertScript(services);
     EXPECT_EQ(services.inserted,
@@ -69,7 +69,7 @@ TEST_F(ScriptDialogs, WindowOpenInsertsOnEnter)
         EXPECT_EQ(child<QComboBox>(d, "ComboBox1")->currentText(), "Wpisz ...");
         child<QCheckBox>(d, "menu")->setChecked(true);
         child<QCheckBox>(d, "rozm")->setChecked(true);
-        QTest::keyClick(child<QLineEdit>(d, "Edit1"), Qt::Key_Return);
+        Kit::key(child<QLineEdit>(d, "Edit1"), Qt::Key_Return);
     });
     WindowOpenDialog::insertWindowOpen(services);
     EXPECT_EQ(services.inserted, QStringList({"window.open(\"Wpisz ...\",\"\",\"menubar,resizable\")" + QString(C)}));
@@ -93,7 +93,7 @@ TEST_F(ScriptDialogs, DialogCallStartsAsConfirmAndReplacesTheSelection)
         EXPECT_FALSE(value->isEnabled());
         prompt->setChecked(true);
         child<QLineEdit>(d, "Edit1")->setText("Imię | nazwisko:");
-        QTest::mouseClick(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
+        Kit::click(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
     });
     DialogCallDialog::insertDialogCall(services);
     EXPECT_TRUE(services.inserted.isEmpty());
@@ -134,20 +134,20 @@ TEST_F(ScriptDialogs, MediaTextsReachTheDocumentTheirWay)
     services.resourceAnswer = [](const QString& path) { return "dzwieki/" + path.section('/', -1); };
     Modal::queue("insert_snd", [this](QDialog* d) {
         Kit::prompt().expectFile("", Kit::tempDir() + "/tlo.mid");
-        QTest::mouseClick(child<QToolButton>(d, "SpeedButton1"), Qt::LeftButton);
+        Kit::click(child<QToolButton>(d, "SpeedButton1"), Qt::LeftButton);
         child<QSpinBox>(d, "SpinEdit1")->setValue(2);
-        QTest::keyClick(child<QSpinBox>(d, "SpinEdit1"), Qt::Key_Return);
+        Kit::key(child<QSpinBox>(d, "SpinEdit1"), Qt::Key_Return);
     });
     SoundDialog::insertSound(services);
     Modal::queue("linia", [this](QDialog* d) {
         child<QRadioButton>(d, "RadioButton1")->setChecked(true);
         child<QSpinBox>(d, "SpinEdit2")->setValue(300);
-        QTest::mouseClick(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
+        Kit::click(child<QPushButton>(d, "SpeedButton1"), Qt::LeftButton);
     });
     RuleDialog::insertRule(services);
     Modal::queue("flashins", [this](QDialog* d) {
         child<QLineEdit>(d, "Edit1")->setText("a|b.swf");
-        QTest::mouseClick(child<QPushButton>(d, "SpeedButton2"), Qt::LeftButton);
+        Kit::click(child<QPushButton>(d, "SpeedButton2"), Qt::LeftButton);
     });
     FlashDialog::insertFlash(services);
     ASSERT_EQ(services.inserted.size(), 3);

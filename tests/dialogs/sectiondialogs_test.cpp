@@ -52,7 +52,7 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    static void click(QWidget* d, const char* name) { QTest::mouseClick(child<QAbstractButton>(d, name), Qt::LeftButton); }
+    static void click(QWidget* d, const char* name) { Kit::click(child<QAbstractButton>(d, name), Qt::LeftButton); }
 
     FakeEditorServices services;
     DocumentEditor editor;
@@ -110,14 +110,14 @@ TEST_F(SectionDialogs, ASwatchOpensThePaletteOnlyWhileItsBoxIsTicked)
     d.show();
     auto* swatch = child<ColourSwatch>(&d, "Panel1");
     // Unticked: no palette (a scripted run would be reported as unexpected).
-    QTest::mouseClick(swatch, Qt::LeftButton);
+    Kit::click(swatch, Qt::LeftButton);
     EXPECT_TRUE(Modal::pending().isEmpty());
     child<QCheckBox>(&d, "CheckBox2")->setChecked(true);
     Modal::queue("colorfrm", [](QDialog* p) {
-        QTest::mouseClick(p->findChild<QWidget*>("DrawGrid1"), Qt::LeftButton, {}, QPoint(1 + 2 * 11 + 5, 1 + 10));
-        QTest::keyClick(p, Qt::Key_Return);
+        Kit::click(p->findChild<QWidget*>("DrawGrid1"), Qt::LeftButton, {}, QPoint(1 + 2 * 11 + 5, 1 + 10));
+        Kit::key(p, Qt::Key_Return);
     });
-    QTest::mouseClick(swatch, Qt::LeftButton);
+    Kit::click(swatch, Qt::LeftButton);
     EXPECT_TRUE(Modal::pending().isEmpty());
     EXPECT_EQ(d.fields().bgcolor, (BodyMarkup::Colour {true, "#000066"}));
     // The preview follows the background.
@@ -132,13 +132,14 @@ TEST_F(SectionDialogs, TheHyperlinkGetterTakesTheSelectionAndEnterInTheContentIs
         EXPECT_EQ(d->findChild<QPlainTextEdit*>("edit7")->toPlainText(), "a || b | c");
         EXPECT_EQ(d->findChild<QComboBox*>("ComboBox4")->currentIndex(), -1);
         d->findChild<QComboBox*>("ComboBox1")->setEditText("kontakt.html");
-        QTest::keyClick(d->findChild<QPlainTextEdit*>("edit7"), Qt::Key_Return);
+        Kit::click(d->findChild<QPlainTextEdit*>("edit7"));
+        Kit::key(d->findChild<QPlainTextEdit*>("edit7"), Qt::Key_Return);
     });
     EXPECT_EQ(d.a_getahref(), QStringLiteral("<A HREF=\"kontakt.html\">a || b | c") + C + "</A>");
     EXPECT_EQ(Modal::pending(), QStringList());
 
     HyperlinkDialog cancelled(services);
-    Modal::queue("odnies", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    Modal::queue("odnies", [](QDialog* d) { Kit::key(d, Qt::Key_Escape); });
     EXPECT_EQ(cancelled.a_getahref(), "");
 }
 
@@ -148,6 +149,7 @@ TEST_F(SectionDialogs, TheHyperlinkFilePickerStartsInTheSiteAndGoesThroughResour
     services.project = Kit::tempDir();
     services.resourceAnswer = [](const QString& f) { return "rel/" + f.section('/', -1); };
     HyperlinkDialog d(services);
+    d.show();
     Kit::prompt().expectFile("Odnosnik do ....", Kit::tempDir() + "/kontakt.html");
     click(&d, "SpeedButton5");
     EXPECT_EQ(d.fields().url, "rel/kontakt.html");
@@ -160,10 +162,10 @@ TEST_F(SectionDialogs, TheCommentTakesEnterAsANewLineAndOnlyOkConfirms)
     Modal::queue("komenytarz", [](QDialog* d) {
         auto* memo = d->findChild<QPlainTextEdit*>("Memo1");
         memo->moveCursor(QTextCursor::End);
-        QTest::keyClick(memo, Qt::Key_Return);
+        Kit::key(memo, Qt::Key_Return);
         QTest::keyClicks(memo, "|");
         EXPECT_TRUE(d->isVisible());
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
     });
     EXPECT_EQ(d.kom_getkom(), QStringLiteral("<!--x = a || b;\n|-->") + C);
 }
@@ -172,6 +174,7 @@ TEST_F(SectionDialogs, FontListMovesStopAtTheEndsAndTheColourBoxEnablesTheSwatch
 {
     open("tekst", 0, 5);
     FontDialog d(services);
+    d.show();
     FontMarkup::FontFields f = d.fields();
     EXPECT_EQ(f.selection, "tekst");
     f.faces = {"Arial", "Verdana"};
@@ -206,7 +209,7 @@ TEST_F(SectionDialogs, FontListMovesStopAtTheEndsAndTheColourBoxEnablesTheSwatch
     child<QCheckBox>(&d, "CheckBox1")->setChecked(true);
     EXPECT_TRUE(swatch->isEnabled());
     // An unpicked swatch writes the face colour it shows.
-    Modal::queue("atrtext", [](QDialog* d) { QTest::keyClick(d->findChild<QListWidget*>("ListBox1"), Qt::Key_Enter); });
+    Modal::queue("atrtext", [](QDialog* d) { Kit::key(d->findChild<QListWidget*>("ListBox1"), Qt::Key_Enter); });
     EXPECT_EQ(d.atr_getatr(), "<font color=" + face(d) + " face=\"" + d.fields().faces.join(", ") + "\">tekst" + C + "</font>");
 }
 
@@ -222,7 +225,7 @@ TEST_F(SectionDialogs, MarqueeNonStopDisablesTheCountAndCancelGivesNothing)
     EXPECT_EQ(child<QSpinBox>(&d, "SpinEdit4")->singleStep(), 100);
     Modal::queue("marquee", [](QDialog* d) { d->close(); });
     EXPECT_EQ(d.marq_getmarq(), "");
-    Modal::queue("marquee", [](QDialog* d) { QTest::keyClick(d->findChild<QSpinBox*>("SpinEdit5"), Qt::Key_Return); });
+    Modal::queue("marquee", [](QDialog* d) { Kit::key(d->findChild<QSpinBox*>("SpinEdit5"), Qt::Key_Return); });
     EXPECT_EQ(d.marq_getmarq(), "<MARQUEE BGCOLOR=\"" + face(d) + "\" SCROLLAMOUNT=\"1\" SCROLLDELAY=\"1\" LOOP=\"INFINITE\">Hej" + C + "</MARQUEE>");
 }
 
@@ -272,7 +275,7 @@ TEST_F(SectionDialogs, MetaSelectsTheStretchOfMetaTagsAndReadsThemBack)
     Modal::queue("MetaForm", [](QDialog* d) {
         EXPECT_TRUE(d->findChild<QCheckBox*>("CheckBox7")->isChecked());
         EXPECT_EQ(d->findChild<QSpinBox*>("SpinEdit1")->value(), 30);
-        QTest::keyClick(d->findChild<QLineEdit*>("authoredit"), Qt::Key_Return);
+        Kit::key(d->findChild<QLineEdit*>("authoredit"), Qt::Key_Return);
     });
     EXPECT_EQ(d.meta_getmetadialog(),
               QStringLiteral("<META HTTP-EQUIV=\"Refresh\" CONTENT=\"30; URL=http://example.pl\">\r"
@@ -292,7 +295,7 @@ TEST_F(SectionDialogs, SetupWritesTheSkeletonPieceByPieceAfterClosing)
             EXPECT_FALSE(d->isVisible());
             meta->reject();
         });
-        QTest::keyClick(d->findChild<QLineEdit*>("Edit1"), Qt::Key_Return);
+        Kit::key(d->findChild<QLineEdit*>("Edit1"), Qt::Key_Return);
     });
     SetupDialog::startDocument(services);
     EXPECT_EQ(services.newDocuments, 1);

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
             EXPECT_EQ(shown, labels);
             for (int r = 0; r < values.size(); ++r)
                 grid->item(r, 1)->setText(values[r]);
-            QTest::keyClick(grid, ok ? Qt::Key_Return : Qt::Key_Escape);
+            Kit::key(grid, ok ? Qt::Key_Return : Qt::Key_Escape);
         });
     }
     bool expand(const QString& name) { return ExpandMacro(services, "Test", name); }
@@ -109,7 +110,7 @@ TEST_F(UserElements, EnterOnceInTheGridCommitsTheTypedValueAndAccepts)
         auto* cell = grid->viewport()->findChild<QLineEdit*>();
         ASSERT_NE(cell, nullptr);
         QTest::keyClicks(cell, "wpisane");
-        QTest::keyClick(cell, Qt::Key_Return);
+        Kit::key(cell, Qt::Key_Return);
         EXPECT_EQ(dlg->result(), QDialog::Accepted);
     });
     EXPECT_TRUE(expand("jeden"));
@@ -206,6 +207,11 @@ protected:
         page->LoadMacroCategories();
         box->setCurrentIndex(box->findText("Test"));
         page->categoryChanged();
+        // Laid out and shown, so its buttons can be clicked where a user sees them.
+        auto* layout = new QVBoxLayout(&host);
+        layout->addWidget(box);
+        layout->addWidget(page);
+        host.show();
     }
     QStringList listed() const
     {
@@ -222,7 +228,7 @@ protected:
         ASSERT_EQ(found.size(), 1);
         list->setCurrentItem(found.first());
     }
-    void click(const char* button) { QTest::mouseClick(page->findChild<QToolButton*>(button), Qt::LeftButton); }
+    void click(const char* button) { Kit::click(page->findChild<QToolButton*>(button), Qt::LeftButton); }
     QStringList categories() const { return QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name); }
 
     QWidget host;
@@ -306,8 +312,8 @@ TEST_F(UserElementsPageTest, NewElementEditRenameAndDelete)
         for (const char* part : {"lewo", "prawo"})
             EXPECT_EQ(d->findChild<DocumentEditor*>(part)->gutterWidth(), 0) << part;
         left->setText("<DIV>");
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
+        Kit::click(d->findChild<QPushButton*>("SpeedButton2"), Qt::LeftButton);
     });
     click("SpeedButton7");
     EXPECT_EQ(listed(), QStringList({"dwa", "jeden", "trzy"}));
@@ -338,7 +344,7 @@ TEST_F(UserElementsPageTest, NewElementEditRenameAndDelete)
     select("dwa");
     Modal::queue("macros_editor", [](QDialog* d) {
         d->findChild<DocumentEditor*>("lewo")->setText("zmienione");
-        QTest::keyClick(d->findChild<QLineEdit*>("nazwa"), Qt::Key_Escape);
+        Kit::key(d->findChild<QLineEdit*>("nazwa"), Qt::Key_Escape);
     });
     click("SpeedButton9");
     EXPECT_EQ(readFile(root + "/Test/dwa.left"), "L2\r\n");

@@ -361,13 +361,13 @@ TEST_F(Window, theKeysOfTheDocumentCommandsReachThemFromTheEditor)
     ASSERT_NE(keys, nullptr);
     QTest::keyClick(keys, Qt::Key_X);
     w->updateActions();
-    QTest::keyClick(keys, Qt::Key_S, Qt::ControlModifier);
+    Kit::key(keys, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(TextFile::readBytes(path), QByteArray("x<p>\xB6</p>\r\n"));
 
     // F4 flips the quote option from inside the editor.
-    QTest::keyClick(keys, Qt::Key_F4);
+    Kit::key(keys, Qt::Key_F4);
     EXPECT_TRUE(w->EscapeDoubleQuotes);
-    QTest::keyClick(keys, Qt::Key_N, Qt::ControlModifier);
+    Kit::key(keys, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(w->documents().count(), 2);
 }
 
@@ -386,17 +386,17 @@ TEST_F(Window, theEditorKeepsItsUndoAndClipboardKeysAndLeavesTheCommandsKeysToTh
     ASSERT_NE(keys, nullptr);
 
     QTest::keyClicks(keys, QStringLiteral("ab"));
-    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    Kit::key(keys, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(e->text(), QString()) << "Ctrl+Z did not undo the typing";
     QTest::keyClicks(keys, QStringLiteral("cd"));
-    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    Kit::key(keys, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(e->selectedText(), QStringLiteral("cd")) << "Ctrl+A did not select the text";
-    QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+    Kit::key(keys, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(keys, Qt::Key_End);
-    QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+    Kit::key(keys, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(e->text(), QStringLiteral("cdcd")) << "Ctrl+C and Ctrl+V did not copy and paste";
-    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(keys, Qt::Key_X, Qt::ControlModifier);
+    Kit::key(keys, Qt::Key_A, Qt::ControlModifier);
+    Kit::key(keys, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(e->text(), QString()) << "Ctrl+X did not cut";
 
     // Every key a command of the window has is left to that command, but

@@ -46,7 +46,7 @@ protected:
     static void click(FramesEditorDialog& d, M::Region region)
     {
         auto* page = child<QTabWidget>(&d, "PageControl1")->currentWidget();
-        QTest::mouseClick(page, Qt::LeftButton, {}, d.model().rect(region).center());
+        Kit::click(page, Qt::LeftButton, {}, d.model().rect(region).center());
     }
 
     FakeEditorServices services;
@@ -125,8 +125,8 @@ TEST_F(FrameDialogs, EachLayoutInsertsItsBlockWithTheSizeAndTheBrowsedDocument)
             child<QSpinBox>(&d, c.widthBox ? "SpinEdit1" : "SpinEdit2")->setValue(c.value);
             click(d, c.named);
             Kit::prompt().expectFile("Wybierz plik:", "/strony/tresc.html");
-            QTest::mouseClick(child<FileNameEdit>(&d, "FilenameEdit1")->browseButton(), Qt::LeftButton);
-            QTest::keyClick(child<QTabWidget>(&d, "PageControl1"), Qt::Key_Return);
+            Kit::click(child<FileNameEdit>(&d, "FilenameEdit1")->browseButton(), Qt::LeftButton);
+            Kit::key(child<QTabWidget>(&d, "PageControl1"), Qt::Key_Return);
         });
         FramesEditorDialog::run(services);
         EXPECT_EQ(resourceCalls, 1);
@@ -155,7 +155,8 @@ TEST_F(FrameDialogs, TypingInAFileBoxAsksNoResourcePathAndNamesNoRegion)
     EXPECT_EQ(frame.fields().source, "c:\\x\\y.html") << "typed text is taken as typed";
 
     Kit::prompt().expectFile("Wybierz plik:", "/strony/menu.html");
-    QTest::mouseClick(box->browseButton(), Qt::LeftButton);
+    frame.show();
+    Kit::click(box->browseButton(), Qt::LeftButton);
     EXPECT_EQ(resourceCalls, 1);
     EXPECT_EQ(frame.fields().source, "rel/menu.html");
 }
@@ -186,7 +187,7 @@ TEST_F(FrameDialogs, FrameAndIframeWriteStraightBeforeTheSelectionAsOneUndoStep)
     frame.show();
     child<QLineEdit>(&frame, "Edit1")->setText("glowna");
     child<QCheckBox>(&frame, "CheckBox1")->setChecked(true);
-    QTest::keyClick(child<QLineEdit>(&frame, "Edit1"), Qt::Key_Return);
+    Kit::key(child<QLineEdit>(&frame, "Edit1"), Qt::Key_Return);
     EXPECT_EQ(editor.text(), "x\n<FRAME NAME=\"glowna\" FRAMEBORDER=\"1\">zaznaczone\n\"dwa\"\ny");
     EXPECT_TRUE(services.inserted.isEmpty());
     EXPECT_EQ(editor.caret(), TextPos({3, 6}));

@@ -170,7 +170,8 @@ TEST_F(Quickpush, aGoodLoginIsSavedWithThePasswordProtectedAndNeverShownInTheLog
 
     // A raw "pass" in any case is masked too.
     child<QLineEdit>("Edit971")->setText(QStringLiteral("pass ") + server.password());
-    QTest::keyClick(child<QLineEdit>("Edit971"), Qt::Key_Return);
+    Kit::click(child<QLineEdit>("Edit971"));
+    Kit::key(child<QLineEdit>("Edit971"), Qt::Key_Return);
     EXPECT_TRUE(child<QLineEdit>("Edit971")->text().isEmpty());
     const QStringList log = w.logLines();
     EXPECT_TRUE(log.contains(QStringLiteral("Sent: USER ") + server.user() + QStringLiteral("<EOL>")));

@@ -169,7 +169,9 @@ TEST_F(RemoteCommands, theCommandBoxSendsOneLineAndEmpties)
     connectTo(server.port());
     QLineEdit* box = window->findChild<QLineEdit*>(QStringLiteral("command"));
     box->setText(QStringLiteral("NOOP"));
-    QTest::keyClick(box, Qt::Key_Return);
+    window->activateWindow();
+    Kit::click(box);
+    Kit::key(box, Qt::Key_Return);
     EXPECT_TRUE(server.received.contains("NOOP"));
     EXPECT_EQ(server.received.last(), "LIST");
     EXPECT_TRUE(box->text().isEmpty());
@@ -179,7 +181,8 @@ TEST_F(RemoteCommands, theCommandBoxSendsOneLineAndEmpties)
     box->setEnabled(true);
     box->setText(QStringLiteral("NOOP"));
     Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok);
-    QTest::keyClick(box, Qt::Key_Return);
+    Kit::click(box);
+    Kit::key(box, Qt::Key_Return);
     EXPECT_EQ(box->text(), QStringLiteral("NOOP"));
 }
 

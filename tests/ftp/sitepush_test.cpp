@@ -354,7 +354,10 @@ TEST_F(Sitepush, escapeGivesUpAConnectionAttemptThatHangs)
     QString escapeAfter;
     const auto escapeOn = [&w, &escapeAfter](const QString& text) {
         if (!escapeAfter.isEmpty() && text.startsWith(escapeAfter))
-            QTimer::singleShot(0, &w, [&w] { QTest::keyClick(&w, Qt::Key_Escape); });
+            QTimer::singleShot(0, &w, [&w] {
+                w.activateWindow();
+                Kit::key(&w, Qt::Key_Escape);
+            });
     };
     QObject::connect(&w.session(), &FtpSession::status, &w, escapeOn);
     QObject::connect(&w.session(), &FtpSession::protocolLine, &w, escapeOn);
@@ -679,7 +682,7 @@ TEST_F(Sitepush, enterAndEscapeWorkWhereverTheFocusIs)
         c.dialog->show();
         QApplication::setActiveWindow(c.dialog);
         c.focus->setFocus();
-        QTest::keyClick(c.focus, c.key);
+        Kit::key(c.focus, c.key);
         EXPECT_EQ(c.dialog->result(), c.result) << c.focus->objectName().toStdString() << " " << c.key;
         c.dialog->hide();
     }

@@ -73,7 +73,7 @@ TEST(Preview, OneFrameCannotPlayOrStep)
     // The keys do what the disabled Play would: nothing.
     preview.show();
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_F9}) {
-        QTest::keyClick(&preview, key);
+        Kit::key(&preview, key);
         EXPECT_FALSE(preview.animator()->animate()) << key;
         EXPECT_TRUE(preview.isVisible()) << key;
     }
@@ -118,16 +118,16 @@ TEST(Preview, KeysPlayStopAndClose)
     preview.show();
     GifAnimator& a = *preview.animator();
     ASSERT_TRUE(a.animate());
-    QTest::keyClick(&preview, Qt::Key_Escape); // stops, stays open
+    Kit::key(&preview, Qt::Key_Escape); // stops, stays open
     EXPECT_FALSE(a.animate());
     EXPECT_TRUE(preview.isVisible());
-    QTest::keyClick(preview.findChild<QSlider*>(QStringLiteral("Slider")), Qt::Key_F9);
+    Kit::key(preview.findChild<QSlider*>(QStringLiteral("Slider")), Qt::Key_F9);
     EXPECT_TRUE(a.animate());
     button(preview, "StopBtn")->click();
-    QTest::keyClick(&preview, Qt::Key_Return);
+    Kit::key(&preview, Qt::Key_Return);
     EXPECT_TRUE(a.animate());
-    QTest::keyClick(&preview, Qt::Key_Escape);
-    QTest::keyClick(&preview, Qt::Key_Escape); // not playing: closes
+    Kit::key(&preview, Qt::Key_Escape);
+    Kit::key(&preview, Qt::Key_Escape); // not playing: closes
     EXPECT_FALSE(preview.isVisible());
     EXPECT_EQ(preview.result(), QDialog::Rejected);
 }

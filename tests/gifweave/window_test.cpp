@@ -134,7 +134,7 @@ TEST_F(Gifweave, KeysOpenNothingTheButtonsDoNotGive)
     const QKeySequence keys[] = {QKeySequence(Qt::CTRL | Qt::Key_N), QKeySequence(Qt::CTRL | Qt::Key_O),
                                  QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::Key_Insert)};
     for (const QKeySequence& key : keys)
-        QTest::keySequence(&w, key);
+        Kit::key(&w, key[0].key(), key[0].keyboardModifiers());
     EXPECT_EQ(Kit::prompt().captions(), QStringList());
 }
 

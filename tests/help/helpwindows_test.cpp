@@ -74,7 +74,7 @@ TEST(AuthorBox, ButtonsOpenMailAndPagesAndEscCloses)
         Kit::click(d->findChild<QLabel*>("Image3"));
         Kit::click(d->findChild<QLabel*>("Image1"));
         Kit::click(d->findChild<QLabel*>("IconCredit"));
-        QTest::keyClick(d, Qt::Key_Escape);
+        Kit::key(d, Qt::Key_Escape);
     });
     Modal::exec(&box);
     EXPECT_EQ(Shell::recorded(),

@@ -181,7 +181,7 @@ TEST_F(PickerTest, ThePhpLibraryOpensOnItsSecondCategoryAndEnterInserts)
         box->setEditText(box->itemText(0));
         EXPECT_TRUE(list->findItems("int strlen(string str)", Qt::MatchExactly).size() == 1);
         list->setCurrentRow(0);
-        QTest::keyClick(list, Qt::Key_Return);
+        Kit::key(list, Qt::Key_Return);
     });
     Pickers::runPhpFunctions(services);
     EXPECT_EQ(caption, "Funkcje: PHP");
@@ -190,8 +190,8 @@ TEST_F(PickerTest, ThePhpLibraryOpensOnItsSecondCategoryAndEnterInserts)
     EXPECT_EQ(services.inserted, QStringList({"int strlen(string str)"}));
 
     // Esc closes with nothing inserted; Enter without a selection only closes.
-    Modal::queue("addfunct", [&](QDialog* d) { QTest::keyClick(d->findChild<QListWidget*>("ListBox1"), Qt::Key_Escape); });
-    Modal::queue("addfunct", [&](QDialog* d) { QTest::keyClick(d->findChild<QListWidget*>("ListBox1"), Qt::Key_Enter); });
+    Modal::queue("addfunct", [&](QDialog* d) { Kit::key(d->findChild<QListWidget*>("ListBox1"), Qt::Key_Escape); });
+    Modal::queue("addfunct", [&](QDialog* d) { Kit::key(d->findChild<QListWidget*>("ListBox1"), Qt::Key_Enter); });
     Pickers::runPhpFunctions(services);
     Pickers::runPhpFunctions(services);
     EXPECT_EQ(services.inserted.size(), 1);

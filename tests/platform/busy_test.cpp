@@ -40,7 +40,7 @@ TEST(Busy, letsOnlyTheCancelControlThroughWhileWorkRuns)
         Kit::click(other);
         QTest::keyClicks(edit, "abc");
         Kit::click(cancel);
-        QTest::keyClick(edit, Qt::Key_Escape);
+        Kit::key(edit, Qt::Key_Escape);
         // Timers still run while the work pumps events.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {

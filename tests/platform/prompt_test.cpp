@@ -91,7 +91,7 @@ TEST(RealPrompt, saveQuestionProposesAndSavesUnderTheFilesOwnName)
             if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                 proposed = edit->text();
             filterShown = dialog->selectedNameFilter();
-            QTest::keyClick(dialog, Qt::Key_Return);
+            Kit::key(dialog, Qt::Key_Return);
         });
         poll.start(20);
         Prompt::FileQuestion q;

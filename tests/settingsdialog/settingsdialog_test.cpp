@@ -111,9 +111,10 @@ TEST_F(TheSettingsDialog, escKeepsTheColoursLiveButOnlyOkStoresThem)
     RegistryStore& store = services.store().registry();
     {
         SettingsDialog dialog(services);
+        dialog.show();
         child<QComboBox>(&dialog, "cbxAttrSelect")->setCurrentIndex(comment);
         child<QComboBox>(&dialog, "cbxAttrForeground")->setCurrentIndex(9); // clRed
-        QTest::keyClick(&dialog, Qt::Key_Escape);
+        Kit::key(&dialog, Qt::Key_Escape);
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
     EXPECT_EQ(highlighters.html().attribute(comment).foreground, QColor(255, 0, 0));
@@ -158,7 +159,7 @@ TEST_F(TheSettingsDialog, theFieldsComeFromMemoryAndOkPutsThemBack)
     child<QCheckBox>(&dialog, "CheckBox2")->setChecked(true);
     // Enter is OK, from any field.
     dialog.show();
-    QTest::keyClick(child<QComboBox>(&dialog, "cbxAttrSelect"), Qt::Key_Return);
+    Kit::key(child<QComboBox>(&dialog, "cbxAttrSelect"), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const ProgramSettings& s = services.programSettings;
     EXPECT_TRUE(s.PreviewHost.isEmpty());

@@ -94,7 +94,7 @@ TEST_F(CssEditorTest, FieldStyleComesBackJoinedAfterOkAndAsGivenAfterCancel)
         kod(d)->setText("width: 1px;");
         kod(d)->setFocus();
         ASSERT_NE(kod(d)->focusProxy(), nullptr);
-        QTest::keyClick(kod(d)->focusProxy(), Qt::Key_Escape);
+        Kit::key(kod(d)->focusProxy(), Qt::Key_Escape);
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(CssEditor::editFieldStyle(services, "a: b"), "a: b");
@@ -311,7 +311,7 @@ TEST_F(CssEditorTest, ForTagWrapsTheSelection)
         click(d, "SpeedButton6");
         auto* menu = child<QMenu>(d, "PopupMenu2");
         ASSERT_TRUE(menu->isVisible());
-        QTest::keyClick(menu, Qt::Key_Escape);
+        Kit::key(menu, Qt::Key_Escape);
         EXPECT_FALSE(menu->isVisible());
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(d->result(), QDialog::Rejected);

@@ -593,7 +593,7 @@ TEST_F(SprucelWindowTest, EscDuringARunStopsTheCleanerWithoutAnError)
     QTimer::singleShot(300, w.get(), [&] {
         // Input other than Esc does not reach the window during the run.
         Kit::click(child<QToolButton>(*w, "SpeedButton3"));
-        QTest::keyClick(child<QLineEdit>(*w, "Edit971"), Qt::Key_Escape);
+        Kit::key(child<QLineEdit>(*w, "Edit971"), Qt::Key_Escape);
     });
     QElapsedTimer clock;
     clock.start();

@@ -142,6 +142,9 @@ void mouse(Mouse what, QWidget* widget, Qt::MouseButton button, Qt::KeyboardModi
     ASSERT_TRUE(top->isVisible()) << "the window of " << widget->objectName().toStdString() << " is not shown";
     QWindow* handle = top->windowHandle();
     ASSERT_TRUE(handle) << "the window of " << widget->objectName().toStdString() << " has no platform window";
+    // A user cannot click what is hidden (a page of a tab not chosen): the
+    // click would land on whatever shows there.
+    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString() << " is not shown";
     const QPoint at = widget->mapTo(top, pos.isNull() ? widget->rect().center() : pos);
     switch (what) {
     case Mouse::Click:

@@ -63,8 +63,10 @@ MySqlPeer mysql();
 
 // Mouse input as the platform delivers it: at the top-level window, at the
 // widget's position (its centre when pos is null), through the application's
-// event filters, so Busy and popups see what a real mouse gives them. Never
-// hand a click straight to a widget with QTest::mouseClick(widget).
+// event filters, so Busy and popups see what a real mouse gives them, and a
+// press on a row selects it as a user's does. No test hands a click straight
+// to a widget with QTest::mouseClick(widget) and the like; QTest's mouse calls
+// on a platform window (windowHandle()) are the same path and allowed.
 void click(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
            QPoint pos = {});
 void doubleClick(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {},
@@ -77,8 +79,16 @@ void release(QWidget* widget, Qt::MouseButton button = Qt::LeftButton, Qt::Keybo
 // Keys as the platform delivers them: to the active window, which must be
 // the widget's (waited for), and on to that window's focus widget through
 // the shortcut map (Alt letters, Esc) and the application's event filters.
-// Never hand a key straight to a widget with QTest::keyClick(widget), which
-// skips which window is active and which of its widgets has the focus.
+// A key the window decides goes this way (or to a windowHandle()), never
+// straight to a widget with QTest::keyClick(widget), which skips which window
+// is active and which of its widgets has the focus: Esc, Return, Enter, Tab,
+// function keys, any Ctrl, Alt or Meta combination, a key chosen at run time
+// and every key sequence. Straight to the widget whose own handling a test
+// drives may go only typed text (QTest::keyClicks) and plain editing keys
+// (characters, arrows, Home, End, PageUp, PageDown, Delete, Backspace,
+// Insert, Space, alone or with Shift): the widget alone decides those, so
+// the path does not change what they do. scripts/check-test-input holds
+// every test to this.
 void key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 // Printable ASCII typed into the active window the same way.
 void type(QWidget* widget, const QString& text);

@@ -128,7 +128,7 @@ TEST_F(TablesInTheMainWindow, CtrlSDuringTheCsvImportRunsNothing)
                 pressCtrlS();
         });
         d->findChild<QLineEdit*>("FilenameEdit1Edit")->setText(csv.fileName());
-        QTest::keyClick(d->findChild<QLineEdit*>("FilenameEdit1Edit"), Qt::Key_Return);
+        Kit::key(d->findChild<QLineEdit*>("FilenameEdit1Edit"), Qt::Key_Return);
         EXPECT_GE(progress, 1) << "the import let the window work";
     });
     ASSERT_TRUE(window->commands().run("abeleCSV1Click"));

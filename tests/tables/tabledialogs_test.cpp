@@ -68,13 +68,13 @@ TEST_F(TableDialogs, QuickTableInsertsTheDraggedRangeAndShowsItWhileTheMouseMove
     EXPECT_EQ(label->text(), "0 / 0");
     QuickTableGrid* grid = d.grid();
     // From cell (2, 4) back to (1, 2): two columns, three rows, either way.
-    QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(2 * 20 + 5, 4 * 20 + 5));
+    Kit::press(grid, Qt::LeftButton, {}, QPoint(2 * 20 + 5, 4 * 20 + 5));
     QMouseEvent move(QEvent::MouseMove, QPointF(1 * 20 + 5, 2 * 20 + 5), grid->mapToGlobal(QPointF(25, 45)),
                      Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(grid, &move);
-    QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(1 * 20 + 5, 2 * 20 + 5));
+    Kit::release(grid, Qt::LeftButton, {}, QPoint(1 * 20 + 5, 2 * 20 + 5));
     EXPECT_EQ(label->text(), "2 / 3");
-    QTest::keyClick(child<QCheckBox>(&d, "CheckBox1"), Qt::Key_Return);
+    Kit::key(child<QCheckBox>(&d, "CheckBox1"), Qt::Key_Return);
     EXPECT_EQ(services.inserted, QStringList({TableMarkup::quickTable(2, 3, false)}));
     EXPECT_EQ(d.result(), QDialog::Accepted);
 
@@ -108,7 +108,7 @@ TEST_F(TableDialogs, TableEditorBuildsTheGridAsShownWithMovedColumnsAndTheOpenCe
     auto* editor = grid->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "d");
-    QTest::keyClick(editor, Qt::Key_Return);
+    Kit::key(editor, Qt::Key_Return);
 
     ASSERT_EQ(services.inserted.size(), 1);
     EXPECT_EQ(services.inserted[0],
@@ -147,7 +147,7 @@ TEST_F(TableDialogs, CellButtonsAppendTheGettersMarkupToTheTopLeftShownCell)
     grid->setItem(0, 1, new QTableWidgetItem("x"));
     grid->horizontalHeader()->moveSection(1, 0);
     grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 1), true);
-    QTest::mouseClick(child<QPushButton>(&d, "SpeedButton3"), Qt::LeftButton);
+    Kit::click(child<QPushButton>(&d, "SpeedButton3"), Qt::LeftButton);
     EXPECT_EQ(asked, QStringList({"image"}));
     EXPECT_EQ(grid->item(0, 1)->text(), "x<IMG SRC=\"a.gif\">");
     EXPECT_EQ(grid->item(0, 0), nullptr);
@@ -158,7 +158,8 @@ TEST_F(TableDialogs, TableEditorKeepsTheSelectionAfterTheTableAndItsSettings)
     services.attributesAnswer = " BORDER=\"2\"";
     {
         TableEditorDialog d(services, {});
-        QTest::mouseClick(child<QPushButton>(&d, "Button1"), Qt::LeftButton);
+        d.show();
+        Kit::click(child<QPushButton>(&d, "Button1"), Qt::LeftButton);
     }
     TableEditorDialog d(services, {});
     child<QCheckBox>(&d, "CheckBox1")->setChecked(false);
@@ -183,7 +184,7 @@ protected:
         child<FileNameEdit>(&d, "FilenameEdit1")->setText(file);
         child<QLineEdit>(&d, "Edit971")->setText(separator);
         child<QCheckBox>(&d, "CheckBox1")->setChecked(table);
-        QTest::mouseClick(child<QPushButton>(&d, "SpeedButton1"), Qt::LeftButton);
+        Kit::click(child<QPushButton>(&d, "SpeedButton1"), Qt::LeftButton);
     }
     QString result;
 };
@@ -361,7 +362,7 @@ TEST_F(CsvImport, EscWhileItRunsStopsItWritingAndOpeningNothing)
         okWasOff = !child<QPushButton>(&d, "SpeedButton1")->isEnabled();
         // A second OK and Esc come while it runs: only Esc counts.
         d.accept();
-        QTest::keyClick(&d, Qt::Key_Escape);
+        Kit::key(&d, Qt::Key_Escape);
     });
     run(d, Kit::tempDir() + "/duzy.csv");
     ASSERT_GE(progress, 1) << "the import let the window work";
@@ -372,7 +373,7 @@ TEST_F(CsvImport, EscWhileItRunsStopsItWritingAndOpeningNothing)
     EXPECT_TRUE(child<QPushButton>(&d, "SpeedButton1")->isEnabled());
 
     // Esc once the import is over closes the dialog.
-    QTest::keyClick(&d, Qt::Key_Escape);
+    Kit::key(&d, Qt::Key_Escape);
     EXPECT_FALSE(d.isVisible());
 }
 
@@ -384,9 +385,10 @@ TEST_F(CsvImport, OnlyTheBrowseDialogFillsTheFileBoxAndNoResourcePathIsAsked)
         return f;
     };
     CsvImportDialog d(services);
+    d.show();
     auto* box = child<FileNameEdit>(&d, "FilenameEdit1");
     Kit::prompt().expectFile("Wybierz plik:", "/tmp/x.csv");
-    QTest::mouseClick(box->browseButton(), Qt::LeftButton);
+    Kit::click(box->browseButton(), Qt::LeftButton);
     EXPECT_EQ(box->text(), "/tmp/x.csv");
     EXPECT_EQ(resourceCalls, 0) << "the file is read, not linked from the document";
 }

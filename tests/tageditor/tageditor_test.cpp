@@ -33,13 +33,13 @@ struct TagEditorWindow : TypingWindow {
         list()->setCurrentItem(row(name));
         row(name)->setSelected(true);
     }
-    void assign() { QTest::mouseClick(window->findChild<QToolButton*>("SpeedButton41"), Qt::LeftButton); }
+    void assign() { Kit::click(window->findChild<QToolButton*>("SpeedButton41"), Qt::LeftButton); }
     QAction* command(const char* name) { return window->findChild<QMenu*>("menu_values")->findChild<QAction*>(name); }
     // Clicks the row as the user does; the values menu pops up.
     QMenu* clickRow(const QString& name)
     {
         const QRect r = list()->visualItemRect(row(name));
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, r.center());
+        Kit::click(list()->viewport(), Qt::LeftButton, {}, r.center());
         return window->findChild<QMenu*>("doms1");
     }
 };
@@ -62,9 +62,9 @@ TEST(TagEditorPanel, TheBoxHoldsTheTagNamesAndTheButtonsLoadTheirTags)
     EXPECT_TRUE(w.row("SRC"));
     box->setEditText("nieznany");
     EXPECT_TRUE(w.row("SRC"));
-    QTest::mouseClick(w.window->findChild<QToolButton*>("SpeedButton10"), Qt::LeftButton);
+    Kit::click(w.window->findChild<QToolButton*>("SpeedButton10"), Qt::LeftButton);
     box->setEditText("../x");
-    QTest::mouseClick(w.window->findChild<QToolButton*>("SpeedButton10"), Qt::LeftButton);
+    Kit::click(w.window->findChild<QToolButton*>("SpeedButton10"), Qt::LeftButton);
     EXPECT_EQ(w.helpPages, QStringList({"html\\e\\nieznany.htm"})) << "a name that is no file name opens nothing";
 }
 

@@ -735,7 +735,7 @@ TEST(DocumentEditor, ReleasedKeysReachTheWindowsCommandsAndTheOthersStayTheEdito
     for (const QKeySequence& key : keys)
         EXPECT_TRUE(claimed(key)) << key.toString().toStdString() << " is not the editor's";
     e->setCaret(1, 1);
-    QTest::keyClick(e->focusProxy(), Qt::Key_A, Qt::ControlModifier);
+    Kit::key(e->focusProxy(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(e->selectedText(), QStringLiteral("pierwsza\ndruga"));
 
     // Released, the editor does not claim them before the shortcuts are looked up...
@@ -746,7 +746,7 @@ TEST(DocumentEditor, ReleasedKeysReachTheWindowsCommandsAndTheOthersStayTheEdito
     // ...while caret movement with Ctrl stays the editor's.
     EXPECT_TRUE(claimed(QKeySequence(Qt::CTRL | Qt::Key_End)));
     e->setCaret(1, 1);
-    QTest::keyClick(e->focusProxy(), Qt::Key_End, Qt::ControlModifier);
+    Kit::key(e->focusProxy(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(e->caret(), (TextPos {2, 6}));
 
     // With a window that can be active (not under a bare X server), the actions fire.
@@ -757,7 +757,7 @@ TEST(DocumentEditor, ReleasedKeysReachTheWindowsCommandsAndTheOthersStayTheEdito
         action.setShortcut(key);
         window.addAction(&action);
         QSignalSpy triggered(&action, &QAction::triggered);
-        QTest::keySequence(e->focusProxy(), key);
+        Kit::key(e->focusProxy(), key[0].key(), key[0].keyboardModifiers());
         EXPECT_EQ(triggered.count(), 1) << key.toString().toStdString() << " stayed in the editor";
         window.removeAction(&action);
     }
@@ -799,7 +799,7 @@ TEST(DocumentEditor, CompletionRowChosenByTheUser)
     e->showCompletion(rows);
     ASSERT_TRUE(e->completionVisible());
     QTest::keyClick(e->focusProxy(), Qt::Key_Down);
-    QTest::keyClick(e->focusProxy(), Qt::Key_Return);
+    Kit::key(e->focusProxy(), Qt::Key_Return);
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 1);
     EXPECT_EQ(chosen.at(0).at(1).toString(), rows.at(1));

@@ -192,7 +192,7 @@ TEST(PickersInTheProgram, AFastScriptKeepsItsBarsAndASnippetPutsTheCaretAtItsMar
     Modal::queue("addfunct", [](QDialog* d) {
         auto* list = d->findChild<QListWidget*>("ListBox1");
         list->setCurrentRow(0);
-        QTest::keyClick(list, Qt::Key_Return);
+        Kit::key(list, Qt::Key_Return);
     });
     w.editor()->loadText("");
     w.window->commands().run("ToolbarButton9754Click");

@@ -71,14 +71,14 @@ TEST(TypingAids, CompletionInsertsTheAttributeWithTheCaretInsideItsQuotes)
     w.editor()->setCaret(1, 4);
 
     // Nothing attached yet: Ctrl+Space opens nothing.
-    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
+    Kit::key(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
     EXPECT_FALSE(w.editor()->completionVisible());
 
     w.type(" ");
-    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
+    Kit::key(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(w.editor()->completionVisible());
     QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Down);
-    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Return);
+    Kit::key(w.editor()->focusProxy(), Qt::Key_Return);
     // The first attribute of td.tdfa.
     EXPECT_EQ(w.textWithCaret(), "<td COLSPAN=\"|\"");
 
@@ -86,9 +86,9 @@ TEST(TypingAids, CompletionInsertsTheAttributeWithTheCaretInsideItsQuotes)
     w.editor()->loadText("<td");
     w.editor()->setCaret(1, 4);
     w.type(" ");
-    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
+    Kit::key(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(w.editor()->completionVisible());
-    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Return);
+    Kit::key(w.editor()->focusProxy(), Qt::Key_Return);
     EXPECT_EQ(w.helpPages, QStringList({"html\\e\\td.htm"}));
     EXPECT_EQ(w.editor()->text(), "<td ");
 
@@ -96,11 +96,11 @@ TEST(TypingAids, CompletionInsertsTheAttributeWithTheCaretInsideItsQuotes)
     w.editor()->loadText("<nieznany");
     w.editor()->setCaret(1, 10);
     w.type(" ");
-    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
+    Kit::key(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
     EXPECT_TRUE(w.editor()->completionVisible());
     w.editor()->hideCompletion();
     w.type("x");
-    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
+    Kit::key(w.editor()->focusProxy(), Qt::Key_Space, Qt::ControlModifier);
     EXPECT_FALSE(w.editor()->completionVisible());
 }
 
@@ -139,7 +139,7 @@ TEST(TypingAids, ThePhpHintFollowsParenthesesAndClicks)
 
     // "Manual &PHP" (F2) on the word at the caret; nothing on no word.
     w.editor()->setCaret(1, 6);
-    QTest::keyClick(w.editor()->focusProxy(), Qt::Key_F2);
+    Kit::key(w.editor()->focusProxy(), Qt::Key_F2);
     EXPECT_EQ(w.helpPages.value(1), "php\\function.mysql-fetch-array.html");
     w.editor()->loadText("   ");
     w.window->commands().run("ManualPHP1Click");
