@@ -16,10 +16,10 @@
 #include "editor/search/searchbridge.h"
 #include "editor/settingsdialog/settingsbridge.h"
 #include "editor/site/cssbridge.h"
-#include "editor/site/sitebridge.h"
 #include "editor/site/linkcheckerbridge.h"
-#include "editor/tools/toolsbridge.h"
+#include "editor/site/sitebridge.h"
 #include "editor/tageditor/tageditorbridge.h"
+#include "editor/tools/toolsbridge.h"
 #include "editor/typing/typingbridge.h"
 
 void InstallFeatures(EntryPoints& entryPoints)

@@ -76,7 +76,11 @@ constexpr QSize WindowSize(900, 700);
 
 // How the bare side decodes a file, picked before the rounds so its clock
 // holds what a plain load of a file of known encoding does.
-enum class Reading { Cp1250, Iso, Utf8, Utf16LE, Utf16BE };
+enum class Reading { Cp1250,
+                     Iso,
+                     Utf8,
+                     Utf16LE,
+                     Utf16BE };
 
 Reading readingOf(const QByteArray& bytes)
 {
@@ -331,7 +335,8 @@ bool run(const QString& name, const QString& path)
     };
     if (check.opened.isEmpty() || DocumentEditor::normaliseLineEnds(check.opened) != editorForm(original)) {
         std::printf("      open %s: the text opened is not the file's as the bare side reads it (%s); no "
-                    "comparison\n", qPrintable(name), readingName(reading));
+                    "comparison\n",
+                    qPrintable(name), readingName(reading));
         return false;
     }
     if (check.edited.size() != check.opened.size() + 1

@@ -284,9 +284,7 @@ int main(int argc, char** argv)
     };
     auto theirs = [&](const QStringList& a) -> Run {
         return [&, a] {
-            return sampled(curl, QStringList {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--netrc-file"), netrc,
-                                              QStringLiteral("--ftp-port"), QStringLiteral("127.0.0.1")}
-                                     + a);
+            return sampled(curl, QStringList {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--netrc-file"), netrc, QStringLiteral("--ftp-port"), QStringLiteral("127.0.0.1")} + a);
         };
     };
     int failures = 0;
@@ -302,7 +300,8 @@ int main(int argc, char** argv)
     // Copies of the large file, each gone before the run that makes it and
     // checked whole after it.
     const auto copyOf = [&](const Run& run, const QString& copy) {
-        return checked(run, [copy] { QFile::remove(copy); }, [&bigDigest, copy] { return sameBytes(bigDigest, copy); });
+        return checked(
+            run, [copy] { QFile::remove(copy); }, [&bigDigest, copy] { return sameBytes(bigDigest, copy); });
     };
     const QString oursUp = root + QStringLiteral("/ours.bin"), curlUp = root + QStringLiteral("/curl.bin");
     const auto up = compare(copyOf(ours({QStringLiteral("put"), QString::number(port), user, big, QStringLiteral("ours.bin")}), oursUp),
@@ -328,7 +327,8 @@ int main(int argc, char** argv)
         oneDigest = QCryptographicHash::hash("x", QCryptographicHash::Sha1);
     }
     const auto oneCopy = [&](const Run& run, const QString& copy) {
-        return checked(run, [copy] { QFile::remove(copy); }, [oneDigest, copy] { return sameBytes(oneDigest, copy); });
+        return checked(
+            run, [copy] { QFile::remove(copy); }, [oneDigest, copy] { return sameBytes(oneDigest, copy); });
     };
     const auto upOne = compare(oneCopy(ours({QStringLiteral("put"), QString::number(port), user, one, QStringLiteral("ours-one.bin")}),
                                        root + QStringLiteral("/ours-one.bin")),

@@ -64,8 +64,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -80,8 +80,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -120,7 +120,7 @@ struct Command {
     qsizetype maxBytes; // the largest size the command accepts
     std::function<bool(qsizetype)> prepare;
     std::function<bool()> run;
-    std::function<void()> release = [] { };
+    std::function<void()> release = [] {};
     // Whether the command did its work, asked after the clock stopped.
     std::function<bool()> check = [] { return true; };
 };
@@ -487,7 +487,8 @@ bool controlsHold(int rounds, const char* when)
     const bool right = reads(l, linearReads) && reads(s, superReads);
     if (!right)
         std::printf("      the controls %s read wrong: this run cannot tell a linear command from a mildly "
-                    "super-linear one, and its growth figures do not count\n", when);
+                    "super-linear one, and its growth figures do not count\n",
+                    when);
     std::fflush(stdout);
     return right;
 }
@@ -576,8 +577,7 @@ int main(int argc, char** argv)
         commands.push_back({name, 100000, EditorMax, std::move(prepare),
                             [&, work] { return untilQuiet([&] { work(); return true; }); }, [&] {
                                 QApplication::clipboard()->clear();
-                                emptyEditor();
-                            },
+                                emptyEditor(); },
                             std::move(check)});
     };
     const auto selectedPage = [&](qsizetype b) { return loadPage(b) && (editor.selectAll(), true); };
@@ -586,26 +586,33 @@ int main(int argc, char** argv)
         editor.loadText(QString());
         return settle();
     };
-    onPage("remove all tags (&Edycja)", loadPage, [&] { markup.run(QStringLiteral("usunwszystkieExecute")); },
-           [&] { return !editor.isEmpty() && !editor.text().contains(u'<'); });
-    onPage("lines with breaks, whole page selected (&Edycja)", selectedPage,
-           [&] { markup.run(QStringLiteral("naliniebrExecute")); },
-           [&] { return editor.line(1).endsWith(QLatin1String("<BR>")) && editor.text().size() > loadedLength; });
-    onPage("paragraph with style, whole page selected (&Edycja)", selectedPage,
-           [&] { markup.run(QStringLiteral("obejmijPExecute")); },
-           [&] { return editor.line(1).startsWith(QLatin1String("<P style=")) && editor.text().size() > loadedLength; });
-    onPage("paste as a numbered list, the page on the clipboard (&Edycja)", onClipboard,
-           [&] { markup.run(QStringLiteral("naliste1Execute")); },
-           [&] { return editor.line(1) == QLatin1String("<OL>") && editor.lineCount() > 3; });
-    onPage("paste as a comment, the page on the clipboard (&Edycja)", onClipboard,
-           [&] { markup.run(QStringLiteral("nakomenatrzExecute")); },
-           [&] { return editor.line(1).startsWith(QLatin1String("<!--")) && editor.lineCount() > 3; });
-    onPage("line numbering on", loadPage, [&] { editor.setLineNumbersVisible(true); },
-           [&] { return editor.lineNumbersVisible() && editor.gutterWidth() > 0; });
+    onPage(
+        "remove all tags (&Edycja)", loadPage, [&] { markup.run(QStringLiteral("usunwszystkieExecute")); },
+        [&] { return !editor.isEmpty() && !editor.text().contains(u'<'); });
+    onPage(
+        "lines with breaks, whole page selected (&Edycja)", selectedPage,
+        [&] { markup.run(QStringLiteral("naliniebrExecute")); },
+        [&] { return editor.line(1).endsWith(QLatin1String("<BR>")) && editor.text().size() > loadedLength; });
+    onPage(
+        "paragraph with style, whole page selected (&Edycja)", selectedPage,
+        [&] { markup.run(QStringLiteral("obejmijPExecute")); },
+        [&] { return editor.line(1).startsWith(QLatin1String("<P style=")) && editor.text().size() > loadedLength; });
+    onPage(
+        "paste as a numbered list, the page on the clipboard (&Edycja)", onClipboard,
+        [&] { markup.run(QStringLiteral("naliste1Execute")); },
+        [&] { return editor.line(1) == QLatin1String("<OL>") && editor.lineCount() > 3; });
+    onPage(
+        "paste as a comment, the page on the clipboard (&Edycja)", onClipboard,
+        [&] { markup.run(QStringLiteral("nakomenatrzExecute")); },
+        [&] { return editor.line(1).startsWith(QLatin1String("<!--")) && editor.lineCount() > 3; });
+    onPage(
+        "line numbering on", loadPage, [&] { editor.setLineNumbersVisible(true); },
+        [&] { return editor.lineNumbersVisible() && editor.gutterWidth() > 0; });
     int replaced = 0;
-    onPage("replace-all, default options", loadPage,
-           [&] { replaced = editor.replaceAll(QStringLiteral("strona"), QStringLiteral("witryna"), {}); },
-           [&] { return replaced > 0 && editor.text().size() == loadedLength + qsizetype(replaced); });
+    onPage(
+        "replace-all, default options", loadPage,
+        [&] { replaced = editor.replaceAll(QStringLiteral("strona"), QStringLiteral("witryna"), {}); },
+        [&] { return replaced > 0 && editor.text().size() == loadedLength + qsizetype(replaced); });
     // The tag editor panel on a page of its own, as the main window's left
     // panel holds it; F5 with the caret at the end of the page, after a tag.
     QWidget tagPanel;
@@ -802,7 +809,7 @@ int main(int argc, char** argv)
                             const TemplateUpdater::Run r = TemplateUpdater::run(templateBytes, {linkedPath});
                             return r.outcome == TemplateUpdater::Run::Outcome::Done && r.written == 1;
                         },
-                        [] { },
+                        [] {},
                         [&] {
                             QFile f(linkedPath);
                             if (!f.open(QIODevice::ReadOnly))
@@ -854,7 +861,7 @@ int main(int argc, char** argv)
                             return write(bytes);
                         },
                         [&] { return importCsv(); },
-                        [] { },
+                        [] {},
                         [&] {
                             // A row for each line, each row's end on a line of its own;
                             // read a line at a time, the table being four times the file.

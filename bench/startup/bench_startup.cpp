@@ -337,4 +337,3 @@ int main(int argc, char** argv)
         ? 0
         : 1;
 }
-

@@ -44,14 +44,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "editor/database/databasebridge.h"
 
-#include "editor/window/commandtable.h"
 #include "editor/database/mysqlpanel.h"
 #include "editor/database/querybuilderdialog.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/entrypoints.h"
 #include "editor/window/mainwindow.h"
 #include "platform/ui/modal.h"

@@ -15,11 +15,14 @@ namespace {
 
 // The client library is opened on the first connection: linked, it and the
 // TLS libraries under it would be loaded at every start of the editor.
+// clang-format never settles on this macro's line ends.
+// clang-format off
 #define KESTRUNE_MYSQL_CALLS(X)                                                                                 \
     X(mysql_init) X(mysql_options) X(mysql_real_connect) X(mysql_select_db) X(mysql_close) X(mysql_error)       \
     X(mysql_errno) X(mysql_list_tables) X(mysql_fetch_row) X(mysql_fetch_lengths) X(mysql_free_result)         \
     X(mysql_real_query) X(mysql_use_result) X(mysql_store_result) X(mysql_field_count) X(mysql_affected_rows)  \
     X(mysql_num_fields) X(mysql_fetch_fields) X(mysql_more_results) X(mysql_next_result)
+// clang-format on
 
 struct ClientLibrary {
 #define KESTRUNE_MYSQL_MEMBER(name) decltype(&::name) name = nullptr;
@@ -49,12 +52,12 @@ const ClientLibrary* clientLibrary(QString* error)
         return nullptr;
     }
     static ClientLibrary found;
-#define KESTRUNE_MYSQL_RESOLVE(name)                                                  \
-    found.name = reinterpret_cast<decltype(found.name)>(library.resolve(#name));      \
-    if (!found.name) {                                                                \
-        if (error)                                                                    \
-            *error = library.errorString();                                           \
-        return nullptr;                                                               \
+#define KESTRUNE_MYSQL_RESOLVE(name)                                             \
+    found.name = reinterpret_cast<decltype(found.name)>(library.resolve(#name)); \
+    if (!found.name) {                                                           \
+        if (error)                                                               \
+            *error = library.errorString();                                      \
+        return nullptr;                                                          \
     }
     KESTRUNE_MYSQL_CALLS(KESTRUNE_MYSQL_RESOLVE)
 #undef KESTRUNE_MYSQL_RESOLVE
@@ -111,7 +114,7 @@ MySqlConnection::ConnectResult MySqlConnection::connect(const ConnectionSettings
     const QByteArray host = encode(s.host), user = encode(s.user), password = encode(s.password);
     const QByteArray socket = s.socket.toLocal8Bit();
     if (!api().mysql_real_connect(handle, nullIfEmpty(host), user.constData(), password.constData(), nullptr, s.port,
-                            nullIfEmpty(socket), 0)) {
+                                  nullIfEmpty(socket), 0)) {
         if (error)
             *error = errorOf(handle);
         api().mysql_close(handle);

@@ -2,9 +2,9 @@
 
 #include "editor/dialogs/common/attributesdialog.h"
 #include "editor/dialogs/common/palettedialog.h"
-#include "editor/window/entrypoints.h"
 #include "editor/services/editorservices.h"
 #include "editor/text/documenteditor.h"
+#include "editor/window/entrypoints.h"
 
 #include <QPointer>
 

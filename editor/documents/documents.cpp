@@ -1,8 +1,8 @@
 #include "editor/documents/documents.h"
 
 #include "editor/base/filefolders.h"
-#include "editor/documents/insertion.h"
 #include "editor/base/texthelpers.h"
+#include "editor/documents/insertion.h"
 #include "platform/core/codec.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"

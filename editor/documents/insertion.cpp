@@ -1,9 +1,9 @@
 #include "editor/documents/insertion.h"
 
-#include "editor/text/documenteditor.h"
 #include "editor/base/texthelpers.h"
-#include "platform/ui/prompt.h"
+#include "editor/text/documenteditor.h"
 #include "platform/core/textfile.h"
+#include "platform/ui/prompt.h"
 
 #include <QFile>
 #include <QFileInfo>

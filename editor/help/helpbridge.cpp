@@ -1,8 +1,8 @@
 #include "editor/help/helpbridge.h"
 
-#include "editor/window/commandtable.h"
 #include "editor/help/helpentry.h"
 #include "editor/help/helpmenu.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/mainwindow.h"
 #include "platform/ui/errorbox.h"
 

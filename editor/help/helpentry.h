@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/window/entrypoints.h"
 #include "editor/help/helpbrowser.h"
+#include "editor/window/entrypoints.h"
 
 #include <memory>
 

@@ -97,7 +97,12 @@ public:
     bool openAtEnd() const { return m_openAtEnd; }
 
 private:
-    enum Kind { Double, Single, Lf, Cr, Lt, Kinds };
+    enum Kind { Double,
+                Single,
+                Lf,
+                Cr,
+                Lt,
+                Kinds };
     static constexpr C kUnits[Kinds] = {C('"'), C('\''), C('\n'), C('\r'), C('<')};
 
     qsizetype next(Kind k, qsizetype from)

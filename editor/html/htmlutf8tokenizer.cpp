@@ -29,7 +29,9 @@ HtmlUtf8Tokenizer::~HtmlUtf8Tokenizer() = default;
 
 namespace {
 
-enum ByteClass : std::uint8_t { Plain, Stop, Long };
+enum ByteClass : std::uint8_t { Plain,
+                                Stop,
+                                Long };
 
 // How a byte ends a run: '<', '>', CR and LF stop it, a byte beyond ASCII
 // starts a character to check.
@@ -52,11 +54,13 @@ qsizetype utf8Length(const unsigned char* s, qsizetype left)
     if (c >= 0xc2 && c <= 0xdf)
         return cont(1) ? 2 : 0;
     if (c >= 0xe0 && c <= 0xef) {
-        const bool second = c == 0xe0 ? cont(1, 0xa0) : c == 0xed ? cont(1, 0x80, 0x9f) : cont(1);
+        const bool second = c == 0xe0 ? cont(1, 0xa0) : c == 0xed ? cont(1, 0x80, 0x9f)
+                                                                  : cont(1);
         return second && cont(2) ? 3 : 0;
     }
     if (c >= 0xf0 && c <= 0xf4) {
-        const bool second = c == 0xf0 ? cont(1, 0x90) : c == 0xf4 ? cont(1, 0x80, 0x8f) : cont(1);
+        const bool second = c == 0xf0 ? cont(1, 0x90) : c == 0xf4 ? cont(1, 0x80, 0x8f)
+                                                                  : cont(1);
         return second && cont(2) && cont(3) ? 4 : 0;
     }
     return 0;

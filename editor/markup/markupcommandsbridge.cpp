@@ -1,8 +1,8 @@
 #include "editor/markup/markupcommandsbridge.h"
 
+#include "editor/markup/markupcommands.h"
 #include "editor/window/commandtable.h"
 #include "editor/window/entrypoints.h"
-#include "editor/markup/markupcommands.h"
 
 void InstallMarkupCommands(EntryPoints& entryPoints)
 {

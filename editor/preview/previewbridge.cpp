@@ -1,11 +1,11 @@
 #include "editor/preview/previewbridge.h"
 
-#include "editor/window/commandtable.h"
 #include "editor/documents/documents.h"
-#include "editor/window/entrypoints.h"
-#include "editor/window/mainwindow.h"
 #include "editor/preview/previewfiles.h"
 #include "editor/preview/previewpage.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/entrypoints.h"
+#include "editor/window/mainwindow.h"
 #include "platform/core/registrystore.h"
 
 #include <QFileInfo>

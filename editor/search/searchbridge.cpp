@@ -1,8 +1,8 @@
 #include "editor/search/searchbridge.h"
 
+#include "editor/search/searchcommands.h"
 #include "editor/window/commandtable.h"
 #include "editor/window/entrypoints.h"
-#include "editor/search/searchcommands.h"
 
 void InstallSearchCommands(EntryPoints& entryPoints)
 {

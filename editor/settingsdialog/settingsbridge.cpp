@@ -1,9 +1,9 @@
 #include "editor/settingsdialog/settingsbridge.h"
 
-#include "editor/window/commandtable.h"
-#include "editor/window/entrypoints.h"
 #include "editor/services/editorservices.h"
 #include "editor/settingsdialog/settingsdialog.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/entrypoints.h"
 #include "platform/ui/modal.h"
 
 void InstallSettingsDialog(EntryPoints& entryPoints)

@@ -1,8 +1,8 @@
 #include "editor/site/cssbridge.h"
 
+#include "editor/site/csseditor.h"
 #include "editor/window/commandtable.h"
 #include "editor/window/entrypoints.h"
-#include "editor/site/csseditor.h"
 
 void InstallCssEditor(EntryPoints& entryPoints)
 {

@@ -5,8 +5,8 @@
 #include "platform/core/inifile.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "editor/site/linkcheckerbridge.h"
 
+#include "editor/site/linkcheckerwindow.h"
 #include "editor/window/dockhost.h"
 #include "editor/window/entrypoints.h"
 #include "editor/window/mainwindow.h"
-#include "editor/site/linkcheckerwindow.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QHash>
-#include <QtGlobal>
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 #include <stdexcept>
 #include <vector>

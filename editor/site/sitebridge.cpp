@@ -1,13 +1,13 @@
 #include "editor/site/sitebridge.h"
 
-#include "editor/window/commandtable.h"
-#include "editor/window/entrypoints.h"
-#include "editor/window/mainwindow.h"
 #include "editor/services/editorservices.h"
 #include "editor/site/documentinfodialog.h"
 #include "editor/site/newdocumentdialog.h"
 #include "editor/site/projectmanager.h"
 #include "editor/site/templateupdatedialog.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/entrypoints.h"
+#include "editor/window/mainwindow.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 

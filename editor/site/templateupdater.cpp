@@ -164,7 +164,7 @@ struct Block {
 };
 
 // 0 when found, 1 when the opening marker is missing, 2 the closing one.
-template<class Text>
+template <class Text>
 int locate(const Text& text, QByteArrayView open, QByteArrayView close, Block& block)
 {
     const qsizetype o = text.find(open, 0);

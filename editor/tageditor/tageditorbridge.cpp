@@ -1,9 +1,9 @@
 #include "editor/tageditor/tageditorbridge.h"
 
+#include "editor/tageditor/tageditor.h"
 #include "editor/window/commandtable.h"
 #include "editor/window/entrypoints.h"
 #include "editor/window/mainwindow.h"
-#include "editor/tageditor/tageditor.h"
 #include "platform/ui/actions.h"
 
 #include <QAction>

@@ -27,7 +27,9 @@ public:
         qsizetype end;
         bool operator==(const Match&) const = default;
     };
-    enum class Path { Chosen, Bytes, Text };
+    enum class Path { Chosen,
+                      Bytes,
+                      Text };
 
     ByteSearch(QString pattern, Options options, std::function<bool(QChar)> isWordCharacter);
 

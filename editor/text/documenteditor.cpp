@@ -803,7 +803,7 @@ bool DocumentEditor::insertAroundSelection(QStringView before, QStringView after
     const long selEnd = d->send(QsciScintillaBase::SCI_GETSELECTIONEND);
     const NewText now {before, after};
     const QByteArrayView old(reinterpret_cast<const char*>(d->send(QsciScintillaBase::SCI_GETRANGEPOINTER,
-                                                               static_cast<unsigned long>(selStart), selEnd - selStart)),
+                                                                   static_cast<unsigned long>(selStart), selEnd - selStart)),
                              selEnd - selStart);
     const std::vector<Added> added = InsertStretches::around(old, now);
     if (added.empty()) {

@@ -18,7 +18,9 @@ std::pair<char32_t, int> utf8At(const unsigned char* o, qsizetype i, qsizetype n
     const unsigned char b = o[i];
     if (b < 0x80)
         return {b, 1};
-    const int len = b >= 0xC2 && b < 0xE0 ? 2 : b >= 0xE0 && b < 0xF0 ? 3 : b >= 0xF0 && b < 0xF5 ? 4 : 0;
+    const int len = b >= 0xC2 && b < 0xE0 ? 2 : b >= 0xE0 && b < 0xF0 ? 3
+        : b >= 0xF0 && b < 0xF5                                       ? 4
+                                                                      : 0;
     if (len == 0 || i + len > n)
         return {0, 0};
     char32_t c = b & (0x7F >> len);

@@ -1,9 +1,9 @@
 #include "editor/tools/toolsbridge.h"
 
-#include "editor/window/commandtable.h"
-#include "editor/window/entrypoints.h"
 #include "editor/site/documentinfodialog.h"
 #include "editor/tools/sideprograms.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/entrypoints.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #include "editor/typing/typingbridge.h"
 
+#include "editor/typing/editcommands.h"
+#include "editor/typing/typingaids.h"
 #include "editor/window/commandtable.h"
 #include "editor/window/entrypoints.h"
 #include "editor/window/mainwindow.h"
-#include "editor/typing/editcommands.h"
-#include "editor/typing/typingaids.h"
 
 #include <QAction>
 #include <QMenu>

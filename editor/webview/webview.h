@@ -53,7 +53,8 @@ public:
     // rasteriser: the pages are then drawn by the processor, without GL.
     virtual void drawWithoutGl() = 0;
     virtual std::unique_ptr<WebView> make(QWidget* parent, const WebView::Options& options,
-                                          WebView::Handlers handlers) = 0;
+                                          WebView::Handlers handlers)
+        = 0;
 };
 
 // What the module exports, by this name; null when its interface is not

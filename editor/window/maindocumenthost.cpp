@@ -1,7 +1,7 @@
 // The main window as the documents' host: the operations Documents asks of
 // the window's own fields (tabs, status panels, commands, recent files).
-#include "editor/window/commandtable.h"
 #include "editor/documents/documents.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/mainwindow.h"
 #include "editor/window/recentfiles.h"
 #include "platform/ui/actions.h"

@@ -2,13 +2,13 @@
 
 #include "editor/window/mainwindowtoolbars.h"
 
+#include "editor/documents/documents.h"
+#include "editor/services/glyphs.h"
+#include "editor/text/highlighters.h"
 #include "editor/window/commandtable.h"
 #include "editor/window/dockhost.h"
-#include "editor/documents/documents.h"
 #include "editor/window/recentfiles.h"
-#include "editor/services/glyphs.h"
 #include "editor/window/splashscreen.h"
-#include "editor/text/highlighters.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/registrystore.h"
 #include "platform/core/textfile.h"
@@ -85,7 +85,8 @@ class FilePanelIcons : public QFileIconProvider {
 public:
     // The tree shows folders, the list files; each model lists both, and
     // the pictures of what its view never shows are not looked up.
-    enum class Shows { Folders, Files };
+    enum class Shows { Folders,
+                       Files };
     explicit FilePanelIcons(Shows shows)
         : m_shows(shows)
     {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "editor/base/completionwords.h"
-#include "editor/window/entrypoints.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/settings.h"
 #include "editor/text/documenteditor.h"
+#include "editor/window/entrypoints.h"
 
 #include <QMainWindow>
 #include <QPointer>

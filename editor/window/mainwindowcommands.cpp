@@ -1,9 +1,9 @@
 // The main window's commands: the command table and its enabling rules,
 // the document switch, and the handlers the window registers for itself and
 // its documents.
-#include "editor/window/commandtable.h"
 #include "editor/documents/documents.h"
 #include "editor/documents/insertion.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/mainwindow.h"
 #include "editor/window/mainwindowtoolbars.h"
 #include "editor/window/recentfiles.h"
@@ -197,8 +197,7 @@ void MainWindow::registerDocumentCommands()
     m_commands->setHandlers(m_documents.get(), {
                                                    {"Pusty1Click", [](Documents& d) { d.NewDocument({}); }},
                                                    {"Otwrz1Click", [](Documents& d) { d.OpenDocument({}); }},
-                                                   {"Nowyzdomy1Click",
-                                                    [this](Documents& d) {
+                                                   {"Nowyzdomy1Click", [this](Documents& d) {
                                                         // A template that cannot be read leaves its empty
                                                         // tab and fills nothing.
                                                         d.NewDocument(DefaultTemplate);

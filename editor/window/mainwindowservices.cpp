@@ -1,13 +1,13 @@
 // What the main window offers the windows and dialogs (EditorServices): the
 // operations of editor/documents and insertion on the window's own fields and
 // settings.
-#include "editor/window/commandtable.h"
-#include "editor/documents/documents.h"
 #include "editor/base/filefolders.h"
+#include "editor/documents/documents.h"
 #include "editor/documents/insertion.h"
+#include "editor/services/editorservices.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/mainwindow.h"
 #include "editor/window/recentfiles.h"
-#include "editor/services/editorservices.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/prompt.h"

@@ -6,8 +6,8 @@
 #include "platform/core/datapaths.h"
 #include "platform/core/inifile.h"
 #include "platform/core/piecedevice.h"
-#include "platform/core/textfile.h"
 #include "platform/core/secretbox.h"
+#include "platform/core/textfile.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/prompt.h"
 

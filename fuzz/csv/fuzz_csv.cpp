@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!fileUtf8 || (utf8 && !*fileUtf8))
         fail("a UTF-8 file read in pieces is judged otherwise");
     QString fromFile;
-    if (!CsvFile::forEachFilePart(file, utf8, [&](const QString& part) { fromFile += part; return true; }, &error))
+    if (!CsvFile::forEachFilePart(
+            file, utf8, [&](const QString& part) { fromFile += part; return true; }, &error))
         fail("the file's parts could not be read");
     if (fromFile != loaded)
         fail("the file's parts are not the loaded text");
@@ -75,10 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!whole)
         fail("the table of the whole text was not made");
     QString pieces;
-    TableMarkup::CsvTableWriter writer(options, {}, [&](const QString& piece) {
-        pieces += piece;
-        return true;
-    }, pieceSize);
+    TableMarkup::CsvTableWriter writer(
+        options, {}, [&](const QString& piece) {
+            pieces += piece;
+            return true;
+        },
+        pieceSize);
     CsvFile::forEachLoadedPart(bytes, utf8, [&](const QString& part) { return writer.add(part); });
     if (!writer.finish() || pieces != *whole)
         fail("the table made a few rows at a time differs");

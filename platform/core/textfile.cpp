@@ -234,8 +234,7 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* error
         && ::ftruncate(fd, off_t(oldSize)) == 0 && ::fsync(fd) == 0;
     if (back)
         return fail(code);
-    return fail(code, QStringLiteral(" (nie udało się przywrócić poprzedniej treści pliku: ") + reason(errno)
-                          + QStringLiteral(")"));
+    return fail(code, QStringLiteral(" (nie udało się przywrócić poprzedniej treści pliku: ") + reason(errno) + QStringLiteral(")"));
 }
 
 } // namespace
@@ -262,7 +261,7 @@ bool writeFile(const QString& path, const std::function<bool(const PieceWriter& 
     if (error)
         error->clear();
     const QString target = replace ? targetOf(path) : QFileInfo(path).absoluteFilePath();
-    struct stat old {};
+    struct stat old { };
     const bool exists = replace ? ::stat(fileName(target).constData(), &old) == 0
                                 : ::lstat(fileName(target).constData(), &old) == 0;
     if (!replace && exists) {
@@ -282,13 +281,13 @@ bool writeFile(const QString& path, const std::function<bool(const PieceWriter& 
     // place, so root saving a user's page leaves it the user's.
     bool kept = true;
     if (fd >= 0 && exists) {
-        struct stat made {};
+        struct stat made { };
         if (::fstat(fd, &made) != 0)
             kept = false;
         else if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid)
                  && ::fchown(fd, made.st_uid != old.st_uid ? old.st_uid : uid_t(-1),
                              made.st_gid != old.st_gid ? old.st_gid : gid_t(-1))
-                        != 0)
+                     != 0)
             kept = false;
         if (kept && ::fchmod(fd, old.st_mode & 07777) != 0)
             kept = false;

@@ -1,12 +1,12 @@
 // The database tools as the program installs them into the real main window.
-#include "editor/window/commandtable.h"
 #include "editor/database/databasebridge.h"
 #include "editor/database/mysqlpanel.h"
-#include "editor/window/entrypoints.h"
-#include "editor/window/mainwindow.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/settings.h"
 #include "editor/text/documenteditor.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/entrypoints.h"
+#include "editor/window/mainwindow.h"
 #include "platform/core/codec.h"
 #include "platform/core/registrystore.h"
 #include "platform/core/textfile.h"
@@ -15,11 +15,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -239,7 +239,8 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
         const QString shown = runPhp(path, marker);
         EXPECT_EQ(shown.count("<tr>"), rows.size()) << shown.toStdString();
         for (const QString& row : rows)
-            EXPECT_TRUE(shown.contains(row)) << row.toStdString() << "\n" << shown.toStdString();
+            EXPECT_TRUE(shown.contains(row)) << row.toStdString() << "\n"
+                                             << shown.toStdString();
         EXPECT_TRUE(shown.contains("Strona 1 z 1")) << shown.toStdString();
 
         // The UPDATE form after a fetched record: its boxes show the record,
@@ -264,7 +265,8 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
         const QString form = runPhp(formPath, marker);
         for (const char* box : {"name=\"nr\" VALUE=\"1\"", "name=\"ilość\" VALUE=\"żółw\"",
                                 "name=\"opis źródła\" VALUE=\"Zażółć gęślą jaźń\""})
-            EXPECT_TRUE(form.contains(QString::fromUtf8(box))) << box << "\n" << form.toStdString();
+            EXPECT_TRUE(form.contains(QString::fromUtf8(box))) << box << "\n"
+                                                               << form.toStdString();
     }
 }
 

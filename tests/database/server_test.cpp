@@ -248,7 +248,10 @@ TEST_F(Server, BuiltStatementsRunForColumnsNamedAfterKeywordsAndNumbers)
     ASSERT_GT(names.size(), 500);
     for (const QString& reserved : SqlText::reservedWords())
         EXPECT_TRUE(keywords.contains(reserved)) << reserved.toStdString() << " is no keyword of this server";
-    names << "1" << "1e5" << "0x1F" << "7";
+    names << "1"
+          << "1e5"
+          << "0x1F"
+          << "7";
 
     QStringList definitions, values;
     for (int i = 0; i < names.size(); ++i) {

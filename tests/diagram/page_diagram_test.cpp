@@ -1,9 +1,9 @@
 // The page diagram on a small site of its own: three pages, images and one
 // external link, drawn, followed and gone back through; then its entry from
 // the main window and from document information.
-#include "editor/window/commandtable.h"
 #include "editor/diagram/pagediagramwindow.h"
 #include "editor/documents/documents.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/mainwindow.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/modal.h"

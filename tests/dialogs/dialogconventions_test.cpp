@@ -221,10 +221,10 @@ TEST_P(DialogConventions, TheAttributesButtonHasTheDialogsCaption)
     if (!row.attributesButton)
         return;
     using D = ExtraAttributes::Dialog;
-    const QString expected = row.attributes == D::Tbody      ? QStringLiteral("&Parametry")
-                             : row.attributes == D::Tobrwst  ? QStringLiteral("&Atrybuty...")
-                             : row.attributes == D::Ttbledit2 ? QStringLiteral("&Ustawienia")
-                                                             : QStringLiteral("&Atrybuty");
+    const QString expected = row.attributes == D::Tbody ? QStringLiteral("&Parametry")
+        : row.attributes == D::Tobrwst                  ? QStringLiteral("&Atrybuty...")
+        : row.attributes == D::Ttbledit2                ? QStringLiteral("&Ustawienia")
+                                                        : QStringLiteral("&Atrybuty");
     auto dialog = row.make(services);
     EXPECT_EQ(dialog->findChild<QPushButton*>(row.attributesButton)->text(), expected);
 }

@@ -302,9 +302,12 @@ TEST_F(FormDialogs, TheSelectAndListsRowButtonsShowPicturesWithHints)
         const char* button;
         const char* hint;
     } rows[] = {
-        {&select, "SpeedButton5", "Dodaj element"}, {&select, "SpeedButton6", "Usuń"},
-        {&select, "SpeedButton7", "Wyczyść"},       {&lists, "SpeedButton5", "Dodaj"},
-        {&lists, "SpeedButton8", "Usuń"},           {&lists, "SpeedButton9", "Wyczyść"},
+        {&select, "SpeedButton5", "Dodaj element"},
+        {&select, "SpeedButton6", "Usuń"},
+        {&select, "SpeedButton7", "Wyczyść"},
+        {&lists, "SpeedButton5", "Dodaj"},
+        {&lists, "SpeedButton8", "Usuń"},
+        {&lists, "SpeedButton9", "Wyczyść"},
         {&lists, "SpeedButton10", "Sortuj"},
     };
     for (const auto& r : rows) {

@@ -1,9 +1,9 @@
 // The image command and the user-elements page in the real main window,
 // with the program's own features installed.
-#include "editor/window/commandtable.h"
 #include "editor/features.h"
-#include "editor/window/mainwindow.h"
 #include "editor/text/documenteditor.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/mainwindow.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
 #include "tests/support/programwindow.h"

@@ -1,10 +1,10 @@
 // The section, link, comment, font, marquee, META and new-document commands
 // in the real main window, with the program's own features installed.
-#include "editor/window/commandtable.h"
 #include "editor/dialogs/common/extraattributes.h"
 #include "editor/features.h"
-#include "editor/window/mainwindow.h"
 #include "editor/text/documenteditor.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/mainwindow.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
@@ -239,19 +239,12 @@ TEST_F(SectionsInTheMainWindow, AttributesButtonKeepsTheSelectionTheDialogReplac
         QString expected;
     };
     const Case cases[] = {
-        {"ToolbarButton9713Click", "odnies", "Idz na Strona teraz", {1, 8}, {1, 14}, "SpeedButton3", true, "SpeedButton1",
-         [](QDialog* d) { d->findChild<QComboBox*>("ComboBox1")->setEditText("a.html"); },
-         "Idz na <A HREF=\"a.html\" ID=\"k1\">Strona</A> teraz"},
+        {"ToolbarButton9713Click", "odnies", "Idz na Strona teraz", {1, 8}, {1, 14}, "SpeedButton3", true, "SpeedButton1", [](QDialog* d) { d->findChild<QComboBox*>("ComboBox1")->setEditText("a.html"); }, "Idz na <A HREF=\"a.html\" ID=\"k1\">Strona</A> teraz"},
         // Selected from its end back to its start; the attributes closed by Esc.
-        {"ToolbarButton9713Click", "odnies", "Idz na Strona teraz", {1, 14}, {1, 8}, "SpeedButton3", false,
-         "SpeedButton1", [](QDialog* d) { d->findChild<QComboBox*>("ComboBox1")->setEditText("a.html"); },
-         "Idz na <A HREF=\"a.html\" ID=\"k1\">Strona</A> teraz"},
+        {"ToolbarButton9713Click", "odnies", "Idz na Strona teraz", {1, 14}, {1, 8}, "SpeedButton3", false, "SpeedButton1", [](QDialog* d) { d->findChild<QComboBox*>("ComboBox1")->setEditText("a.html"); }, "Idz na <A HREF=\"a.html\" ID=\"k1\">Strona</A> teraz"},
         // BODY selects the page's own tag and replaces it.
-        {"ToolbarButton9710Click", "body", "<html>\n<body onload=\"x()\">\n<p>x</p>\n</body>\n</html>", {3, 2}, {3, 2},
-         "SpeedButton5", true, "SpeedButton1", [](QDialog*) {},
-         "<html>\n<BODY onload=\"x()\" ID=\"k1\">\n<p>x</p>\n</body>\n</html>"},
-        {"ToolbarButton9717Click", "atrtext", "a tekst b", {1, 3}, {1, 8}, "SpeedButton7", true, "SpeedButton6",
-         [](QDialog*) {}, "a <font ID=\"k1\">tekst</font> b"},
+        {"ToolbarButton9710Click", "body", "<html>\n<body onload=\"x()\">\n<p>x</p>\n</body>\n</html>", {3, 2}, {3, 2}, "SpeedButton5", true, "SpeedButton1", [](QDialog*) {}, "<html>\n<BODY onload=\"x()\" ID=\"k1\">\n<p>x</p>\n</body>\n</html>"},
+        {"ToolbarButton9717Click", "atrtext", "a tekst b", {1, 3}, {1, 8}, "SpeedButton7", true, "SpeedButton6", [](QDialog*) {}, "a <font ID=\"k1\">tekst</font> b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + (c.attributesOk ? "" : ", Esc"));

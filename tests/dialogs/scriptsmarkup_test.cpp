@@ -82,8 +82,7 @@ TEST(ScriptsMarkup, FlashBlock)
                   + embedTail);
     // A quality with a blank is one value in quotes; the others stay bare.
     const std::pair<QString, QString> qualities[] = {
-        {"high", "VALUE=high>"}, {"low", "VALUE=low>"}, {"auto low", "VALUE=\"auto low\">"},
-        {"auto high", "VALUE=\"auto high\">"}, {"", "VALUE=>"}};
+        {"high", "VALUE=high>"}, {"low", "VALUE=low>"}, {"auto low", "VALUE=\"auto low\">"}, {"auto high", "VALUE=\"auto high\">"}, {"", "VALUE=>"}};
     for (const auto& [quality, written] : qualities)
         EXPECT_TRUE(flash({"f.swf", quality, false, false}).contains("<PARAM NAME=quality " + written + "\r"))
             << quality.toStdString();

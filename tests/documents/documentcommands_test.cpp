@@ -1,7 +1,7 @@
 // The documents and the insertion as the main window offers them: its
 // commands, its fields and settings, the command line.
-#include "editor/window/commandtable.h"
 #include "editor/documents/documents.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/mainwindow.h"
 #include "editor/window/recentfiles.h"
 #include "platform/core/datapaths.h"

@@ -295,7 +295,9 @@ TEST_F(Encodings, theBytesChooseTheEncodingAndAFewStrayBytesLeaveAUtf8PageUtf8)
         {"windows-1250 CZĘŚĆ", "<h1>CZ\xCA\x8C\xC6</h1>", QStringLiteral("iso"), Utf16::None, 0, QStringLiteral("<h1>CZĘŚĆ</h1>")},
         {"windows-1250 capitals", "ZA\xAF\xD3\xA3\xC6 G\xCA\x8CL\xA5 JA\x8F\xD1", QStringLiteral("iso"), Utf16::None, 0,
          QStringLiteral("ZAŻÓŁĆ GĘŚLĄ JAŹŃ")},
-        {"utf-8 mark before code page bytes", "\xEF\xBB\xBF<p>\xB3\xF3" "d\xBC</p>", QStringLiteral("iso"), Utf16::None, 0,
+        {"utf-8 mark before code page bytes", "\xEF\xBB\xBF<p>\xB3\xF3"
+                                              "d\xBC</p>",
+         QStringLiteral("iso"), Utf16::None, 0,
          QStringLiteral("ď»ż<p>łódź</p>")},
         // UTF-8 with one stray byte among hundreds of letters, and among
         // four: the fewest that still outweigh it.
@@ -352,12 +354,12 @@ TEST_F(Encodings, anUneditedSaveAllGivesBackWhatThePageHeld)
         {"windows-1250 CZĘŚĆ", "<h1>CZ\xCA\x8C\xC6</h1>\r\n", nullptr, "<h1>CZ\xCA\xA6\xC6</h1>\r\n"},
         {"utf-16 le unmarked", unmarkedUtf16(QStringLiteral("<p>żółw</p>\r\n"), false), nullptr, {}},
         {"utf-16 be unmarked", unmarkedUtf16(QStringLiteral("<p>żółw</p>\r\n"), true), nullptr, {}},
-        {"utf-16 le, a lone half", utf16(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b\r\n"), false),
-         "połówki par", {}},
+        {"utf-16 le, a lone half", utf16(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b\r\n"), false), "połówki par", {}},
         {"utf-16 be unmarked, a lone low half last",
-         unmarkedUtf16(QStringLiteral("<p>ż</p>\r\n") + QChar(0xDFFF) + QStringLiteral("\r\n"), true), "w wierszu 2", {}},
-        {"utf-16 le, a pair then a lone high half", utf16(QStringLiteral("😀") + QChar(0xDBFF) + QStringLiteral("\r\n"), false),
-         "połówki par", {}},
+         unmarkedUtf16(QStringLiteral("<p>ż</p>\r\n") + QChar(0xDFFF) + QStringLiteral("\r\n"), true),
+         "w wierszu 2",
+         {}},
+        {"utf-16 le, a pair then a lone high half", utf16(QStringLiteral("😀") + QChar(0xDBFF) + QStringLiteral("\r\n"), false), "połówki par", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

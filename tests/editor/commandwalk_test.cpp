@@ -1,8 +1,8 @@
 // Every row of the command table with the program's own registrations (the
 // features main() installs, not test fakes): its handler resolves, or it
 // stands on the one list of commands not built yet.
-#include "editor/window/commandtable.h"
 #include "editor/features.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/mainwindow.h"
 #include "editor/window/notbuilt.h"
 #include "tests/support/kit.h"

@@ -5,10 +5,10 @@
 //
 // SUITE_UPDATE_GOLDEN=1 drives such a session and rewrites the fixtures;
 // only do that when the stored format is meant to change.
+#include "editor/text/highlighters.h"
 #include "editor/window/commandtable.h"
 #include "editor/window/mainwindow.h"
 #include "editor/window/recentfiles.h"
-#include "editor/text/highlighters.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/inifile.h"
 #include "platform/core/registrystore.h"

@@ -9,8 +9,8 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QDirIterator>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 

@@ -78,7 +78,8 @@ TEST(QueueFile, keysInAnyOrderCaseOrRepeatReadAsLookedUp)
         {"[Kolejka]\r\nCOUNT=2\r\ncount=1\r\n0.Zrodlo=pierwszy\r\n0.zrodlo=drugi\r\n1.CEL=t\r\n1.cel=u\r\n",
          {{"pierwszy", "", QueueRow::Upload}, {"", "t", QueueRow::Upload}}},
         // A name that is the key in lower case (the Kelvin sign is a K); values trimmed, taken raw.
-        {"[kolejka]\r\ncount = 0x2 \r\n0.a\xE2\x84\xAA" "cja=1\r\n 1.zrodlo =  \"a b\" ; x \r\n",
+        {"[kolejka]\r\ncount = 0x2 \r\n0.a\xE2\x84\xAA"
+         "cja=1\r\n 1.zrodlo =  \"a b\" ; x \r\n",
          {{"", "", QueueRow::Download}, {"\"a b\" ; x", "", QueueRow::Upload}}},
         // Only the first section of the name; comments and other keys passed over.
         {"[kolejka]\ncount=2\n; 1.zrodlo=komentarz\n0.zrodlo=a\nx.zrodlo=b\n-1.zrodlo=c\n0.inne=d\n[kolejka]\n1.zrodlo=e\n",

@@ -1,6 +1,6 @@
-#include "editor/window/commandtable.h"
 #include "editor/help/helpbridge.h"
 #include "editor/help/helpbrowser.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/mainwindow.h"
 #include "platform/ui/modal.h"
 #include "tests/help/pagejs.h"

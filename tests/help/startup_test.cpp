@@ -1,9 +1,9 @@
 // The program's main window, with every feature installed as main() installs
 // them, starts without the browser engine; the first help page loads it.
-#include "editor/window/commandtable.h"
 #include "editor/help/helpbrowser.h"
-#include "editor/window/mainwindow.h"
 #include "editor/webview/webengine.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/mainwindow.h"
 #include "tests/help/webengineloaded.h"
 #include "tests/support/programwindow.h"
 

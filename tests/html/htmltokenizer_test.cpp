@@ -157,12 +157,9 @@ TEST(HtmlTokenizer, WhiteSpaceSeparatorsKeepATagsLinesApart)
     const TagCase cases[] = {
         {"a name at the end of a line", "img\r\nsrc=a.gif", "IMG", {"SRC=a.gif"}, {"src=a.gif"}},
         {"a tab", "td\twidth=5\t x", "TD", {"WIDTH=5", "X="}, {"width=5", "x"}},
-        {"lines of parameters", "body\nbgcolor=\"#FFFFFF\"\n  onload=\"init()\"", "BODY",
-         {"BGCOLOR=#FFFFFF", "ONLOAD=init()"}, {"bgcolor=\"#FFFFFF\"", "onload=\"init()\""}},
-        {"a break inside double quotes stays in the value", "a title=\"two\nlines\" x", "A", {"TITLE=two\nlines", "X="},
-         {"title=\"two\nlines\"", "x"}},
-        {"one blank as before", R"(IMG SRC="my file.gif"  ALT=word)", "IMG", {"SRC=my file.gif", "ALT=word"},
-         {R"(SRC="my file.gif")", "ALT=word"}},
+        {"lines of parameters", "body\nbgcolor=\"#FFFFFF\"\n  onload=\"init()\"", "BODY", {"BGCOLOR=#FFFFFF", "ONLOAD=init()"}, {"bgcolor=\"#FFFFFF\"", "onload=\"init()\""}},
+        {"a break inside double quotes stays in the value", "a title=\"two\nlines\" x", "A", {"TITLE=two\nlines", "X="}, {"title=\"two\nlines\"", "x"}},
+        {"one blank as before", R"(IMG SRC="my file.gif"  ALT=word)", "IMG", {"SRC=my file.gif", "ALT=word"}, {R"(SRC="my file.gif")", "ALT=word"}},
     };
     expectTags(cases, HtmlTagSeparators::WhiteSpace);
 
@@ -176,27 +173,18 @@ TEST(HtmlTokenizer, WhiteSpaceSeparatorsKeepATagsLinesApart)
 TEST(HtmlTokenizer, QuotedValuesStayWholeInTheReadingForWritingBack)
 {
     const TagCase cases[] = {
-        {"single quotes", "a href='#index-x' class='copiable-anchor'", "A", {"HREF=#index-x", "CLASS=copiable-anchor"},
-         {"href='#index-x'", "class='copiable-anchor'"}},
-        {"blanks inside single quotes", "body style='color: red' background='tlo.gif'", "BODY",
-         {"STYLE=color: red", "BACKGROUND=tlo.gif"}, {"style='color: red'", "background='tlo.gif'"}},
-        {"> and < inside double quotes", R"(meta name="description" content="5 > 3 &amp; 2 < 4")", "META",
-         {"NAME=description", "CONTENT=5 > 3 &amp; 2 < 4"}, {R"(name="description")", R"(content="5 > 3 &amp; 2 < 4")"}},
-        {"> inside single quotes", "a title='a > b' href=\"x.html\"", "A", {"TITLE=a > b", "HREF=x.html"},
-         {"title='a > b'", "href=\"x.html\""}},
-        {"a double quote inside single quotes", R"(img alt='say "hi"')", "IMG", {"ALT=say &quot;hi&quot;"},
-         {R"(alt='say "hi"')"}},
+        {"single quotes", "a href='#index-x' class='copiable-anchor'", "A", {"HREF=#index-x", "CLASS=copiable-anchor"}, {"href='#index-x'", "class='copiable-anchor'"}},
+        {"blanks inside single quotes", "body style='color: red' background='tlo.gif'", "BODY", {"STYLE=color: red", "BACKGROUND=tlo.gif"}, {"style='color: red'", "background='tlo.gif'"}},
+        {"> and < inside double quotes", R"(meta name="description" content="5 > 3 &amp; 2 < 4")", "META", {"NAME=description", "CONTENT=5 > 3 &amp; 2 < 4"}, {R"(name="description")", R"(content="5 > 3 &amp; 2 < 4")"}},
+        {"> inside single quotes", "a title='a > b' href=\"x.html\"", "A", {"TITLE=a > b", "HREF=x.html"}, {"title='a > b'", "href=\"x.html\""}},
+        {"a double quote inside single quotes", R"(img alt='say "hi"')", "IMG", {"ALT=say &quot;hi&quot;"}, {R"(alt='say "hi"')"}},
         {"a single quote inside double quotes", R"(img alt="it's")", "IMG", {"ALT=it's"}, {R"(alt="it's")"}},
         {"an apostrophe inside an unquoted value", "img alt=it's x", "IMG", {"ALT=it's", "X="}, {"alt=it's", "x"}},
-        {"a quote not right after = is a character", "a title\"x y\" b= 'c d'", "A",
-         {"TITLE\"X=", "Y\"=", "B=", "'C=", "D'="}, {"title\"x", "y\"", "b=", "'c", "d'"}},
-        {"entities stay as written", "a title='&quot;x&quot; &amp; y' alt=\"&lt;\"", "A",
-         {"TITLE=&quot;x&quot; &amp; y", "ALT=&lt;"}, {"title='&quot;x&quot; &amp; y'", "alt=\"&lt;\""}},
-        {"attributes no definition knows", "div data-x='1 2' aria-label='Zamknij okno' id=m", "DIV",
-         {"DATA-X=1 2", "ARIA-LABEL=Zamknij okno", "ID=m"}, {"data-x='1 2'", "aria-label='Zamknij okno'", "id=m"}},
+        {"a quote not right after = is a character", "a title\"x y\" b= 'c d'", "A", {"TITLE\"X=", "Y\"=", "B=", "'C=", "D'="}, {"title\"x", "y\"", "b=", "'c", "d'"}},
+        {"entities stay as written", "a title='&quot;x&quot; &amp; y' alt=\"&lt;\"", "A", {"TITLE=&quot;x&quot; &amp; y", "ALT=&lt;"}, {"title='&quot;x&quot; &amp; y'", "alt=\"&lt;\""}},
+        {"attributes no definition knows", "div data-x='1 2' aria-label='Zamknij okno' id=m", "DIV", {"DATA-X=1 2", "ARIA-LABEL=Zamknij okno", "ID=m"}, {"data-x='1 2'", "aria-label='Zamknij okno'", "id=m"}},
         {"an empty single-quoted value", "a alt='' b", "A", {"ALT=", "B="}, {"alt=''", "b"}},
-        {"a quote closed on a later line", "a title='two\r\nlines' x", "A", {"TITLE=two\r\nlines", "X="},
-         {"title='two\r\nlines'", "x"}},
+        {"a quote closed on a later line", "a title='two\r\nlines' x", "A", {"TITLE=two\r\nlines", "X="}, {"title='two\r\nlines'", "x"}},
     };
     expectTags(cases, HtmlTagSeparators::WhiteSpace);
 

@@ -72,7 +72,11 @@ TEST(HtmlUtf8Tokenizer, GivesTheRulesTokensOnTrickyPages)
         {"white space beyond ASCII in a tag",
          "<a\xc2\xa0href=x\xe2\x80\xa8title=y\xe3\x80\x80z=\"\xe2\x80\x83q\"\xc2\x85w\xe1\x9a\x80v\xe2\x80\xafu\xe2\x81\x9ft>"},
         {"characters that only look like white space", "<a\xe2\x80\x8bhref=x\xef\xbb\xbfy \xf0\x9f\x98\x80z>"},
-        {"control codes", QByteArray("<a\x0b" "b\x0c" "c\x1f" "d>\x00text\x01", 17)},
+        {"control codes", QByteArray("<a\x0b"
+                                     "b\x0c"
+                                     "c\x1f"
+                                     "d>\x00text\x01",
+                                     17)},
         {"a byte order mark at the start", "\xef\xbb\xbf<p>x"},
         {"two byte order marks at the start", "\xef\xbb\xbf\xef\xbb\xbf<p>x"},
         {"a byte order mark after the start", "<p>\xef\xbb\xbfx<a \xef\xbb\xbfhref=\xef\xbb\xbf>"},
@@ -81,9 +85,13 @@ TEST(HtmlUtf8Tokenizer, GivesTheRulesTokensOnTrickyPages)
         {"a dropped < between the bytes of one character", "<a \xe2<\x82\xac>"},
         {"a dropped line break between the bytes of one character", "<a \xc3\r\n\xa9>"},
         {"a stray > between the bytes of one character", "x\xc3>\xa9y<b>"},
-        {"a blank written in an overlong form is no blank", "<a\xe0\x80\xa0" "b>"},
-        {"a no-break space written in an overlong form is no blank", "<a\xe0\x82\xa0" "b>"},
-        {"short overlong forms of blanks", "<a\xc0\xa0" "b\xc1\x8a" "c>"},
+        {"a blank written in an overlong form is no blank", "<a\xe0\x80\xa0"
+                                                            "b>"},
+        {"a no-break space written in an overlong form is no blank", "<a\xe0\x82\xa0"
+                                                                     "b>"},
+        {"short overlong forms of blanks", "<a\xc0\xa0"
+                                           "b\xc1\x8a"
+                                           "c>"},
         {"overlong forms, surrogates and beyond U+10FFFF", "<a b=\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xe0\x80>"},
         {"stray continuation bytes and a lone lead at the end", "\x80\xbf text \xfe\xff<i>\xe2"},
         {"a character cut at the very end", "<p>text \xf0\x9f\x98"},
@@ -120,7 +128,8 @@ TEST(HtmlUtf8Tokenizer, GivesTheRulesTokensOnAGeneratedPage)
         "<!-- uwaga > tu -->",
         "<script>if (a < b) x = \"<p>\";</script>\n",
         "a > b\r",
-        "<br\xc2\xa0" "clear=all>",
+        "<br\xc2\xa0"
+        "clear=all>",
         "\xc3",
         "\xef\xbb\xbf",
         "</div>\r\n",

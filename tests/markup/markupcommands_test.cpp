@@ -1,12 +1,12 @@
 // The markup commands through the real main window (insertion options, the
 // inside-tag question, LastInserted), and their texts as plain functions.
-#include "editor/window/commandtable.h"
 #include "editor/documents/documents.h"
-#include "editor/window/mainwindow.h"
-#include "editor/markup/markupcommandsbridge.h"
 #include "editor/markup/markupcommands.h"
+#include "editor/markup/markupcommandsbridge.h"
 #include "editor/markup/markuptexts.h"
 #include "editor/text/documenteditor.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/mainwindow.h"
 #include "tests/support/fakeeditorservices.h"
 #include "tests/support/kit.h"
 

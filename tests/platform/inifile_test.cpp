@@ -263,9 +263,21 @@ TEST(IniFile, keysReadInAndOutOfFileOrderFindTheFirstOfTheirNameInTheFirstSectio
     // Reads one after another, as readers go through a section; the
     // defaults show a key that is not found.
     const KeyRead reads[] = {
-        {"a", "k1", "1"}, {"a", "k2", "2"}, {"a", "k3", "3"}, {"a", "k2", "2"}, {"a", "k4", "4"},
-        {"a", "k5", "-"}, {"A", "K1", "1"}, {"b", "k1", "b1"}, {"b", "k5", "b5"}, {"b", "k6", "-"},
-        {"B", "k1", "b1"}, {"a", "k3", "3"}, {"a", "k2", "2"}, {"a", "K4", "4"}, {"c", "k1", "-"},
+        {"a", "k1", "1"},
+        {"a", "k2", "2"},
+        {"a", "k3", "3"},
+        {"a", "k2", "2"},
+        {"a", "k4", "4"},
+        {"a", "k5", "-"},
+        {"A", "K1", "1"},
+        {"b", "k1", "b1"},
+        {"b", "k5", "b5"},
+        {"b", "k6", "-"},
+        {"B", "k1", "b1"},
+        {"a", "k3", "3"},
+        {"a", "k2", "2"},
+        {"a", "K4", "4"},
+        {"c", "k1", "-"},
     };
     expectReads(ini, reads, "as read");
     EXPECT_EQ(ini.keys("a"), QStringList({"k1", "k2", "k3", "k2", "K4"}));
@@ -302,15 +314,24 @@ TEST(IniFile, shortAndLongSectionsFindTheSameKeys)
         for (int i = 0; i < filler; ++i)
             bytes += "f" + QByteArray::number(i) + "=x\r\n";
         bytes += "Host=pierwszy\r\nhost=drugi\r\n; port=komentarz\r\n# user=też komentarz\r\nbez znaku równości\n"
-                 "=bez klucza\r\n  Użytkownik  =  jan  \r\n\xE2\x84\xAA" "lucz=kelvin\r\npusty=\r\n"
+                 "=bez klucza\r\n  Użytkownik  =  jan  \r\n\xE2\x84\xAA"
+                 "lucz=kelvin\r\npusty=\r\n"
                  "[Inna]\r\nhost=inna\r\n[ŁÓDŹ]\r\nport=21\r\nhost=trzeci\r\n";
         const QString path = writeFile("krotka-dluga.ini", bytes);
         IniFile ini(path);
         const KeyRead reads[] = {
-            {"łódź", "HOST", "pierwszy"}, {"ŁÓDŹ", "host", "pierwszy"}, {"Łódź", "port", "-"},
-            {"Łódź", "user", "-"}, {"Łódź", "bez znaku równości", "-"}, {"Łódź", "", "-"},
-            {"łódź", "UŻYTKOWNIK", "jan"}, {"Łódź", "klucz", "kelvin"}, {"Łódź", "KLUCZ", "kelvin"},
-            {"Łódź", "pusty", ""}, {"inna", "Host", "inna"}, {"Łódź", "f1", filler ? "x" : "-"},
+            {"łódź", "HOST", "pierwszy"},
+            {"ŁÓDŹ", "host", "pierwszy"},
+            {"Łódź", "port", "-"},
+            {"Łódź", "user", "-"},
+            {"Łódź", "bez znaku równości", "-"},
+            {"Łódź", "", "-"},
+            {"łódź", "UŻYTKOWNIK", "jan"},
+            {"Łódź", "klucz", "kelvin"},
+            {"Łódź", "KLUCZ", "kelvin"},
+            {"Łódź", "pusty", ""},
+            {"inna", "Host", "inna"},
+            {"Łódź", "f1", filler ? "x" : "-"},
         };
         for (int pass = 0; pass < 2; ++pass) {
             expectReads(ini, reads, pass ? "after writes" : "as read");
@@ -441,7 +462,8 @@ TEST(IniFile, editsAtTheEndOfAReadBlockAreSavedInPlace)
 {
     constexpr int kBlock = 64 * 1024;
     for (const QByteArray& eol : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
-        SCOPED_TRACE(eol.size() == 2 ? "CR LF" : eol == "\n" ? "LF" : "CR");
+        SCOPED_TRACE(eol.size() == 2 ? "CR LF" : eol == "\n" ? "LF"
+                                                             : "CR");
         const QByteArray bytes = manyLines(utf8(u"wartość "), eol, 20000);
         // The first block ends after the last line end in its 64 KiB.
         // (a lone CR last in what was read may yet be followed by its LF).

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <cerrno>

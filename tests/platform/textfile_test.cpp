@@ -144,7 +144,7 @@ HelperRun runWriter(const QString& target, const QByteArray& content, const QStr
         return {};
     file.close();
     QProcess helper;
-    helper.start(QStringLiteral(WRITER_HELPER), options + QStringList{target, contentPath});
+    helper.start(QStringLiteral(WRITER_HELPER), options + QStringList {target, contentPath});
     if (!helper.waitForFinished(120000))
         return {};
     return {helper.exitCode(), QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed()};
@@ -211,7 +211,7 @@ private:
 
 ino_t inodeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
@@ -227,22 +227,28 @@ TEST(TextFile, aWriteStoppedByAFullDiskLeavesTheOldFileAndSaysWhy)
         qsizetype pieces; // 0: one write
     };
     const Case cases[] = {
-        {6000, 4096, 0},    {6000, 4096, 100},     {16384, 8192, 0},        {16384, 16383, 0},
-        {40000, 20000, 0},  {40000, 20000, 1000},  {128 * 1024, 64 * 1024, 0}, {128 * 1024, 128 * 1024 - 1, 4096},
+        {6000, 4096, 0},
+        {6000, 4096, 100},
+        {16384, 8192, 0},
+        {16384, 16383, 0},
+        {40000, 20000, 0},
+        {40000, 20000, 1000},
+        {128 * 1024, 64 * 1024, 0},
+        {128 * 1024, 128 * 1024 - 1, 4096},
     };
     const QString path = Kit::tempDir() + QStringLiteral("/page.html");
     const QByteArray old = pattern(5000, 'a');
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " bytes, limit " << c.limit << ", pieces " << c.pieces);
         ASSERT_TRUE(TextFile::writeBytes(path, old));
-        QStringList options{QStringLiteral("--limit"), QString::number(c.limit)};
+        QStringList options {QStringLiteral("--limit"), QString::number(c.limit)};
         if (c.pieces)
             options << QStringLiteral("--pieces") << QString::number(c.pieces);
         expectReasonGiven(runWriter(path, pattern(c.size, 'A'), options));
         EXPECT_TRUE(TextFile::readBytes(path) == old) << "the old file changed";
         // No copy left behind either.
         EXPECT_EQ(QDir(Kit::tempDir()).entryList({QStringLiteral("page.html*")}, QDir::Files | QDir::Hidden),
-                  QStringList{QStringLiteral("page.html")});
+                  QStringList {QStringLiteral("page.html")});
     }
     // A file exactly at the limit fits.
     for (const qsizetype size : {qsizetype(4096), qsizetype(16384), qsizetype(128 * 1024)}) {
@@ -257,7 +263,7 @@ TEST(TextFile, aWriteStoppedByAFullDiskLeavesTheOldFileAndSaysWhy)
 TEST(TextFile, aFileTheUserMayWriteInAFolderTheUserMayNotIsWrittenInPlace)
 {
     // Root may write anywhere: the writer then runs as nobody.
-    const QStringList asUser = geteuid() == 0 ? QStringList{QStringLiteral("--as-nobody")} : QStringList{};
+    const QStringList asUser = geteuid() == 0 ? QStringList {QStringLiteral("--as-nobody")} : QStringList {};
     struct Case {
         qsizetype oldSize;
         qsizetype newSize;
@@ -265,8 +271,8 @@ TEST(TextFile, aFileTheUserMayWriteInAFolderTheUserMayNotIsWrittenInPlace)
         bool written;
     };
     const Case cases[] = {
-        {5000, 3000, -1, true},    // shorter
-        {3000, 40000, -1, true},   // longer
+        {5000, 3000, -1, true}, // shorter
+        {3000, 40000, -1, true}, // longer
         {3000, 40000, 20000, false}, // the reservation fails
         {20000, 18000, 8000, false}, // stopped in the middle of the write
         {20000, 18000, 20000, true},
@@ -293,7 +299,7 @@ TEST(TextFile, aFileTheUserMayWriteInAFolderTheUserMayNotIsWrittenInPlace)
         }
         EXPECT_EQ(inodeOf(path), inode);
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{QStringLiteral("page.html")});
+                  QStringList {QStringLiteral("page.html")});
     }
 }
 
@@ -311,7 +317,7 @@ TEST(TextFile, rootSavingAnotherUsersPageLeavesItTheirs)
     QString error;
     ASSERT_TRUE(TextFile::writeBytes(path, "new", &error)) << error.toStdString();
     EXPECT_EQ(TextFile::readBytes(path), QByteArray("new"));
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(name.constData(), &st), 0);
     EXPECT_EQ(st.st_uid, nobody->pw_uid);
     EXPECT_EQ(st.st_gid, nobody->pw_gid);

@@ -427,7 +427,8 @@ std::pair<QString, QList<bool>> boldInHtml(const QString& html)
         if (c == u'<') {
             const qsizetype end = html.indexOf(u'>', i);
             const QString tag = html.mid(i, end - i + 1);
-            depth += tag == QStringLiteral("<B>") ? 1 : tag == QStringLiteral("</B>") ? -1 : 0;
+            depth += tag == QStringLiteral("<B>") ? 1 : tag == QStringLiteral("</B>") ? -1
+                                                                                      : 0;
             i = end;
         } else if (c != u'\r' && c != u'\n') {
             text += c;
@@ -477,7 +478,8 @@ TEST_F(PomrelWindow, exportShowsBoldOnlyWhereTheScreenDoes)
         const QString html = readAll(exportHtml(QString::fromLatin1(name)));
         const auto [body, inHtml] = boldInHtml(html);
         EXPECT_EQ(body, text);
-        EXPECT_EQ(inHtml, screen) << name << "\n" << html.toStdString();
+        EXPECT_EQ(inHtml, screen) << name << "\n"
+                                  << html.toStdString();
     }
 
     // A word made bold by a selection is bold in the HTML as on screen.

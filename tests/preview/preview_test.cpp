@@ -1,14 +1,14 @@
 // The preview page in the real main window: the copies it makes and
 // removes (never a file of the user's), the addresses it opens, and (twice)
 // the real browser.
-#include "editor/window/commandtable.h"
 #include "editor/documents/documents.h"
-#include "editor/window/mainwindow.h"
 #include "editor/preview/previewbridge.h"
 #include "editor/preview/previewcopies.h"
 #include "editor/preview/previewfiles.h"
 #include "editor/preview/previewpage.h"
 #include "editor/text/documenteditor.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/mainwindow.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/shell.h"
 #include "tests/support/kit.h"

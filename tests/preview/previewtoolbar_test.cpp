@@ -1,7 +1,7 @@
 // The preview page's address bar in the real main window at its first size.
-#include "editor/window/mainwindow.h"
 #include "editor/preview/previewbridge.h"
 #include "editor/preview/previewpage.h"
+#include "editor/window/mainwindow.h"
 #include "tests/support/kit.h"
 
 #include <QLineEdit>

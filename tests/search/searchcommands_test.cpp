@@ -1,11 +1,11 @@
 // The "&Szukaj" commands and printing through the real main window.
-#include "editor/window/commandtable.h"
 #include "editor/documents/documents.h"
-#include "editor/window/mainwindow.h"
 #include "editor/search/findwindow.h"
 #include "editor/search/searchbridge.h"
 #include "editor/search/searchcommands.h"
 #include "editor/text/documenteditor.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/mainwindow.h"
 #include "platform/core/textfile.h"
 #include "tests/support/kit.h"
 

@@ -1,13 +1,13 @@
 // The settings dialog on the editor's highlighters, through FakeEditorServices
 // (and once through the main window's "&Konfiguracja programu").
-#include "editor/window/commandtable.h"
 #include "editor/documents/documents.h"
-#include "editor/window/mainwindow.h"
 #include "editor/settingsdialog/colortable.h"
 #include "editor/settingsdialog/settingsbridge.h"
 #include "editor/settingsdialog/settingsdialog.h"
 #include "editor/text/documenteditor.h"
 #include "editor/text/highlighters.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/mainwindow.h"
 #include "platform/core/registrystore.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"

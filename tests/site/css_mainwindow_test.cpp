@@ -1,12 +1,12 @@
 // The CSS editor in the program's own main window, with every feature
 // installed as main() installs them.
-#include "editor/window/commandtable.h"
 #include "editor/features.h"
 #include "editor/help/helpbrowser.h"
-#include "editor/window/mainwindow.h"
 #include "editor/services/editorservices.h"
 #include "editor/text/documenteditor.h"
 #include "editor/text/highlighters.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/mainwindow.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
 #include "tests/support/programwindow.h"

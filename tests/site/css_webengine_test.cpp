@@ -1,9 +1,9 @@
 // The browser's word on what the CSS editor writes and proposes.
 #include "editor/features.h"
-#include "editor/window/mainwindow.h"
 #include "editor/services/editorservices.h"
 #include "editor/site/cssdefinitions.h"
 #include "editor/text/documenteditor.h"
+#include "editor/window/mainwindow.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
 #include "tests/support/programwindow.h"

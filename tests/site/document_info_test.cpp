@@ -139,7 +139,9 @@ TEST(DocumentInfoDialog, aPageInUtf8OrInTheCodePageFindsFilesWithPolishNames)
     ASSERT_TRUE(TextFile::writeBytes(dir.filePath(QStringLiteral("zdjęcie.gif")), QByteArray(2048, 'g')));
     const std::pair<const char*, QByteArray> pages[] = {
         {"UTF-8", "<p>Zdjęcie: <img src=\"zdjęcie.gif\">"},
-        {"Windows-1250", "<p>Zdj\xea" "cie \xb9\x9c: <img src=\"zdj\xea" "cie.gif\">"},
+        {"Windows-1250", "<p>Zdj\xea"
+                         "cie \xb9\x9c: <img src=\"zdj\xea"
+                         "cie.gif\">"},
     };
     for (const auto& [what, html] : pages) {
         SCOPED_TRACE(what);

@@ -1,8 +1,8 @@
 // Tverify on its own over FakeEditorServices, and behind the link-check
 // command of the program's main window.
-#include "editor/window/commandtable.h"
 #include "editor/site/linkcheckerwindow.h"
 #include "editor/text/documenteditor.h"
+#include "editor/window/commandtable.h"
 #include "platform/core/textfile.h"
 #include "tests/support/fakeeditorservices.h"
 #include "tests/support/kit.h"

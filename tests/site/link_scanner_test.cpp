@@ -43,8 +43,7 @@ TEST(LinkScanner, collectsTheSymbolsOfPagesItAccepts)
         // empty value and a title equal to a link are texts of their own.
         {"<title>a.html</title><a href=\"a.html#x\"><img src=\"\"><a href=a.html><a href=\"a.html#x\">"
          "<img src=\"\"><a href=\"a.html#X\"><area href=\"\"><a href=a.html><frame src=\"a.html#x\">",
-         {{LinkSymbol::Title, "a.html"}, {LinkSymbol::Link, "a.html#x"}, {LinkSymbol::Image, ""},
-          {LinkSymbol::Link, "a.html"}, {LinkSymbol::Link, "a.html#X"}, {LinkSymbol::Link, ""}}},
+         {{LinkSymbol::Title, "a.html"}, {LinkSymbol::Link, "a.html#x"}, {LinkSymbol::Image, ""}, {LinkSymbol::Link, "a.html"}, {LinkSymbol::Link, "a.html#X"}, {LinkSymbol::Link, ""}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(scan(QString::fromUtf8(c.html)), c.symbols) << c.html;

@@ -2,9 +2,9 @@
 // toolbar button and "&Pliki serwisu" show the projects window or bring its
 // docked page forward, "&Nowy serwis WEB" adds a site, "&Zamknij" leaves no
 // site current.
-#include "editor/window/commandtable.h"
 #include "editor/site/projectmanager.h"
 #include "editor/site/sitefiles.h"
+#include "editor/window/commandtable.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/modal.h"
 #include "tests/support/programwindow.h"

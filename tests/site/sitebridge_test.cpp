@@ -1,9 +1,7 @@
 // The site windows in the real main window: the projects window and its
 // menu items, the templates dialog of "Sza&blony" and the update that
 // saving a template starts.
-#include "editor/window/commandtable.h"
 #include "editor/documents/documents.h"
-#include "editor/window/mainwindow.h"
 #include "editor/services/settings.h"
 #include "editor/site/projectmanager.h"
 #include "editor/site/sitebridge.h"
@@ -12,6 +10,8 @@
 #include "editor/site/templatestore.h"
 #include "editor/site/templateupdatedialog.h"
 #include "editor/site/templateupdater.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/mainwindow.h"
 #include "platform/core/registrystore.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/modal.h"

@@ -229,7 +229,7 @@ TEST_F(Run, aDocumentWithoutItsFooterIsLeftUntouchedEvenThoughItsHeaderWasFound)
 // Which file is at the path: a rewrite puts a new one in its place.
 ino_t fileId(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
@@ -265,7 +265,8 @@ TEST_F(Run, aPageOfSeveralMegabytesIsWrittenAsTheBytesInMemoryWouldBe)
     const auto filler = [](qsizetype n) {
         QByteArray b;
         while (b.size() < n)
-            b += "<p>tre\xb6\xe6 akapitu bez ko\xf1" "ca</p>";
+            b += "<p>tre\xb6\xe6 akapitu bez ko\xf1"
+                 "ca</p>";
         return b.left(n);
     };
     const QByteArray header = "<!--HEADER-->stary<!--/HEADER-->";

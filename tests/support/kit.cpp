@@ -133,7 +133,10 @@ MySqlPeer mysql()
 }
 
 namespace {
-enum class Mouse { Click, DoubleClick, Press, Release };
+enum class Mouse { Click,
+                   DoubleClick,
+                   Press,
+                   Release };
 
 void mouse(Mouse what, QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos)
 {

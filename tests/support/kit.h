@@ -3,11 +3,11 @@
 #include "platform/ui/scriptedprompt.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-#include <QPoint>
 #include <QTest>
 
 #include <gtest/gtest.h>

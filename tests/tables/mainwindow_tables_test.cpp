@@ -1,10 +1,10 @@
 // The table and frame commands in the real main window, with the program's
 // own features installed.
-#include "editor/window/commandtable.h"
-#include "editor/features.h"
-#include "editor/window/mainwindow.h"
 #include "editor/dialogs/tables/tabledialogs.h"
+#include "editor/features.h"
 #include "editor/text/documenteditor.h"
+#include "editor/window/commandtable.h"
+#include "editor/window/mainwindow.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"

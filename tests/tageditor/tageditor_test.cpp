@@ -1,5 +1,5 @@
-#include "editor/window/commandtable.h"
 #include "editor/tageditor/tageditorbridge.h"
+#include "editor/window/commandtable.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/scriptedprompt.h"

@@ -47,7 +47,8 @@ QString bracketed(QByteArrayView text, const QList<ByteSearch::Match>& matches)
 
 const char* pathName(ByteSearch::Path p)
 {
-    return p == ByteSearch::Path::Bytes ? "bytes" : p == ByteSearch::Path::Text ? "text" : "chosen";
+    return p == ByteSearch::Path::Bytes ? "bytes" : p == ByteSearch::Path::Text ? "text"
+                                                                                : "chosen";
 }
 
 class ByteSearchTest : public ::testing::TestWithParam<std::tuple<SearchCase, ByteSearch::Path>> { };

@@ -540,7 +540,8 @@ TEST(WebSchemePass, InsertionsThroughASelectionGiveTheRegionsOfAFreshSearch)
          [](int i, const QString& l) { return i % 50 == 3 ? QStringLiteral("<style>") + l : l; }},
         {"start markers of either kind",
          [](int i, const QString& l) {
-             return i % 70 == 4 ? QStringLiteral("<script>") + l : i % 70 == 40 ? QStringLiteral("<style>") + l : l;
+             return i % 70 == 4 ? QStringLiteral("<script>") + l : i % 70 == 40 ? QStringLiteral("<style>") + l
+                                                                                : l;
          }},
     };
     for (const Case& c : cases) {

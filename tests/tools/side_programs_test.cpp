@@ -1,8 +1,8 @@
 // The side-program commands in the program's own main window, with every
 // feature installed as main() installs them.
-#include "editor/window/commandtable.h"
 #include "editor/services/editorservices.h"
 #include "editor/tools/sideprograms.h"
+#include "editor/window/commandtable.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/launcher.h"
 #include "platform/core/textfile.h"

@@ -1,6 +1,6 @@
-#include "editor/window/commandtable.h"
 #include "editor/dialogs/pickers/pickersbridge.h"
 #include "editor/dialogs/pickers/pickerwindows.h"
+#include "editor/window/commandtable.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/modal.h"

@@ -73,8 +73,7 @@ TEST(TypingRules, WhatATypedCharacterAsksFor)
 // other key the effects must not depend on the line.
 TEST(TypingRules, OnlyTheKeysThatReadTheLineDependOnIt)
 {
-    const TypingRules::Options optionSets[] = {{true, true, true}, {false, false, false}, {true, false, false},
-                                               {false, true, false}, {false, false, true}};
+    const TypingRules::Options optionSets[] = {{true, true, true}, {false, false, false}, {true, false, false}, {false, true, false}, {false, false, true}};
     const QString line = QStringLiteral("<td width=\"1\"");
     for (const TypingRules::Options& o : optionSets) {
         for (const char c : {'>', ' ', '"', '\'', '(', ')', '{', '<', 'a', '='}) {

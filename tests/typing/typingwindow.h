@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editor/window/entrypoints.h"
-#include "editor/window/mainwindow.h"
 #include "editor/text/documenteditor.h"
 #include "editor/typing/typingbridge.h"
+#include "editor/window/entrypoints.h"
+#include "editor/window/mainwindow.h"
 #include "tests/support/kit.h"
 
 #include <QApplication>

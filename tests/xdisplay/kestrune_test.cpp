@@ -1,8 +1,8 @@
 // kestrune under a window manager: the find window takes the keys typed
 // after Ctrl+F and Ctrl+R, and the Alt keys have one answer each.
+#include "editor/text/documenteditor.h"
 #include "editor/window/commandtable.h"
 #include "editor/window/mainwindow.h"
-#include "editor/text/documenteditor.h"
 #include "tests/support/kit.h"
 #include "tests/support/programwindow.h"
 #include "tests/xdisplay/keywalk.h"

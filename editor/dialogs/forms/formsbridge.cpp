@@ -1,9 +1,9 @@
 #include "editor/dialogs/forms/formsbridge.h"
 
-#include "editor/window/commandtable.h"
 #include "editor/dialogs/forms/formcontroldialogs.h"
 #include "editor/dialogs/forms/formeditor.h"
 #include "editor/dialogs/forms/listsdialog.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/entrypoints.h"
 
 void InstallFormDialogs(EntryPoints& entryPoints)

@@ -1,7 +1,7 @@
 #include "editor/dialogs/frames/framesbridge.h"
 
-#include "editor/window/commandtable.h"
 #include "editor/dialogs/frames/framedialogs.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/entrypoints.h"
 
 void InstallFrameDialogs(EntryPoints& entryPoints)

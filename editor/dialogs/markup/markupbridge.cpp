@@ -1,7 +1,7 @@
 #include "editor/dialogs/markup/markupbridge.h"
 
-#include "editor/window/commandtable.h"
 #include "editor/dialogs/launchers.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/entrypoints.h"
 
 #include <vector>

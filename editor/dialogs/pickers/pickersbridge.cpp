@@ -1,7 +1,7 @@
 #include "editor/dialogs/pickers/pickersbridge.h"
 
-#include "editor/window/commandtable.h"
 #include "editor/dialogs/pickers/pickerwindows.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/entrypoints.h"
 
 void InstallPickers(EntryPoints& entryPoints)

@@ -1,8 +1,8 @@
 #include "editor/dialogs/scripts/scriptsbridge.h"
 
-#include "editor/window/commandtable.h"
 #include "editor/dialogs/scripts/mediadialogs.h"
 #include "editor/dialogs/scripts/scriptdialogs.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/entrypoints.h"
 
 void InstallScriptDialogs(EntryPoints& entryPoints)

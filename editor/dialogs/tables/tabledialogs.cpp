@@ -1,9 +1,9 @@
 #include "editor/dialogs/tables/tabledialogs.h"
 
+#include "editor/base/filefolders.h"
 #include "editor/dialogs/common/extraattributes.h"
 #include "editor/dialogs/common/filenameedit.h"
 #include "editor/dialogs/tables/csvfile.h"
-#include "editor/base/filefolders.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/text/documenteditor.h"

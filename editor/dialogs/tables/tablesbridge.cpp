@@ -1,10 +1,10 @@
 #include "editor/dialogs/tables/tablesbridge.h"
 
-#include "editor/window/commandtable.h"
 #include "editor/dialogs/markup/fontdialogs.h"
 #include "editor/dialogs/markup/imagedialog.h"
 #include "editor/dialogs/markup/linkdialogs.h"
 #include "editor/dialogs/tables/tabledialogs.h"
+#include "editor/window/commandtable.h"
 #include "editor/window/entrypoints.h"
 
 namespace {
