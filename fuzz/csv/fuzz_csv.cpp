@@ -3,6 +3,7 @@
 // rows at a time must be the table of that whole text.
 #include "editor/dialogs/tables/csvfile.h"
 #include "editor/dialogs/tables/tablemarkup.h"
+#include "fuzz/common/fuzzfiles.h"
 #include "platform/core/codec.h"
 #include "platform/core/textfile.h"
 
@@ -18,16 +19,11 @@ namespace {
 
 const QString& scratch()
 {
-    static QTemporaryDir dir(QStringLiteral("/dev/shm/fuzz-csv-XXXXXX"));
-    static const QString path = (dir.isValid() ? dir.path() : QDir::tempPath()) + QStringLiteral("/tabela.csv");
+    static const QString path = FuzzFiles::scratch(QStringLiteral("csv"), QStringLiteral("tabela.csv"));
     return path;
 }
 
-void fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
+using FuzzFiles::fail;
 
 } // namespace
 

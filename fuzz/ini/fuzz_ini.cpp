@@ -1,6 +1,7 @@
 // The ini reader on any bytes. A file read and written unchanged must come
 // back byte for byte; a value written must read back, and every other
 // section must keep what it held.
+#include "fuzz/common/fuzzfiles.h"
 #include "platform/core/inifile.h"
 #include "platform/core/textfile.h"
 
@@ -15,16 +16,11 @@ namespace {
 
 const QString& scratch()
 {
-    static QTemporaryDir dir(QStringLiteral("/dev/shm/fuzz-ini-XXXXXX"));
-    static const QString path = (dir.isValid() ? dir.path() : QDir::tempPath()) + QStringLiteral("/fuzz.ini");
+    static const QString path = FuzzFiles::scratch(QStringLiteral("ini"), QStringLiteral("fuzz.ini"));
     return path;
 }
 
-void fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
+using FuzzFiles::fail;
 
 } // namespace
 

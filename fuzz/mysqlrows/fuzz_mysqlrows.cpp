@@ -3,6 +3,7 @@
 // Every cell must decode as its own bytes do, in its own row and column,
 // and the exports must hold every row.
 #include "editor/database/resulttable.h"
+#include "fuzz/common/fuzzfiles.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,11 +12,7 @@
 
 namespace {
 
-void fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
+using FuzzFiles::fail;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // from its file a block at a time must be updated exactly as the same bytes
 // in memory: the same stop, or the same bytes written.
 #include "editor/site/templateupdater.h"
+#include "fuzz/common/fuzzfiles.h"
 #include "platform/core/textfile.h"
 
 #include <QDir>
@@ -15,16 +16,11 @@ namespace {
 
 const QString& scratch()
 {
-    static QTemporaryDir dir(QStringLiteral("/dev/shm/fuzz-templateupdate-XXXXXX"));
-    static const QString path = (dir.isValid() ? dir.path() : QDir::tempPath()) + QStringLiteral("/strona.html");
+    static const QString path = FuzzFiles::scratch(QStringLiteral("templateupdate"), QStringLiteral("strona.html"));
     return path;
 }
 
-void fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
+using FuzzFiles::fail;
 
 } // namespace
 
