@@ -63,42 +63,28 @@ namespace {
 
 QString reason(int code) { return qt_error_string(code); }
 
-// write(2) until every byte is out; false with errno set otherwise.
-bool writeAll(int fd, const char* data, qint64 size)
+// write(2), or pwrite(2) at offset when it is not negative, until every
+// byte is out; false with errno set otherwise. *done counts what went out.
+bool writeAll(int fd, const char* data, qint64 size, qint64 offset = -1, qint64* done = nullptr)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, qint64(1) << 30)));
+    qint64 out = 0;
+    bool ok = true;
+    while (out < size) {
+        const size_t chunk = size_t(std::min<qint64>(size - out, qint64(1) << 30));
+        const ssize_t n = offset < 0 ? ::write(fd, data + out, chunk) : ::pwrite(fd, data + out, chunk, off_t(offset + out));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            return false;
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            ok = false;
+            break;
         }
-        data += n;
-        size -= n;
+        out += n;
     }
-    return true;
-}
-
-bool pwriteAll(int fd, const char* data, qint64 size, qint64 offset, qint64* done)
-{
-    *done = 0;
-    while (*done < size) {
-        const ssize_t n = ::pwrite(fd, data + *done, size_t(std::min<qint64>(size - *done, qint64(1) << 30)),
-                                   off_t(offset + *done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        *done += n;
-    }
-    return true;
+    if (done)
+        *done = out;
+    return ok;
 }
 
 // Collects pieces into writes of a useful size: producers hand lines.
@@ -215,7 +201,7 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* error
     }
     qint64 written = 0;
     int code = 0;
-    if (!pwriteAll(fd, bytes.constData(), newSize, 0, &written))
+    if (!writeAll(fd, bytes.constData(), newSize, 0, &written))
         code = errno;
     else if (::ftruncate(fd, off_t(newSize)) != 0 || ::fsync(fd) != 0)
         code = errno;
@@ -230,7 +216,7 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* error
     // Only the bytes the new text reached changed: those go back (a size
     // limit that stopped the write lets the same bytes through again).
     qint64 restored = 0;
-    const bool back = pwriteAll(fd, old.constData(), std::min(written, oldSize), 0, &restored)
+    const bool back = writeAll(fd, old.constData(), std::min(written, oldSize), 0, &restored)
         && ::ftruncate(fd, off_t(oldSize)) == 0 && ::fsync(fd) == 0;
     if (back)
         return fail(code);

@@ -13,6 +13,7 @@
 #include "platform/core/inifile.h"
 #include "platform/core/registrystore.h"
 #include "tests/support/kit.h"
+#include "tests/support/toolargeini.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -263,18 +264,9 @@ TEST_F(StoredSettings, aSessionOfAnEarlierVersionComesBackWhole)
 
 namespace {
 
-// A file one byte past the ini reader's bound; sparse, so nothing is written.
-void makeTooLarge(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(IniFile::kMaxBytes + 1));
-}
-
 TEST_F(StoredSettings, aSettingsStorePastTheIniBoundIsToldAtStartAndLeftAsItIs)
 {
-    makeTooLarge(Kit::registryPath());
+    Kit::makeTooLargeIni(Kit::registryPath());
     // kestrune's error box.
     Kit::prompt().expect(QStringLiteral("Nabroiło się:"), QMessageBox::Ok, Kit::registryPath() + QStringLiteral(" jest za duży"));
     auto window = make();

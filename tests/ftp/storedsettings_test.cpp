@@ -10,6 +10,7 @@
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
+#include "tests/support/toolargeini.h"
 
 #include <QDialog>
 #include <QDir>
@@ -94,15 +95,6 @@ TEST(StoredSettings, whatAnEarlierSitepushStoredComesBack)
 
 namespace {
 
-// A file one byte past the ini reader's bound; sparse, so nothing is written.
-void makeTooLarge(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(IniFile::kMaxBytes + 1));
-}
-
 TEST(StoredSettings, aSettingsStoreOrConnectionBookPastTheIniBoundIsToldWhenTheWindowReadsIt)
 {
     const struct {
@@ -115,7 +107,7 @@ TEST(StoredSettings, aSettingsStoreOrConnectionBookPastTheIniBoundIsToldWhenTheW
         settings.registryPath = Kit::registryPath();
         settings.keyPath = Kit::tempDir() + QStringLiteral("/config/secret.key");
         const QString path = c.store ? settings.registryPath : DataPaths::under(QStringLiteral("dane\\ftp_config.ini"));
-        makeTooLarge(path);
+        Kit::makeTooLargeIni(path);
         Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok, path + QStringLiteral(" jest za duży"));
         auto window = std::make_unique<SitepushWindow>(settings);
         EXPECT_TRUE(Kit::prompt().pending().isEmpty()) << c.what;

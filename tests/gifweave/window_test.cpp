@@ -9,6 +9,7 @@
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 #include "tests/support/kit.h"
+#include "tests/support/toolargeini.h"
 
 #include <QAction>
 #include <QApplication>
@@ -539,18 +540,9 @@ TEST_F(Gifweave, ASaveStoppedByAFullDiskLeavesTheOldGifAndSaysWhy)
 
 namespace {
 
-// A file one byte past the ini reader's bound; sparse, so nothing is written.
-void makeTooLarge(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(IniFile::kMaxBytes + 1));
-}
-
 TEST_F(Gifweave, aSettingsStorePastTheIniBoundIsToldAtStartAndLeftAsItIs)
 {
-    makeTooLarge(settings.registryPath);
+    Kit::makeTooLargeIni(settings.registryPath);
     Kit::prompt().expect(ErrorBox::caption(), QMessageBox::Ok, settings.registryPath + QStringLiteral(" jest za duży"));
     window = std::make_unique<AnimatorWindow>(settings);
     EXPECT_TRUE(Kit::prompt().pending().isEmpty());

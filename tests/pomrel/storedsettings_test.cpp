@@ -4,6 +4,7 @@
 #include "platform/core/registrystore.h"
 #include "platform/ui/errorbox.h"
 #include "tests/support/kit.h"
+#include "tests/support/toolargeini.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,22 +64,9 @@ TEST(PomrelStoredSettings, everyValueAnEarlierVersionStoredComesBack)
     }
 }
 
-namespace {
-
-// A file one byte past the ini reader's bound; sparse, so nothing is written.
-void makeTooLarge(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(IniFile::kMaxBytes + 1));
-}
-
-} // namespace
-
 TEST(PomrelStoredSettings, aSettingsStorePastTheIniBoundIsToldWhenThePlacementIsRead)
 {
-    makeTooLarge(Kit::registryPath());
+    Kit::makeTooLargeIni(Kit::registryPath());
     EditingWindow::Options options;
     options.registryPath = Kit::registryPath();
     options.programName = QStringLiteral("pomrel");
