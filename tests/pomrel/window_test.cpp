@@ -716,7 +716,7 @@ TEST(PomrelFontDialog, enterAcceptsAndEscCancelsTheWholeDialog)
         auto* family = fonts->findChild<QLineEdit*>();
         ASSERT_TRUE(family);
         family->setFocus();
-        QTest::keyClick(family, c.key);
+        Kit::key(family, c.key);
         EXPECT_FALSE(dialog.isVisible()) << c.key;
         EXPECT_EQ(dialog.result(), c.result) << c.key;
         EXPECT_FALSE(fonts->isHidden()) << "the font lists stay in the dialog";
