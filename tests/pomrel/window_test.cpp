@@ -82,6 +82,12 @@ protected:
                 edit()->insertPlainText(QString(c));
         }
     }
+    // Return in the editor, as the window hands a user's key to it.
+    void newParagraph()
+    {
+        edit()->setFocus();
+        Kit::key(edit(), Qt::Key_Return);
+    }
     void select(int from, int to)
     {
         QTextCursor c = edit()->textCursor();
@@ -328,16 +334,16 @@ TEST_F(PomrelWindow, everyFormatTheWindowSetsSurvivesSaveAndOpen)
     select(5, 8);
     trigger("underlinebutton");
     caretAt(8);
-    QTest::keyClick(edit(), Qt::Key_Return);
+    newParagraph();
     type(QStringLiteral("punkt"));
     trigger("bulletsbutton");
-    QTest::keyClick(edit(), Qt::Key_Return);
+    newParagraph();
     type(QStringLiteral("drugi"));
-    QTest::keyClick(edit(), Qt::Key_Return);
+    newParagraph();
     trigger("bulletsbutton"); // off again
     type(QStringLiteral("środek"));
     trigger("centeralign");
-    QTest::keyClick(edit(), Qt::Key_Return);
+    newParagraph();
     type(QStringLiteral("prawo"));
     trigger("rightalign");
     const int sized = edit()->textCursor().position();
@@ -518,7 +524,7 @@ TEST_F(PomrelWindow, boldWithoutSelectionTakesOnANewDocumentAfterAnOpenedFile)
 TEST_F(PomrelWindow, exportLeavesTheCaretAfterTheLastCharacter)
 {
     type(QStringLiteral("abc"));
-    QTest::keyClick(edit(), Qt::Key_Return);
+    newParagraph();
     type(QStringLiteral("de"));
     select(1, 2);
     exportHtml(QStringLiteral("a.html"));
@@ -572,8 +578,10 @@ TEST_F(PomrelWindow, fontNameBoxSetsTheFamily)
     type(QStringLiteral("abc"));
     select(0, 1);
     auto* box = window->findChild<QComboBox*>("fontname");
+    Kit::click(box->lineEdit());
+    ASSERT_TRUE(box->hasFocus());
     box->setEditText(QStringLiteral("Courier New"));
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    Kit::key(box, Qt::Key_Return);
     EXPECT_EQ(formatAt(0).fontFamilies().toStringList(), QStringList {QStringLiteral("Courier New")});
     EXPECT_EQ(window->focusWidget(), edit());
     EXPECT_FALSE(formatAt(1).hasProperty(QTextFormat::FontFamilies));
