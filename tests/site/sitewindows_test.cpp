@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -53,15 +55,15 @@ void doubleClick(QAbstractItemView* view, const QModelIndex& index)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
     view->scrollTo(index);
     const QPoint at = view->visualRect(index).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    Kit::click(view->viewport(), Qt::LeftButton, {}, at);
+    Kit::doubleClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
 void click(QWidget* parent, const char* name)
 {
     auto* button = parent->findChild<QAbstractButton*>(QString::fromLatin1(name));
     ASSERT_TRUE(button) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
+    Kit::click(button);
 }
 
 const QByteArray kTemplate = "<HTML>\r\n<!--HEADER--><P>nowe menu</P><!--/HEADER-->\r\n<BODY>%%Tytuł%%\r\n"
@@ -79,6 +81,13 @@ protected:
         site = Kit::tempDir() + "/serwis";
         QDir().mkpath(site);
         write(Templates::folder() + "/Firma.mtp", kTemplate);
+    }
+    // Shown as a user has it, with no site current: showing makes the site
+    // stored under "last_prj" current, and this index is past the end.
+    void showWithNoSiteCurrent(ProjectManagerWindow& window)
+    {
+        services.store().writeInteger("last_prj", 99);
+        window.show();
     }
     QString root;
     QString site;
@@ -126,7 +135,7 @@ TEST_F(SiteWindows, updateDialogWithNothingChosenReportsSuccessAtOnce)
     TemplateUpdateDialog dialog(Templates::templatePath("Firma"), {site + "/brak.html"});
     dialog.show();
     Kit::prompt().expect("", QMessageBox::Ok, TemplateUpdateDialog::SuccessMessage);
-    QTest::keyClick(&dialog, Qt::Key_Return);
+    Kit::key(&dialog, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
@@ -135,6 +144,7 @@ TEST_F(SiteWindows, updateDialogWithNothingChosenReportsSuccessAtOnce)
 TEST_F(SiteWindows, unusableSiteNamesAreRefusedAndNothingIsWritten)
 {
     ProjectManagerWindow window(services);
+    window.show();
     const QStringList before = filesUnder(QFileInfo(root).absolutePath());
     for (const char* name : {"../x", "a:b", " x."}) {
         Kit::prompt().expect(ProjectManagerWindow::AddCaption, QString::fromUtf8(name));
@@ -171,6 +181,7 @@ TEST_F(SiteWindows, aNewSiteIsConfiguredAndANameThatExistsEditsThatSite)
 {
     write(SiteFiles::filePath("Alfa"), "[prj]\r\npath=/tmp\r\n");
     ProjectManagerWindow window(services);
+    showWithNoSiteCurrent(window);
     ASSERT_EQ(window.projectNames(), QStringList({"Alfa"}));
 
     Kit::prompt().expect(ProjectManagerWindow::AddCaption, QString("Moja strona"));
@@ -213,7 +224,7 @@ TEST_F(SiteWindows, configurationWritesAMissingTemplateBackEmptyAndKeepsATrailin
     write(SiteFiles::filePath("Stary"), "[prj]\r\npath=C:\\strony\\\r\ntemplate=Usunięty.mtp\r\nauthor=Ala\r\n");
     Modal::queue("serw_konfig", [&](QDialog* d) {
         EXPECT_EQ(d->findChild<QComboBox*>("ComboBox1")->currentIndex(), -1);
-        QTest::keyClick(d, Qt::Key_Return);
+        Kit::key(d, Qt::Key_Return);
     });
     SiteConfigDialog::run("Stary", nullptr);
     EXPECT_EQ(readAll(SiteFiles::filePath("Stary")), "[prj]\r\npath=C:\\strony\\\r\ntemplate=\r\nauthor=Ala\r\n");
@@ -222,7 +233,7 @@ TEST_F(SiteWindows, configurationWritesAMissingTemplateBackEmptyAndKeepsATrailin
     Modal::queue("serw_konfig", [&](QDialog* d) {
         d->findChild<QLineEdit*>("DirectoryEdit1")->setText(site);
         click(d, "SpeedButton2");
-        QTest::keyClick(d, Qt::Key_Escape);
+        Kit::key(d, Qt::Key_Escape);
     });
     SiteConfigDialog::run("Stary", nullptr);
     EXPECT_TRUE(QFileInfo(site + "/notatki").isDir());
@@ -239,7 +250,7 @@ TEST_F(SiteWindows, configurationsUpdateButtonClosesItUnwrittenAndRunsTheUpdate)
         Kit::prompt().expect("", QMessageBox::Ok, TemplateDocuments::NoLinksMessage);
         click(d, "SpeedButton3");
         EXPECT_TRUE(d->isVisible());
-        QTest::keyClick(d, Qt::Key_Escape);
+        Kit::key(d, Qt::Key_Escape);
     });
     SiteConfigDialog::run("S", nullptr);
 
@@ -321,6 +332,7 @@ TEST_F(SiteWindows, newDocumentOfASiteWithoutTemplateIsEmptyAndAsksNothing)
 {
     write(SiteFiles::filePath("S"), "[prj]\r\npath=/x\r\n");
     ProjectManagerWindow window(services);
+    showWithNoSiteCurrent(window);
     click(&window, "SpeedButton4");
     EXPECT_EQ(services.newDocuments, 0);
     window.selectProject(0);
@@ -333,6 +345,7 @@ TEST_F(SiteWindows, newDocumentFromTheSitesTemplateAddsALinkOnlyForASaveThatHapp
 {
     write(SiteFiles::filePath("S"), "[prj]\r\npath=/x\r\ntemplate=Firma.mtp\r\n");
     ProjectManagerWindow window(services);
+    window.show();
     window.selectProject(0);
     const QString links = Templates::linkListPath("Firma");
 
@@ -374,7 +387,7 @@ TEST_F(SiteWindows, templatesDialogMakesADocumentAndKeepsTheDefaultTypedIn)
         EXPECT_TRUE(captions.contains("Firma") && captions.contains("Standard Kestrune"));
         EXPECT_EQ(dialog->defaultTemplateEdit()->text(), "/stary/domyślny.mtp");
         // Enter with nothing selected does nothing.
-        QTest::keyClick(d, Qt::Key_Return);
+        Kit::key(d, Qt::Key_Return);
         EXPECT_TRUE(d->isVisible());
         dialog->templateList()->setCurrentItem(dialog->templateList()->findItems("Firma", Qt::MatchExactly)[0]);
         click(d, "SpeedButton7");
@@ -382,7 +395,7 @@ TEST_F(SiteWindows, templatesDialogMakesADocumentAndKeepsTheDefaultTypedIn)
         EXPECT_EQ(dialog->defaultTemplateEdit()->text(), Templates::templatePath("Firma"));
         dialog->defaultTemplateEdit()->setText("/wpisany.mtp");
         Kit::prompt().expect(TemplateDocuments::AddToLinksCaption, QMessageBox::No);
-        QTest::keyClick(d, Qt::Key_Return);
+        Kit::key(d, Qt::Key_Return);
     });
     NewDocumentDialog::run(services);
     ASSERT_EQ(services.documents.size(), 1);
@@ -416,6 +429,8 @@ TEST_F(SiteWindows, templatesDialogRunsEachGeneratorAfterClosing)
             auto* list = static_cast<NewDocumentDialog*>(d)->generatorList();
             const auto items = list->findItems(QString::fromUtf8(c.caption), Qt::MatchExactly);
             ASSERT_EQ(items.size(), 1);
+            QTabBar* pages = d->findChild<QTabWidget*>("PageControl1")->tabBar();
+            Kit::click(pages, Qt::LeftButton, {}, pages->tabRect(1).center());
             doubleClick(list, list->indexFromItem(items[0]));
             EXPECT_FALSE(d->isVisible());
             EXPECT_TRUE(s.commandsRun.isEmpty());
