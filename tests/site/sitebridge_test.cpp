@@ -40,7 +40,7 @@ void click(QWidget* parent, const char* name)
 {
     auto* button = parent->findChild<QAbstractButton*>(QString::fromLatin1(name));
     ASSERT_TRUE(button) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
+    Kit::click(button);
 }
 
 // Windows-1250 letters outside the blocks (ł, ó, ś) and in the header.
@@ -99,6 +99,9 @@ TEST_F(SiteInTheMainWindow, aNewUsersSiteGetsThreePagesAndTheirHeaderFollowsTheT
     w->projects().addProject();
     w->projects().selectProject(w->projects().projectNames().indexOf("Moja strona"));
     EXPECT_EQ(w->projects().ProjectPath(), site);
+    // Shown, as the user has it to click in it; the site stays current.
+    ASSERT_TRUE(run(*w, "ToolbarButton9727"));
+    ASSERT_EQ(w->projects().ProjectPath(), site);
 
     // Three pages from the site's template, each added to the link list.
     const QString bystander = site + "/inna.html";
@@ -170,6 +173,7 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
         ASSERT_TRUE(store.flush());
     }
     auto w = make();
+    w->show();
     EXPECT_EQ(w->projects().ProjectPath(), "/drugi");
     QMenu* open = w->commands().menu("&Serwisy/&Otwórz");
     QStringList captions;
@@ -211,6 +215,8 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
     // Docked again, its page is the one the left panel shows, not a tab
     // beyond the tab bar's scroll arrow.
     w->leftPages->setCurrentIndex(0);
+    ASSERT_TRUE(run(*w, "ToolbarButton9727"));
+    ASSERT_TRUE(window->isVisible());
     click(window, "SpeedButton5");
     EXPECT_TRUE(w->projectsDocked());
     EXPECT_EQ(w->leftPages->currentWidget(), window);
@@ -297,7 +303,7 @@ TEST_F(SiteInTheMainWindow, theTemplatesCommandMakesADocumentFromTheChosenTempla
         list->setCurrentItem(list->findItems("Firma", Qt::MatchExactly).value(0));
         Kit::prompt().expect(TemplateDocuments::AddToLinksCaption, QMessageBox::No);
         Kit::prompt().expect("Tytuł", QString("Witaj"));
-        QTest::keyClick(d, Qt::Key_Return);
+        Kit::key(d, Qt::Key_Return);
     });
     ASSERT_TRUE(run(*w, "Szablon1"));
     ASSERT_EQ(w->documents().count(), 1);
