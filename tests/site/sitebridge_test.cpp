@@ -36,6 +36,14 @@ void write(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(TextFile::writeBytes(path, bytes));
 }
 
+// A press on a row, as a user picks it.
+void pressRow(QListWidget* list, QListWidgetItem* item)
+{
+    ASSERT_TRUE(item);
+    list->scrollToItem(item);
+    Kit::click(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
 void click(QWidget* parent, const char* name)
 {
     auto* button = parent->findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -133,7 +141,8 @@ TEST_F(SiteInTheMainWindow, aNewUsersSiteGetsThreePagesAndTheirHeaderFollowsTheT
     Modal::queue("aktualizacja", [&](QDialog* d) {
         auto* list = d->findChild<QListWidget*>("ListBox1");
         ASSERT_EQ(list->count(), 3);
-        list->selectAll();
+        pressRow(list, list->item(0));
+        Kit::key(list, Qt::Key_A, Qt::ControlModifier);
         Kit::prompt().expect(MainWindow::ProgramTitle(), QMessageBox::Ok, TemplateUpdateDialog::SuccessMessage);
         click(d, "SpeedButton1");
     });
@@ -300,7 +309,7 @@ TEST_F(SiteInTheMainWindow, theTemplatesCommandMakesADocumentFromTheChosenTempla
     auto w = make();
     Modal::queue("szablony_generatoryfrm", [&](QDialog* d) {
         auto* list = d->findChild<QListWidget*>("lv_szabl");
-        list->setCurrentItem(list->findItems("Firma", Qt::MatchExactly).value(0));
+        pressRow(list, list->findItems("Firma", Qt::MatchExactly).value(0));
         Kit::prompt().expect(TemplateDocuments::AddToLinksCaption, QMessageBox::No);
         Kit::prompt().expect("Tytuł", QString("Witaj"));
         Kit::key(d, Qt::Key_Return);

@@ -59,6 +59,22 @@ void doubleClick(QAbstractItemView* view, const QModelIndex& index)
     Kit::doubleClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
+// A press on a row, as a user picks it (with Ctrl to add it to the
+// selection or take it out).
+void pressRow(QListWidget* list, QListWidgetItem* item, Qt::KeyboardModifiers modifiers = {})
+{
+    ASSERT_TRUE(item);
+    list->scrollToItem(item);
+    Kit::click(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(item).center());
+}
+
+// The whole list chosen as a user does: a row picked, then Ctrl+A.
+void selectAll(QListWidget* list)
+{
+    pressRow(list, list->item(0));
+    Kit::key(list, Qt::Key_A, Qt::ControlModifier);
+}
+
 void click(QWidget* parent, const char* name)
 {
     auto* button = parent->findChild<QAbstractButton*>(QString::fromLatin1(name));
@@ -107,10 +123,10 @@ TEST_F(SiteWindows, updateDialogWritesTheChosenEntriesAndStaysOpenOnAStop)
     TemplateUpdateDialog dialog(Templates::templatePath("Firma"), {pages[0], missing, "", pages[1], pages[2]});
     auto* list = dialog.findChild<QListWidget*>("ListBox1");
     ASSERT_EQ(list->count(), 4);
-    list->item(0)->setSelected(true);
-    list->item(1)->setSelected(true);
-    list->item(3)->setSelected(true);
     dialog.show();
+    pressRow(list, list->item(0));
+    pressRow(list, list->item(1), Qt::ControlModifier);
+    pressRow(list, list->item(3), Qt::ControlModifier);
 
     // The missing file stops the run: the first page is written, the last untouched.
     Kit::prompt().expect("Brak pliku:", QMessageBox::Ok, "Plik o nazwie: " + missing + " nie istnieje!");
@@ -122,7 +138,8 @@ TEST_F(SiteWindows, updateDialogWritesTheChosenEntriesAndStaysOpenOnAStop)
     EXPECT_EQ(list->selectedItems().size(), 3);
 
     // The user leaves the missing entry out and tries again.
-    list->item(1)->setSelected(false);
+    pressRow(list, list->item(1), Qt::ControlModifier);
+    ASSERT_FALSE(list->item(1)->isSelected());
     Kit::prompt().expect("", QMessageBox::Ok, TemplateUpdateDialog::SuccessMessage);
     click(&dialog, "SpeedButton1");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -261,7 +278,7 @@ TEST_F(SiteWindows, configurationsUpdateButtonClosesItUnwrittenAndRunsTheUpdate)
         auto* list = d->findChild<QListWidget*>("ListBox1");
         ASSERT_EQ(list->count(), 1);
         EXPECT_EQ(list->item(0)->text(), site + "/p.html");
-        list->item(0)->setSelected(true);
+        pressRow(list, list->item(0));
         Kit::prompt().expect("", QMessageBox::Ok, TemplateUpdateDialog::SuccessMessage);
         click(d, "SpeedButton1");
     });
@@ -389,7 +406,7 @@ TEST_F(SiteWindows, templatesDialogMakesADocumentAndKeepsTheDefaultTypedIn)
         // Enter with nothing selected does nothing.
         Kit::key(d, Qt::Key_Return);
         EXPECT_TRUE(d->isVisible());
-        dialog->templateList()->setCurrentItem(dialog->templateList()->findItems("Firma", Qt::MatchExactly)[0]);
+        pressRow(dialog->templateList(), dialog->templateList()->findItems("Firma", Qt::MatchExactly).value(0));
         click(d, "SpeedButton7");
         EXPECT_EQ(services.programSettings.DefaultTemplate, Templates::templatePath("Firma"));
         EXPECT_EQ(dialog->defaultTemplateEdit()->text(), Templates::templatePath("Firma"));
@@ -471,18 +488,18 @@ TEST_F(SiteWindows, templatesDialogUpdatesLinksAndManagesTheFolder)
         ASSERT_EQ(list->findItems("nowy", Qt::MatchExactly).size(), 1);
         EXPECT_EQ(readAll(Templates::templatePath("nowy")), "<P>nowy</P>");
         // A template without links says so and the dialog stays.
-        list->setCurrentItem(list->findItems("nowy", Qt::MatchExactly)[0]);
+        pressRow(list, list->findItems("nowy", Qt::MatchExactly).value(0));
         Kit::prompt().expect("", QMessageBox::Ok, TemplateDocuments::NoLinksMessage);
         click(d, "SpeedButton2");
         EXPECT_TRUE(d->isVisible());
         click(d, "SpeedButton5");
         EXPECT_TRUE(list->findItems("nowy", Qt::MatchExactly).isEmpty());
-        list->setCurrentItem(list->findItems("Firma", Qt::MatchExactly)[0]);
+        pressRow(list, list->findItems("Firma", Qt::MatchExactly).value(0));
         dialog->findChild<QAction*>("ua")->trigger();
     });
     Modal::queue("aktualizacja", [&](QDialog* d) {
         auto* list = d->findChild<QListWidget*>("ListBox1");
-        list->selectAll();
+        selectAll(list);
         Kit::prompt().expect("", QMessageBox::Ok, TemplateUpdateDialog::SuccessMessage);
         click(d, "SpeedButton1");
     });
