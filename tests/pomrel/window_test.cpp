@@ -708,26 +708,33 @@ TEST(PomrelTitle, typesItselfOutAndBack)
     EXPECT_EQ(title.interval(), 100);
 }
 
-// Enter and Esc act on the whole font dialog, wherever the focus is in it.
+// Enter and Esc act on the whole font dialog, wherever the focus is in it:
+// a click in the family or style field puts it in the list behind the field.
 TEST(PomrelFontDialog, enterAcceptsAndEscCancelsTheWholeDialog)
 {
     const struct {
         Qt::Key key;
         QDialog::DialogCode result;
     } cases[] = {{Qt::Key_Return, QDialog::Accepted}, {Qt::Key_Enter, QDialog::Accepted}, {Qt::Key_Escape, QDialog::Rejected}};
-    for (const auto& c : cases) {
-        FontColorDialog dialog;
-        dialog.setResult(-1);
-        dialog.show();
-        auto* fonts = dialog.findChild<QWidget*>(QStringLiteral("fonts"));
-        ASSERT_TRUE(fonts);
-        auto* family = fonts->findChild<QLineEdit*>();
-        ASSERT_TRUE(family);
-        family->setFocus();
-        Kit::key(family, c.key);
-        EXPECT_FALSE(dialog.isVisible()) << c.key;
-        EXPECT_EQ(dialog.result(), c.result) << c.key;
-        EXPECT_FALSE(fonts->isHidden()) << "the font lists stay in the dialog";
+    const char* const fields[] = {"family", "style", "size", "sample"};
+    for (int field = 0; field < 4; ++field) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << fields[field] << " " << c.key);
+            FontColorDialog dialog;
+            dialog.setResult(-1);
+            dialog.show();
+            auto* fonts = dialog.findChild<QWidget*>(QStringLiteral("fonts"));
+            ASSERT_TRUE(fonts);
+            // Qt's font dialog makes its family, style, size and sample fields in this order.
+            const auto edits = fonts->findChildren<QLineEdit*>();
+            ASSERT_EQ(edits.size(), 4);
+            Kit::click(edits[field]);
+            ASSERT_TRUE(edits[field]->hasFocus());
+            Kit::key(edits[field], c.key);
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(dialog.result(), c.result);
+            EXPECT_FALSE(fonts->isHidden()) << "the font lists stay in the dialog";
+        }
     }
 }
 
