@@ -13,16 +13,31 @@
 
 namespace {
 
+bool isDialogKey(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Cancel) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
 // Qt's font dialog laid into ours. On its own it would take Esc to hide
-// itself and swallow Enter; both belong to the dialog around it.
+// itself and swallow Enter, and Enter in its family or style list (where a
+// click in the family field puts the focus) would hide it; all belong to
+// the dialog around it.
 class EmbeddedFontDialog : public QFontDialog {
 public:
     using QFontDialog::QFontDialog;
 
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The list lets the key on to the dialogs around it.
+        if (event->type() == QEvent::KeyPress && isDialogKey(static_cast<QKeyEvent*>(event)))
+            return false;
+        return QFontDialog::eventFilter(watched, event);
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->matches(QKeySequence::Cancel) || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (isDialogKey(event)) {
             event->ignore();
             return;
         }

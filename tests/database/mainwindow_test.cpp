@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -184,6 +185,8 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
     }
 
     auto w = make();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     w->mysqlPage->findChild<QLineEdit*>("host")->setText(settings().host);
     w->mysqlPage->findChild<QLineEdit*>("user")->setText(user);
     w->mysqlPage->findChild<QLineEdit*>("password")->setText(password);
@@ -255,7 +258,17 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
         trigger(*w, "Podstawdozmiennej1");
         trigger(*w, "Pobierzwiersz1");
         w->services().InsertText("\n?>\n");
-        QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, tables->visualItemRect(tables->topLevelItem(0)).center());
+        // The user brings the MySQL page forward by its tab (its caption names
+        // the database, so the bar may need scrolling to it first) and presses
+        // on the table's row.
+        QTabBar* left = w->leftPages->tabBar();
+        const int page = w->leftPages->indexOf(w->mysqlPage);
+        auto* forward = left->findChild<QToolButton*>("ScrollRightButton");
+        for (int i = 0; i < left->count() && !left->rect().contains(left->tabRect(page)); ++i)
+            Kit::click(forward);
+        Kit::click(left, Qt::LeftButton, {}, left->tabRect(page).center());
+        ASSERT_EQ(w->leftPages->currentWidget(), w->mysqlPage);
+        Kit::click(tables->viewport(), Qt::LeftButton, {}, tables->visualItemRect(tables->topLevelItem(0)).center());
         ASSERT_TRUE(tables->topLevelItem(0)->isSelected());
         Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);
         trigger(*w, "FormularzdokwerendyUPDATE1");

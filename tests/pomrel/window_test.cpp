@@ -82,6 +82,12 @@ protected:
                 edit()->insertPlainText(QString(c));
         }
     }
+    // Return in the editor, as the window hands a user's key to it.
+    void newParagraph()
+    {
+        edit()->setFocus();
+        Kit::key(edit(), Qt::Key_Return);
+    }
     void select(int from, int to)
     {
         QTextCursor c = edit()->textCursor();
@@ -328,16 +334,16 @@ TEST_F(PomrelWindow, everyFormatTheWindowSetsSurvivesSaveAndOpen)
     select(5, 8);
     trigger("underlinebutton");
     caretAt(8);
-    QTest::keyClick(edit(), Qt::Key_Return);
+    newParagraph();
     type(QStringLiteral("punkt"));
     trigger("bulletsbutton");
-    QTest::keyClick(edit(), Qt::Key_Return);
+    newParagraph();
     type(QStringLiteral("drugi"));
-    QTest::keyClick(edit(), Qt::Key_Return);
+    newParagraph();
     trigger("bulletsbutton"); // off again
     type(QStringLiteral("środek"));
     trigger("centeralign");
-    QTest::keyClick(edit(), Qt::Key_Return);
+    newParagraph();
     type(QStringLiteral("prawo"));
     trigger("rightalign");
     const int sized = edit()->textCursor().position();
@@ -518,7 +524,7 @@ TEST_F(PomrelWindow, boldWithoutSelectionTakesOnANewDocumentAfterAnOpenedFile)
 TEST_F(PomrelWindow, exportLeavesTheCaretAfterTheLastCharacter)
 {
     type(QStringLiteral("abc"));
-    QTest::keyClick(edit(), Qt::Key_Return);
+    newParagraph();
     type(QStringLiteral("de"));
     select(1, 2);
     exportHtml(QStringLiteral("a.html"));
@@ -572,8 +578,10 @@ TEST_F(PomrelWindow, fontNameBoxSetsTheFamily)
     type(QStringLiteral("abc"));
     select(0, 1);
     auto* box = window->findChild<QComboBox*>("fontname");
+    Kit::click(box->lineEdit());
+    ASSERT_TRUE(box->hasFocus());
     box->setEditText(QStringLiteral("Courier New"));
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    Kit::key(box, Qt::Key_Return);
     EXPECT_EQ(formatAt(0).fontFamilies().toStringList(), QStringList {QStringLiteral("Courier New")});
     EXPECT_EQ(window->focusWidget(), edit());
     EXPECT_FALSE(formatAt(1).hasProperty(QTextFormat::FontFamilies));
@@ -700,26 +708,33 @@ TEST(PomrelTitle, typesItselfOutAndBack)
     EXPECT_EQ(title.interval(), 100);
 }
 
-// Enter and Esc act on the whole font dialog, wherever the focus is in it.
+// Enter and Esc act on the whole font dialog, wherever the focus is in it:
+// a click in the family or style field puts it in the list behind the field.
 TEST(PomrelFontDialog, enterAcceptsAndEscCancelsTheWholeDialog)
 {
     const struct {
         Qt::Key key;
         QDialog::DialogCode result;
     } cases[] = {{Qt::Key_Return, QDialog::Accepted}, {Qt::Key_Enter, QDialog::Accepted}, {Qt::Key_Escape, QDialog::Rejected}};
-    for (const auto& c : cases) {
-        FontColorDialog dialog;
-        dialog.setResult(-1);
-        dialog.show();
-        auto* fonts = dialog.findChild<QWidget*>(QStringLiteral("fonts"));
-        ASSERT_TRUE(fonts);
-        auto* family = fonts->findChild<QLineEdit*>();
-        ASSERT_TRUE(family);
-        family->setFocus();
-        QTest::keyClick(family, c.key);
-        EXPECT_FALSE(dialog.isVisible()) << c.key;
-        EXPECT_EQ(dialog.result(), c.result) << c.key;
-        EXPECT_FALSE(fonts->isHidden()) << "the font lists stay in the dialog";
+    const char* const fields[] = {"family", "style", "size", "sample"};
+    for (int field = 0; field < 4; ++field) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << fields[field] << " " << c.key);
+            FontColorDialog dialog;
+            dialog.setResult(-1);
+            dialog.show();
+            auto* fonts = dialog.findChild<QWidget*>(QStringLiteral("fonts"));
+            ASSERT_TRUE(fonts);
+            // Qt's font dialog makes its family, style, size and sample fields in this order.
+            const auto edits = fonts->findChildren<QLineEdit*>();
+            ASSERT_EQ(edits.size(), 4);
+            Kit::click(edits[field]);
+            ASSERT_TRUE(edits[field]->hasFocus());
+            Kit::key(edits[field], c.key);
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(dialog.result(), c.result);
+            EXPECT_FALSE(fonts->isHidden()) << "the font lists stay in the dialog";
+        }
     }
 }
 

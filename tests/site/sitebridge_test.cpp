@@ -36,11 +36,19 @@ void write(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(TextFile::writeBytes(path, bytes));
 }
 
+// A press on a row, as a user picks it.
+void pressRow(QListWidget* list, QListWidgetItem* item)
+{
+    ASSERT_TRUE(item);
+    list->scrollToItem(item);
+    Kit::click(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
 void click(QWidget* parent, const char* name)
 {
     auto* button = parent->findChild<QAbstractButton*>(QString::fromLatin1(name));
     ASSERT_TRUE(button) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
+    Kit::click(button);
 }
 
 // Windows-1250 letters outside the blocks (ł, ó, ś) and in the header.
@@ -99,6 +107,9 @@ TEST_F(SiteInTheMainWindow, aNewUsersSiteGetsThreePagesAndTheirHeaderFollowsTheT
     w->projects().addProject();
     w->projects().selectProject(w->projects().projectNames().indexOf("Moja strona"));
     EXPECT_EQ(w->projects().ProjectPath(), site);
+    // Shown, as the user has it to click in it; the site stays current.
+    ASSERT_TRUE(run(*w, "ToolbarButton9727"));
+    ASSERT_EQ(w->projects().ProjectPath(), site);
 
     // Three pages from the site's template, each added to the link list.
     const QString bystander = site + "/inna.html";
@@ -130,7 +141,8 @@ TEST_F(SiteInTheMainWindow, aNewUsersSiteGetsThreePagesAndTheirHeaderFollowsTheT
     Modal::queue("aktualizacja", [&](QDialog* d) {
         auto* list = d->findChild<QListWidget*>("ListBox1");
         ASSERT_EQ(list->count(), 3);
-        list->selectAll();
+        pressRow(list, list->item(0));
+        Kit::key(list, Qt::Key_A, Qt::ControlModifier);
         Kit::prompt().expect(MainWindow::ProgramTitle(), QMessageBox::Ok, TemplateUpdateDialog::SuccessMessage);
         click(d, "SpeedButton1");
     });
@@ -170,6 +182,7 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
         ASSERT_TRUE(store.flush());
     }
     auto w = make();
+    w->show();
     EXPECT_EQ(w->projects().ProjectPath(), "/drugi");
     QMenu* open = w->commands().menu("&Serwisy/&Otwórz");
     QStringList captions;
@@ -211,6 +224,8 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
     // Docked again, its page is the one the left panel shows, not a tab
     // beyond the tab bar's scroll arrow.
     w->leftPages->setCurrentIndex(0);
+    ASSERT_TRUE(run(*w, "ToolbarButton9727"));
+    ASSERT_TRUE(window->isVisible());
     click(window, "SpeedButton5");
     EXPECT_TRUE(w->projectsDocked());
     EXPECT_EQ(w->leftPages->currentWidget(), window);
@@ -294,10 +309,10 @@ TEST_F(SiteInTheMainWindow, theTemplatesCommandMakesADocumentFromTheChosenTempla
     auto w = make();
     Modal::queue("szablony_generatoryfrm", [&](QDialog* d) {
         auto* list = d->findChild<QListWidget*>("lv_szabl");
-        list->setCurrentItem(list->findItems("Firma", Qt::MatchExactly).value(0));
+        pressRow(list, list->findItems("Firma", Qt::MatchExactly).value(0));
         Kit::prompt().expect(TemplateDocuments::AddToLinksCaption, QMessageBox::No);
         Kit::prompt().expect("Tytuł", QString("Witaj"));
-        QTest::keyClick(d, Qt::Key_Return);
+        Kit::key(d, Qt::Key_Return);
     });
     ASSERT_TRUE(run(*w, "Szablon1"));
     ASSERT_EQ(w->documents().count(), 1);

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -53,15 +55,31 @@ void doubleClick(QAbstractItemView* view, const QModelIndex& index)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
     view->scrollTo(index);
     const QPoint at = view->visualRect(index).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    Kit::click(view->viewport(), Qt::LeftButton, {}, at);
+    Kit::doubleClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+// A press on a row, as a user picks it (with Ctrl to add it to the
+// selection or take it out).
+void pressRow(QListWidget* list, QListWidgetItem* item, Qt::KeyboardModifiers modifiers = {})
+{
+    ASSERT_TRUE(item);
+    list->scrollToItem(item);
+    Kit::click(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(item).center());
+}
+
+// The whole list chosen as a user does: a row picked, then Ctrl+A.
+void selectAll(QListWidget* list)
+{
+    pressRow(list, list->item(0));
+    Kit::key(list, Qt::Key_A, Qt::ControlModifier);
 }
 
 void click(QWidget* parent, const char* name)
 {
     auto* button = parent->findChild<QAbstractButton*>(QString::fromLatin1(name));
     ASSERT_TRUE(button) << name;
-    QTest::mouseClick(button, Qt::LeftButton);
+    Kit::click(button);
 }
 
 const QByteArray kTemplate = "<HTML>\r\n<!--HEADER--><P>nowe menu</P><!--/HEADER-->\r\n<BODY>%%Tytuł%%\r\n"
@@ -79,6 +97,13 @@ protected:
         site = Kit::tempDir() + "/serwis";
         QDir().mkpath(site);
         write(Templates::folder() + "/Firma.mtp", kTemplate);
+    }
+    // Shown as a user has it, with no site current: showing makes the site
+    // stored under "last_prj" current, and this index is past the end.
+    void showWithNoSiteCurrent(ProjectManagerWindow& window)
+    {
+        services.store().writeInteger("last_prj", 99);
+        window.show();
     }
     QString root;
     QString site;
@@ -98,10 +123,10 @@ TEST_F(SiteWindows, updateDialogWritesTheChosenEntriesAndStaysOpenOnAStop)
     TemplateUpdateDialog dialog(Templates::templatePath("Firma"), {pages[0], missing, "", pages[1], pages[2]});
     auto* list = dialog.findChild<QListWidget*>("ListBox1");
     ASSERT_EQ(list->count(), 4);
-    list->item(0)->setSelected(true);
-    list->item(1)->setSelected(true);
-    list->item(3)->setSelected(true);
     dialog.show();
+    pressRow(list, list->item(0));
+    pressRow(list, list->item(1), Qt::ControlModifier);
+    pressRow(list, list->item(3), Qt::ControlModifier);
 
     // The missing file stops the run: the first page is written, the last untouched.
     Kit::prompt().expect("Brak pliku:", QMessageBox::Ok, "Plik o nazwie: " + missing + " nie istnieje!");
@@ -113,7 +138,8 @@ TEST_F(SiteWindows, updateDialogWritesTheChosenEntriesAndStaysOpenOnAStop)
     EXPECT_EQ(list->selectedItems().size(), 3);
 
     // The user leaves the missing entry out and tries again.
-    list->item(1)->setSelected(false);
+    pressRow(list, list->item(1), Qt::ControlModifier);
+    ASSERT_FALSE(list->item(1)->isSelected());
     Kit::prompt().expect("", QMessageBox::Ok, TemplateUpdateDialog::SuccessMessage);
     click(&dialog, "SpeedButton1");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -126,7 +152,7 @@ TEST_F(SiteWindows, updateDialogWithNothingChosenReportsSuccessAtOnce)
     TemplateUpdateDialog dialog(Templates::templatePath("Firma"), {site + "/brak.html"});
     dialog.show();
     Kit::prompt().expect("", QMessageBox::Ok, TemplateUpdateDialog::SuccessMessage);
-    QTest::keyClick(&dialog, Qt::Key_Return);
+    Kit::key(&dialog, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
@@ -135,6 +161,7 @@ TEST_F(SiteWindows, updateDialogWithNothingChosenReportsSuccessAtOnce)
 TEST_F(SiteWindows, unusableSiteNamesAreRefusedAndNothingIsWritten)
 {
     ProjectManagerWindow window(services);
+    window.show();
     const QStringList before = filesUnder(QFileInfo(root).absolutePath());
     for (const char* name : {"../x", "a:b", " x."}) {
         Kit::prompt().expect(ProjectManagerWindow::AddCaption, QString::fromUtf8(name));
@@ -171,6 +198,7 @@ TEST_F(SiteWindows, aNewSiteIsConfiguredAndANameThatExistsEditsThatSite)
 {
     write(SiteFiles::filePath("Alfa"), "[prj]\r\npath=/tmp\r\n");
     ProjectManagerWindow window(services);
+    showWithNoSiteCurrent(window);
     ASSERT_EQ(window.projectNames(), QStringList({"Alfa"}));
 
     Kit::prompt().expect(ProjectManagerWindow::AddCaption, QString("Moja strona"));
@@ -213,7 +241,7 @@ TEST_F(SiteWindows, configurationWritesAMissingTemplateBackEmptyAndKeepsATrailin
     write(SiteFiles::filePath("Stary"), "[prj]\r\npath=C:\\strony\\\r\ntemplate=Usunięty.mtp\r\nauthor=Ala\r\n");
     Modal::queue("serw_konfig", [&](QDialog* d) {
         EXPECT_EQ(d->findChild<QComboBox*>("ComboBox1")->currentIndex(), -1);
-        QTest::keyClick(d, Qt::Key_Return);
+        Kit::key(d, Qt::Key_Return);
     });
     SiteConfigDialog::run("Stary", nullptr);
     EXPECT_EQ(readAll(SiteFiles::filePath("Stary")), "[prj]\r\npath=C:\\strony\\\r\ntemplate=\r\nauthor=Ala\r\n");
@@ -222,7 +250,7 @@ TEST_F(SiteWindows, configurationWritesAMissingTemplateBackEmptyAndKeepsATrailin
     Modal::queue("serw_konfig", [&](QDialog* d) {
         d->findChild<QLineEdit*>("DirectoryEdit1")->setText(site);
         click(d, "SpeedButton2");
-        QTest::keyClick(d, Qt::Key_Escape);
+        Kit::key(d, Qt::Key_Escape);
     });
     SiteConfigDialog::run("Stary", nullptr);
     EXPECT_TRUE(QFileInfo(site + "/notatki").isDir());
@@ -239,7 +267,7 @@ TEST_F(SiteWindows, configurationsUpdateButtonClosesItUnwrittenAndRunsTheUpdate)
         Kit::prompt().expect("", QMessageBox::Ok, TemplateDocuments::NoLinksMessage);
         click(d, "SpeedButton3");
         EXPECT_TRUE(d->isVisible());
-        QTest::keyClick(d, Qt::Key_Escape);
+        Kit::key(d, Qt::Key_Escape);
     });
     SiteConfigDialog::run("S", nullptr);
 
@@ -250,7 +278,7 @@ TEST_F(SiteWindows, configurationsUpdateButtonClosesItUnwrittenAndRunsTheUpdate)
         auto* list = d->findChild<QListWidget*>("ListBox1");
         ASSERT_EQ(list->count(), 1);
         EXPECT_EQ(list->item(0)->text(), site + "/p.html");
-        list->item(0)->setSelected(true);
+        pressRow(list, list->item(0));
         Kit::prompt().expect("", QMessageBox::Ok, TemplateUpdateDialog::SuccessMessage);
         click(d, "SpeedButton1");
     });
@@ -321,6 +349,7 @@ TEST_F(SiteWindows, newDocumentOfASiteWithoutTemplateIsEmptyAndAsksNothing)
 {
     write(SiteFiles::filePath("S"), "[prj]\r\npath=/x\r\n");
     ProjectManagerWindow window(services);
+    showWithNoSiteCurrent(window);
     click(&window, "SpeedButton4");
     EXPECT_EQ(services.newDocuments, 0);
     window.selectProject(0);
@@ -333,6 +362,7 @@ TEST_F(SiteWindows, newDocumentFromTheSitesTemplateAddsALinkOnlyForASaveThatHapp
 {
     write(SiteFiles::filePath("S"), "[prj]\r\npath=/x\r\ntemplate=Firma.mtp\r\n");
     ProjectManagerWindow window(services);
+    window.show();
     window.selectProject(0);
     const QString links = Templates::linkListPath("Firma");
 
@@ -374,15 +404,15 @@ TEST_F(SiteWindows, templatesDialogMakesADocumentAndKeepsTheDefaultTypedIn)
         EXPECT_TRUE(captions.contains("Firma") && captions.contains("Standard Kestrune"));
         EXPECT_EQ(dialog->defaultTemplateEdit()->text(), "/stary/domyślny.mtp");
         // Enter with nothing selected does nothing.
-        QTest::keyClick(d, Qt::Key_Return);
+        Kit::key(d, Qt::Key_Return);
         EXPECT_TRUE(d->isVisible());
-        dialog->templateList()->setCurrentItem(dialog->templateList()->findItems("Firma", Qt::MatchExactly)[0]);
+        pressRow(dialog->templateList(), dialog->templateList()->findItems("Firma", Qt::MatchExactly).value(0));
         click(d, "SpeedButton7");
         EXPECT_EQ(services.programSettings.DefaultTemplate, Templates::templatePath("Firma"));
         EXPECT_EQ(dialog->defaultTemplateEdit()->text(), Templates::templatePath("Firma"));
         dialog->defaultTemplateEdit()->setText("/wpisany.mtp");
         Kit::prompt().expect(TemplateDocuments::AddToLinksCaption, QMessageBox::No);
-        QTest::keyClick(d, Qt::Key_Return);
+        Kit::key(d, Qt::Key_Return);
     });
     NewDocumentDialog::run(services);
     ASSERT_EQ(services.documents.size(), 1);
@@ -416,6 +446,8 @@ TEST_F(SiteWindows, templatesDialogRunsEachGeneratorAfterClosing)
             auto* list = static_cast<NewDocumentDialog*>(d)->generatorList();
             const auto items = list->findItems(QString::fromUtf8(c.caption), Qt::MatchExactly);
             ASSERT_EQ(items.size(), 1);
+            QTabBar* pages = d->findChild<QTabWidget*>("PageControl1")->tabBar();
+            Kit::click(pages, Qt::LeftButton, {}, pages->tabRect(1).center());
             doubleClick(list, list->indexFromItem(items[0]));
             EXPECT_FALSE(d->isVisible());
             EXPECT_TRUE(s.commandsRun.isEmpty());
@@ -456,18 +488,18 @@ TEST_F(SiteWindows, templatesDialogUpdatesLinksAndManagesTheFolder)
         ASSERT_EQ(list->findItems("nowy", Qt::MatchExactly).size(), 1);
         EXPECT_EQ(readAll(Templates::templatePath("nowy")), "<P>nowy</P>");
         // A template without links says so and the dialog stays.
-        list->setCurrentItem(list->findItems("nowy", Qt::MatchExactly)[0]);
+        pressRow(list, list->findItems("nowy", Qt::MatchExactly).value(0));
         Kit::prompt().expect("", QMessageBox::Ok, TemplateDocuments::NoLinksMessage);
         click(d, "SpeedButton2");
         EXPECT_TRUE(d->isVisible());
         click(d, "SpeedButton5");
         EXPECT_TRUE(list->findItems("nowy", Qt::MatchExactly).isEmpty());
-        list->setCurrentItem(list->findItems("Firma", Qt::MatchExactly)[0]);
+        pressRow(list, list->findItems("Firma", Qt::MatchExactly).value(0));
         dialog->findChild<QAction*>("ua")->trigger();
     });
     Modal::queue("aktualizacja", [&](QDialog* d) {
         auto* list = d->findChild<QListWidget*>("ListBox1");
-        list->selectAll();
+        selectAll(list);
         Kit::prompt().expect("", QMessageBox::Ok, TemplateUpdateDialog::SuccessMessage);
         click(d, "SpeedButton1");
     });
