@@ -77,7 +77,7 @@ TEST_F(Documents_, aNewDocumentIsAnUntitledTabWithTheNextNumber)
     EXPECT_EQ(docs->currentHint(), QStringLiteral("[bez_nazwy]"));
     EXPECT_TRUE(t->isUntitled());
     EXPECT_EQ(t->imageIndex(), 0);
-    EXPECT_EQ(t->editor()->encodingMarker(), QStringLiteral("iso"));
+    EXPECT_EQ(t->format().encoding, PageEncoding::Iso);
     EXPECT_EQ(host->hl.kindOf(t->editor()), HighlighterKind::Web);
     EXPECT_EQ(host->current, t->editor());
     EXPECT_EQ(host->controlsEnabled, true);

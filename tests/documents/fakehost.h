@@ -91,6 +91,7 @@ protected:
     }
     static QByteArray bytesOf(const QString& path) { return TextFile::readBytes(path).value_or("<brak pliku>"); }
     DocumentEditor* editor() const { return docs->currentEditor(); }
+    PageEncoding encoding() const { return docs->currentTab()->format().encoding; }
 
     QString dir;
     std::unique_ptr<FakeHost> host;
