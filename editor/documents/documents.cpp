@@ -220,10 +220,20 @@ DocumentTab* Documents::AddDocumentTab()
     m_host.editorCreated(e);
     QTabWidget* tabs = m_host.documentTabs();
     const int index = tabs->addTab(t, image(0), QString());
+    // The tab widget tells the change (addTab itself for the first tab), and
+    // SelectCurrentEditor runs once for it.
     tabs->setCurrentIndex(index);
-    SelectCurrentEditor();
     m_host.documentStateChanged();
     return t;
+}
+
+void Documents::selectDocument(int index)
+{
+    QTabWidget* tabs = m_host.documentTabs();
+    if (tabs->currentIndex() == index)
+        SelectCurrentEditor();
+    else
+        tabs->setCurrentIndex(index);
 }
 
 void Documents::SelectCurrentEditor()
@@ -542,14 +552,11 @@ void Documents::SaveAll()
     QTabWidget* tabs = m_host.documentTabs();
     const int keep = tabs->currentIndex();
     for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setCurrentIndex(i);
-        SelectCurrentEditor();
+        selectDocument(i);
         SaveDocument();
     }
-    if (keep >= 0 && keep < tabs->count()) {
-        tabs->setCurrentIndex(keep);
-        SelectCurrentEditor();
-    }
+    if (keep >= 0 && keep < tabs->count())
+        selectDocument(keep);
 }
 
 bool Documents::CloseDocument()

@@ -128,6 +128,9 @@ public:
     static QIcon image(int index);
 
     DocumentTab* AddDocumentTab();
+    // Makes that tab current and selects its editor once: through the tab
+    // widget's signal when the tab changes, at once when it was current.
+    void selectDocument(int index);
     void SelectCurrentEditor();
     // Throws FileError when the template cannot be read (the tab stays, empty).
     void NewDocument(const QString& templatePath);

@@ -115,8 +115,7 @@ public:
     {
         if (index < 0 || index >= m_w.documentTabs->count())
             return;
-        m_w.documentTabs->setCurrentIndex(index);
-        m_w.m_documents->SelectCurrentEditor();
+        m_w.m_documents->selectDocument(index);
     }
     QString documentCaption() override { return m_w.m_documents->currentCaption(); }
     void showMainPage(const QString& name) override

@@ -30,6 +30,7 @@ public:
     DocumentEditor* current = nullptr;
     bool isoTick = false;
     bool winTick = false;
+    int tickSets = 0;
     struct Update {
         QString templatePath;
         QStringList links;
@@ -55,6 +56,7 @@ public:
     {
         isoTick = iso;
         winTick = win;
+        ++tickSets;
     }
     QLabel* statusPanel(int index) override { return index >= 0 && index < 3 ? &panels[index] : nullptr; }
     void documentStateChanged() override { }
