@@ -14,6 +14,7 @@ public:
     void WrapSelection(const QString&, const QString&) override { }
     DocumentEditor* CurrentEditor() override { return nullptr; }
     QString documentPath() const override { return {}; }
+    PageEncoding documentEncoding() const override { return PageEncoding::Iso; }
     bool saveDocument() override { return false; }
     QString projectPath() const override { return {}; }
     QString ResourcePath(const QString& path) override { return path; }

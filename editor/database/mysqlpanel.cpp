@@ -487,12 +487,6 @@ void DatabasePanel::insertIntoSql(const QString& text)
     m_sql->setFocus();
 }
 
-QString DatabasePanel::pageMarker()
-{
-    DocumentEditor* e = m_services.CurrentEditor();
-    return e ? e->encodingMarker() : QStringLiteral("iso");
-}
-
 void DatabasePanel::insertIntoDocument(const QString& text)
 {
     // The caret mark keeps a "|" of the SQL or the values from being taken for one.
@@ -502,12 +496,12 @@ void DatabasePanel::insertIntoDocument(const QString& text)
 
 void DatabasePanel::insertPhpCode(const QString& code)
 {
-    const QString marker = pageMarker();
+    const PageEncoding page = m_services.documentEncoding();
     insertIntoDocument(code);
-    const QStringList outside = PhpCode::charactersOutsidePage(code, marker);
+    const QStringList outside = PhpCode::charactersOutsidePage(code, page);
     if (code.isEmpty() || outside.isEmpty())
         return;
-    const QString pageCode = marker == QLatin1String("win") ? QStringLiteral("Windows-1250") : QStringLiteral("ISO-8859-2");
+    const QString pageCode = page == PageEncoding::Win ? QStringLiteral("Windows-1250") : QStringLiteral("ISO-8859-2");
     Prompt::instance().warning(
         m_services.dialogParent(), QStringLiteral("Kod PHP"),
         QStringLiteral("Znaków „%1” nie można zapisać w kodowaniu strony (%2): nazwy i wartości z nimi nie dotrą "
@@ -517,7 +511,7 @@ void DatabasePanel::insertPhpCode(const QString& code)
 
 PhpCode::Connection DatabasePanel::phpConnection()
 {
-    PhpCode::Connection c {m_host->text(), m_user->text(), m_password->text(), m_db->text(), false, pageMarker()};
+    PhpCode::Connection c {m_host->text(), m_user->text(), m_password->text(), m_db->text(), false, m_services.documentEncoding()};
     if (!c.password.isEmpty())
         c.writePassword = Prompt::instance().yesNo(
             m_services.dialogParent(), QStringLiteral("Hasło w kodzie PHP"),

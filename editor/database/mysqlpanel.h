@@ -84,7 +84,6 @@ private:
     void insertIntoDocument(const QString& text);
     // PHP code: inserted, with a warning for characters the page cannot carry.
     void insertPhpCode(const QString& code);
-    QString pageMarker();
     // Needs a selected table: false (and the message) without one.
     bool requireTable();
     PhpCode::Connection phpConnection();

@@ -44,9 +44,9 @@ QString asBytes(const QString& value)
 
 // htmlspecialchars() knows neither code page 1250 nor ISO-8859-2; any
 // single-byte set escapes the same five characters and keeps every other byte.
-QString htmlCharset(const QString& pageMarker)
+QString htmlCharset(PageEncoding page)
 {
-    return pageMarker == QLatin1String("utf8") ? QStringLiteral("UTF-8") : QStringLiteral("ISO-8859-1");
+    return page == PageEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("ISO-8859-1");
 }
 
 } // namespace
@@ -63,21 +63,22 @@ QString phpString(const QString& value)
     return out;
 }
 
-QString characterSet(const QString& pageMarker)
+QString characterSet(PageEncoding page)
 {
-    if (pageMarker == QLatin1String("utf8"))
-        return QStringLiteral("utf8mb4");
-    if (pageMarker == QLatin1String("win"))
-        return QStringLiteral("cp1250");
+    switch (page) {
+    case PageEncoding::Utf8: return QStringLiteral("utf8mb4");
+    case PageEncoding::Win: return QStringLiteral("cp1250");
+    case PageEncoding::Iso: break;
+    }
     return QStringLiteral("latin2");
 }
 
-QStringList charactersOutsidePage(const QString& code, const QString& pageMarker)
+QStringList charactersOutsidePage(const QString& code, PageEncoding page)
 {
     QStringList out;
-    if (pageMarker == QLatin1String("utf8"))
+    if (page == PageEncoding::Utf8)
         return out;
-    const bool iso = pageMarker != QLatin1String("win");
+    const bool iso = page == PageEncoding::Iso;
     for (qsizetype i = 0; i < code.size(); ++i) {
         const bool pair = code[i].isHighSurrogate() && i + 1 < code.size() && code[i + 1].isLowSurrogate();
         const QString c = code.mid(i, pair ? 2 : 1);

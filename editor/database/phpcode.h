@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/base/pageencoding.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,17 +20,17 @@ struct Connection {
     QString password;
     QString database;
     bool writePassword = false;
-    // The encoding marker of the page the code goes into ("iso", "win",
-    // "utf8"): the connection talks in the page's bytes.
-    QString page = QStringLiteral("iso");
+    // The encoding of the page the code goes into: the connection talks in
+    // the page's bytes.
+    PageEncoding page = PageEncoding::Iso;
 };
-// The connection's character set for a page's marker: "latin2" (the six
-// letters an "iso" page turns into ISO-8859-2), "cp1250" or "utf8mb4".
-QString characterSet(const QString& pageMarker);
+// The connection's character set for a page's encoding: "latin2" (the six
+// letters an Iso page turns into ISO-8859-2), "cp1250" or "utf8mb4".
+QString characterSet(PageEncoding page);
 // The characters of the code that cannot travel in the page's bytes: not in
-// its code page, or (on an "iso" page) a code page 1250 byte that ISO-8859-2
+// its code page, or (on an Iso page) a code page 1250 byte that ISO-8859-2
 // reads as another character. Each once, in order of appearance.
-QStringList charactersOutsidePage(const QString& code, const QString& pageMarker);
+QStringList charactersOutsidePage(const QString& code, PageEncoding page);
 // The lines $polaczenie=mysqli_connect(...);, mysqli_set_charset(...); and
 // mysqli_select_db($polaczenie,...);, each ended by CR. The user name and
 // the password go as the bytes the panel sends (UTF-8, non-ASCII bytes as

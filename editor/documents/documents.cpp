@@ -33,11 +33,22 @@ DocumentTab::DocumentTab(int number, QWidget* parent)
     layout->addWidget(m_editor);
     m_editor->setObjectName(QStringLiteral("editor_%1").arg(number));
     m_editor->setDocumentNumber(number);
-    m_editor->setEncodingMarker(DocumentText::Iso);
     setFocusProxy(m_editor);
 }
 
 bool DocumentTab::isUntitled() const { return m_hint.startsWith(Insertion::Untitled); }
+
+void DocumentTab::setFormat(const FileFormat& format)
+{
+    m_format = format;
+    emit encodingSet();
+}
+
+void DocumentTab::setEncoding(PageEncoding encoding)
+{
+    m_format.encoding = encoding;
+    emit encodingSet();
+}
 
 std::optional<DiskState> DiskState::of(const QString& path)
 {
@@ -151,6 +162,18 @@ QString Documents::currentHint() const
     return t ? t->hint() : QString();
 }
 
+PageEncoding Documents::currentEncoding() const
+{
+    DocumentTab* t = currentTab();
+    return t ? t->format().encoding : PageEncoding::Iso;
+}
+
+void Documents::showEncoding()
+{
+    const PageEncoding encoding = currentEncoding();
+    m_host.encodingTicks(encoding == PageEncoding::Iso, encoding == PageEncoding::Win);
+}
+
 QIcon Documents::image(int index)
 {
     static const QIcon unchanged(pagePicture(false));
@@ -190,13 +213,27 @@ DocumentTab* Documents::AddDocumentTab()
     });
     connect(e, &DocumentEditor::caretMoved, this, [this, e](TextPos) { editorStatusChanged(e); });
     connect(e, &DocumentEditor::overwriteModeChanged, this, [this, e](bool) { editorStatusChanged(e); });
+    connect(t, &DocumentTab::encodingSet, this, [this, t] {
+        if (t == currentTab())
+            showEncoding();
+    });
     m_host.editorCreated(e);
     QTabWidget* tabs = m_host.documentTabs();
     const int index = tabs->addTab(t, image(0), QString());
+    // The tab widget tells the change (addTab itself for the first tab), and
+    // SelectCurrentEditor runs once for it.
     tabs->setCurrentIndex(index);
-    SelectCurrentEditor();
     m_host.documentStateChanged();
     return t;
+}
+
+void Documents::selectDocument(int index)
+{
+    QTabWidget* tabs = m_host.documentTabs();
+    if (tabs->currentIndex() == index)
+        SelectCurrentEditor();
+    else
+        tabs->setCurrentIndex(index);
 }
 
 void Documents::SelectCurrentEditor()
@@ -207,8 +244,7 @@ void Documents::SelectCurrentEditor()
     if (!e)
         return;
     e->setLineNumbersVisible(m_host.showLineNumbers());
-    const QString marker = e->encodingMarker();
-    m_host.encodingTicks(marker == DocumentText::Iso, marker == DocumentText::Win);
+    showEncoding();
     e->setFocus();
     UpdateStatusBar();
 }
@@ -284,8 +320,7 @@ void Documents::OpenDocument(const QString& given)
     DocumentText::Decoded decoded = DocumentText::decode(std::move(*bytes));
     bytes.reset();
     DocumentEditor* e = t->editor();
-    const bool holdsStrays = decoded.strayBytes > 0 || (decoded.loneHalves > 0 && !decoded.halvesReplaced);
-    if (holdsStrays) {
+    if (decoded.format.holdsStrays) {
         // As the editor shows a byte that is no character: "xE9".
         for (int b = 0x80; b < 0x100; ++b)
             e->showCharacterAs(DocumentText::strayCharacter(static_cast<unsigned char>(b)),
@@ -295,14 +330,7 @@ void Documents::OpenDocument(const QString& given)
     }
     e->loadUtf8(std::move(decoded.utf8));
     setCaption(t, info.fileName());
-    e->setEncodingMarker(decoded.marker);
-    t->setUtf8Mark(decoded.utf8Mark);
-    t->setUtf16(decoded.utf16);
-    t->setUtf16Mark(decoded.utf16Mark);
-    t->setUtf16Tail(decoded.utf16Tail);
-    t->setHoldsStrays(holdsStrays);
-    if (t == currentTab())
-        m_host.encodingTicks(decoded.marker == DocumentText::Iso, decoded.marker == DocumentText::Win);
+    t->setFormat(decoded.format);
     const QString file = QStringLiteral("Plik \"") + path + QStringLiteral("\" ");
     if (decoded.strayBytes > 0)
         Prompt::instance().warning(
@@ -328,7 +356,7 @@ void Documents::OpenDocument(const QString& given)
                 + QStringLiteral("zawiera pojedyncze połówki par UTF-16 (takich połówek: %1). Pokazano je jako znak "
                                  "„\uFFFD” i tak zostaną zapisane.")
                       .arg(decoded.loneHalves));
-    if (!decoded.utf16Tail.isEmpty())
+    if (!decoded.format.utf16Tail.isEmpty())
         Prompt::instance().warning(m_host.dialogParent(), kEncodingCaption,
                                    file
                                        + QStringLiteral("kończy się w środku znaku UTF-16. Ostatniego bajtu nie "
@@ -343,7 +371,8 @@ bool Documents::writeCurrent(const QString& path, QString* failure)
     if (!t)
         return false;
     DocumentEditor* e = t->editor();
-    QString marker = e->encodingMarker();
+    const FileFormat& format = t->format();
+    PageEncoding encoding = format.encoding;
     // Straight from the editor's bytes; characters the code page lacks take
     // the slower road through the text.
     // Nothing below changes the text while the view is in use.
@@ -351,14 +380,15 @@ bool Documents::writeCurrent(const QString& path, QString* failure)
     QString error;
     bool written = false;
     bool fits = true;
-    if (marker != DocumentText::Utf8)
-        written = DocumentText::writeCodePage(path, utf8, marker == DocumentText::Iso, &fits, &error);
-    if (!written && fits && marker == DocumentText::Utf8) {
-        if (t->utf16() == DocumentText::Utf16::None)
-            written = DocumentText::writeUtf8Page(path, utf8, t->utf8Mark(), t->holdsStrays(), &error);
+    if (encoding != PageEncoding::Utf8)
+        written = DocumentText::writeCodePage(path, utf8, encoding == PageEncoding::Iso, &fits, &error);
+    if (!written && fits && encoding == PageEncoding::Utf8) {
+        if (format.utf16 == FileFormat::Utf16::None)
+            written = DocumentText::writeUtf8Page(path, utf8, format.utf8Mark, format.holdsStrays, &error);
         else
             written = TextFile::writeBytes(
-                path, DocumentText::utf16File(utf8, t->utf16(), t->utf16Mark(), t->utf16Tail(), t->holdsStrays()),
+                path,
+                DocumentText::utf16File(utf8, format.utf16, format.utf16Mark, format.utf16Tail, format.holdsStrays),
                 &error);
     }
     if (!fits) {
@@ -377,14 +407,14 @@ bool Documents::writeCurrent(const QString& path, QString* failure)
                         + sample
                         + QStringLiteral("”). Czy zapisać go w kodowaniu UTF-8?\r\rNIE - nie zapisuj dokumentu")))
                 return false;
-            marker = DocumentText::Utf8;
+            encoding = PageEncoding::Utf8;
         }
         // As UTF-8 the page's own bytes serve, stray bytes it holds written
         // back as they were; only a code page takes the road through the text.
-        if (marker == DocumentText::Utf8)
-            written = DocumentText::writeUtf8Page(path, e->utf8View(), t->utf8Mark(), t->holdsStrays(), &error);
+        if (encoding == PageEncoding::Utf8)
+            written = DocumentText::writeUtf8Page(path, e->utf8View(), format.utf8Mark, format.holdsStrays, &error);
         else
-            written = TextFile::writeBytes(path, DocumentText::encode(text, marker, t->utf8Mark()), &error);
+            written = TextFile::writeBytes(path, DocumentText::encode(text, encoding, format.utf8Mark), &error);
     }
     if (!written) {
         if (failure)
@@ -393,11 +423,8 @@ bool Documents::writeCurrent(const QString& path, QString* failure)
             ErrorBox::show(QStringLiteral("nie można zapisać pliku ") + path + QStringLiteral(": ") + error);
         return false;
     }
-    if (marker != e->encodingMarker()) {
-        e->setEncodingMarker(marker);
-        if (t == currentTab())
-            m_host.encodingTicks(false, false);
-    }
+    if (encoding != format.encoding)
+        t->setEncoding(encoding);
     return true;
 }
 
@@ -525,14 +552,11 @@ void Documents::SaveAll()
     QTabWidget* tabs = m_host.documentTabs();
     const int keep = tabs->currentIndex();
     for (int i = 0; i < tabs->count(); ++i) {
-        tabs->setCurrentIndex(i);
-        SelectCurrentEditor();
+        selectDocument(i);
         SaveDocument();
     }
-    if (keep >= 0 && keep < tabs->count()) {
-        tabs->setCurrentIndex(keep);
-        SelectCurrentEditor();
-    }
+    if (keep >= 0 && keep < tabs->count())
+        selectDocument(keep);
 }
 
 bool Documents::CloseDocument()
@@ -652,20 +676,21 @@ void Documents::UpdateStatusBar()
         m_host.documentStateChanged();
 }
 
-void Documents::convertEncoding(const QString& marker)
+void Documents::convertEncoding(PageEncoding encoding)
 {
-    DocumentEditor* e = currentEditor();
-    if (!e)
+    DocumentTab* t = currentTab();
+    if (!t)
         return;
+    DocumentEditor* e = t->editor();
     const TextPos caret = e->caret();
     e->setText(Codec::isoToCp1250(e->text()));
     e->setCaret(caret);
-    e->setEncodingMarker(marker);
-    m_host.encodingTicks(marker == DocumentText::Iso, marker == DocumentText::Win);
+    // Set even when it was already: the command's own tick flipped with the click.
+    t->setEncoding(encoding);
 }
 
-void Documents::convertToIso() { convertEncoding(DocumentText::Iso); }
-void Documents::convertToWindowsCodePage() { convertEncoding(DocumentText::Win); }
+void Documents::convertToIso() { convertEncoding(PageEncoding::Iso); }
+void Documents::convertToWindowsCodePage() { convertEncoding(PageEncoding::Win); }
 
 void Documents::OpenFileUnderCaret()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/documents/documenttext.h"
+#include "editor/documents/fileformat.h"
 #include "editor/text/documenteditor.h"
 #include "editor/text/highlighters.h"
 
@@ -54,31 +55,24 @@ public:
     // 0 unchanged, 1 modified, as the tab shows it.
     int imageIndex() const { return m_image; }
     void setImageIndex(int index) { m_image = index; }
-    bool utf8Mark() const { return m_utf8Mark; }
-    void setUtf8Mark(bool on) { m_utf8Mark = on; }
-    DocumentText::Utf16 utf16() const { return m_utf16; }
-    void setUtf16(DocumentText::Utf16 form) { m_utf16 = form; }
-    // The stray byte of a UTF-16 file cut inside a character.
-    QByteArray utf16Tail() const { return m_utf16Tail; }
-    void setUtf16Tail(const QByteArray& tail) { m_utf16Tail = tail; }
-    // A UTF-16 file read without its byte order mark is written without it.
-    bool utf16Mark() const { return m_utf16Mark; }
-    void setUtf16Mark(bool on) { m_utf16Mark = on; }
-    // The editor holds stray bytes of a UTF-8 page, or lone halves of UTF-16
-    // pairs, as characters of their own; a save writes back what they were.
-    bool holdsStrays() const { return m_holdsStrays; }
-    void setHoldsStrays(bool on) { m_holdsStrays = on; }
+    // How the text goes to the file: a new document is Iso.
+    const FileFormat& format() const { return m_format; }
+    // As the file read was.
+    void setFormat(const FileFormat& format);
+    // Written in that code from now on; the text stays as it is.
+    void setEncoding(PageEncoding encoding);
+
+signals:
+    // The encoding was set (the same one too): the encoding commands' ticks
+    // follow the current document's.
+    void encodingSet();
 
 private:
     DocumentEditor* m_editor;
     int m_number;
     QString m_hint;
     int m_image = 0;
-    bool m_utf8Mark = false;
-    DocumentText::Utf16 m_utf16 = DocumentText::Utf16::None;
-    QByteArray m_utf16Tail;
-    bool m_utf16Mark = true;
-    bool m_holdsStrays = false;
+    FileFormat m_format;
     std::optional<DiskState> m_disk;
 };
 
@@ -129,9 +123,14 @@ public:
     QString caption(const DocumentTab* tab) const;
     QString currentCaption() const;
     QString currentHint() const;
+    // Iso while no document is open, as a new one has.
+    PageEncoding currentEncoding() const;
     static QIcon image(int index);
 
     DocumentTab* AddDocumentTab();
+    // Makes that tab current and selects its editor once: through the tab
+    // widget's signal when the tab changes, at once when it was current.
+    void selectDocument(int index);
     void SelectCurrentEditor();
     // Throws FileError when the template cannot be read (the tab stays, empty).
     void NewDocument(const QString& templatePath);
@@ -178,7 +177,9 @@ private:
     void setImage(DocumentTab* tab, int index);
     void applyHighlighterFor(DocumentTab* tab, const QString& path, bool keepOtherwise);
     QString startFolder();
-    void convertEncoding(const QString& marker);
+    void convertEncoding(PageEncoding encoding);
+    // The ticks of the encoding commands, from the current document.
+    void showEncoding();
 
     DocumentHost& m_host;
 };

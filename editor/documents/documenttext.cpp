@@ -21,6 +21,8 @@ namespace DocumentText {
 
 namespace {
 
+using Utf16 = FileFormat::Utf16;
+
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
 // The editor's form of a file's text: LF line ends, the final line break
@@ -798,17 +800,18 @@ QByteArray utf16ToEditor(const QByteArray& bytes, qsizetype from, bool big, bool
 Decoded decode(QByteArray bytes)
 {
     Decoded d;
+    FileFormat& f = d.format;
     Utf16 form = utf16FormOf(bytes);
-    d.utf16Mark = form != Utf16::None;
+    f.utf16Mark = form != Utf16::None;
     if (form == Utf16::None)
         form = unmarkedUtf16(bytes);
     if (form != Utf16::None) {
         // A file cut at an odd byte keeps its whole characters; past the
         // file's own mark, a U+FEFF is the page's first character.
         const qsizetype whole = bytes.size() - bytes.size() % 2;
-        d.utf16Tail = bytes.sliced(whole);
+        f.utf16Tail = bytes.sliced(whole);
         bytes.truncate(whole);
-        const qsizetype from = d.utf16Mark ? 2 : 0;
+        const qsizetype from = f.utf16Mark ? 2 : 0;
         const bool big = form == Utf16::BigEndian;
         qsizetype reserved = 0;
         d.utf8 = utf16ToEditor(bytes, from, big, true, &d.loneHalves, &reserved);
@@ -817,9 +820,10 @@ Decoded decode(QByteArray bytes)
             d.utf8 = utf16ToEditor(bytes, from, big, false, &d.loneHalves, &reserved);
             d.halvesReplaced = true;
         }
-        d.marker = Utf8;
-        d.utf16 = form;
-        if (d.loneHalves > 0 && !d.halvesReplaced)
+        f.encoding = PageEncoding::Utf8;
+        f.utf16 = form;
+        f.holdsStrays = d.loneHalves > 0 && !d.halvesReplaced;
+        if (f.holdsStrays)
             d.firstHeldLine = lineOfFirstHeld(d.utf8);
         return d;
     }
@@ -829,15 +833,16 @@ Decoded decode(QByteArray bytes)
     const Utf8Count count = countUtf8(begin + (mark ? 3 : 0), end);
     // A mark before bytes that are not UTF-8 does not make them so.
     if (count.strays == 0 && (count.letters > 0 || mark)) {
-        d.utf8Mark = mark;
-        d.marker = Utf8;
+        f.utf8Mark = mark;
+        f.encoding = PageEncoding::Utf8;
         d.utf8 = std::move(bytes);
         toEditorLines(d.utf8, mark ? kUtf8Mark.size() : 0);
         return d;
     }
     if (utf8WithStrays(count)) {
-        d.utf8Mark = mark;
-        d.marker = Utf8;
+        f.utf8Mark = mark;
+        f.encoding = PageEncoding::Utf8;
+        f.holdsStrays = true;
         d.strayBytes = count.strays;
         d.utf8 = withStraysHeld(begin + (mark ? 3 : 0), end, count.strays);
         bytes = QByteArray();
@@ -845,7 +850,7 @@ Decoded decode(QByteArray bytes)
         d.firstHeldLine = lineOfFirstHeld(d.utf8);
         return d;
     }
-    d.marker = Iso;
+    f.encoding = PageEncoding::Iso;
     // Detected on the raw bytes, before any decoding.
     d.utf8 = codePageToEditor(bytes, endsWithIsoLine(bytes) || Codec::hasIsoLetters(bytes));
     return d;
@@ -891,12 +896,12 @@ QString withCharacterReferences(const QString& text)
     return out;
 }
 
-QByteArray encode(const QString& fileText, const QString& marker, bool utf8Mark)
+QByteArray encode(const QString& fileText, PageEncoding encoding, bool utf8Mark)
 {
-    if (marker == Utf8)
+    if (encoding == PageEncoding::Utf8)
         return utf8Mark ? kUtf8Mark + fileText.toUtf8() : fileText.toUtf8();
     const QByteArray bytes = Codec::encode1250(fileText);
-    return marker == Iso ? Codec::cp1250ToIso(bytes) : bytes;
+    return encoding == PageEncoding::Iso ? Codec::cp1250ToIso(bytes) : bytes;
 }
 
 const QList<FileType>& saveTypes()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/documents/fileformat.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -9,15 +11,6 @@
 // How a document's text becomes the bytes of its file and back.
 namespace DocumentText {
 
-inline const QString Iso = QStringLiteral("iso");
-inline const QString Win = QStringLiteral("win");
-inline const QString Utf8 = QStringLiteral("utf8");
-
-// A page in UTF-16 (known by its byte order mark) keeps that form.
-enum class Utf16 { None,
-                   LittleEndian,
-                   BigEndian };
-
 // Bytes of a UTF-8 page that are not UTF-8, and halves of UTF-16 pairs
 // standing alone, are held in the editor as characters of plane 16's private
 // use area (U+10F780..U+10FFFF), each written back as what it was.
@@ -26,26 +19,19 @@ constexpr char32_t loneHalfCharacter(char16_t half) { return 0x10F800 + (half - 
 
 struct Decoded {
     QByteArray utf8; // the editor's bytes: UTF-8, LF line ends
-    QString marker;
-    bool utf8Mark = false; // the file began with the UTF-8 mark
-    Utf16 utf16 = Utf16::None;
-    bool utf16Mark = false; // the UTF-16 file began with its byte order mark
-    // A UTF-16 file cut inside a character: the byte past the last whole one,
-    // kept out of the text and written back after it.
-    QByteArray utf16Tail;
+    FileFormat format;
     qsizetype strayBytes = 0; // held, of a UTF-8 page
     qsizetype loneHalves = 0; // of a UTF-16 page: held, or U+FFFD when
     bool halvesReplaced = false; // the page itself uses the range they are held in
     int firstHeldLine = 0; // 1-based line of the first held one
 };
 // Opening: valid UTF-8 with non-ASCII bytes (or the UTF-8 mark) is read as
-// UTF-8 with the marker "utf8", and so is UTF-8 with a few stray bytes, which
+// UTF-8 (PageEncoding::Utf8), and so is UTF-8 with a few stray bytes, which
 // are held. UTF-16 with its byte order mark, or without it when most bytes
-// of one side are NUL, is read with the marker "utf8" too (saved back as
-// UTF-16; a file cut at an odd byte shows its whole characters). Anything
-// else is code page 1250 with the marker "iso"; when its last line is
-// "<!--ISO-->" or its bytes hold any of the six ISO-8859-2 letters, those are
-// first turned into code page 1250.
+// of one side are NUL, is read as Utf8 too (saved back as UTF-16; a file cut
+// at an odd byte shows its whole characters). Anything else is code page
+// 1250 read as Iso; when its last line is "<!--ISO-->" or its bytes hold any
+// of the six ISO-8859-2 letters, those are first turned into code page 1250.
 Decoded decode(QByteArray bytes);
 // A template or other file taken as it is: no ISO detection.
 QString decodePlain(const QByteArray& bytes);
@@ -54,9 +40,9 @@ QString decodePlain(const QByteArray& bytes);
 QString fileText(const QString& editorText);
 // Characters code page 1250 cannot hold, as numeric character references.
 QString withCharacterReferences(const QString& text);
-// Writes the editor's UTF-8 bytes (LF line ends) as a code page file ("iso"
-// or "win") in one pass through the one writer, whole or not at all. False with
-// `fits` false when a character is outside the code page (nothing is
+// Writes the editor's UTF-8 bytes (LF line ends) as a code page file (Iso,
+// else Win) in one pass through the one writer, whole or not at all. False
+// with `fits` false when a character is outside the code page (nothing is
 // written), false with `error` set when the write failed.
 bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fits, QString* error);
 // Writes the editor's UTF-8 bytes (LF line ends) with CR LF line ends, the
@@ -65,13 +51,14 @@ bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fit
 // all; false with `error` set when the write failed.
 bool writeUtf8Page(const QString& path, QByteArrayView utf8, bool utf8Mark, bool heldBytes, QString* error);
 // The file text (CR LF line ends) as UTF-16 with its byte order mark.
-QByteArray utf16Page(const QString& fileText, Utf16 form);
+QByteArray utf16Page(const QString& fileText, FileFormat::Utf16 form);
 // The editor's UTF-8 bytes (LF line ends) as that UTF-16 page, with its mark
 // when `mark`, then `tail`, in one pass; held halves of pairs go back as the
 // lone halves they were when `heldHalves`.
-QByteArray utf16File(QByteArrayView utf8, Utf16 form, bool mark, QByteArrayView tail, bool heldHalves);
-// The bytes for a marker; the text must fit the code page unless the marker is "utf8".
-QByteArray encode(const QString& fileText, const QString& marker, bool utf8Mark);
+QByteArray utf16File(QByteArrayView utf8, FileFormat::Utf16 form, bool mark, QByteArrayView tail, bool heldHalves);
+// The bytes in that encoding (UTF-8, never UTF-16, for Utf8); the text must
+// fit the code page unless it is Utf8.
+QByteArray encode(const QString& fileText, PageEncoding encoding, bool utf8Mark);
 
 // The save dialog's file types: 1-based index as the dialog counts.
 struct FileType {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/base/pageencoding.h"
+
 #include <QString>
 
 #include <optional>
@@ -27,6 +29,9 @@ public:
     virtual DocumentEditor* CurrentEditor() = 0;
     // The current document's file; empty for a new one or none.
     virtual QString documentPath() const = 0;
+    // The code the current document is written in; Iso while none is open,
+    // as a new one has.
+    virtual PageEncoding documentEncoding() const = 0;
     // Saves the current document, asking for a name when it has none; false
     // when it was not saved (cancelled, failed, no document).
     virtual bool saveDocument() = 0;
@@ -50,8 +55,8 @@ public:
     // Runs a command of the command table by its handler key; false while
     // that command is not built.
     virtual bool runCommand(const QString& key) = 0;
-    // The current document is to be saved as ISO-8859-2: its encoding
-    // marker and the tick of "kodowanie &ISO", without converting its text.
+    // The current document is to be saved as ISO-8859-2: its encoding and
+    // the tick of "kodowanie &ISO", without converting its text.
     virtual void markEncodingIso() = 0;
     // A new empty document from the blank template, made current.
     virtual void newDocument() = 0;

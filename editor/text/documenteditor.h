@@ -208,9 +208,6 @@ public:
     // --- What the document keeps with its editor ---
     int documentNumber() const { return m_documentNumber; }
     void setDocumentNumber(int n) { m_documentNumber = n; }
-    // "iso", "win" or "utf8".
-    QString encodingMarker() const { return m_encodingMarker; }
-    void setEncodingMarker(const QString& marker) { m_encodingMarker = marker; }
 
 signals:
     void modificationChanged(bool modified);
@@ -272,7 +269,6 @@ private:
     QsciScintilla* m_sci = nullptr;
     std::unique_ptr<Private> d;
     int m_documentNumber = 0;
-    QString m_encodingMarker = QStringLiteral("iso");
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(DocumentEditor::SearchFlags)

@@ -14,7 +14,6 @@
 
 #include <QDir>
 
-#include <QAction>
 #include <QApplication>
 #include <QFileSystemModel>
 #include <QListView>
@@ -59,6 +58,7 @@ public:
         const QString hint = m_w.m_documents->currentHint();
         return hint.startsWith(Insertion::Untitled) ? QString() : hint;
     }
+    PageEncoding documentEncoding() const override { return m_w.m_documents->currentEncoding(); }
     bool saveDocument() override { return m_w.m_documents->SaveDocument(); }
     QString projectPath() const override { return m_w.m_projects->ProjectPath(); }
     QString ResourcePath(const QString& filePath) override
@@ -88,13 +88,8 @@ public:
     bool runCommand(const QString& key) override { return m_w.m_commands->run(key); }
     void markEncodingIso() override
     {
-        if (!m_w.CurrentEditor)
-            return;
-        m_w.CurrentEditor->setEncodingMarker(DocumentText::Iso);
-        if (QAction* a = m_w.commands().action(QStringLiteral("naiso")))
-            a->setChecked(true);
-        if (QAction* a = m_w.commands().action(QStringLiteral("nacp")))
-            a->setChecked(false);
+        if (DocumentTab* t = m_w.m_documents->currentTab())
+            t->setEncoding(PageEncoding::Iso);
     }
     void newDocument() override { m_w.m_documents->NewDocument({}); }
     void openDocument(const QString& path) override { m_w.m_documents->OpenDocument(path); }
@@ -120,8 +115,7 @@ public:
     {
         if (index < 0 || index >= m_w.documentTabs->count())
             return;
-        m_w.documentTabs->setCurrentIndex(index);
-        m_w.m_documents->SelectCurrentEditor();
+        m_w.m_documents->selectDocument(index);
     }
     QString documentCaption() override { return m_w.m_documents->currentCaption(); }
     void showMainPage(const QString& name) override

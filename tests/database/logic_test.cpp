@@ -238,12 +238,12 @@ TEST(PhpSnippets, ConnectionCodeEscapesItsStringsAndKeepsThePasswordOutUnlessAll
               "$polaczenie=mysqli_connect(\"h\",\"u\",\"\");\rmysqli_set_charset($polaczenie,\"latin2\");\r");
     // The connection talks in the page's bytes; the user and password go as
     // the panel's UTF-8 bytes, whatever the page.
-    for (const auto& [marker, set] : {std::pair {"iso", "latin2"}, {"win", "cp1250"}, {"utf8", "utf8mb4"}})
-        EXPECT_EQ(PhpCode::connectLine({"h", "użytkownik", "hasło€1\\$", "d", true, marker}),
+    for (const auto& [page, set] : {std::pair {PageEncoding::Iso, "latin2"}, {PageEncoding::Win, "cp1250"}, {PageEncoding::Utf8, "utf8mb4"}})
+        EXPECT_EQ(PhpCode::connectLine({"h", "użytkownik", "hasło€1\\$", "d", true, page}),
                   QString("$polaczenie=mysqli_connect(\"h\",\"u\\xC5\\xBCytkownik\",\"has\\xC5\\x82o\\xE2\\x82\\xAC1\\\\\\$\");\r"
                           "mysqli_set_charset($polaczenie,\"%1\");\r")
                       .arg(set))
-            << marker;
+            << set;
     EXPECT_EQ(PhpCode::asQuery("SELECT \"$x\" FROM t"),
               "mysqli_query($polaczenie,\"SELECT \\\"\\$x\\\" FROM t\");");
     EXPECT_EQ(PhpCode::asVariable("SELECT 1"), "$wynik=mysqli_query($polaczenie,\"SELECT 1\");");
@@ -254,11 +254,11 @@ TEST(PhpSnippets, ConnectionCodeEscapesItsStringsAndKeepsThePasswordOutUnlessAll
 TEST(PhpSnippets, CharactersThePageCannotCarryAreNamed)
 {
     const QString code = "SELECT 'zażółć gęślą jaźń ŻÓŁĆ' FROM `€uro` WHERE a = 'Š„ж😀'";
-    EXPECT_EQ(PhpCode::charactersOutsidePage(code, "utf8"), QStringList());
-    EXPECT_EQ(PhpCode::charactersOutsidePage(code, "win"), (QStringList {"ж", "😀"}));
+    EXPECT_EQ(PhpCode::charactersOutsidePage(code, PageEncoding::Utf8), QStringList());
+    EXPECT_EQ(PhpCode::charactersOutsidePage(code, PageEncoding::Win), (QStringList {"ж", "😀"}));
     // ISO-8859-2 reads the code page 1250 bytes of these as other characters.
-    EXPECT_EQ(PhpCode::charactersOutsidePage(code, "iso"), (QStringList {"€", "Š", "„", "ж", "😀"}));
-    EXPECT_EQ(PhpCode::charactersOutsidePage("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ", "iso"), QStringList());
+    EXPECT_EQ(PhpCode::charactersOutsidePage(code, PageEncoding::Iso), (QStringList {"€", "Š", "„", "ж", "😀"}));
+    EXPECT_EQ(PhpCode::charactersOutsidePage("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ", PageEncoding::Iso), QStringList());
 }
 
 TEST(PhpSnippets, UpdateFormLinesEndCrLf)

@@ -1,6 +1,7 @@
 // The database tools as the program installs them into the real main window.
 #include "editor/database/databasebridge.h"
 #include "editor/database/mysqlpanel.h"
+#include "editor/documents/documents.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/settings.h"
 #include "editor/text/documenteditor.h"
@@ -198,7 +199,7 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
     const QString folder = Kit::tempDir() + "/strony";
     ASSERT_TRUE(QDir().mkpath(folder));
     // What php prints for the saved page, read in the page's code page.
-    const auto runPhp = [&](const QString& path, const char* marker) {
+    const auto runPhp = [&](const QString& path, PageEncoding page) {
         const Kit::MySqlPeer peer = Kit::mysql();
         const QString harness = folder + "/harness.php";
         QString code = "<?php\n";
@@ -214,16 +215,16 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
         const QByteArray out = run.readAllStandardOutput();
         EXPECT_EQ(QString::fromUtf8(run.readAllStandardError()), QString()) << path.toStdString();
         EXPECT_EQ(run.exitCode(), 0) << path.toStdString();
-        return QLatin1String(marker) == QLatin1String("utf8") ? QString::fromUtf8(out)
-            : QLatin1String(marker) == QLatin1String("win")   ? Codec::decode1250(out)
-                                                              : Codec::decode1250(Codec::isoToCp1250(out));
+        return page == PageEncoding::Utf8 ? QString::fromUtf8(out)
+            : page == PageEncoding::Win   ? Codec::decode1250(out)
+                                          : Codec::decode1250(Codec::isoToCp1250(out));
     };
 
-    for (const char* marker : {"iso", "win", "utf8"}) {
-        SCOPED_TRACE(marker);
+    for (const auto& [name, page] : {std::pair {"iso", PageEncoding::Iso}, {"win", PageEncoding::Win}, {"utf8", PageEncoding::Utf8}}) {
+        SCOPED_TRACE(name);
         w->services().newDocument();
         ASSERT_TRUE(w->CurrentEditor);
-        w->CurrentEditor->setEncodingMarker(marker);
+        w->documents().currentTab()->setEncoding(page);
         panel->sqlEditor()->setText(sql);
         Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);
         Modal::queue("zapwyb", [](QDialog* d) {
@@ -231,7 +232,7 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
             d->findChild<QPushButton*>("SpeedButton2")->click();
         });
         trigger(*w, "Wy1");
-        const QString path = folder + "/strona_" + marker + ".php";
+        const QString path = folder + "/strona_" + name + ".php";
         Kit::prompt().expectFile("Zapisz dokument:", path);
         ASSERT_TRUE(w->services().saveDocument());
         const auto saved = TextFile::readBytes(path);
@@ -239,7 +240,7 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
         // The page holds the user and password as the panel's bytes, never as the page's.
         EXPECT_TRUE(saved->contains("\"\\xC5\\xBC\\xC3\\xB3\\xC5\\x82w_")) << saved->toStdString();
 
-        const QString shown = runPhp(path, marker);
+        const QString shown = runPhp(path, page);
         EXPECT_EQ(shown.count("<tr>"), rows.size()) << shown.toStdString();
         for (const QString& row : rows)
             EXPECT_TRUE(shown.contains(row)) << row.toStdString() << "\n"
@@ -249,7 +250,7 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
         // The UPDATE form after a fetched record: its boxes show the record,
         // found under the columns' names.
         w->services().newDocument();
-        w->CurrentEditor->setEncodingMarker(marker);
+        w->documents().currentTab()->setEncoding(page);
         w->CurrentEditor->setText("<?php\n");
         w->CurrentEditor->setCaretOffset(6);
         Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);
@@ -272,10 +273,10 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
         ASSERT_TRUE(tables->topLevelItem(0)->isSelected());
         Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);
         trigger(*w, "FormularzdokwerendyUPDATE1");
-        const QString formPath = folder + "/formularz_" + marker + ".php";
+        const QString formPath = folder + "/formularz_" + name + ".php";
         Kit::prompt().expectFile("Zapisz dokument:", formPath);
         ASSERT_TRUE(w->services().saveDocument());
-        const QString form = runPhp(formPath, marker);
+        const QString form = runPhp(formPath, page);
         for (const char* box : {"name=\"nr\" VALUE=\"1\"", "name=\"ilość\" VALUE=\"żółw\"",
                                 "name=\"opis źródła\" VALUE=\"Zażółć gęślą jaźń\""})
             EXPECT_TRUE(form.contains(QString::fromUtf8(box))) << box << "\n"

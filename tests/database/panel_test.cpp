@@ -443,16 +443,17 @@ TEST_F(Panel, PhpCodeWithCharactersThePageCannotHoldIsInsertedWithAWarning)
     h().services.editor = &page;
     h().sql()->setText("SELECT 'ćma € ж' FROM t");
     const struct {
-        const char* marker;
+        const char* name;
+        PageEncoding encoding;
         const char* outside; // empty: no warning
-    } cases[] = {{"iso", "€ж"}, {"win", "ж"}, {"utf8", ""}};
+    } cases[] = {{"iso", PageEncoding::Iso, "€ж"}, {"win", PageEncoding::Win, "ж"}, {"utf8", PageEncoding::Utf8, ""}};
     for (const auto& c : cases) {
-        page.setEncodingMarker(c.marker);
+        h().services.encoding = c.encoding;
         h().services.inserted.clear();
         if (*c.outside)
             Kit::prompt().expect("Kod PHP", QMessageBox::Ok, QString("„") + QString::fromUtf8(c.outside) + "”");
         h().trigger("Wstawjakomysqlquery1");
-        EXPECT_EQ(h().services.inserted.size(), 1) << c.marker;
+        EXPECT_EQ(h().services.inserted.size(), 1) << c.name;
         // Plain text is no PHP: nothing to warn about.
         h().trigger("Wstawjakotekst1");
     }

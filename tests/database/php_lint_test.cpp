@@ -125,7 +125,7 @@ protected:
     {
         const ConnectionSettings s = settings();
         // The harness hands php the page as UTF-8.
-        return {s.socket.isEmpty() ? "127.0.0.1" : "localhost", "root", "", m_database, false, "utf8"};
+        return {s.socket.isEmpty() ? "127.0.0.1" : "localhost", "root", "", m_database, false, PageEncoding::Utf8};
     }
     QString hostileRows(const QString& sql)
     {

@@ -1,6 +1,7 @@
 // The section, link, comment, font, marquee, META and new-document commands
 // in the real main window, with the program's own features installed.
 #include "editor/dialogs/common/extraattributes.h"
+#include "editor/documents/documents.h"
 #include "editor/features.h"
 #include "editor/text/documenteditor.h"
 #include "editor/window/commandtable.h"
@@ -122,9 +123,9 @@ TEST_F(SectionsInTheMainWindow, ChoosingAnIsoCharsetMarksTheDocumentWithoutConve
 {
     // "ą" and "ś" in Windows-1250.
     DocumentEditor* editor = openPage("<p>\xB9\x9C</p>\n");
-    editor->setEncodingMarker("win");
-    window->commands().action("nacp")->setChecked(true);
-    window->commands().action("naiso")->setChecked(false);
+    window->documents().currentTab()->setEncoding(PageEncoding::Win);
+    ASSERT_TRUE(window->commands().action("nacp")->isChecked());
+    ASSERT_FALSE(window->commands().action("naiso")->isChecked());
     const QString before = editor->text();
     ASSERT_EQ(before, "<p>ąś</p>");
     Modal::queue("MetaForm", [](QDialog* d) {
@@ -135,7 +136,7 @@ TEST_F(SectionsInTheMainWindow, ChoosingAnIsoCharsetMarksTheDocumentWithoutConve
     });
     ASSERT_TRUE(run("ToolbarButton972Click"));
     EXPECT_EQ(editor->text(), before);
-    EXPECT_EQ(editor->encodingMarker(), "iso");
+    EXPECT_EQ(window->documents().currentEncoding(), PageEncoding::Iso);
     EXPECT_TRUE(window->commands().action("naiso")->isChecked());
     EXPECT_FALSE(window->commands().action("nacp")->isChecked());
 }

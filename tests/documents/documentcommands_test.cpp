@@ -161,7 +161,11 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
     ASSERT_TRUE(run(*w, "nacp"));
     EXPECT_TRUE(action(*w, "nacp")->isChecked());
     EXPECT_FALSE(action(*w, "naiso")->isChecked());
-    EXPECT_EQ(w->CurrentEditor->encodingMarker(), QStringLiteral("win"));
+    EXPECT_EQ(w->documents().currentEncoding(), PageEncoding::Win);
+    // Run again, it keeps its tick: the click flips the tick before the command runs.
+    ASSERT_TRUE(run(*w, "nacp"));
+    EXPECT_TRUE(action(*w, "nacp")->isChecked());
+    EXPECT_FALSE(action(*w, "naiso")->isChecked());
     w->mainPages->setCurrentWidget(w->previewPage);
     w->updateActions();
     EXPECT_FALSE(action(*w, "naiso")->isEnabled());

@@ -11,6 +11,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <tuple>
+
 namespace {
 
 const QString kQuestion = QStringLiteral("Pytanie:");
@@ -77,7 +79,7 @@ TEST_F(Documents_, aNewDocumentIsAnUntitledTabWithTheNextNumber)
     EXPECT_EQ(docs->currentHint(), QStringLiteral("[bez_nazwy]"));
     EXPECT_TRUE(t->isUntitled());
     EXPECT_EQ(t->imageIndex(), 0);
-    EXPECT_EQ(t->editor()->encodingMarker(), QStringLiteral("iso"));
+    EXPECT_EQ(t->format().encoding, PageEncoding::Iso);
     EXPECT_EQ(host->hl.kindOf(t->editor()), HighlighterKind::Web);
     EXPECT_EQ(host->current, t->editor());
     EXPECT_EQ(host->controlsEnabled, true);
@@ -90,6 +92,27 @@ TEST_F(Documents_, aNewDocumentIsAnUntitledTabWithTheNextNumber)
     host->tabs->setCurrentIndex(0);
     EXPECT_EQ(host->current, docs->tab(0)->editor());
     EXPECT_FALSE(docs->tab(0)->editor()->lineNumbersVisible());
+}
+
+TEST_F(Documents_, theEncodingTicksFollowTheCurrentDocumentOnceForEachChange)
+{
+    const auto ticks = [this] { return std::tuple {host->tickSets, host->isoTick, host->winTick}; };
+    docs->NewDocument({});
+    EXPECT_EQ(ticks(), std::tuple(1, true, false));
+    docs->NewDocument({});
+    EXPECT_EQ(ticks(), std::tuple(2, true, false));
+    docs->currentTab()->setEncoding(PageEncoding::Win);
+    EXPECT_EQ(ticks(), std::tuple(3, false, true));
+    // Another document's encoding is not the current one's.
+    docs->tab(0)->setEncoding(PageEncoding::Utf8);
+    EXPECT_EQ(ticks(), std::tuple(3, false, true));
+    docs->selectDocument(0);
+    EXPECT_EQ(ticks(), std::tuple(4, false, false));
+    // Selecting the current document again sets them again, once.
+    docs->selectDocument(0);
+    EXPECT_EQ(ticks(), std::tuple(5, false, false));
+    host->tabs->setCurrentIndex(1);
+    EXPECT_EQ(ticks(), std::tuple(6, false, true));
 }
 
 TEST_F(Documents_, theDefaultTemplateAsksForEachFieldAndLeavesTheCaretAtItsMark)

@@ -50,7 +50,7 @@ TEST_F(Encodings, anIsoPageMarkedOnItsLastLineComesBackByteForByte)
     EXPECT_EQ(roundTrip(QStringLiteral("iso.html"), page), page);
     // Shown with the letters right.
     EXPECT_EQ(editor()->line(2), QStringLiteral("<p>świat Śląsk Ą źŹ łódż ęćń</p>"));
-    EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("iso"));
+    EXPECT_EQ(encoding(), PageEncoding::Iso);
     EXPECT_TRUE(host->isoTick);
     EXPECT_FALSE(host->winTick);
 }
@@ -64,7 +64,7 @@ TEST_F(Encodings, aWindowsPageComesBackWithExactlyItsSixLettersInIso)
                          "d\xBF</p>\r\n");
     EXPECT_EQ(roundTrip(QStringLiteral("win.html"), page), iso);
     EXPECT_EQ(editor()->line(1), QStringLiteral("<p>„świat” – Śląsk Ą źŹ łódż</p>"));
-    EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("iso"));
+    EXPECT_EQ(encoding(), PageEncoding::Iso);
 }
 
 TEST_F(Encodings, theWindowsCommandKeepsAWindowsPageByteForByte)
@@ -73,7 +73,7 @@ TEST_F(Encodings, theWindowsCommandKeepsAWindowsPageByteForByte)
     const QString path = file(QStringLiteral("win.html"), page);
     docs->OpenDocument(path);
     docs->convertToWindowsCodePage();
-    EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("win"));
+    EXPECT_EQ(encoding(), PageEncoding::Win);
     EXPECT_TRUE(host->winTick);
     EXPECT_FALSE(host->isoTick);
     EXPECT_TRUE(docs->SaveDocument());
@@ -91,7 +91,7 @@ TEST_F(Encodings, theIsoCommandTurnsIsoLettersReadAsWindowsIntoLetters)
     EXPECT_EQ(editor()->text(), QStringLiteral("śą"));
     EXPECT_EQ(editor()->caret(), (TextPos {1, 2}));
     EXPECT_TRUE(editor()->isModified());
-    EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("iso"));
+    EXPECT_EQ(encoding(), PageEncoding::Iso);
     // One undo step takes the conversion back.
     editor()->undo();
     EXPECT_EQ(editor()->text(), QStringLiteral("¶±"));
@@ -101,7 +101,7 @@ TEST_F(Encodings, aUtf8PageComesBackByteForByteWithOrWithoutItsMark)
 {
     const QByteArray page = QStringLiteral("<p>Źródło żółwia: zażółć gęślą jaźń ŹŻ</p>\r\n").toUtf8();
     EXPECT_EQ(roundTrip(QStringLiteral("u.html"), page), page);
-    EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("utf8"));
+    EXPECT_EQ(encoding(), PageEncoding::Utf8);
     EXPECT_FALSE(host->isoTick);
     EXPECT_FALSE(host->winTick);
     EXPECT_EQ(editor()->line(1), QStringLiteral("<p>Źródło żółwia: zażółć gęślą jaźń ŹŻ</p>"));
@@ -127,7 +127,7 @@ TEST_F(Encodings, aUtf16PageWithItsMarkIsShownAsTextAndComesBackByteForByte)
         EXPECT_EQ(roundTrip(QString::fromLatin1(name), page), page);
         EXPECT_EQ(editor()->lineCount(), 2);
         EXPECT_EQ(editor()->line(1), QStringLiteral("<p>Źródło żółwia: zażółć gęślą jaźń</p>"));
-        EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("utf8"));
+        EXPECT_EQ(encoding(), PageEncoding::Utf8);
     }
 }
 
@@ -168,7 +168,7 @@ TEST_F(Encodings, aUtf16PageCutAtAnOddByteShowsItsWholeCharactersAndKeepsTheByte
         Kit::prompt().expect(kEncodingQuestion, QMessageBox::Ok, QStringLiteral("kończy się w środku znaku"));
         docs->OpenDocument(path);
         EXPECT_EQ(editor()->text(), QStringLiteral("<p>zażółć</p>\n<p>jaźń</p>"));
-        EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("utf8"));
+        EXPECT_EQ(encoding(), PageEncoding::Utf8);
         // Saved unedited, every byte comes back; an edit keeps the stray one after the text.
         docs->SaveAll();
         EXPECT_EQ(bytesOf(path), utf16(text, big) + stray);
@@ -253,11 +253,11 @@ TEST_F(Encodings, detectionLooksAtTheRawBytesAndTheExactLastLine)
     for (const Case& c : cases) {
         const auto d = DocumentText::decode(QByteArray(c.bytes));
         EXPECT_EQ(d.utf8, QByteArray(c.shown)) << c.bytes;
-        EXPECT_EQ(d.marker, QStringLiteral("iso")) << c.bytes;
+        EXPECT_EQ(d.format.encoding, PageEncoding::Iso) << c.bytes;
     }
     // UTF-8 is never taken for ISO, whatever bytes its letters have ("ı" is C4 B1).
     const auto u = DocumentText::decode(QStringLiteral("ıś").toUtf8());
-    EXPECT_EQ(u.marker, QStringLiteral("utf8"));
+    EXPECT_EQ(u.format.encoding, PageEncoding::Utf8);
     EXPECT_EQ(u.utf8, QStringLiteral("ıś").toUtf8());
 }
 
@@ -278,11 +278,11 @@ QByteArray manyLetters(int times) { return QStringLiteral("zażółć gęślą j
 
 TEST_F(Encodings, theBytesChooseTheEncodingAndAFewStrayBytesLeaveAUtf8PageUtf8)
 {
-    using DocumentText::Utf16;
+    using Utf16 = FileFormat::Utf16;
     struct Case {
         const char* name;
         QByteArray bytes;
-        QString marker;
+        PageEncoding encoding;
         Utf16 utf16;
         qsizetype strays;
         QString shown;
@@ -292,44 +292,44 @@ TEST_F(Encodings, theBytesChooseTheEncodingAndAFewStrayBytesLeaveAUtf8PageUtf8)
         // Code page 1250: "Ę" then "Ś" (CA 8C) is one UTF-8 sequence by
         // chance, "Ć" (C6) a stray byte; a code page's capitals pair up
         // only now and then.
-        {"windows-1250 CZĘŚĆ", "<h1>CZ\xCA\x8C\xC6</h1>", QStringLiteral("iso"), Utf16::None, 0, QStringLiteral("<h1>CZĘŚĆ</h1>")},
-        {"windows-1250 capitals", "ZA\xAF\xD3\xA3\xC6 G\xCA\x8CL\xA5 JA\x8F\xD1", QStringLiteral("iso"), Utf16::None, 0,
+        {"windows-1250 CZĘŚĆ", "<h1>CZ\xCA\x8C\xC6</h1>", PageEncoding::Iso, Utf16::None, 0, QStringLiteral("<h1>CZĘŚĆ</h1>")},
+        {"windows-1250 capitals", "ZA\xAF\xD3\xA3\xC6 G\xCA\x8CL\xA5 JA\x8F\xD1", PageEncoding::Iso, Utf16::None, 0,
          QStringLiteral("ZAŻÓŁĆ GĘŚLĄ JAŹŃ")},
         {"utf-8 mark before code page bytes", "\xEF\xBB\xBF<p>\xB3\xF3"
                                               "d\xBC</p>",
-         QStringLiteral("iso"), Utf16::None, 0,
+         PageEncoding::Iso, Utf16::None, 0,
          QStringLiteral("ď»ż<p>łódź</p>")},
         // UTF-8 with one stray byte among hundreds of letters, and among
         // four: the fewest that still outweigh it.
-        {"hundreds of letters, one stray", manyLetters(30) + e9 + manyLetters(1), QStringLiteral("utf8"), Utf16::None, 1,
+        {"hundreds of letters, one stray", manyLetters(30) + e9 + manyLetters(1), PageEncoding::Utf8, Utf16::None, 1,
          QString::fromUtf8(manyLetters(30)) + stray(0xE9) + QString::fromUtf8(manyLetters(1))},
-        {"four letters, one stray", QStringLiteral("Źródło: Über ").toUtf8() + e9, QStringLiteral("utf8"), Utf16::None, 1,
+        {"four letters, one stray", QStringLiteral("Źródło: Über ").toUtf8() + e9, PageEncoding::Utf8, Utf16::None, 1,
          QStringLiteral("Źródło: Über ") + stray(0xE9)},
-        {"three letters, one stray", QStringLiteral("Źródło: Uber ").toUtf8() + e9, QStringLiteral("iso"), Utf16::None, 0,
+        {"three letters, one stray", QStringLiteral("Źródło: Uber ").toUtf8() + e9, PageEncoding::Iso, Utf16::None, 0,
          QStringLiteral("ĹąrĂłdĹ‚o: Uber é")},
         // A letter cut at the end is a stray byte too, and the mark stays the mark.
-        {"marked, cut at the end", "\xEF\xBB\xBF" + manyLetters(2) + "\xC5", QStringLiteral("utf8"), Utf16::None, 1,
+        {"marked, cut at the end", "\xEF\xBB\xBF" + manyLetters(2) + "\xC5", PageEncoding::Utf8, Utf16::None, 1,
          QString::fromUtf8(manyLetters(2)) + stray(0xC5)},
         // A page that uses the characters strays are held in keeps today's reading.
         {"utf-8 using the held range", QStringLiteral("Źródło: Über ").toUtf8() + held(DocumentText::strayCharacter(0xE9)).toUtf8() + e9,
-         QStringLiteral("iso"), Utf16::None, 0, QString()},
+         PageEncoding::Iso, Utf16::None, 0, QString()},
         // UTF-16 without its mark: most bytes of one side are NUL, not all ("ż" is 7C 01).
-        {"utf-16 le unmarked", unmarkedUtf16(QStringLiteral("<p>żółw</p>"), false), QStringLiteral("utf8"), Utf16::LittleEndian, 0,
+        {"utf-16 le unmarked", unmarkedUtf16(QStringLiteral("<p>żółw</p>"), false), PageEncoding::Utf8, Utf16::LittleEndian, 0,
          QStringLiteral("<p>żółw</p>")},
-        {"utf-16 be unmarked", unmarkedUtf16(QStringLiteral("<p>żółw</p>\r\n"), true), QStringLiteral("utf8"), Utf16::BigEndian, 0,
+        {"utf-16 be unmarked", unmarkedUtf16(QStringLiteral("<p>żółw</p>\r\n"), true), PageEncoding::Utf8, Utf16::BigEndian, 0,
          QStringLiteral("<p>żółw</p>")},
-        {"one nul in a code page page", QByteArray("<p>a\0b</p>", 10), QStringLiteral("iso"), Utf16::None, 0,
+        {"one nul in a code page page", QByteArray("<p>a\0b</p>", 10), PageEncoding::Iso, Utf16::None, 0,
          QStringLiteral("<p>a") + QChar(0) + QStringLiteral("b</p>")},
-        {"nul on both sides", QByteArray(8, '\0'), QStringLiteral("iso"), Utf16::None, 0, QString(8, QChar(0))},
+        {"nul on both sides", QByteArray(8, '\0'), PageEncoding::Iso, Utf16::None, 0, QString(8, QChar(0))},
         // Not most: a quarter of the second bytes.
-        {"a few nuls", QByteArray("ab\0dabcdabcdabcd", 16), QStringLiteral("iso"), Utf16::None, 0,
+        {"a few nuls", QByteArray("ab\0dabcdabcdabcd", 16), PageEncoding::Iso, Utf16::None, 0,
          QStringLiteral("ab") + QChar(0) + QStringLiteral("dabcdabcdabcd")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const DocumentText::Decoded d = DocumentText::decode(c.bytes);
-        EXPECT_EQ(d.marker, c.marker);
-        EXPECT_EQ(d.utf16, c.utf16);
+        EXPECT_EQ(d.format.encoding, c.encoding);
+        EXPECT_EQ(d.format.utf16, c.utf16);
         EXPECT_EQ(d.strayBytes, c.strays);
         if (!c.shown.isEmpty())
             EXPECT_EQ(QString::fromUtf8(d.utf8), c.shown);
@@ -367,7 +367,7 @@ TEST_F(Encodings, anUneditedSaveAllGivesBackWhatThePageHeld)
         if (c.told)
             Kit::prompt().expect(kEncodingQuestion, QMessageBox::Ok, QString::fromUtf8(c.told));
         docs->OpenDocument(path);
-        EXPECT_EQ(editor()->encodingMarker(), QString::fromLatin1(c.saved.isEmpty() ? "utf8" : "iso"));
+        EXPECT_EQ(encoding(), c.saved.isEmpty() ? PageEncoding::Utf8 : PageEncoding::Iso);
         docs->SaveAll();
         EXPECT_EQ(bytesOf(path), c.saved.isEmpty() ? c.bytes : c.saved);
         EXPECT_FALSE(editor()->isModified());
@@ -421,11 +421,11 @@ TEST_F(Encodings, aStrayByteStaysWhereItStoodWhenAPageTurnedToACodePageIsSavedAs
     const QString path = file(QStringLiteral("u.js"), manyLetters(2) + "\nvar s = 'caf\xE9';\n");
     Kit::prompt().expect(kEncodingQuestion, QMessageBox::Ok, QStringLiteral("w wierszu 2"));
     docs->OpenDocument(path);
-    editor()->setEncodingMarker(DocumentText::Iso);
+    docs->currentTab()->setEncoding(PageEncoding::Iso);
     Kit::prompt().expect(kEncodingQuestion, QMessageBox::Yes);
     ASSERT_TRUE(docs->SaveDocument());
     EXPECT_EQ(bytesOf(path), manyLetters(2) + "\r\nvar s = 'caf\xE9';\r\n");
-    EXPECT_EQ(editor()->encodingMarker(), DocumentText::Utf8);
+    EXPECT_EQ(encoding(), PageEncoding::Utf8);
 }
 
 TEST_F(Encodings, lineEndsAreWrittenAsSaveTextFileWritesThem)
@@ -444,18 +444,18 @@ TEST_F(Encodings, everyCodeLineEndAndMarkIsSavedAsTheTextEncodedThroughItsCharac
     struct Code {
         const char* name;
         std::function<QByteArray(const QString&)> bytes;
-        QString marker; // set before saving, as the encoding commands do
+        PageEncoding encoding; // set before saving, as the encoding commands do
         bool mark;
-        DocumentText::Utf16 utf16;
+        FileFormat::Utf16 utf16;
     };
     const Code codes[] = {
-        {"windows-1250 read as iso", [](const QString& t) { return Codec::encode1250(t); }, QStringLiteral("iso"), false, DocumentText::Utf16::None},
-        {"iso-8859-2", [](const QString& t) { return Codec::cp1250ToIso(Codec::encode1250(t)); }, QStringLiteral("iso"), false, DocumentText::Utf16::None},
-        {"windows-1250 kept", [](const QString& t) { return Codec::encode1250(t); }, QStringLiteral("win"), false, DocumentText::Utf16::None},
-        {"utf-8", [](const QString& t) { return t.toUtf8(); }, QStringLiteral("utf8"), false, DocumentText::Utf16::None},
-        {"utf-8 with its mark", [](const QString& t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); }, QStringLiteral("utf8"), true, DocumentText::Utf16::None},
-        {"utf-16 le", [](const QString& t) { return utf16(t, false); }, QStringLiteral("utf8"), false, DocumentText::Utf16::LittleEndian},
-        {"utf-16 be", [](const QString& t) { return utf16(t, true); }, QStringLiteral("utf8"), false, DocumentText::Utf16::BigEndian},
+        {"windows-1250 read as iso", [](const QString& t) { return Codec::encode1250(t); }, PageEncoding::Iso, false, FileFormat::Utf16::None},
+        {"iso-8859-2", [](const QString& t) { return Codec::cp1250ToIso(Codec::encode1250(t)); }, PageEncoding::Iso, false, FileFormat::Utf16::None},
+        {"windows-1250 kept", [](const QString& t) { return Codec::encode1250(t); }, PageEncoding::Win, false, FileFormat::Utf16::None},
+        {"utf-8", [](const QString& t) { return t.toUtf8(); }, PageEncoding::Utf8, false, FileFormat::Utf16::None},
+        {"utf-8 with its mark", [](const QString& t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); }, PageEncoding::Utf8, true, FileFormat::Utf16::None},
+        {"utf-16 le", [](const QString& t) { return utf16(t, false); }, PageEncoding::Utf8, false, FileFormat::Utf16::LittleEndian},
+        {"utf-16 be", [](const QString& t) { return utf16(t, true); }, PageEncoding::Utf8, false, FileFormat::Utf16::BigEndian},
     };
     const struct {
         const char* name;
@@ -470,8 +470,8 @@ TEST_F(Encodings, everyCodeLineEndAndMarkIsSavedAsTheTextEncodedThroughItsCharac
                 const QString text = lines.join(end.end) + (end.last ? end.end : QString());
                 const QString path = file(QStringLiteral("t%1.html").arg(n++), code.bytes(text));
                 docs->OpenDocument(path);
-                EXPECT_EQ(editor()->encodingMarker(), code.marker == QLatin1String("win") ? QStringLiteral("iso") : code.marker);
-                editor()->setEncodingMarker(code.marker);
+                EXPECT_EQ(encoding(), code.encoding == PageEncoding::Win ? PageEncoding::Iso : code.encoding);
+                docs->currentTab()->setEncoding(code.encoding);
                 QStringList expected = lines;
                 if (edited) {
                     editor()->setCaret(2, 3);
@@ -483,9 +483,9 @@ TEST_F(Encodings, everyCodeLineEndAndMarkIsSavedAsTheTextEncodedThroughItsCharac
                 const QString fileText = expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
                 EXPECT_EQ(DocumentText::fileText(editor()->text()), fileText);
                 EXPECT_EQ(bytesOf(path),
-                          code.utf16 != DocumentText::Utf16::None
+                          code.utf16 != FileFormat::Utf16::None
                               ? DocumentText::utf16Page(fileText, code.utf16)
-                              : DocumentText::encode(fileText, code.marker, code.mark));
+                              : DocumentText::encode(fileText, code.encoding, code.mark));
                 EXPECT_FALSE(editor()->isModified());
                 EXPECT_TRUE(docs->CloseDocument());
             }
@@ -525,7 +525,9 @@ TEST_F(Encodings, anotherDocumentAsksToSaveAsUtf8OrNotAtAll)
     Kit::prompt().expect(kEncodingQuestion, QMessageBox::Yes);
     EXPECT_TRUE(docs->SaveDocument());
     EXPECT_EQ(bytesOf(path), QStringLiteral("var s = 'ś→';\r\n").toUtf8());
-    EXPECT_EQ(editor()->encodingMarker(), QStringLiteral("utf8"));
+    EXPECT_EQ(encoding(), PageEncoding::Utf8);
+    EXPECT_FALSE(host->isoTick);
+    EXPECT_FALSE(host->winTick);
     EXPECT_FALSE(editor()->isModified());
 }
 
@@ -553,14 +555,14 @@ TEST(PageEncoding, theOnePassWritersWriteWhatTheStepsWouldAndGiveUpOnAStranger)
             bool fits = false;
             QString error;
             EXPECT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), iso, &fits, &error)) << t;
-            EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), iso ? QStringLiteral("iso") : QStringLiteral("win"), false))
+            EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), iso ? PageEncoding::Iso : PageEncoding::Win, false))
                 << t;
         }
         for (const bool mark : {true, false}) {
             QString error;
             EXPECT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, false, &error)) << t;
             EXPECT_EQ(TextFile::readBytes(path),
-                      DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark))
+                      DocumentText::encode(DocumentText::fileText(text), PageEncoding::Utf8, mark))
                 << t;
         }
     }
@@ -568,7 +570,7 @@ TEST(PageEncoding, theOnePassWritersWriteWhatTheStepsWouldAndGiveUpOnAStranger)
     // and a pair of surrogates among them.
     const char* wide[] = {"", "a", "a\n", "\n", "\n\n", "ś\nŚąĄźŹ łóż\n\n„x” – €", "\xEF\xBB\xBF<p>\n", "😀\n→東"};
     for (const char* t : wide) {
-        for (const auto form : {DocumentText::Utf16::LittleEndian, DocumentText::Utf16::BigEndian}) {
+        for (const auto form : {FileFormat::Utf16::LittleEndian, FileFormat::Utf16::BigEndian}) {
             for (const QByteArray& tail : {QByteArray(), QByteArray("\x01")}) {
                 // A leading U+FEFF is the page's character and stays.
                 const QString text = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(QByteArray(t));
@@ -601,7 +603,7 @@ TEST(PageEncoding, aLetterLineEndOrStrangerIsFoundWhereverItFallsAmongPlainBytes
                     ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), iso, &fits, &error)) << special;
                     EXPECT_EQ(TextFile::readBytes(path),
                               DocumentText::encode(DocumentText::fileText(text),
-                                                   iso ? QStringLiteral("iso") : QStringLiteral("win"), false))
+                                                   iso ? PageEncoding::Iso : PageEncoding::Win, false))
                         << special << " " << before << " " << after;
                 }
             }
@@ -630,14 +632,14 @@ TEST(PageEncoding, aLongPageComesOutAsItsCharactersEncodedWhereverALetterOrLineE
             ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), iso, &fits, &error));
             EXPECT_TRUE(TextFile::readBytes(path)
                         == DocumentText::encode(DocumentText::fileText(text),
-                                                iso ? QStringLiteral("iso") : QStringLiteral("win"), false))
+                                                iso ? PageEncoding::Iso : PageEncoding::Win, false))
                 << (iso ? "iso" : "win");
         }
         for (const bool mark : {true, false}) {
             QString error;
             ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, false, &error));
             EXPECT_TRUE(TextFile::readBytes(path)
-                        == DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark));
+                        == DocumentText::encode(DocumentText::fileText(text), PageEncoding::Utf8, mark));
         }
     };
     for (const char* special : {"\n", "ą", "ó", "Ż", "\xC2\xA0", "ˇ", "€", "\n\n", "śŚ", "ą\n"}) {
@@ -682,12 +684,12 @@ TEST(PageEncoding, aPageOfManyStretchesIsWrittenInOrderOrNotAtAll)
         QString error;
         ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), iso, &fits, &error)) << error.toStdString();
         EXPECT_TRUE(TextFile::readBytes(path)
-                    == DocumentText::encode(DocumentText::fileText(text), iso ? QStringLiteral("iso") : QStringLiteral("win"), false));
+                    == DocumentText::encode(DocumentText::fileText(text), iso ? PageEncoding::Iso : PageEncoding::Win, false));
     }
     for (const bool mark : {true, false}) {
         QString error;
         ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, false, &error)) << error.toStdString();
-        EXPECT_TRUE(TextFile::readBytes(path) == DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark));
+        EXPECT_TRUE(TextFile::readBytes(path) == DocumentText::encode(DocumentText::fileText(text), PageEncoding::Utf8, mark));
     }
     // A stranger in the last stretches, long after the first were written:
     // the file stays as it was.
@@ -726,10 +728,10 @@ TEST(PageEncoding, writingInStretchesGivesTheSameBytesAcrossTheirSeams)
     QString error;
     ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), true, &fits, &error)) << error.toStdString();
     EXPECT_TRUE(fits);
-    EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), QStringLiteral("iso"), false));
+    EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), PageEncoding::Iso, false));
     for (const bool mark : {true, false}) {
         ASSERT_TRUE(DocumentText::writeUtf8Page(path, text.toUtf8(), mark, false, &error)) << error.toStdString();
-        EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), QStringLiteral("utf8"), mark));
+        EXPECT_EQ(TextFile::readBytes(path), DocumentText::encode(DocumentText::fileText(text), PageEncoding::Utf8, mark));
     }
     ASSERT_TRUE(DocumentText::writeCodePage(path, text.toUtf8(), true, &fits, &error)) << error.toStdString();
 
@@ -794,22 +796,22 @@ TEST(PageEncoding, anyPageOpenedAndSavedUneditedComesBackButForTheConversionsThe
         QString error;
         bool fits = true;
         QByteArray expected;
-        if (d.utf16 != DocumentText::Utf16::None) {
+        if (d.format.utf16 != FileFormat::Utf16::None) {
             ++kinds[2];
-            const bool big = d.utf16 == DocumentText::Utf16::BigEndian;
-            const QByteArray whole = page.first(page.size() - d.utf16Tail.size());
-            expected = whole + (big ? QByteArray("\0\r\0\n", 4) : QByteArray("\r\0\n\0", 4)) + d.utf16Tail;
-            if (!d.utf16Mark && !d.utf8.isEmpty() && d.utf8.startsWith("\xEF\xBB\xBF"))
+            const bool big = d.format.utf16 == FileFormat::Utf16::BigEndian;
+            const QByteArray whole = page.first(page.size() - d.format.utf16Tail.size());
+            expected = whole + (big ? QByteArray("\0\r\0\n", 4) : QByteArray("\r\0\n\0", 4)) + d.format.utf16Tail;
+            if (!d.format.utf16Mark && !d.utf8.isEmpty() && d.utf8.startsWith("\xEF\xBB\xBF"))
                 continue; // a page read without its mark that starts with U+FEFF gains one
             if (d.halvesReplaced)
                 continue;
-            const bool empty = whole.size() == (d.utf16Mark ? 2 : 0);
-            EXPECT_EQ(DocumentText::utf16File(d.utf8, d.utf16, d.utf16Mark, d.utf16Tail, d.loneHalves > 0),
-                      empty ? whole + d.utf16Tail : expected);
-        } else if (d.marker == DocumentText::Utf8) {
+            const bool empty = whole.size() == (d.format.utf16Mark ? 2 : 0);
+            EXPECT_EQ(DocumentText::utf16File(d.utf8, d.format.utf16, d.format.utf16Mark, d.format.utf16Tail, d.loneHalves > 0),
+                      empty ? whole + d.format.utf16Tail : expected);
+        } else if (d.format.encoding == PageEncoding::Utf8) {
             ++kinds[0];
-            ASSERT_TRUE(DocumentText::writeUtf8Page(path, d.utf8, d.utf8Mark, d.strayBytes > 0, &error));
-            const bool empty = page.size() == (d.utf8Mark ? 3 : 0);
+            ASSERT_TRUE(DocumentText::writeUtf8Page(path, d.utf8, d.format.utf8Mark, d.strayBytes > 0, &error));
+            const bool empty = page.size() == (d.format.utf8Mark ? 3 : 0);
             EXPECT_EQ(TextFile::readBytes(path), empty ? page : page + "\r\n");
         } else {
             ++kinds[1];

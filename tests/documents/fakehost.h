@@ -30,6 +30,7 @@ public:
     DocumentEditor* current = nullptr;
     bool isoTick = false;
     bool winTick = false;
+    int tickSets = 0;
     struct Update {
         QString templatePath;
         QStringList links;
@@ -55,6 +56,7 @@ public:
     {
         isoTick = iso;
         winTick = win;
+        ++tickSets;
     }
     QLabel* statusPanel(int index) override { return index >= 0 && index < 3 ? &panels[index] : nullptr; }
     void documentStateChanged() override { }
@@ -91,6 +93,7 @@ protected:
     }
     static QByteArray bytesOf(const QString& path) { return TextFile::readBytes(path).value_or("<brak pliku>"); }
     DocumentEditor* editor() const { return docs->currentEditor(); }
+    PageEncoding encoding() const { return docs->currentTab()->format().encoding; }
 
     QString dir;
     std::unique_ptr<FakeHost> host;

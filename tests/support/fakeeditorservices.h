@@ -40,6 +40,7 @@ public:
     bool caretInsideTag = false;
     DocumentEditor* editor = nullptr;
     QString path;
+    PageEncoding encoding = PageEncoding::Iso; // documentEncoding; markEncodingIso sets Iso
     QString attributesAnswer; // EditTagAttributes
     std::function<QString(const QString&)> styleAnswer; // EditStyle; unset: the style unchanged
     std::function<QString(const QString&)> resourceAnswer; // ResourcePath; unset: the path unchanged
@@ -64,6 +65,7 @@ public:
     void WrapSelection(const QString& tag, const QString& attributes) override { wrapped.append({tag, attributes}); }
     DocumentEditor* CurrentEditor() override { return editor; }
     QString documentPath() const override { return path; }
+    PageEncoding documentEncoding() const override { return encoding; }
     bool saveDocument() override
     {
         ++saves;
@@ -97,7 +99,11 @@ public:
         commandsRun << key;
         return knownCommands.contains(key);
     }
-    void markEncodingIso() override { ++isoMarks; }
+    void markEncodingIso() override
+    {
+        ++isoMarks;
+        encoding = PageEncoding::Iso;
+    }
     void newDocument() override { ++newDocuments; }
     void openDocument(const QString& file) override { openedDocuments << file; }
     ProgramSettings& settings() override { return programSettings; }

@@ -19,8 +19,8 @@ public:
     // The markup on OK, "" on any other close.
     QString meta_getmetadialog() { return getMarkup(); }
     // The toolbar command "Sekcja META": the lines through InsertText, then
-    // an "iso" character set chosen from the list marks the document "iso"
-    // (also after Cancel).
+    // an "iso" character set chosen from the list marks the document's
+    // encoding Iso (also after Cancel).
     static void editMeta(EditorServices& services);
 
     MetaMarkup::Fields fields() const;
