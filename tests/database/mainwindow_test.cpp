@@ -73,29 +73,29 @@ TEST_F(InTheMainWindow, ThePanelWorksOnItsPagesAndTheWindowKeepsItsBoxesButNever
     adminRun("CREATE TABLE t (a INT)");
     adminRun("INSERT INTO t VALUES (5),(6)");
     auto w = make();
-    auto* host = w->mysqlPage->findChild<QLineEdit*>("host");
+    auto* host = w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("host");
     ASSERT_TRUE(host);
     host->setText(settings().host);
-    w->mysqlPage->findChild<QLineEdit*>("user")->setText("root");
-    w->mysqlPage->findChild<QLineEdit*>("db")->setText(m_database);
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("user")->setText("root");
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("db")->setText(m_database);
     // root has no password: what is typed here is only for the store's sake.
-    w->mysqlPage->findChild<QLineEdit*>("password")->setText("");
-    w->mysqlPage->findChild<QToolButton*>("SpeedButton13")->click();
-    auto* tables = w->mysqlPage->findChild<QTreeWidget*>("lv_tables");
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("password")->setText("");
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QToolButton*>("SpeedButton13")->click();
+    auto* tables = w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QTreeWidget*>("lv_tables");
     ASSERT_EQ(tables->topLevelItemCount(), 1);
-    EXPECT_EQ(w->leftPages->tabText(w->leftPages->indexOf(w->mysqlPage)), "MySQL [" + m_database + "]");
+    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->tabText(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->indexOf(w->findChild<QWidget*>(QStringLiteral("tbs_mysql")))), "MySQL [" + m_database + "]");
 
-    w->leftPages->setCurrentIndex(0);
+    w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->setCurrentIndex(0);
     w->findChild<DatabasePanel*>("mysqlPanel")->sqlEditor()->setText("SELECT a FROM t ORDER BY a");
-    w->mysqlPage->findChild<QToolButton*>("SpeedButton14")->click();
-    EXPECT_EQ(w->mainPages->currentWidget(), w->sqlResultsPage);
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QToolButton*>("SpeedButton14")->click();
+    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_main"))->currentWidget(), w->findChild<QWidget*>(QStringLiteral("tbs_results")));
     // Entering the results page brought the MySQL page forward.
-    EXPECT_EQ(w->leftPages->currentWidget(), w->mysqlPage);
-    auto* grid = w->sqlResultsPage->findChild<QTableView*>("strGrid");
+    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->currentWidget(), w->findChild<QWidget*>(QStringLiteral("tbs_mysql")));
+    auto* grid = w->findChild<QWidget*>(QStringLiteral("tbs_results"))->findChild<QTableView*>("strGrid");
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(grid->model()->index(1, 0).data().toString(), "6");
 
-    w->mysqlPage->findChild<QLineEdit*>("password")->setText("tajne-haslo-123");
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("password")->setText("tajne-haslo-123");
     quit(*w);
     EXPECT_EQ(stored("host.Text"), settings().host);
     EXPECT_EQ(stored("user.Text"), "root");
@@ -109,8 +109,8 @@ TEST_F(InTheMainWindow, ThePanelWorksOnItsPagesAndTheWindowKeepsItsBoxesButNever
     w = make();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    EXPECT_EQ(w->mysqlPage->findChild<QLineEdit*>("db")->text(), m_database);
-    EXPECT_EQ(w->mysqlPage->findChild<QLineEdit*>("password")->text(), "");
+    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("db")->text(), m_database);
+    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("password")->text(), "");
     quit(*w);
 }
 
@@ -120,7 +120,7 @@ TEST_F(InTheMainWindow, TheBuilderButtonAndThePhpMenuWriteIntoTheCurrentDocument
     QAction* builder = w->commands().action("ToolbarButton9755");
     ASSERT_TRUE(builder);
     w->services().newDocument();
-    ASSERT_TRUE(w->CurrentEditor);
+    ASSERT_TRUE(w->CurrentEditor());
     w->updateActions();
     ASSERT_TRUE(builder->isEnabled());
     Modal::queue("query", [](QDialog* d) {
@@ -129,19 +129,19 @@ TEST_F(InTheMainWindow, TheBuilderButtonAndThePhpMenuWriteIntoTheCurrentDocument
         d->findChild<QPushButton*>("SpeedButton1")->click();
     });
     builder->trigger();
-    EXPECT_EQ(w->CurrentEditor->text(), "SELECT * FROM ");
+    EXPECT_EQ(w->CurrentEditor()->text(), "SELECT * FROM ");
 
     // Connected and with a document open the PHP button works; a "|" of the SQL stays.
-    auto* php = w->mysqlPage->findChild<QToolButton*>("SpeedButton15");
-    w->mysqlPage->findChild<QLineEdit*>("host")->setText(settings().host);
-    w->mysqlPage->findChild<QLineEdit*>("user")->setText("root");
-    w->mysqlPage->findChild<QLineEdit*>("db")->setText(m_database);
-    w->mysqlPage->findChild<QToolButton*>("SpeedButton13")->click();
+    auto* php = w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QToolButton*>("SpeedButton15");
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("host")->setText(settings().host);
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("user")->setText("root");
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("db")->setText(m_database);
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QToolButton*>("SpeedButton13")->click();
     EXPECT_TRUE(php->isEnabled());
     w->findChild<DatabasePanel*>("mysqlPanel")->sqlEditor()->setText("SELECT a || b FROM t");
-    w->CurrentEditor->setText("");
+    w->CurrentEditor()->setText("");
     trigger(*w, "Wstawjakomysqlquery1");
-    EXPECT_EQ(w->CurrentEditor->text(), "mysqli_query($polaczenie,\"SELECT a || b FROM t\");");
+    EXPECT_EQ(w->CurrentEditor()->text(), "mysqli_query($polaczenie,\"SELECT a || b FROM t\");");
     // Without a document the PHP code has nowhere to go.
     w->DisableDocumentControls();
     EXPECT_FALSE(php->isEnabled());
@@ -184,12 +184,12 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
     }
 
     auto w = make();
-    w->mysqlPage->findChild<QLineEdit*>("host")->setText(settings().host);
-    w->mysqlPage->findChild<QLineEdit*>("user")->setText(user);
-    w->mysqlPage->findChild<QLineEdit*>("password")->setText(password);
-    w->mysqlPage->findChild<QLineEdit*>("db")->setText(m_database);
-    w->mysqlPage->findChild<QToolButton*>("SpeedButton13")->click();
-    auto* tables = w->mysqlPage->findChild<QTreeWidget*>("lv_tables");
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("host")->setText(settings().host);
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("user")->setText(user);
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("password")->setText(password);
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("db")->setText(m_database);
+    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QToolButton*>("SpeedButton13")->click();
+    auto* tables = w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QTreeWidget*>("lv_tables");
     ASSERT_EQ(tables->topLevelItemCount(), 1);
     auto* panel = w->findChild<DatabasePanel*>("mysqlPanel");
     const QString folder = Kit::tempDir() + "/strony";
@@ -219,8 +219,8 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
     for (const char* marker : {"iso", "win", "utf8"}) {
         SCOPED_TRACE(marker);
         w->services().newDocument();
-        ASSERT_TRUE(w->CurrentEditor);
-        w->CurrentEditor->setEncodingMarker(marker);
+        ASSERT_TRUE(w->CurrentEditor());
+        w->CurrentEditor()->setEncodingMarker(marker);
         panel->sqlEditor()->setText(sql);
         Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);
         Modal::queue("zapwyb", [](QDialog* d) {
@@ -246,9 +246,9 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
         // The UPDATE form after a fetched record: its boxes show the record,
         // found under the columns' names.
         w->services().newDocument();
-        w->CurrentEditor->setEncodingMarker(marker);
-        w->CurrentEditor->setText("<?php\n");
-        w->CurrentEditor->setCaretOffset(6);
+        w->CurrentEditor()->setEncodingMarker(marker);
+        w->CurrentEditor()->setText("<?php\n");
+        w->CurrentEditor()->setCaretOffset(6);
         Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);
         trigger(*w, "Poczzbaz1");
         panel->sqlEditor()->setText("SELECT * FROM `zamówienia` WHERE nr = 1");
