@@ -60,6 +60,7 @@ protected:
         RegistryStore registry(QStringLiteral("kestrune"), Kit::registryPath());
         return registry.readString(SettingsStore::KeyPath, key, QStringLiteral("<brak>"));
     }
+    static QWidget* mysqlPage(MainWindow& w) { return w.findChild<QWidget*>("tbs_mysql"); }
     static void trigger(MainWindow& w, const char* name)
     {
         QAction* a = w.findChild<QAction*>(name);
@@ -73,29 +74,30 @@ TEST_F(InTheMainWindow, ThePanelWorksOnItsPagesAndTheWindowKeepsItsBoxesButNever
     adminRun("CREATE TABLE t (a INT)");
     adminRun("INSERT INTO t VALUES (5),(6)");
     auto w = make();
-    auto* host = w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("host");
+    auto* host = mysqlPage(*w)->findChild<QLineEdit*>("host");
     ASSERT_TRUE(host);
     host->setText(settings().host);
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("user")->setText("root");
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("db")->setText(m_database);
+    mysqlPage(*w)->findChild<QLineEdit*>("user")->setText("root");
+    mysqlPage(*w)->findChild<QLineEdit*>("db")->setText(m_database);
     // root has no password: what is typed here is only for the store's sake.
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("password")->setText("");
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QToolButton*>("SpeedButton13")->click();
-    auto* tables = w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QTreeWidget*>("lv_tables");
+    mysqlPage(*w)->findChild<QLineEdit*>("password")->setText("");
+    mysqlPage(*w)->findChild<QToolButton*>("SpeedButton13")->click();
+    auto* tables = mysqlPage(*w)->findChild<QTreeWidget*>("lv_tables");
     ASSERT_EQ(tables->topLevelItemCount(), 1);
-    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->tabText(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->indexOf(w->findChild<QWidget*>(QStringLiteral("tbs_mysql")))), "MySQL [" + m_database + "]");
+    auto* leftPages = w->findChild<QTabWidget*>("pgcntrl_left");
+    EXPECT_EQ(leftPages->tabText(leftPages->indexOf(mysqlPage(*w))), "MySQL [" + m_database + "]");
 
-    w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->setCurrentIndex(0);
+    w->findChild<QTabWidget*>("pgcntrl_left")->setCurrentIndex(0);
     w->findChild<DatabasePanel*>("mysqlPanel")->sqlEditor()->setText("SELECT a FROM t ORDER BY a");
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QToolButton*>("SpeedButton14")->click();
-    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_main"))->currentWidget(), w->findChild<QWidget*>(QStringLiteral("tbs_results")));
+    mysqlPage(*w)->findChild<QToolButton*>("SpeedButton14")->click();
+    EXPECT_EQ(w->findChild<QTabWidget*>("pgcntrl_main")->currentWidget(), w->findChild<QWidget*>("tbs_results"));
     // Entering the results page brought the MySQL page forward.
-    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->currentWidget(), w->findChild<QWidget*>(QStringLiteral("tbs_mysql")));
-    auto* grid = w->findChild<QWidget*>(QStringLiteral("tbs_results"))->findChild<QTableView*>("strGrid");
+    EXPECT_EQ(w->findChild<QTabWidget*>("pgcntrl_left")->currentWidget(), mysqlPage(*w));
+    auto* grid = w->findChild<QWidget*>("tbs_results")->findChild<QTableView*>("strGrid");
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(grid->model()->index(1, 0).data().toString(), "6");
 
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("password")->setText("tajne-haslo-123");
+    mysqlPage(*w)->findChild<QLineEdit*>("password")->setText("tajne-haslo-123");
     quit(*w);
     EXPECT_EQ(stored("host.Text"), settings().host);
     EXPECT_EQ(stored("user.Text"), "root");
@@ -109,8 +111,8 @@ TEST_F(InTheMainWindow, ThePanelWorksOnItsPagesAndTheWindowKeepsItsBoxesButNever
     w = make();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("db")->text(), m_database);
-    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("password")->text(), "");
+    EXPECT_EQ(mysqlPage(*w)->findChild<QLineEdit*>("db")->text(), m_database);
+    EXPECT_EQ(mysqlPage(*w)->findChild<QLineEdit*>("password")->text(), "");
     quit(*w);
 }
 
@@ -132,11 +134,11 @@ TEST_F(InTheMainWindow, TheBuilderButtonAndThePhpMenuWriteIntoTheCurrentDocument
     EXPECT_EQ(w->CurrentEditor()->text(), "SELECT * FROM ");
 
     // Connected and with a document open the PHP button works; a "|" of the SQL stays.
-    auto* php = w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QToolButton*>("SpeedButton15");
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("host")->setText(settings().host);
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("user")->setText("root");
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("db")->setText(m_database);
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QToolButton*>("SpeedButton13")->click();
+    auto* php = mysqlPage(*w)->findChild<QToolButton*>("SpeedButton15");
+    mysqlPage(*w)->findChild<QLineEdit*>("host")->setText(settings().host);
+    mysqlPage(*w)->findChild<QLineEdit*>("user")->setText("root");
+    mysqlPage(*w)->findChild<QLineEdit*>("db")->setText(m_database);
+    mysqlPage(*w)->findChild<QToolButton*>("SpeedButton13")->click();
     EXPECT_TRUE(php->isEnabled());
     w->findChild<DatabasePanel*>("mysqlPanel")->sqlEditor()->setText("SELECT a || b FROM t");
     w->CurrentEditor()->setText("");
@@ -184,12 +186,12 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
     }
 
     auto w = make();
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("host")->setText(settings().host);
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("user")->setText(user);
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("password")->setText(password);
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QLineEdit*>("db")->setText(m_database);
-    w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QToolButton*>("SpeedButton13")->click();
-    auto* tables = w->findChild<QWidget*>(QStringLiteral("tbs_mysql"))->findChild<QTreeWidget*>("lv_tables");
+    mysqlPage(*w)->findChild<QLineEdit*>("host")->setText(settings().host);
+    mysqlPage(*w)->findChild<QLineEdit*>("user")->setText(user);
+    mysqlPage(*w)->findChild<QLineEdit*>("password")->setText(password);
+    mysqlPage(*w)->findChild<QLineEdit*>("db")->setText(m_database);
+    mysqlPage(*w)->findChild<QToolButton*>("SpeedButton13")->click();
+    auto* tables = mysqlPage(*w)->findChild<QTreeWidget*>("lv_tables");
     ASSERT_EQ(tables->topLevelItemCount(), 1);
     auto* panel = w->findChild<DatabasePanel*>("mysqlPanel");
     const QString folder = Kit::tempDir() + "/strony";

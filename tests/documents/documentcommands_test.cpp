@@ -99,13 +99,16 @@ TEST_F(Window, theDocumentCommandsSitInTheirMenusWithTheirShortcuts)
               (QStringList {"P&usty dokument", "Nowy wg &domyślnego", "Sza&blony", "Tekst formatowny we &WYSIWYG"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Ogonki"))),
               (QStringList {"kodowanie &ISO", "kodowanie &Windows CP"}));
-    EXPECT_TRUE(captions(w->findChild<QMenu*>(QStringLiteral("menu_doc"))).contains(QStringLiteral("&Otwórz plik pod kursorem")));
-    EXPECT_TRUE(captions(w->findChild<QMenu*>(QStringLiteral("menu_doc"))).contains(QStringLiteral("Wstaw kolor z &palety")));
-    EXPECT_TRUE(captions(w->findChild<QMenu*>(QStringLiteral("menu_doc"))).contains(QStringLiteral("We wstawianiu zmień: \" na \\\"")));
-    EXPECT_TRUE(captions(w->findChild<QMenu*>(QStringLiteral("menu_doc"))).contains(QStringLiteral("We wstawianiu zmień ' na \\'")));
-    EXPECT_TRUE(captions(w->findChild<QMenu*>(QStringLiteral("menu_doc"))).contains(QStringLiteral("Tagi małymi literami (zgodne z XHTML) - beta")));
-    EXPECT_EQ(captions(w->findChild<QMenu*>(QStringLiteral("menu_docs"))), (QStringList {"&Zamknij plik", "Zamknij &wszystkie"}));
-    EXPECT_EQ(w->findChild<QMenu*>(QStringLiteral("menu_doc"))->objectName(), QStringLiteral("menu_doc"));
+    QMenu* popup = w->findChild<QMenu*>("menu_doc");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(captions(popup).contains(QStringLiteral("&Otwórz plik pod kursorem")));
+    EXPECT_TRUE(captions(popup).contains(QStringLiteral("Wstaw kolor z &palety")));
+    EXPECT_TRUE(captions(popup).contains(QStringLiteral("We wstawianiu zmień: \" na \\\"")));
+    EXPECT_TRUE(captions(popup).contains(QStringLiteral("We wstawianiu zmień ' na \\'")));
+    EXPECT_TRUE(captions(popup).contains(QStringLiteral("Tagi małymi literami (zgodne z XHTML) - beta")));
+    EXPECT_EQ(captions(w->findChild<QMenu*>("menu_docs")), (QStringList {"&Zamknij plik", "Zamknij &wszystkie"}));
+    // The popup the editors are given.
+    EXPECT_EQ(w->editorPopup(), popup);
 
     const std::pair<const char*, const char*> shortcuts[] = {
         {"Pusty1", "Ctrl+N"},
@@ -162,11 +165,11 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
     EXPECT_TRUE(action(*w, "nacp")->isChecked());
     EXPECT_FALSE(action(*w, "naiso")->isChecked());
     EXPECT_EQ(w->CurrentEditor()->encodingMarker(), QStringLiteral("win"));
-    w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_main"))->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("tbs_preview")));
+    w->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w->findChild<QWidget*>("tbs_preview"));
     w->updateActions();
     EXPECT_FALSE(action(*w, "naiso")->isEnabled());
     EXPECT_FALSE(action(*w, "insertcolor")->isEnabled());
-    w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_main"))->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("tbs_edit")));
+    w->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w->findChild<QWidget*>("tbs_edit"));
 
     // The default template, then its fields.
     Kit::prompt().expect(QStringLiteral("Podaj tytuł strony"), QStringLiteral("Tytuł"));
@@ -178,7 +181,7 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
     EXPECT_TRUE(w->CurrentEditor()->text().contains(QStringLiteral("<TITLE>Tytuł</TITLE>")));
 
     // Switching back: the first one's marker ticks its command.
-    w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_docs"))->setCurrentIndex(0);
+    w->findChild<QTabWidget*>("pgcntrl_docs")->setCurrentIndex(0);
     EXPECT_TRUE(action(*w, "nacp")->isChecked());
 
     // Closing the last document takes CurrentEditor away and disables the commands.
@@ -247,9 +250,9 @@ TEST_F(Window, insertionUsesTheWindowsOptionsAndShowsTheCodePage)
     ep.colorPalette = [](EditorServices&) -> std::optional<QString> { return QStringLiteral("#FF8000"); };
     auto w = make(std::move(ep));
     w->documents().NewDocument({});
-    w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_main"))->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("tbs_preview")));
+    w->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w->findChild<QWidget*>("tbs_preview"));
     w->services().InsertText(QStringLiteral("<FONT COLOR=\"|\">"));
-    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_main"))->currentWidget(), w->findChild<QWidget*>(QStringLiteral("tbs_edit")));
+    EXPECT_EQ(w->findChild<QTabWidget*>("pgcntrl_main")->currentWidget(), w->findChild<QWidget*>("tbs_edit"));
     EXPECT_EQ(w->CurrentEditor()->text(), QStringLiteral("<FONT COLOR=\"\">"));
     EXPECT_EQ(w->services().LastInserted(), QStringLiteral("<FONT COLOR=\"|\">"));
 
@@ -331,11 +334,11 @@ TEST_F(Window, theFilePanelAndTheWordAtTheCaretOpenDocuments)
     file(QStringLiteral("menu.php"), "<?php ?>");
     const QString index = file(QStringLiteral("index.php"), "<?php include 'menu'; ?>");
     auto w = make();
-    auto* model = qobject_cast<QFileSystemModel*>(w->findChild<QListView*>(QStringLiteral("lst_file"))->model());
+    auto* model = qobject_cast<QFileSystemModel*>(w->findChild<QListView*>("lst_file")->model());
     ASSERT_NE(model, nullptr);
-    w->findChild<QListView*>(QStringLiteral("lst_file"))->setRootIndex(model->setRootPath(dir));
-    w->findChild<QListView*>(QStringLiteral("lst_file"))->setCurrentIndex(model->index(index));
-    emit w->findChild<QListView*>(QStringLiteral("lst_file"))->doubleClicked(model->index(index));
+    w->findChild<QListView*>("lst_file")->setRootIndex(model->setRootPath(dir));
+    w->findChild<QListView*>("lst_file")->setCurrentIndex(model->index(index));
+    emit w->findChild<QListView*>("lst_file")->doubleClicked(model->index(index));
     ASSERT_EQ(w->documents().count(), 1);
     EXPECT_EQ(w->documents().currentHint(), index);
 

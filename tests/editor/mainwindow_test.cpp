@@ -102,7 +102,7 @@ protected:
 
     static void addStandInDocument(MainWindow& w)
     {
-        w.findChild<QTabWidget*>(QStringLiteral("pgcntrl_docs"))->addTab(new QWidget, QStringLiteral("[bez_nazwy]"));
+        w.findChild<QTabWidget*>("pgcntrl_docs")->addTab(new QWidget, QStringLiteral("[bez_nazwy]"));
         w.EnableDocumentControls();
     }
 
@@ -128,7 +128,7 @@ TEST_F(TheMainWindow, firstStartWithAnEmptyStoreHasExactlyTheDefaults)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Tervion Software: Kestrune 4.1 PHP"));
     EXPECT_EQ(w->settings(), SettingsStore::defaults());
     EXPECT_TRUE(w->settings().DefaultTemplate.endsWith(QStringLiteral("/dane/szablony/Standard Kestrune.mtp")));
-    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("macros_category"))->currentText(), QStringLiteral("PHP"));
+    EXPECT_EQ(w->findChild<QComboBox*>("macros_category")->currentText(), QStringLiteral("PHP"));
     EXPECT_FALSE(w->projectsDocked());
     EXPECT_EQ(w->linkChecker(), nullptr);
     EXPECT_EQ(w->linkCheckerHeight(), 0);
@@ -214,16 +214,16 @@ TEST_F(TheMainWindow, hasTheTenMenusNineToolbarsAndTheDesignedPages)
             c << tabs->widget(i)->objectName() + QLatin1Char('=') + tabs->tabText(i);
         return c;
     };
-    EXPECT_EQ(captions(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))),
+    EXPECT_EQ(captions(w->findChild<QTabWidget*>("pgcntrl_left")),
               (QStringList {"tbs_mycomp=&Mój komputer", "tbs_editor=Edytor tagów HTML", "TabSheet1=Elementy &użytkownika",
                             "tbs_mysql=My&SQL"}));
-    EXPECT_EQ(captions(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_main"))),
+    EXPECT_EQ(captions(w->findChild<QTabWidget*>("pgcntrl_main")),
               (QStringList {"tbs_edit=Edycja kodu HTML", "tbs_preview=Przeglądanie", "tbs_diagram=Diagr&am",
                             "tbs_results=Wyniki SQL"}));
-    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_main"))->tabPosition(), QTabWidget::South);
-    EXPECT_GE(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->minimumWidth(), 215);
-    EXPECT_TRUE(w->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked());
-    EXPECT_FALSE(w->findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->isChecked());
+    EXPECT_EQ(w->findChild<QTabWidget*>("pgcntrl_main")->tabPosition(), QTabWidget::South);
+    EXPECT_GE(w->findChild<QTabWidget*>("pgcntrl_left")->minimumWidth(), 215);
+    EXPECT_TRUE(w->findChild<QCheckBox*>("CheckBox1")->isChecked());
+    EXPECT_FALSE(w->findChild<QCheckBox*>("CheckBox2")->isChecked());
     EXPECT_EQ(w->statusPanel(3)->text(),
               QStringLiteral("Witaj w edytorze Kestrune 4.1. Życzymy Tobie wszystkiego najlepszego!"));
     for (int i = 1; i <= 4; ++i)
@@ -240,7 +240,7 @@ TEST_F(TheMainWindow, itsServicesTellWhichMainPageShows)
         services.showMainPage(QString::fromLatin1(page));
         EXPECT_EQ(services.currentMainPage(), QString::fromLatin1(page));
     }
-    w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_main"))->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("tbs_preview")));
+    w->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w->findChild<QWidget*>("tbs_preview"));
     EXPECT_EQ(services.currentMainPage(), QStringLiteral("tbs_preview"));
 }
 
@@ -250,11 +250,11 @@ TEST_F(TheMainWindow, theLeftPagesAndTheStatusPanelsShowTheirCaptionsWhole)
     w->show();
     QApplication::processEvents();
     // The left pages' captions in the window's first size.
-    QTabBar* bar = w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->tabBar();
+    QTabBar* bar = w->findChild<QTabWidget*>("pgcntrl_left")->tabBar();
     for (int i = 0; i < bar->count(); ++i) {
         const QString caption = bar->tabText(i).remove(QLatin1Char('&'));
         const QRect r = bar->tabRect(i);
-        const int length = w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->tabPosition() == QTabWidget::West ? r.height() : r.width();
+        const int length = w->findChild<QTabWidget*>("pgcntrl_left")->tabPosition() == QTabWidget::West ? r.height() : r.width();
         EXPECT_GE(length, bar->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
         EXPECT_TRUE(bar->rect().contains(r)) << caption.toStdString() << " lies outside the tab bar";
     }
@@ -322,7 +322,7 @@ TEST_F(TheMainWindow, documentCommandsAreOffAtStartOnWithADocumentAndOffAfterThe
             EXPECT_EQ(w->commands().menu(menu)->menuAction()->isEnabled(), open) << menu.toStdString();
         for (const QString& menu : {QStringLiteral("&Plik"), QStringLiteral("&Widok"), QStringLiteral("Pomo&c")})
             EXPECT_TRUE(w->commands().menu(menu)->menuAction()->isEnabled());
-        EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("tbs_editor"))->isEnabled(), open);
+        EXPECT_EQ(w->findChild<QWidget*>("tbs_editor")->isEnabled(), open);
     };
     check(false);
     addStandInDocument(*w);
@@ -367,7 +367,7 @@ TEST_F(TheMainWindow, refusedClosingKeepsTheWindowAndTheSettingsAreWrittenAllThe
     w->settings().PathCopy = true;
     w->settings().PreviewHost = QStringLiteral("http://127.0.0.1/");
     w->settings().EscapeSingleQuotes = true;
-    w->findChild<QComboBox*>(QStringLiteral("macros_category"))->setEditText(QStringLiteral("JavaScript"));
+    w->findChild<QComboBox*>("macros_category")->setEditText(QStringLiteral("JavaScript"));
     Kit::prompt().expect(kCloseAll, QMessageBox::No);
     EXPECT_FALSE(w->close());
     EXPECT_EQ(w->documents().count(), 1);
@@ -386,7 +386,7 @@ TEST_F(TheMainWindow, refusedClosingKeepsTheWindowAndTheSettingsAreWrittenAllThe
     EXPECT_FALSE(again->settings().PathRelative);
     EXPECT_TRUE(again->settings().PathCopy);
     EXPECT_TRUE(again->settings().EscapeSingleQuotes);
-    EXPECT_EQ(again->findChild<QComboBox*>(QStringLiteral("macros_category"))->currentText(), QStringLiteral("JavaScript"));
+    EXPECT_EQ(again->findChild<QComboBox*>("macros_category")->currentText(), QStringLiteral("JavaScript"));
 }
 
 TEST_F(TheMainWindow, exceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn)
@@ -404,7 +404,7 @@ TEST_F(TheMainWindow, exceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn)
 
     // Still working: the next command runs.
     action(*w, QStringLiteral("tekst_ch"))->trigger();
-    EXPECT_TRUE(w->findChild<QToolBar*>(QStringLiteral("tlb_tekst"))->isHidden());
+    EXPECT_TRUE(w->findChild<QToolBar*>("tlb_tekst")->isHidden());
 }
 
 TEST_F(TheMainWindow, errorReportAddressIsASetting)
@@ -450,7 +450,7 @@ TEST_F(TheMainWindow, dockedProjectsWindowIsDockedAgainAtTheNextStart)
     EXPECT_EQ(projects->selected, QList<int> {0});
     w->dockProjects();
     EXPECT_TRUE(w->projectsDocked());
-    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->count(), 5);
+    EXPECT_EQ(w->findChild<QTabWidget*>("pgcntrl_left")->count(), 5);
     // A current project is remembered by its index.
     projects->path = QStringLiteral("/srv/strona");
     projects->index = 2;
@@ -461,7 +461,7 @@ TEST_F(TheMainWindow, dockedProjectsWindowIsDockedAgainAtTheNextStart)
 
     w = make(ep);
     EXPECT_TRUE(w->projectsDocked());
-    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->widget(4), &projects->window);
+    EXPECT_EQ(w->findChild<QTabWidget*>("pgcntrl_left")->widget(4), &projects->window);
     EXPECT_EQ(projects->selected, QList<int> {2});
     w->undockProjects();
     EXPECT_FALSE(w->projectsDocked());
@@ -500,7 +500,7 @@ TEST_F(TheMainWindow, dockedLinkCheckerIsCreatedAgainAtTheNextStartAndFollowsThe
     checker = nullptr;
     w = make(ep);
     ASSERT_NE(checker, nullptr);
-    EXPECT_EQ(checker->window.parentWidget(), w->findChild<QWidget*>(QStringLiteral("Panel6")));
+    EXPECT_EQ(checker->window.parentWidget(), w->findChild<QWidget*>("Panel6"));
     EXPECT_EQ(w->linkCheckerHeight(), 100);
     EXPECT_FALSE(checker->window.isEnabled());
     addStandInDocument(*w);
@@ -510,7 +510,7 @@ TEST_F(TheMainWindow, dockedLinkCheckerIsCreatedAgainAtTheNextStartAndFollowsThe
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     w->resize(900, 650);
-    QTRY_COMPARE(checker->window.width(), w->findChild<QWidget*>(QStringLiteral("Panel6"))->width());
+    QTRY_COMPARE(checker->window.width(), w->findChild<QWidget*>("Panel6")->width());
 
     // Taken out of the panel, the panel has no height and nothing is stored.
     checker->window.setParent(nullptr);
@@ -524,16 +524,16 @@ TEST_F(TheMainWindow, visibilityCommandsToggleTheirTargetAndTickWhileItIsVisible
 {
     auto w = make();
     const std::pair<const char*, QWidget*> pairs[] = {
-        {"tlbmain_ch", w->findChild<QToolBar*>(QStringLiteral("tlb_main"))},
-        {"czeste_ch", w->findChild<QToolBar*>(QStringLiteral("tlb_czeste"))},
-        {"tekst_ch", w->findChild<QToolBar*>(QStringLiteral("tlb_tekst"))},
-        {"tools_ch", w->findChild<QToolBar*>(QStringLiteral("tlb_tools"))},
-        {"tabele_ch", w->findChild<QToolBar*>(QStringLiteral("tlb_tabele"))},
-        {"forms_ch", w->findChild<QToolBar*>(QStringLiteral("tlb_forms"))},
-        {"scripts_ch", w->findChild<QToolBar*>(QStringLiteral("tlb_script"))},
-        {"media_ch", w->findChild<QToolBar*>(QStringLiteral("tlb_mm"))},
-        {"php_ch", w->findChild<QToolBar*>(QStringLiteral("tlb_php"))},
-        {"zasoby_ch", w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))},
+        {"tlbmain_ch", w->findChild<QToolBar*>("tlb_main")},
+        {"czeste_ch", w->findChild<QToolBar*>("tlb_czeste")},
+        {"tekst_ch", w->findChild<QToolBar*>("tlb_tekst")},
+        {"tools_ch", w->findChild<QToolBar*>("tlb_tools")},
+        {"tabele_ch", w->findChild<QToolBar*>("tlb_tabele")},
+        {"forms_ch", w->findChild<QToolBar*>("tlb_forms")},
+        {"scripts_ch", w->findChild<QToolBar*>("tlb_script")},
+        {"media_ch", w->findChild<QToolBar*>("tlb_mm")},
+        {"php_ch", w->findChild<QToolBar*>("tlb_php")},
+        {"zasoby_ch", w->findChild<QTabWidget*>("pgcntrl_left")},
     };
     w->updateActions();
     for (const auto& [name, target] : pairs) {
@@ -557,11 +557,11 @@ TEST_F(TheMainWindow, layoutAndStoredControlsComeBackWhenTheWindowIsFirstShown)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     action(*w, QStringLiteral("media_ch"))->trigger();
-    w->addToolBar(Qt::LeftToolBarArea, w->findChild<QToolBar*>(QStringLiteral("tlb_php")));
-    w->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(false);
-    w->findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(true);
-    w->findChild<QSplitter*>(QStringLiteral("splitter_main"))->setSizes({300, 400});
-    QTRY_COMPARE(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->width(), 300);
+    w->addToolBar(Qt::LeftToolBarArea, w->findChild<QToolBar*>("tlb_php"));
+    w->findChild<QCheckBox*>("CheckBox1")->setChecked(false);
+    w->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
+    w->findChild<QSplitter*>("splitter_main")->setSizes({300, 400});
+    QTRY_COMPARE(w->findChild<QTabWidget*>("pgcntrl_left")->width(), 300);
     quit(*w);
     const QString layout = stored(QStringLiteral("layout"));
     EXPECT_FALSE(QByteArray::fromBase64(layout.toLatin1()).isEmpty());
@@ -573,15 +573,15 @@ TEST_F(TheMainWindow, layoutAndStoredControlsComeBackWhenTheWindowIsFirstShown)
 
     w = make();
     // Not before the window is shown.
-    EXPECT_TRUE(w->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked());
+    EXPECT_TRUE(w->findChild<QCheckBox*>("CheckBox1")->isChecked());
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    EXPECT_TRUE(w->findChild<QToolBar*>(QStringLiteral("tlb_mm"))->isHidden());
+    EXPECT_TRUE(w->findChild<QToolBar*>("tlb_mm")->isHidden());
     EXPECT_FALSE(action(*w, QStringLiteral("media_ch"))->isChecked());
-    EXPECT_EQ(w->toolBarArea(w->findChild<QToolBar*>(QStringLiteral("tlb_php"))), Qt::LeftToolBarArea);
-    EXPECT_FALSE(w->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked());
-    EXPECT_TRUE(w->findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->isChecked());
-    QTRY_COMPARE(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->width(), 300);
+    EXPECT_EQ(w->toolBarArea(w->findChild<QToolBar*>("tlb_php")), Qt::LeftToolBarArea);
+    EXPECT_FALSE(w->findChild<QCheckBox*>("CheckBox1")->isChecked());
+    EXPECT_TRUE(w->findChild<QCheckBox*>("CheckBox2")->isChecked());
+    QTRY_COMPARE(w->findChild<QTabWidget*>("pgcntrl_left")->width(), 300);
     quit(*w);
 }
 
@@ -591,12 +591,12 @@ TEST_F(TheMainWindow, fileAndTagBoxesKeepTheirWidthsWhenTheSplitterMoves)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     for (int left : {260, 340}) {
-        w->findChild<QSplitter*>(QStringLiteral("splitter_main"))->setSizes({left, 800 - left});
+        w->findChild<QSplitter*>("splitter_main")->setSizes({left, 800 - left});
         // The tag page is laid out when shown.
-        w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("tbs_editor")));
-        QTRY_COMPARE(w->findChild<QComboBox*>(QStringLiteral("cmb_tags"))->width(), w->findChild<QWidget*>(QStringLiteral("Panel2"))->width() - 22);
-        w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("tbs_mycomp")));
-        QTRY_COMPARE(w->findChild<QComboBox*>(QStringLiteral("cmb_dir"))->width(), w->findChild<QTreeView*>(QStringLiteral("trv_dir"))->width());
+        w->findChild<QTabWidget*>("pgcntrl_left")->setCurrentWidget(w->findChild<QWidget*>("tbs_editor"));
+        QTRY_COMPARE(w->findChild<QComboBox*>("cmb_tags")->width(), w->findChild<QWidget*>("Panel2")->width() - 22);
+        w->findChild<QTabWidget*>("pgcntrl_left")->setCurrentWidget(w->findChild<QWidget*>("tbs_mycomp"));
+        QTRY_COMPARE(w->findChild<QComboBox*>("cmb_dir")->width(), w->findChild<QTreeView*>("trv_dir")->width());
     }
     quit(*w);
 }
@@ -612,38 +612,42 @@ TEST_F(TheMainWindow, theFilePanelShowsTheFolderItsBoxNames)
     auto w = make();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    auto* folders = qobject_cast<QFileSystemModel*>(w->findChild<QTreeView*>(QStringLiteral("trv_dir"))->model());
-    auto* files = qobject_cast<QFileSystemModel*>(w->findChild<QListView*>(QStringLiteral("lst_file"))->model());
+    auto* tree = w->findChild<QTreeView*>("trv_dir");
+    auto* list = w->findChild<QListView*>("lst_file");
+    auto* box = w->findChild<QComboBox*>("cmb_dir");
+    ASSERT_TRUE(tree && list && box);
+    auto* folders = qobject_cast<QFileSystemModel*>(tree->model());
+    auto* files = qobject_cast<QFileSystemModel*>(list->model());
     ASSERT_TRUE(folders && files);
     const auto showing = [&](const QString& path) {
-        const QModelIndex current = w->findChild<QTreeView*>(QStringLiteral("trv_dir"))->currentIndex();
+        const QModelIndex current = tree->currentIndex();
         return folders->filePath(current) == path && files->rootPath() == path
-            && w->findChild<QComboBox*>(QStringLiteral("cmb_dir"))->currentData().toString() == path
-            && w->findChild<QComboBox*>(QStringLiteral("cmb_dir"))->currentText() == QDir::toNativeSeparators(path)
-            && w->findChild<QTreeView*>(QStringLiteral("trv_dir"))->viewport()->rect().intersects(w->findChild<QTreeView*>(QStringLiteral("trv_dir"))->visualRect(current));
+            && box->currentData().toString() == path
+            && box->currentText() == QDir::toNativeSeparators(path)
+            && tree->viewport()->rect().intersects(tree->visualRect(current));
     };
     // At start: the home folder, in view in the tree and listed below it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return showing(QDir::homePath()); }, 10000))
-        << folders->filePath(w->findChild<QTreeView*>(QStringLiteral("trv_dir"))->currentIndex()).toStdString() << " / "
-        << w->findChild<QComboBox*>(QStringLiteral("cmb_dir"))->currentText().toStdString();
+        << folders->filePath(tree->currentIndex()).toStdString() << " / "
+        << box->currentText().toStdString();
 
     // A folder chosen in the tree is named by the box; the next one takes its place there.
-    const int items = w->findChild<QComboBox*>(QStringLiteral("cmb_dir"))->count();
-    w->findChild<QTreeView*>(QStringLiteral("trv_dir"))->setCurrentIndex(folders->index(a));
+    const int items = box->count();
+    tree->setCurrentIndex(folders->index(a));
     EXPECT_TRUE(QTest::qWaitFor([&] { return showing(a); }, 10000));
-    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cmb_dir"))->count(), items + 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return files->rowCount(w->findChild<QListView*>(QStringLiteral("lst_file"))->rootIndex()) == 1; }, 10000));
-    w->findChild<QTreeView*>(QStringLiteral("trv_dir"))->setCurrentIndex(folders->index(b));
+    EXPECT_EQ(box->count(), items + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return files->rowCount(list->rootIndex()) == 1; }, 10000));
+    tree->setCurrentIndex(folders->index(b));
     EXPECT_TRUE(QTest::qWaitFor([&] { return showing(b); }, 10000));
-    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cmb_dir"))->count(), items + 1);
+    EXPECT_EQ(box->count(), items + 1);
 
     // A folder chosen in the box leads the tree and the list.
-    const int root = w->findChild<QComboBox*>(QStringLiteral("cmb_dir"))->findData(QDir::rootPath());
+    const int root = box->findData(QDir::rootPath());
     ASSERT_GE(root, 0);
-    w->findChild<QComboBox*>(QStringLiteral("cmb_dir"))->setCurrentIndex(root);
-    emit w->findChild<QComboBox*>(QStringLiteral("cmb_dir"))->activated(root);
+    box->setCurrentIndex(root);
+    emit box->activated(root);
     EXPECT_TRUE(QTest::qWaitFor([&] { return showing(QDir::rootPath()); }, 10000));
-    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("cmb_dir"))->count(), items);
+    EXPECT_EQ(box->count(), items);
     quit(*w);
 }
 
@@ -656,7 +660,7 @@ TEST_F(TheMainWindow, recentFilesAreReadAtStartAndWrittenAtClosing)
         ASSERT_TRUE(ini.save());
     }
     auto w = make();
-    auto* recent = w->findChild<QMenu*>(QStringLiteral("Otwrzponownie1"));
+    auto* recent = w->findChild<QMenu*>("Otwrzponownie1");
     ASSERT_NE(recent, nullptr);
     EXPECT_TRUE(w->commands().menu(QStringLiteral("&Plik"))->actions().contains(recent->menuAction()));
     EXPECT_EQ(recent->title(), QStringLiteral("Otwórz po&nownie"));
@@ -747,10 +751,10 @@ TEST_F(TheMainWindow, failureOfAPageEntryHandlerIsDropped)
     EntryPoints ep;
     ep.mysql = [&](MainWindow&) { return std::make_unique<ThrowingMySql>(&entered); };
     auto w = make(ep);
-    w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_main"))->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("tbs_results")));
+    w->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w->findChild<QWidget*>("tbs_results"));
     EXPECT_EQ(entered, 1);
     EXPECT_TRUE(Kit::prompt().records().isEmpty());
-    w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_main"))->setCurrentWidget(w->findChild<QWidget*>(QStringLiteral("tbs_edit")));
+    w->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w->findChild<QWidget*>("tbs_edit"));
 }
 
 TEST_F(TheMainWindow, toolbarButtonsOfCommandsNotBuiltYetDoNothing)

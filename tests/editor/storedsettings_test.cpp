@@ -159,15 +159,15 @@ TEST_F(StoredSettings, aSessionOfAnEarlierVersionComesBackWhole)
             if (!p.visible)
                 tb->hide();
         }
-        w->findChild<QSplitter*>(QStringLiteral("splitter_main"))->setSizes({300, 408});
-        QTRY_COMPARE(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->width(), 300);
-        auto* dirSplitter = qobject_cast<QSplitter*>(w->findChild<QTreeView*>(QStringLiteral("trv_dir"))->parentWidget());
+        w->findChild<QSplitter*>("splitter_main")->setSizes({300, 408});
+        QTRY_COMPARE(w->findChild<QTabWidget*>("pgcntrl_left")->width(), 300);
+        auto* dirSplitter = qobject_cast<QSplitter*>(w->findChild<QTreeView*>("trv_dir")->parentWidget());
         ASSERT_NE(dirSplitter, nullptr);
         const int total = dirSplitter->sizes().value(0) + dirSplitter->sizes().value(1);
         dirSplitter->setSizes({total / 3, total - total / 3});
-        w->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(false);
-        w->findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(true);
-        w->findChild<QComboBox*>(QStringLiteral("macros_category"))->setEditText(QStringLiteral("JavaScript"));
+        w->findChild<QCheckBox*>("CheckBox1")->setChecked(false);
+        w->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
+        w->findChild<QComboBox*>("macros_category")->setEditText(QStringLiteral("JavaScript"));
         w->settings() = sessionSettings();
         w->dockProjects();
         w->createLinkChecker(true);
@@ -200,7 +200,7 @@ TEST_F(StoredSettings, aSessionOfAnEarlierVersionComesBackWhole)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
 
     EXPECT_EQ(w->settings(), sessionSettings());
-    EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("macros_category"))->currentText(), QStringLiteral("JavaScript"));
+    EXPECT_EQ(w->findChild<QComboBox*>("macros_category")->currentText(), QStringLiteral("JavaScript"));
     EXPECT_TRUE(w->projectsDocked());
     ASSERT_NE(projects, nullptr);
     EXPECT_EQ(projects->selected, QList<int> {2});

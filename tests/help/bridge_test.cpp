@@ -106,6 +106,7 @@ TEST(HelpInTheMainWindow, theHelpWindowDocksAsAPageOfTheLeftPanelFloatsAgainAndI
     };
 
     auto main = make();
+    const auto leftPages = [&] { return main->findChild<QTabWidget*>("pgcntrl_left"); };
     HelpBrowser* help = helpOf(*main);
     ASSERT_NE(help, nullptr);
     main->services().ShowHelp(QStringLiteral("licencja.html"));
@@ -116,15 +117,15 @@ TEST(HelpInTheMainWindow, theHelpWindowDocksAsAPageOfTheLeftPanelFloatsAgainAndI
     click(help, "dockButton");
     ASSERT_TRUE(main->helpDocked());
     EXPECT_FALSE(help->isWindow());
-    EXPECT_EQ(main->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->count(), 5);
-    EXPECT_EQ(main->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->currentWidget(), help);
-    EXPECT_EQ(main->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->tabText(4), QStringLiteral("Pomoc"));
+    EXPECT_EQ(leftPages()->count(), 5);
+    EXPECT_EQ(leftPages()->currentWidget(), help);
+    EXPECT_EQ(leftPages()->tabText(4), QStringLiteral("Pomoc"));
     EXPECT_TRUE(help->isVisible());
-    main->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->setCurrentIndex(0);
+    leftPages()->setCurrentIndex(0);
     EXPECT_FALSE(help->isVisible());
     main->services().ShowHelp(QStringLiteral("pomoc.html"));
     waitForTitle(help, "Pomoc programu Kestrune");
-    EXPECT_EQ(main->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->currentWidget(), help);
+    EXPECT_EQ(leftPages()->currentWidget(), help);
     EXPECT_FALSE(help->isWindow());
     quit(*main);
     main.reset();
@@ -135,25 +136,25 @@ TEST(HelpInTheMainWindow, theHelpWindowDocksAsAPageOfTheLeftPanelFloatsAgainAndI
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     EXPECT_TRUE(main->helpDocked());
-    EXPECT_EQ(main->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->indexOf(help), 4);
-    EXPECT_EQ(main->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->currentIndex(), 0);
+    EXPECT_EQ(leftPages()->indexOf(help), 4);
+    EXPECT_EQ(leftPages()->currentIndex(), 0);
     EXPECT_FALSE(help->isVisible()) << "a page behind the current one stays hidden";
 
     // The dock button floats it again, above the other windows as before.
-    main->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->setCurrentWidget(help);
+    leftPages()->setCurrentWidget(help);
     click(help, "dockButton");
     EXPECT_FALSE(main->helpDocked());
     EXPECT_TRUE(help->isWindow());
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(help->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(main->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->count(), 4);
+    EXPECT_EQ(leftPages()->count(), 4);
 
     // Closed while docked, its page goes and it is hidden until asked for.
     click(help, "dockButton");
     ASSERT_TRUE(main->helpDocked());
     click(help, "Button2");
     EXPECT_FALSE(main->helpDocked());
-    EXPECT_EQ(main->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->count(), 4);
+    EXPECT_EQ(leftPages()->count(), 4);
     EXPECT_FALSE(help->isVisible());
     EXPECT_TRUE(help->isWindow());
     main->services().ShowHelp(QStringLiteral("licencja.html"));
@@ -164,7 +165,7 @@ TEST(HelpInTheMainWindow, theHelpWindowDocksAsAPageOfTheLeftPanelFloatsAgainAndI
 
     main = make();
     EXPECT_FALSE(main->helpDocked());
-    EXPECT_EQ(main->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->count(), 4);
+    EXPECT_EQ(leftPages()->count(), 4);
     main.reset();
 }
 

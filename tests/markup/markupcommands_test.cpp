@@ -186,7 +186,7 @@ TEST_F(MarkupCommandsInTheWindow, thePhpVariablesInsertTheClickedCaptionWithoutI
     QMenu* variables = w->findChild<QMenu*>(QStringLiteral("ZmiennePHP1"));
     ASSERT_NE(variables, nullptr);
     EXPECT_EQ(variables->actions().size(), 5);
-    EXPECT_TRUE(w->findChild<QMenu*>(QStringLiteral("menu_doc"))->actions().contains(variables->menuAction()));
+    EXPECT_TRUE(w->findChild<QMenu*>("menu_doc")->actions().contains(variables->menuAction()));
 }
 
 TEST_F(MarkupCommandsInTheWindow, repeatingAfterTheEmptyTagInsertsItAgainWithTheCaretBetween)

@@ -170,6 +170,8 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
         ASSERT_TRUE(store.flush());
     }
     auto w = make();
+    auto* leftPages = w->findChild<QTabWidget*>("pgcntrl_left");
+    ASSERT_NE(leftPages, nullptr);
     EXPECT_EQ(w->projects().ProjectPath(), "/drugi");
     QMenu* open = w->commands().menu("&Serwisy/&Otwórz");
     QStringList captions;
@@ -197,23 +199,23 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
 
     // Docked, the item brings its page forward; the dock button then closes the window.
     w->dockProjects();
-    w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->setCurrentIndex(0);
+    leftPages->setCurrentIndex(0);
     open->actions()[1]->trigger();
     EXPECT_EQ(w->projects().ProjectPath(), "/drugi");
     EXPECT_TRUE(open->actions()[1]->isChecked());
     EXPECT_FALSE(open->actions()[0]->isChecked());
-    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->currentWidget(), window);
-    const int pages = w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->count();
+    EXPECT_EQ(leftPages->currentWidget(), window);
+    const int pages = leftPages->count();
     click(window, "SpeedButton5");
     EXPECT_FALSE(w->projectsDocked());
-    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->count(), pages - 1);
+    EXPECT_EQ(leftPages->count(), pages - 1);
     EXPECT_FALSE(window->isVisible());
     // Docked again, its page is the one the left panel shows, not a tab
     // beyond the tab bar's scroll arrow.
-    w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->setCurrentIndex(0);
+    leftPages->setCurrentIndex(0);
     click(window, "SpeedButton5");
     EXPECT_TRUE(w->projectsDocked());
-    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->currentWidget(), window);
+    EXPECT_EQ(leftPages->currentWidget(), window);
     EXPECT_FALSE(window->isHidden());
 
     // "&Zamknij": no site is current, so no item keeps its tick.
@@ -265,15 +267,17 @@ TEST_F(SiteInTheMainWindow, dockedAtTheDefaultWidthTheDockButtonShowsAndClosingW
     write(SiteFiles::filePath("Jeden"), "[prj]\r\npath=" + site.toUtf8() + "\r\n");
     write(SiteFiles::filePath("Serwis o bardzo długiej nazwie, której nie skracam"), "[prj]\r\npath=/x\r\n");
     auto w = make();
+    auto* leftPages = w->findChild<QTabWidget*>("pgcntrl_left");
+    ASSERT_NE(leftPages, nullptr);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     w->dockProjects();
     QWidget* window = w->projects().widget();
-    w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->setCurrentWidget(window);
+    leftPages->setCurrentWidget(window);
     auto* dock = window->findChild<QAbstractButton*>("SpeedButton5");
     ASSERT_TRUE(dock);
     QTRY_VERIFY(dock->isVisible());
-    EXPECT_EQ(w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->width(), w->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->minimumWidth());
+    EXPECT_EQ(leftPages->width(), leftPages->minimumWidth());
 
     // The whole button lies inside the page area the left panel shows.
     QWidget* area = window->parentWidget();

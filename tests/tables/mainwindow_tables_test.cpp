@@ -137,7 +137,7 @@ TEST_F(TablesInTheMainWindow, CtrlSDuringTheCsvImportRunsNothing)
     EXPECT_TRUE(editor->isModified());
 
     // The same key outside the import saves.
-    window->findChild<QTabWidget*>(QStringLiteral("pgcntrl_docs"))->setCurrentIndex(0);
+    window->findChild<QTabWidget*>("pgcntrl_docs")->setCurrentIndex(0);
     ASSERT_EQ(window->CurrentEditor(), editor);
     pressCtrlS();
     QTRY_VERIFY(!editor->isModified());

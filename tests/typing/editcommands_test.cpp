@@ -63,7 +63,7 @@ TEST(EditCommands, EnablingFollowsTheDocumentThePageTheSelectionTheClipboardAndT
          [&] {
              w.editor()->selectAll();
              QGuiApplication::clipboard()->setText("schowek");
-             w.window->findChild<QTabWidget*>(QStringLiteral("pgcntrl_main"))->setCurrentWidget(w.window->findChild<QWidget*>(QStringLiteral("tbs_preview")));
+             w.window->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w.window->findChild<QWidget*>("tbs_preview"));
          },
          {}},
     };
@@ -72,7 +72,7 @@ TEST(EditCommands, EnablingFollowsTheDocumentThePageTheSelectionTheClipboardAndT
         for (const char* a : all)
             EXPECT_EQ(enabled(w, a), s.on.contains(QString::fromLatin1(a))) << s.name << ": " << a;
     }
-    w.window->findChild<QTabWidget*>(QStringLiteral("pgcntrl_main"))->setCurrentWidget(w.window->findChild<QWidget*>(QStringLiteral("tbs_edit")));
+    w.window->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w.window->findChild<QWidget*>("tbs_edit"));
     EXPECT_TRUE(enabled(w, "EditCut1"));
 
     // No document at all.
@@ -125,7 +125,7 @@ TEST(EditCommands, BookmarksBelongToTheirDocument)
     t.run("N310Click");
     second->setCaret(1, 1);
 
-    w.window->findChild<QTabWidget*>(QStringLiteral("pgcntrl_docs"))->setCurrentIndex(0);
+    w.window->findChild<QTabWidget*>("pgcntrl_docs")->setCurrentIndex(0);
     ASSERT_EQ(w.editor(), first);
     first->setCaret(1, 1);
     t.run("N311Click"); // go to 3
@@ -133,7 +133,7 @@ TEST(EditCommands, BookmarksBelongToTheirDocument)
     t.run("N92Click"); // 9 was never set
     EXPECT_EQ(first->caret(), (TextPos {2, 4}));
 
-    w.window->findChild<QTabWidget*>(QStringLiteral("pgcntrl_docs"))->setCurrentIndex(1);
+    w.window->findChild<QTabWidget*>("pgcntrl_docs")->setCurrentIndex(1);
     t.run("N311Click");
     EXPECT_EQ(second->caret(), (TextPos {3, 2}));
 }
@@ -158,7 +158,7 @@ TEST(EditCommands, LineNumbersAndColumnModeChangeTheCurrentEditorAtOnce)
     EXPECT_TRUE(w.editor()->columnSelectionMode());
     EXPECT_TRUE(columns->isChecked());
     w.window->services().newDocument();
-    emit w.window->findChild<QMenu*>(QStringLiteral("menu_doc"))->aboutToShow();
+    emit w.window->findChild<QMenu*>("menu_doc")->aboutToShow();
     EXPECT_FALSE(columns->isChecked()) << "the mark shows the current editor";
     EXPECT_TRUE(numbers->isChecked());
 }

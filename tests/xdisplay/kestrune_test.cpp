@@ -227,12 +227,12 @@ TEST_F(KestruneOnX, altSOpensTheSearchMenuEveryTime)
     QMenuBar* bar = window->menuBar();
     QMenu* search = window->findChild<QMenu*>(QStringLiteral("Szukaj1"));
     ASSERT_TRUE(search);
-    const int leftPage = window->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->currentIndex();
+    const int leftPage = window->findChild<QTabWidget*>("pgcntrl_left")->currentIndex();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(XDisplay::key(QStringLiteral("alt+s")));
         QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(search));
-        EXPECT_EQ(window->findChild<QTabWidget*>(QStringLiteral("pgcntrl_left"))->currentIndex(), leftPage);
+        EXPECT_EQ(window->findChild<QTabWidget*>("pgcntrl_left")->currentIndex(), leftPage);
         for (int n = 0; n < 3 && (QApplication::activePopupWidget() || bar->activeAction()); ++n) {
             ASSERT_TRUE(XDisplay::key(QStringLiteral("Escape")));
             QTest::qWaitFor([&] { return !QApplication::activePopupWidget() && !bar->activeAction(); }, 2000);
