@@ -12,7 +12,7 @@ namespace {
 class PanelEntry : public MySqlPanel {
 public:
     PanelEntry(MainWindow& main)
-        : m_panel(new DatabasePanel(main.mysqlPage, main.sqlResultsPage, main.services()))
+        : m_panel(new DatabasePanel(main.mysqlPage(), main.sqlResultsPage(), main.services()))
     {
     }
     void setDocumentControlsEnabled(bool enabled) override { m_panel->setDocumentControlsEnabled(enabled); }

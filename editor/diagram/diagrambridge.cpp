@@ -11,7 +11,7 @@ namespace {
 class DiagramEntry : public DiagramWindow {
 public:
     explicit DiagramEntry(MainWindow& main)
-        : m_window(new PageDiagramWindow(main.services(), main.diagramPage))
+        : m_window(new PageDiagramWindow(main.services(), main.diagramPage()))
     {
     }
     ~DiagramEntry() override { delete m_window.data(); }

@@ -21,7 +21,7 @@ public:
         : m_w(w)
     {
     }
-    int documentCount() override { return m_w.documentTabs->count(); }
+    int documentCount() override { return m_w.documentTabs()->count(); }
     int documentNumber() override
     {
         const DocumentTab* tab = m_w.documents().currentTab();
@@ -38,7 +38,7 @@ public:
         return m_w.documents().SaveEditorTextTo(path, error);
     }
     bool saveAs() override { return m_w.documents().SaveDocumentAs(); }
-    void showEditPage() override { m_w.mainPages->setCurrentWidget(m_w.codePage); }
+    void showEditPage() override { m_w.mainPages()->setCurrentWidget(m_w.codePage()); }
     void setDocumentControls(bool enabled) override
     {
         if (enabled)
@@ -46,7 +46,7 @@ public:
         else
             m_w.DisableDocumentControls();
     }
-    QString host() override { return m_w.PreviewHost; }
+    QString host() override { return m_w.settings().PreviewHost; }
     void setStatus(const QString& text) override
     {
         if (QLabel* panel = m_w.statusPanel(3))
@@ -66,16 +66,16 @@ void InstallPreview(EntryPoints& entryPoints)
         if (!w)
             return;
         auto* context = new WindowPreviewContext(*w);
-        auto* page = new PreviewPage(*context, w->previewPage);
+        auto* page = new PreviewPage(*context, w->previewPage());
         // Beside the settings store: the program's own folder, not a page's.
         page->recordCopiesIn(QFileInfo(w->registry().path()).absolutePath() + QStringLiteral("/preview-copies"));
         QObject::connect(page, &QObject::destroyed, [context] { delete context; });
-        w->previewPage->layout()->addWidget(page);
-        QObject::connect(w->mainPages, &QTabWidget::currentChanged, page, [w, page](int index) {
-            QWidget* shown = w->mainPages->widget(index);
-            if (shown == w->previewPage)
+        w->previewPage()->layout()->addWidget(page);
+        QObject::connect(w->mainPages(), &QTabWidget::currentChanged, page, [w, page](int index) {
+            QWidget* shown = w->mainPages()->widget(index);
+            if (shown == w->previewPage())
                 page->previewEntered();
-            else if (shown == w->codePage)
+            else if (shown == w->codePage())
                 page->editEntered();
         });
         QObject::connect(&w->documents(), &Documents::documentClosing, page, &PreviewPage::documentClosed);

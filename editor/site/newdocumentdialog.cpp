@@ -3,7 +3,6 @@
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/services/settings.h"
-#include "editor/site/guardedclick.h"
 #include "editor/site/templatedocuments.h"
 #include "editor/site/templatestore.h"
 #include "platform/core/datapaths.h"
@@ -61,7 +60,7 @@ NewDocumentDialog::NewDocumentDialog(EditorServices& services, QWidget* parent)
     auto* ua = new QAction(QStringLiteral("&Uaktualnij powiązania"), m_templates);
     ua->setObjectName(QStringLiteral("ua"));
     m_templates->addAction(ua);
-    onTriggered(ua, this, [this] { updateLinked(); });
+    connectGuarded(ua, &QAction::triggered, this, [this](bool) { updateLinked(); });
     connectGuarded(m_templates, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { newFromSelected(); });
 
     m_default = new QLineEdit(templatesPage);
@@ -77,12 +76,11 @@ NewDocumentDialog::NewDocumentDialog(EditorServices& services, QWidget* parent)
                                      QStringLiteral("*"));
     auto* help = folderButton(templatesPage, "SpeedButton9", QStringLiteral("Przeczytaj o szablonach w pomocy"), {});
     help->setIcon(Glyphs::dialogButton(4));
-    onClick(add, this, [this] { addTemplate(); });
-    onClick(remove, this, [this] { deleteTemplate(); });
-    onClick(removeAll, this, [this] { deleteAllTemplates(); });
-    onClick(makeDefault, this, [this] { setDefault(); });
-    onClick(help, this,
-            [this] { m_services.ShowHelp(QStringLiteral("szablony.html")); });
+    connectGuarded(add, &QAbstractButton::clicked, this, [this](bool) { addTemplate(); });
+    connectGuarded(remove, &QAbstractButton::clicked, this, [this](bool) { deleteTemplate(); });
+    connectGuarded(removeAll, &QAbstractButton::clicked, this, [this](bool) { deleteAllTemplates(); });
+    connectGuarded(makeDefault, &QAbstractButton::clicked, this, [this](bool) { setDefault(); });
+    connectGuarded(help, &QAbstractButton::clicked, this, [this](bool) { m_services.ShowHelp(QStringLiteral("szablony.html")); });
 
     auto* folderButtons = new QHBoxLayout;
     for (QToolButton* b : {add, remove, removeAll, makeDefault})
@@ -141,8 +139,8 @@ NewDocumentDialog::NewDocumentDialog(EditorServices& services, QWidget* parent)
     close->setObjectName(QStringLiteral("SpeedButton1"));
     for (QPushButton* b : {edit, update, close})
         b->setAutoDefault(false);
-    onClick(edit, this, [this] { editTemplate(); });
-    onClick(update, this, [this] { updateLinked(); });
+    connectGuarded(edit, &QAbstractButton::clicked, this, [this](bool) { editTemplate(); });
+    connectGuarded(update, &QAbstractButton::clicked, this, [this](bool) { updateLinked(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(edit);

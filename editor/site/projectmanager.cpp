@@ -3,7 +3,6 @@
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/services/settings.h"
-#include "editor/site/guardedclick.h"
 #include "editor/site/siteconfigdialog.h"
 #include "editor/site/sitefiles.h"
 #include "editor/site/templatedocuments.h"
@@ -76,9 +75,9 @@ ProjectManagerWindow::ProjectManagerWindow(EditorServices& services, QWidget* pa
     auto* remove = toolButton(this, "SpeedButton2", QStringLiteral("Usuń projekt"), {}, QStringLiteral("-"));
     auto* edit = toolButton(this, "SpeedButton3", QStringLiteral("Edycja ..."), {}, QStringLiteral("..."));
     connect(dock, &QToolButton::clicked, this, &ProjectManagerWindow::dockRequested);
-    onClick(add, this, [this] { addSite(); });
-    onClick(remove, this, [this] { deleteSite(); });
-    onClick(edit, this, [this] { editSite(); });
+    connectGuarded(add, &QAbstractButton::clicked, this, [this](bool) { addSite(); });
+    connectGuarded(remove, &QAbstractButton::clicked, this, [this](bool) { deleteSite(); });
+    connectGuarded(edit, &QAbstractButton::clicked, this, [this](bool) { editSite(); });
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(m_sites, 1);
@@ -121,8 +120,8 @@ ProjectManagerWindow::ProjectManagerWindow(EditorServices& services, QWidget* pa
                             Glyphs::Glyph::DocumentInfo, QStringLiteral("&Info nt. pliku"));
     auto* fresh = toolButton(this, "SpeedButton4", QStringLiteral("Nowy dokument w projekcie"),
                              Glyphs::Glyph::New, QStringLiteral("&Nowy"));
-    onClick(info, this, [this] { fileInfo(); });
-    onClick(fresh, this, [this] { newDocument(); });
+    connectGuarded(info, &QAbstractButton::clicked, this, [this](bool) { fileInfo(); });
+    connectGuarded(fresh, &QAbstractButton::clicked, this, [this](bool) { newDocument(); });
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addWidget(info);

@@ -114,7 +114,7 @@ private:
         if (!m_window)
             return;
         if (m_main.projectsDocked()) {
-            m_main.leftPages->setCurrentWidget(m_window);
+            m_main.leftPages()->setCurrentWidget(m_window);
         } else {
             m_window->show();
             m_window->raise();

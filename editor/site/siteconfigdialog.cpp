@@ -1,7 +1,6 @@
 #include "editor/site/siteconfigdialog.h"
 
 #include "editor/services/glyphs.h"
-#include "editor/site/guardedclick.h"
 #include "editor/site/sitefiles.h"
 #include "editor/site/templatedocuments.h"
 #include "editor/site/templatestore.h"
@@ -43,7 +42,7 @@ SiteConfigDialog::SiteConfigDialog(const QString& siteName, QWidget* parent)
     browseButton->setObjectName(QStringLiteral("DirectoryEdit1Button"));
     browseButton->setText(QStringLiteral("..."));
     browseButton->setToolTip(FolderQuestion);
-    onClick(browseButton, this, [this] { browse(); });
+    connectGuarded(browseButton, &QAbstractButton::clicked, this, [this](bool) { browse(); });
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(browseButton);
@@ -55,7 +54,7 @@ SiteConfigDialog::SiteConfigDialog(const QString& siteName, QWidget* parent)
     update->setObjectName(QStringLiteral("SpeedButton3"));
     update->setText(QStringLiteral("..."));
     update->setToolTip(QStringLiteral("Uaktualnij powiązane dokumenty ..."));
-    onClick(update, this, [this] { updateLinked(); });
+    connectGuarded(update, &QAbstractButton::clicked, this, [this](bool) { updateLinked(); });
     auto* templateRow = new QHBoxLayout;
     templateRow->addWidget(m_template, 1);
     templateRow->addWidget(update);
@@ -82,8 +81,8 @@ SiteConfigDialog::SiteConfigDialog(const QString& siteName, QWidget* parent)
     folders->setToolTip(QStringLiteral("Tworzy foldery w katalogu serwisu:\n- /grafika/\n- /dane/\n- /notatki/"));
     for (QPushButton* b : {ok, folders})
         b->setAutoDefault(false);
-    onClick(ok, this, [this] { save(); });
-    onClick(folders, this, [this] { createSubfolders(); });
+    connectGuarded(ok, &QAbstractButton::clicked, this, [this](bool) { save(); });
+    connectGuarded(folders, &QAbstractButton::clicked, this, [this](bool) { createSubfolders(); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(folders);
     buttons->addStretch();

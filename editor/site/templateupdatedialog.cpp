@@ -1,7 +1,6 @@
 #include "editor/site/templateupdatedialog.h"
 
 #include "editor/services/glyphs.h"
-#include "editor/site/guardedclick.h"
 #include "editor/site/templatedocuments.h"
 #include "editor/site/templateupdater.h"
 #include "platform/core/textfile.h"
@@ -47,7 +46,7 @@ TemplateUpdateDialog::TemplateUpdateDialog(const QString& templatePath, const QS
     cancel->setObjectName(QStringLiteral("SpeedButton2"));
     for (QPushButton* b : {ok, cancel})
         b->setAutoDefault(false);
-    onClick(ok, this, [this] { updateDocuments(); });
+    connectGuarded(ok, &QAbstractButton::clicked, this, [this](bool) { updateDocuments(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;

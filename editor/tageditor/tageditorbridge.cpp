@@ -17,8 +17,8 @@ class MainTagEditorPanel : public TagEditorPanel {
 public:
     explicit MainTagEditorPanel(MainWindow& w)
         : m_editor(w.services(),
-                   {w.tagEditorPage, w.tagBoxPanel, w.tagBox, w.doubleClickBox, w.autoUpdateBox,
-                    [&w] { w.leftPages->setCurrentWidget(w.tagEditorPage); },
+                   {w.tagEditorPage(), w.tagBoxPanel(), w.tagBox(), w.doubleClickBox(), w.autoUpdateBox(),
+                    [&w] { w.leftPages()->setCurrentWidget(w.tagEditorPage()); },
                     [&w]() -> std::optional<QString> {
                         const auto& palette = w.entryPointsInUse().colorPalette;
                         return palette ? palette(w.services()) : std::nullopt;

@@ -32,12 +32,12 @@ public:
 
         w.commands().setHandlers(&m_aids, {{"ManualPHP1Click", &TypingAids::openManualForWordAtCaret}});
         if (QAction* manual = w.commands().action(QStringLiteral("ManualPHP1")))
-            w.editorPopup->setDefaultAction(manual);
+            w.editorPopup()->setDefaultAction(manual);
         // The check marks show the current editor's state.
-        QObject::connect(w.editorPopup, &QMenu::aboutToShow, &w, [&w] {
-            DocumentEditor* e = w.CurrentEditor;
+        QObject::connect(w.editorPopup(), &QMenu::aboutToShow, &w, [&w] {
+            DocumentEditor* e = w.CurrentEditor();
             if (QAction* a = w.commands().action(QStringLiteral("linie_ch")))
-                a->setChecked(e ? e->lineNumbersVisible() : w.ShowLineNumbers);
+                a->setChecked(e ? e->lineNumbersVisible() : w.settings().ShowLineNumbers);
             if (QAction* a = w.commands().action(QStringLiteral("columns")))
                 a->setChecked(e && e->columnSelectionMode());
         });

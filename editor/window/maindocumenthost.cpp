@@ -20,13 +20,13 @@ public:
     }
 
     QWidget* dialogParent() override { return &m_w; }
-    QTabWidget* documentTabs() override { return m_w.documentTabs; }
+    QTabWidget* documentTabs() override { return m_w.m_documentTabs; }
     Highlighters& highlighters() override { return m_w.highlighters(); }
-    int nextDocumentNumber() override { return m_w.documentCounter++; }
+    int nextDocumentNumber() override { return m_w.m_documentCounter++; }
     void showEditPage() override
     {
-        if (m_w.mainPages->currentWidget() != m_w.codePage)
-            m_w.mainPages->setCurrentWidget(m_w.codePage);
+        if (m_w.m_mainPages->currentWidget() != m_w.m_codePage)
+            m_w.m_mainPages->setCurrentWidget(m_w.m_codePage);
     }
     void enableDocumentControls() override { m_w.EnableDocumentControls(); }
     void disableDocumentControls() override { m_w.DisableDocumentControls(); }
@@ -36,10 +36,10 @@ public:
         if (!m_w.recentFiles().items().contains(path))
             m_w.recentFiles().add(path);
     }
-    bool showLineNumbers() override { return m_w.ShowLineNumbers; }
+    bool showLineNumbers() override { return m_w.m_settings.ShowLineNumbers; }
     void currentEditorChanged(DocumentEditor* editor) override
     {
-        m_w.CurrentEditor = editor;
+        m_w.m_currentEditor = editor;
         m_w.actions().scheduleUpdate();
     }
     void encodingTicks(bool iso, bool win) override
@@ -58,7 +58,7 @@ public:
     }
     void editorCreated(DocumentEditor* editor) override
     {
-        editor->setContextMenu(m_w.editorPopup);
+        editor->setContextMenu(m_w.m_editorPopup);
         // The keys of the window's commands reach them from the editor; the
         // editor keeps the rest of its own (undo, clipboard ...).
         for (const CommandTable::Item& item : m_w.commands().items())
@@ -83,22 +83,22 @@ void MainWindow::buildDocuments()
     m_documentHost = std::make_unique<MainDocumentHost>(*this);
     m_documents = std::make_unique<Documents>(*m_documentHost);
 
-    editorPopup = m_commands->menu(QStringLiteral("menu_doc"));
-    documentTabsPopup = m_commands->menu(QStringLiteral("menu_docs"));
+    m_editorPopup = m_commands->menu(QStringLiteral("menu_doc"));
+    m_documentTabsPopup = m_commands->menu(QStringLiteral("menu_docs"));
     // Items of the main menu that the popups show too.
     if (QAction* a = m_commands->action(QStringLiteral("insertcolor")))
-        editorPopup->insertAction(editorPopup->actions().value(0), a);
+        m_editorPopup->insertAction(m_editorPopup->actions().value(0), a);
     if (QAction* a = m_commands->action(QStringLiteral("Zamknijplik1")))
-        documentTabsPopup->insertAction(documentTabsPopup->actions().value(0), a);
+        m_documentTabsPopup->insertAction(m_documentTabsPopup->actions().value(0), a);
     // The popup's own shortcuts (F4, F6) work wherever the window has the focus.
-    addActions(editorPopup->actions());
+    addActions(m_editorPopup->actions());
 
-    documentTabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(documentTabs->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const int index = documentTabs->tabBar()->tabAt(at);
+    m_documentTabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_documentTabs->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int index = m_documentTabs->tabBar()->tabAt(at);
         if (index < 0)
             return;
-        documentTabs->setCurrentIndex(index);
-        documentTabsPopup->popup(documentTabs->tabBar()->mapToGlobal(at));
+        m_documentTabs->setCurrentIndex(index);
+        m_documentTabsPopup->popup(m_documentTabs->tabBar()->mapToGlobal(at));
     });
 }

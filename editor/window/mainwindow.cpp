@@ -296,15 +296,15 @@ void MainWindow::buildWindow()
         tb->setIconSize(QSize(16, 16));
         byName.insert(tb->objectName(), tb);
     }
-    mainToolbar = byName.value(QStringLiteral("tlb_main"));
-    htmlBasicsToolbar = byName.value(QStringLiteral("tlb_czeste"));
-    textToolbar = byName.value(QStringLiteral("tlb_tekst"));
-    toolsToolbar = byName.value(QStringLiteral("tlb_tools"));
-    tablesToolbar = byName.value(QStringLiteral("tlb_tabele"));
-    formsToolbar = byName.value(QStringLiteral("tlb_forms"));
-    scriptsToolbar = byName.value(QStringLiteral("tlb_script"));
-    mediaToolbar = byName.value(QStringLiteral("tlb_mm"));
-    phpToolbar = byName.value(QStringLiteral("tlb_php"));
+    m_mainToolbar = byName.value(QStringLiteral("tlb_main"));
+    m_htmlBasicsToolbar = byName.value(QStringLiteral("tlb_czeste"));
+    m_textToolbar = byName.value(QStringLiteral("tlb_tekst"));
+    m_toolsToolbar = byName.value(QStringLiteral("tlb_tools"));
+    m_tablesToolbar = byName.value(QStringLiteral("tlb_tabele"));
+    m_formsToolbar = byName.value(QStringLiteral("tlb_forms"));
+    m_scriptsToolbar = byName.value(QStringLiteral("tlb_script"));
+    m_mediaToolbar = byName.value(QStringLiteral("tlb_mm"));
+    m_phpToolbar = byName.value(QStringLiteral("tlb_php"));
     for (int row = 0; row < kToolbarRows.size(); ++row) {
         if (row > 0)
             addToolBarBreak(Qt::TopToolBarArea);
@@ -312,15 +312,15 @@ void MainWindow::buildWindow()
             addToolBar(Qt::TopToolBarArea, byName.value(name));
     }
 
-    mainSplitter = new QSplitter(Qt::Horizontal, this);
-    mainSplitter->setObjectName(QStringLiteral("splitter_main"));
-    mainSplitter->setChildrenCollapsible(false);
+    m_mainSplitter = new QSplitter(Qt::Horizontal, this);
+    m_mainSplitter->setObjectName(QStringLiteral("splitter_main"));
+    m_mainSplitter->setChildrenCollapsible(false);
     buildLeftPanel();
     buildMainPages();
-    setCentralWidget(mainSplitter);
-    mainSplitter->setStretchFactor(0, 0);
-    mainSplitter->setStretchFactor(1, 1);
-    mainSplitter->setSizes({215, 493});
+    setCentralWidget(m_mainSplitter);
+    m_mainSplitter->setStretchFactor(0, 0);
+    m_mainSplitter->setStretchFactor(1, 1);
+    m_mainSplitter->setSizes({215, 493});
 
     buildStatusBar();
     buildCommands();
@@ -328,13 +328,13 @@ void MainWindow::buildWindow()
 
 void MainWindow::showFolder(const QString& path)
 {
-    auto* folders = static_cast<QFileSystemModel*>(folderTree->model());
+    auto* folders = static_cast<QFileSystemModel*>(m_folderTree->model());
     const QModelIndex index = folders->index(path);
     if (!index.isValid())
         return;
     // The tree's current folder names the list's folder and the box's text.
-    folderTree->setCurrentIndex(index);
-    folderTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    m_folderTree->setCurrentIndex(index);
+    m_folderTree->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void MainWindow::nameFolder(const QString& path)
@@ -342,16 +342,16 @@ void MainWindow::nameFolder(const QString& path)
     // Drives and the home folder stay in the box; any other folder has one
     // entry of its own, replaced as the folder changes.
     constexpr int kChosenRole = Qt::UserRole + 1;
-    const int chosen = folderBox->findData(true, kChosenRole);
-    if (chosen >= 0 && folderBox->itemData(chosen).toString() != path)
-        folderBox->removeItem(chosen);
-    int index = folderBox->findData(path);
+    const int chosen = m_folderBox->findData(true, kChosenRole);
+    if (chosen >= 0 && m_folderBox->itemData(chosen).toString() != path)
+        m_folderBox->removeItem(chosen);
+    int index = m_folderBox->findData(path);
     if (index < 0) {
-        folderBox->addItem(QDir::toNativeSeparators(path), path);
-        index = folderBox->count() - 1;
-        folderBox->setItemData(index, true, kChosenRole);
+        m_folderBox->addItem(QDir::toNativeSeparators(path), path);
+        index = m_folderBox->count() - 1;
+        m_folderBox->setItemData(index, true, kChosenRole);
     }
-    folderBox->setCurrentIndex(index);
+    m_folderBox->setCurrentIndex(index);
 }
 
 QWidget* MainWindow::makePage(QTabWidget* tabs, const QString& name, const QString& caption)
@@ -364,26 +364,26 @@ QWidget* MainWindow::makePage(QTabWidget* tabs, const QString& name, const QStri
 
 void MainWindow::buildLeftPanel()
 {
-    leftPages = new QTabWidget(mainSplitter);
-    leftPages->setObjectName(QStringLiteral("pgcntrl_left"));
-    leftPages->setMinimumWidth(215);
+    m_leftPages = new QTabWidget(m_mainSplitter);
+    m_leftPages->setObjectName(QStringLiteral("pgcntrl_left"));
+    m_leftPages->setMinimumWidth(215);
     // Four captions do not fit side by side in the panel's width.
-    leftPages->setTabPosition(QTabWidget::West);
+    m_leftPages->setTabPosition(QTabWidget::West);
     // Captions stay whole; when the window is too low for them, they scroll.
-    leftPages->setUsesScrollButtons(true);
-    leftPages->setElideMode(Qt::ElideNone);
-    leftPages->installEventFilter(this);
-    m_leftDock = new DockHost(leftPages);
-    mainSplitter->addWidget(leftPages);
+    m_leftPages->setUsesScrollButtons(true);
+    m_leftPages->setElideMode(Qt::ElideNone);
+    m_leftPages->installEventFilter(this);
+    m_leftDock = new DockHost(m_leftPages);
+    m_mainSplitter->addWidget(m_leftPages);
 
     // "&Mój komputer": folders above, their files below.
-    myComputerPage = makePage(leftPages, QStringLiteral("tbs_mycomp"), QStringLiteral("&Mój komputer"));
-    auto* myLayout = new QVBoxLayout(myComputerPage);
+    m_myComputerPage = makePage(m_leftPages, QStringLiteral("tbs_mycomp"), QStringLiteral("&Mój komputer"));
+    auto* myLayout = new QVBoxLayout(m_myComputerPage);
     myLayout->setContentsMargins(2, 2, 2, 2);
-    folderBox = new QComboBox(myComputerPage);
-    folderBox->setObjectName(QStringLiteral("cmb_dir"));
-    myLayout->addWidget(folderBox);
-    auto* dirSplitter = new QSplitter(Qt::Vertical, myComputerPage);
+    m_folderBox = new QComboBox(m_myComputerPage);
+    m_folderBox->setObjectName(QStringLiteral("cmb_dir"));
+    myLayout->addWidget(m_folderBox);
+    auto* dirSplitter = new QSplitter(Qt::Vertical, m_myComputerPage);
     dirSplitter->setObjectName(QStringLiteral("splitter_dir"));
     myLayout->addWidget(dirSplitter, 1);
 
@@ -392,125 +392,125 @@ void MainWindow::buildLeftPanel()
     folders->setIconProvider(filePanelIcons(FilePanelIcons::Shows::Folders));
     folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     folders->setRootPath(QDir::rootPath());
-    folderTree = new QTreeView(dirSplitter);
-    folderTree->setObjectName(QStringLiteral("trv_dir"));
-    folderTree->setModel(folders);
+    m_folderTree = new QTreeView(dirSplitter);
+    m_folderTree->setObjectName(QStringLiteral("trv_dir"));
+    m_folderTree->setModel(folders);
     for (int c = 1; c < folders->columnCount(); ++c)
-        folderTree->hideColumn(c);
-    folderTree->header()->hide();
+        m_folderTree->hideColumn(c);
+    m_folderTree->header()->hide();
 
     auto* files = new QFileSystemModel(this);
     files->setObjectName(QStringLiteral("lst_file_model"));
     files->setIconProvider(filePanelIcons(FilePanelIcons::Shows::Files));
     files->setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    fileList = new QListView(dirSplitter);
-    fileList->setObjectName(QStringLiteral("lst_file"));
-    fileList->setModel(files);
-    dirSplitter->addWidget(folderTree);
-    dirSplitter->addWidget(fileList);
+    m_fileList = new QListView(dirSplitter);
+    m_fileList->setObjectName(QStringLiteral("lst_file"));
+    m_fileList->setModel(files);
+    dirSplitter->addWidget(m_folderTree);
+    dirSplitter->addWidget(m_fileList);
 
     for (const QFileInfo& drive : QDir::drives())
-        folderBox->addItem(QDir::toNativeSeparators(drive.absoluteFilePath()), drive.absoluteFilePath());
-    folderBox->addItem(QDir::toNativeSeparators(QDir::homePath()), QDir::homePath());
-    connect(folderBox, &QComboBox::activated, this, [this](int index) {
-        runGuarded([&] { showFolder(folderBox->itemData(index).toString()); });
+        m_folderBox->addItem(QDir::toNativeSeparators(drive.absoluteFilePath()), drive.absoluteFilePath());
+    m_folderBox->addItem(QDir::toNativeSeparators(QDir::homePath()), QDir::homePath());
+    connect(m_folderBox, &QComboBox::activated, this, [this](int index) {
+        runGuarded([&] { showFolder(m_folderBox->itemData(index).toString()); });
     });
-    connect(folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(m_folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, folders, files](const QModelIndex& current) {
                 runGuarded([&] {
                     const QString path = folders->filePath(current);
-                    fileList->setRootIndex(files->setRootPath(path));
+                    m_fileList->setRootIndex(files->setRootPath(path));
                     nameFolder(path);
                 });
             });
     // The tree fills in the background: once the folders above the current
     // one are read, it is brought into view again.
     connect(folders, &QFileSystemModel::directoryLoaded, this, [this, folders](const QString& loaded) {
-        const QString current = folders->filePath(folderTree->currentIndex());
+        const QString current = folders->filePath(m_folderTree->currentIndex());
         const QString below = loaded.endsWith(u'/') ? loaded : loaded + u'/';
         if (!current.isEmpty() && (current == loaded || current.startsWith(below)))
-            folderTree->scrollTo(folderTree->currentIndex(), QAbstractItemView::PositionAtCenter);
+            m_folderTree->scrollTo(m_folderTree->currentIndex(), QAbstractItemView::PositionAtCenter);
     });
-    connectGuarded(fileList, &QListView::doubleClicked, this, [this](const QModelIndex&) { openFromFilePanel(); });
+    connectGuarded(m_fileList, &QListView::doubleClicked, this, [this](const QModelIndex&) { openFromFilePanel(); });
     showFolder(QDir::homePath());
 
     // "Edytor tagów HTML": the tag box and its two options; the tag editor
     // panel adds its own controls.
-    tagEditorPage = makePage(leftPages, QStringLiteral("tbs_editor"), QStringLiteral("Edytor tagów HTML"));
-    auto* edLayout = new QVBoxLayout(tagEditorPage);
+    m_tagEditorPage = makePage(m_leftPages, QStringLiteral("tbs_editor"), QStringLiteral("Edytor tagów HTML"));
+    auto* edLayout = new QVBoxLayout(m_tagEditorPage);
     edLayout->setContentsMargins(2, 2, 2, 2);
-    tagBoxPanel = new QWidget(tagEditorPage);
-    tagBoxPanel->setObjectName(QStringLiteral("Panel2"));
-    auto* p2Layout = new QHBoxLayout(tagBoxPanel);
+    m_tagBoxPanel = new QWidget(m_tagEditorPage);
+    m_tagBoxPanel->setObjectName(QStringLiteral("Panel2"));
+    auto* p2Layout = new QHBoxLayout(m_tagBoxPanel);
     // The tag box leaves 22 pixels of the panel free.
     p2Layout->setContentsMargins(0, 0, 22, 0);
-    tagBox = new QComboBox(tagBoxPanel);
-    tagBox->setObjectName(QStringLiteral("cmb_tags"));
-    tagBox->setEditable(true);
-    p2Layout->addWidget(tagBox);
-    edLayout->addWidget(tagBoxPanel);
-    doubleClickBox = new QCheckBox(QStringLiteral("&Dwuklik"), tagEditorPage);
-    doubleClickBox->setObjectName(QStringLiteral("CheckBox1"));
-    doubleClickBox->setChecked(true);
-    autoUpdateBox = new QCheckBox(QStringLiteral("Autoaktualizcja"), tagEditorPage);
-    autoUpdateBox->setObjectName(QStringLiteral("CheckBox2"));
-    edLayout->addWidget(doubleClickBox);
-    edLayout->addWidget(autoUpdateBox);
+    m_tagBox = new QComboBox(m_tagBoxPanel);
+    m_tagBox->setObjectName(QStringLiteral("cmb_tags"));
+    m_tagBox->setEditable(true);
+    p2Layout->addWidget(m_tagBox);
+    edLayout->addWidget(m_tagBoxPanel);
+    m_doubleClickBox = new QCheckBox(QStringLiteral("&Dwuklik"), m_tagEditorPage);
+    m_doubleClickBox->setObjectName(QStringLiteral("CheckBox1"));
+    m_doubleClickBox->setChecked(true);
+    m_autoUpdateBox = new QCheckBox(QStringLiteral("Autoaktualizcja"), m_tagEditorPage);
+    m_autoUpdateBox->setObjectName(QStringLiteral("CheckBox2"));
+    edLayout->addWidget(m_doubleClickBox);
+    edLayout->addWidget(m_autoUpdateBox);
     edLayout->addStretch(1);
 
     // "Elementy &użytkownika": the category box keeps a typed text even
     // when no category is listed.
-    userElementsPage = makePage(leftPages, QStringLiteral("TabSheet1"), QStringLiteral("Elementy &użytkownika"));
-    auto* ueLayout = new QVBoxLayout(userElementsPage);
+    m_userElementsPage = makePage(m_leftPages, QStringLiteral("TabSheet1"), QStringLiteral("Elementy &użytkownika"));
+    auto* ueLayout = new QVBoxLayout(m_userElementsPage);
     ueLayout->setContentsMargins(2, 2, 2, 2);
-    elementCategoryBox = new QComboBox(userElementsPage);
-    elementCategoryBox->setObjectName(QStringLiteral("macros_category"));
-    elementCategoryBox->setEditable(true);
-    ueLayout->addWidget(elementCategoryBox);
+    m_elementCategoryBox = new QComboBox(m_userElementsPage);
+    m_elementCategoryBox->setObjectName(QStringLiteral("macros_category"));
+    m_elementCategoryBox->setEditable(true);
+    ueLayout->addWidget(m_elementCategoryBox);
     ueLayout->addStretch(1);
-    connectGuarded(elementCategoryBox, &QComboBox::activated, this,
+    connectGuarded(m_elementCategoryBox, &QComboBox::activated, this,
                    [this](int) { m_userElements->categoryChanged(); });
 
-    mysqlPage = makePage(leftPages, QStringLiteral("tbs_mysql"), QStringLiteral("My&SQL"));
-    new QVBoxLayout(mysqlPage);
+    m_mysqlPage = makePage(m_leftPages, QStringLiteral("tbs_mysql"), QStringLiteral("My&SQL"));
+    new QVBoxLayout(m_mysqlPage);
 }
 
 void MainWindow::buildMainPages()
 {
-    auto* right = new QWidget(mainSplitter);
+    auto* right = new QWidget(m_mainSplitter);
     right->setObjectName(QStringLiteral("pnl_main"));
     auto* layout = new QVBoxLayout(right);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    mainSplitter->addWidget(right);
+    m_mainSplitter->addWidget(right);
 
-    mainPages = new QTabWidget(right);
-    mainPages->setObjectName(QStringLiteral("pgcntrl_main"));
-    mainPages->setTabPosition(QTabWidget::South);
-    layout->addWidget(mainPages, 1);
+    m_mainPages = new QTabWidget(right);
+    m_mainPages->setObjectName(QStringLiteral("pgcntrl_main"));
+    m_mainPages->setTabPosition(QTabWidget::South);
+    layout->addWidget(m_mainPages, 1);
 
-    codePage = makePage(mainPages, QStringLiteral("tbs_edit"), QStringLiteral("Edycja kodu HTML"));
-    auto* editLayout = new QVBoxLayout(codePage);
+    m_codePage = makePage(m_mainPages, QStringLiteral("tbs_edit"), QStringLiteral("Edycja kodu HTML"));
+    auto* editLayout = new QVBoxLayout(m_codePage);
     editLayout->setContentsMargins(0, 0, 0, 0);
-    documentTabs = new QTabWidget(codePage);
-    documentTabs->setObjectName(QStringLiteral("pgcntrl_docs"));
-    editLayout->addWidget(documentTabs);
-    previewPage = makePage(mainPages, QStringLiteral("tbs_preview"), QStringLiteral("Przeglądanie"));
-    diagramPage = makePage(mainPages, QStringLiteral("tbs_diagram"), QStringLiteral("Diagr&am"));
-    sqlResultsPage = makePage(mainPages, QStringLiteral("tbs_results"), QStringLiteral("Wyniki SQL"));
-    for (QWidget* page : {previewPage, diagramPage, sqlResultsPage}) {
+    m_documentTabs = new QTabWidget(m_codePage);
+    m_documentTabs->setObjectName(QStringLiteral("pgcntrl_docs"));
+    editLayout->addWidget(m_documentTabs);
+    m_previewPage = makePage(m_mainPages, QStringLiteral("tbs_preview"), QStringLiteral("Przeglądanie"));
+    m_diagramPage = makePage(m_mainPages, QStringLiteral("tbs_diagram"), QStringLiteral("Diagr&am"));
+    m_sqlResultsPage = makePage(m_mainPages, QStringLiteral("tbs_results"), QStringLiteral("Wyniki SQL"));
+    for (QWidget* page : {m_previewPage, m_diagramPage, m_sqlResultsPage}) {
         auto* l = new QVBoxLayout(page);
         l->setContentsMargins(0, 0, 0, 0);
     }
 
     // The link checker's dock: as tall as what it holds.
-    linkCheckerPanel = new QWidget(right);
-    linkCheckerPanel->setObjectName(QStringLiteral("Panel6"));
-    m_linkCheckerDock = new DockHost(linkCheckerPanel);
-    layout->addWidget(linkCheckerPanel);
+    m_linkCheckerPanel = new QWidget(right);
+    m_linkCheckerPanel->setObjectName(QStringLiteral("Panel6"));
+    m_linkCheckerDock = new DockHost(m_linkCheckerPanel);
+    layout->addWidget(m_linkCheckerPanel);
 
-    connect(mainPages, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
-    connect(documentTabs, &QTabWidget::currentChanged, m_actions, &Actions::scheduleUpdate);
+    connect(m_mainPages, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
+    connect(m_documentTabs, &QTabWidget::currentChanged, m_actions, &Actions::scheduleUpdate);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, m_actions, &Actions::scheduleUpdate);
 }
 
@@ -560,7 +560,7 @@ QToolBar* MainWindow::toolbar(const QString& name) const
 
 QList<QToolBar*> MainWindow::toolbars() const
 {
-    return {mainToolbar, htmlBasicsToolbar, textToolbar, toolsToolbar, tablesToolbar, formsToolbar, scriptsToolbar, mediaToolbar, phpToolbar};
+    return {m_mainToolbar, m_htmlBasicsToolbar, m_textToolbar, m_toolsToolbar, m_tablesToolbar, m_formsToolbar, m_scriptsToolbar, m_mediaToolbar, m_phpToolbar};
 }
 
 QLabel* MainWindow::statusPanel(int index) const { return m_statusPanels.value(index); }
@@ -596,7 +596,7 @@ void MainWindow::startUp()
 
     // 4.-6. Caption, document numbers; ProgramDir is the program's folder already.
     setWindowTitle(ProgramTitle());
-    documentCounter = 1;
+    m_documentCounter = 1;
 
     // 7. The PHP function list; when it cannot be read the list stays empty.
     runGuarded([this] {
@@ -643,11 +643,11 @@ void MainWindow::startUp()
     });
 
     // 11. The insertion options and their menu ticks.
-    m_store->readInsertionOptions(*this);
+    m_store->readInsertionOptions(m_settings);
     const std::pair<const char*, bool> ticks[] = {
-        {"Wewstawianiuna1", EscapeDoubleQuotes},
-        {"Wewstawianiuzamiena1", EscapeSingleQuotes},
-        {"agimaymiliteramizgodnezXHTMLbeta1", LowercaseTags},
+        {"Wewstawianiuna1", m_settings.EscapeDoubleQuotes},
+        {"Wewstawianiuzamiena1", m_settings.EscapeSingleQuotes},
+        {"agimaymiliteramizgodnezXHTMLbeta1", m_settings.LowercaseTags},
     };
     for (const auto& [name, on] : ticks)
         if (QAction* a = m_commands->action(QString::fromLatin1(name)))
@@ -666,16 +666,16 @@ void MainWindow::startUp()
     DisableDocumentControls();
 
     // 15. The other settings.
-    m_store->readFields(*this);
+    m_store->readFields(m_settings);
 
     // 16. The last user-element category.
     runGuarded([this] {
         const QString group = m_store->readString(QStringLiteral("last_macros_group"), QStringLiteral("PHP"));
-        const int index = elementCategoryBox->findText(group);
+        const int index = m_elementCategoryBox->findText(group);
         if (index >= 0)
-            elementCategoryBox->setCurrentIndex(index);
+            m_elementCategoryBox->setCurrentIndex(index);
         else
-            elementCategoryBox->setEditText(group);
+            m_elementCategoryBox->setEditText(group);
         m_userElements->categoryChanged();
     });
 
@@ -705,7 +705,7 @@ void MainWindow::firstShown()
     if (m_splash)
         m_splash->raise();
     // Laid out now: the file panel's folder can be brought into view.
-    folderTree->scrollTo(folderTree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    m_folderTree->scrollTo(m_folderTree->currentIndex(), QAbstractItemView::PositionAtCenter);
     // The command line: the first argument is a document to open. It waits
     // until the window is on screen, so a question about the file has the
     // window under it rather than an empty screen.
@@ -759,12 +759,12 @@ void MainWindow::writeSettings()
                                          .toStdString());
     });
     runGuarded([this] {
-        m_store->writeString(QStringLiteral("last_macros_group"), elementCategoryBox->currentText());
+        m_store->writeString(QStringLiteral("last_macros_group"), m_elementCategoryBox->currentText());
         m_store->writeBool(QStringLiteral("prj_dck"), projectsDocked());
         m_store->writeBool(QStringLiteral("vrf_dck"), linkCheckerHeight() > 0);
         if (!m_projects->ProjectPath().isEmpty())
             m_store->writeInteger(QStringLiteral("last_prj"), m_projects->projectIndex());
-        m_store->write(*this);
+        m_store->write(m_settings);
         saveLayout();
         QString error;
         if (!m_store->flush(&error))
@@ -795,7 +795,7 @@ void MainWindow::restoreLayout()
         // they are read whole.
         layout()->activate();
         statusBar()->layout()->activate();
-        const int lacking = leftPages->tabBar()->sizeHint().height() - leftPages->tabBar()->height();
+        const int lacking = m_leftPages->tabBar()->sizeHint().height() - m_leftPages->tabBar()->height();
         resize(std::max(width(), statusBar()->sizeHint().width()), height() + std::max(0, lacking));
     }
     const QString state = m_store->readString(QStringLiteral("layout"));
@@ -864,7 +864,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
         return QMainWindow::eventFilter(watched, event);
     }
-    if (watched == leftPages && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+    if (watched == m_leftPages && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         updateTicks();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -880,8 +880,8 @@ void MainWindow::dockProjects(bool toFront)
         return;
     m_leftDock->dock(w, w->windowTitle().isEmpty() ? QStringLiteral("Projekty") : w->windowTitle());
     if (toFront) {
-        leftPages->show();
-        leftPages->setCurrentWidget(w);
+        m_leftPages->show();
+        m_leftPages->setCurrentWidget(w);
     }
 }
 
@@ -897,13 +897,13 @@ void MainWindow::dockHelp(bool toFront)
     QWidget* w = m_help->widget();
     if (!w)
         return;
-    const int keep = leftPages->currentIndex();
+    const int keep = m_leftPages->currentIndex();
     m_leftDock->dock(w, QStringLiteral("Pomoc"));
     if (toFront) {
-        leftPages->show();
-        leftPages->setCurrentWidget(w);
+        m_leftPages->show();
+        m_leftPages->setCurrentWidget(w);
     } else {
-        leftPages->setCurrentIndex(keep);
+        m_leftPages->setCurrentIndex(keep);
     }
 }
 

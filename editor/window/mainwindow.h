@@ -48,7 +48,7 @@ struct MainOptions {
 // tabs, start-up and shutdown. Windows and dialogs reach it through
 // services(); the commands come from the command table, whose handlers the
 // window, the documents and the features' registrars set.
-class MainWindow : public QMainWindow, public ProgramSettings {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(MainOptions options = {}, QWidget* parent = nullptr);
@@ -61,46 +61,32 @@ public:
     // The PHP functions, read at start.
     const CompletionWords& completionWords() const { return m_completionWords; }
 
-    DocumentEditor* CurrentEditor = nullptr;
-    // The last text InsertText put in, with its caret marker.
-    QString LastInserted;
-    // Next document number.
-    int documentCounter = 1;
+    // The program settings in memory: read at start, written at the close.
+    ProgramSettings& settings() { return m_settings; }
+    const ProgramSettings& settings() const { return m_settings; }
+    // The current document's editor; nullptr while no document is open.
+    DocumentEditor* CurrentEditor() const { return m_currentEditor; }
+    // The number the next new document is named with.
+    int documentCounter() const { return m_documentCounter; }
 
-    // Components other windows use (named as on the form).
-    QToolBar* mainToolbar = nullptr;
-    QToolBar* htmlBasicsToolbar = nullptr;
-    QToolBar* textToolbar = nullptr;
-    QToolBar* toolsToolbar = nullptr;
-    QToolBar* tablesToolbar = nullptr;
-    QToolBar* formsToolbar = nullptr;
-    QToolBar* scriptsToolbar = nullptr;
-    QToolBar* mediaToolbar = nullptr;
-    QToolBar* phpToolbar = nullptr;
-    QTabWidget* leftPages = nullptr;
-    QWidget* myComputerPage = nullptr;
-    QTreeView* folderTree = nullptr;
-    QComboBox* folderBox = nullptr;
-    QListView* fileList = nullptr;
-    QWidget* tagEditorPage = nullptr;
-    QWidget* tagBoxPanel = nullptr;
-    QComboBox* tagBox = nullptr;
-    QCheckBox* doubleClickBox = nullptr;
-    QCheckBox* autoUpdateBox = nullptr;
-    QWidget* userElementsPage = nullptr;
-    QComboBox* elementCategoryBox = nullptr;
-    QWidget* mysqlPage = nullptr;
-    QSplitter* mainSplitter = nullptr;
-    QTabWidget* mainPages = nullptr;
-    QWidget* codePage = nullptr;
-    QTabWidget* documentTabs = nullptr;
-    QWidget* previewPage = nullptr;
-    QWidget* diagramPage = nullptr;
-    QWidget* sqlResultsPage = nullptr;
-    QWidget* linkCheckerPanel = nullptr;
-    QMenu* recentFilesMenu = nullptr; // "Otwórz po&nownie"
-    QMenu* editorPopup = nullptr; // popup of the document editors
-    QMenu* documentTabsPopup = nullptr; // popup of the document tabs
+    // The pages and boxes the features' bridges fill (named as on the form).
+    QTabWidget* leftPages() const { return m_leftPages; }
+    QWidget* tagEditorPage() const { return m_tagEditorPage; }
+    QWidget* tagBoxPanel() const { return m_tagBoxPanel; }
+    QComboBox* tagBox() const { return m_tagBox; }
+    QCheckBox* doubleClickBox() const { return m_doubleClickBox; }
+    QCheckBox* autoUpdateBox() const { return m_autoUpdateBox; }
+    QWidget* userElementsPage() const { return m_userElementsPage; }
+    QComboBox* elementCategoryBox() const { return m_elementCategoryBox; }
+    QWidget* mysqlPage() const { return m_mysqlPage; }
+    QTabWidget* mainPages() const { return m_mainPages; }
+    QWidget* codePage() const { return m_codePage; }
+    QTabWidget* documentTabs() const { return m_documentTabs; }
+    QWidget* previewPage() const { return m_previewPage; }
+    QWidget* diagramPage() const { return m_diagramPage; }
+    QWidget* sqlResultsPage() const { return m_sqlResultsPage; }
+    // The popup of the document editors.
+    QMenu* editorPopup() const { return m_editorPopup; }
 
     QToolBar* toolbar(const QString& name) const;
     QList<QToolBar*> toolbars() const;
@@ -201,6 +187,46 @@ private:
     void flipInsertionOption(bool& option, const char* item);
     friend class MainDocumentHost;
     friend class MainWindowServices;
+
+    ProgramSettings m_settings;
+    DocumentEditor* m_currentEditor = nullptr;
+    // The last text InsertText put in, with its caret marker.
+    QString m_lastInserted;
+    int m_documentCounter = 1;
+
+    QToolBar* m_mainToolbar = nullptr;
+    QToolBar* m_htmlBasicsToolbar = nullptr;
+    QToolBar* m_textToolbar = nullptr;
+    QToolBar* m_toolsToolbar = nullptr;
+    QToolBar* m_tablesToolbar = nullptr;
+    QToolBar* m_formsToolbar = nullptr;
+    QToolBar* m_scriptsToolbar = nullptr;
+    QToolBar* m_mediaToolbar = nullptr;
+    QToolBar* m_phpToolbar = nullptr;
+    QTabWidget* m_leftPages = nullptr;
+    QWidget* m_myComputerPage = nullptr;
+    QTreeView* m_folderTree = nullptr;
+    QComboBox* m_folderBox = nullptr;
+    QListView* m_fileList = nullptr;
+    QWidget* m_tagEditorPage = nullptr;
+    QWidget* m_tagBoxPanel = nullptr;
+    QComboBox* m_tagBox = nullptr;
+    QCheckBox* m_doubleClickBox = nullptr;
+    QCheckBox* m_autoUpdateBox = nullptr;
+    QWidget* m_userElementsPage = nullptr;
+    QComboBox* m_elementCategoryBox = nullptr;
+    QWidget* m_mysqlPage = nullptr;
+    QSplitter* m_mainSplitter = nullptr;
+    QTabWidget* m_mainPages = nullptr;
+    QWidget* m_codePage = nullptr;
+    QTabWidget* m_documentTabs = nullptr;
+    QWidget* m_previewPage = nullptr;
+    QWidget* m_diagramPage = nullptr;
+    QWidget* m_sqlResultsPage = nullptr;
+    QWidget* m_linkCheckerPanel = nullptr;
+    QMenu* m_recentFilesMenu = nullptr; // "Otwórz po&nownie"
+    QMenu* m_editorPopup = nullptr;
+    QMenu* m_documentTabsPopup = nullptr; // popup of the document tabs
 
     MainOptions m_options;
     std::unique_ptr<EditorServices> m_services;

@@ -39,8 +39,8 @@ void MainWindow::buildCommands()
         if (s.menu)
             m_actions->add(m_commands->menu(QString::fromUtf8(s.menu))->menuAction(), [this] { return m_documentControls; });
 
-    recentFilesMenu = m_commands->menu(QStringLiteral("&Plik/Otwórz po&nownie"));
-    m_recentFiles->attach(recentFilesMenu);
+    m_recentFilesMenu = m_commands->menu(QStringLiteral("&Plik/Otwórz po&nownie"));
+    m_recentFiles->attach(m_recentFilesMenu);
     connectGuarded(m_recentFiles.get(), &RecentFiles::clicked, this,
                    [this](const QString& path) { m_documents->OpenDocument(path); });
     connectGuarded(m_recentFiles.get(), &RecentFiles::clearRequested, this, [this] { m_recentFiles->clear(); });
@@ -63,15 +63,15 @@ bool MainWindow::ruleFor(const CommandTable& table, int item) const
     if (row.enabling == Enabling::EditPage)
         return documentOnEditPage();
     if (row.enabling == Enabling::Modified)
-        return CurrentEditor && CurrentEditor->isModified();
+        return m_currentEditor && m_currentEditor->isModified();
     if (row.enabling == Enabling::CanUndo)
-        return documentOnEditPage() && CurrentEditor && CurrentEditor->canUndo();
+        return documentOnEditPage() && m_currentEditor && m_currentEditor->canUndo();
     if (row.enabling == Enabling::CanRedo)
-        return documentOnEditPage() && CurrentEditor && CurrentEditor->canRedo();
+        return documentOnEditPage() && m_currentEditor && m_currentEditor->canRedo();
     if (row.enabling == Enabling::Selection)
-        return documentOnEditPage() && CurrentEditor && CurrentEditor->hasSelection();
+        return documentOnEditPage() && m_currentEditor && m_currentEditor->hasSelection();
     if (row.enabling == Enabling::CanPaste)
-        return documentOnEditPage() && CurrentEditor && CurrentEditor->canPaste();
+        return documentOnEditPage() && m_currentEditor && m_currentEditor->canPaste();
     return true;
 }
 
@@ -105,14 +105,14 @@ void MainWindow::setDocumentControls(bool on)
     for (const DocumentSwitched& s : CommandTable::documentSwitched())
         if (s.toolbar)
             setToolbarEnabled(toolbar(QString::fromLatin1(s.toolbar)), on);
-    tagEditorPage->setEnabled(on);
+    m_tagEditorPage->setEnabled(on);
     m_mysql->setDocumentControlsEnabled(on);
     updateActions();
 }
 
 bool MainWindow::documentOnEditPage() const
 {
-    return documentTabs->count() > 0 && mainPages->currentWidget() == codePage;
+    return m_documentTabs->count() > 0 && m_mainPages->currentWidget() == m_codePage;
 }
 
 void MainWindow::updateActions()
@@ -129,7 +129,7 @@ void MainWindow::updateTicks()
         if (QAction* a = m_commands->action(QString::fromLatin1(def.visibilityAction)))
             a->setChecked(!toolbar(QString::fromLatin1(def.name))->isHidden());
     if (QAction* a = m_commands->action(QStringLiteral("zasoby_ch")))
-        a->setChecked(!leftPages->isHidden());
+        a->setChecked(!m_leftPages->isHidden());
 }
 
 void MainWindow::toggleToolbar(QToolBar* tb)
@@ -142,13 +142,13 @@ void MainWindow::showError(const QString& message) { ErrorBox::show(message); }
 
 void MainWindow::pageChanged(int index)
 {
-    QWidget* page = mainPages->widget(index);
+    QWidget* page = m_mainPages->widget(index);
     // What a page's entry handler throws is dropped. The code page and the
     // preview get theirs with their windows.
     try {
-        if (page == sqlResultsPage)
+        if (page == m_sqlResultsPage)
             m_mysql->resultsPageShown();
-        else if (page == diagramPage)
+        else if (page == m_diagramPage)
             diagramEntered();
     } catch (...) {
     }
@@ -159,7 +159,7 @@ void MainWindow::pageChanged(int index)
 // one is saved first; the diagram itself is made on the first entry.
 void MainWindow::diagramEntered()
 {
-    if (documentTabs->count() == 0)
+    if (m_documentTabs->count() == 0)
         return;
     if (m_documents->currentHint().startsWith(Insertion::Untitled)) {
         const bool save = Prompt::instance().yesNo(
@@ -167,7 +167,7 @@ void MainWindow::diagramEntered()
             QStringLiteral("Dokument, który chcesz obejrzeć musi zostać przedtem zapisany. Czy chcesz teraz "
                            "zapisać plik?"));
         if (!save) {
-            mainPages->setCurrentWidget(codePage);
+            m_mainPages->setCurrentWidget(m_codePage);
             return;
         }
         // A cancelled save still shows the page: the diagram then says the
@@ -182,7 +182,7 @@ void MainWindow::diagramEntered()
         if (!m_diagram)
             return;
         if (QWidget* w = m_diagram->widget())
-            diagramPage->layout()->addWidget(w);
+            m_diagramPage->layout()->addWidget(w);
     }
     if (QWidget* w = m_diagram->widget())
         w->show();
@@ -200,7 +200,7 @@ void MainWindow::registerDocumentCommands()
                                                    {"Nowyzdomy1Click", [this](Documents& d) {
                                                         // A template that cannot be read leaves its empty
                                                         // tab and fills nothing.
-                                                        d.NewDocument(DefaultTemplate);
+                                                        d.NewDocument(m_settings.DefaultTemplate);
                                                         d.FillTemplateFields();
                                                     }},
                                                    {"Zapisz1Click", &Documents::SaveDocument},
@@ -223,7 +223,7 @@ void MainWindow::registerCommands()
         handlers.push_back({QString::fromLatin1(def.visibilityAction) + QStringLiteral("Execute"),
                             [tb = toolbar(QString::fromLatin1(def.name))](MainWindow& w) { w.toggleToolbar(tb); }});
     handlers.push_back({"zasoby_chExecute", [](MainWindow& w) {
-                            w.leftPages->setVisible(w.leftPages->isHidden());
+                            w.m_leftPages->setVisible(w.m_leftPages->isHidden());
                             w.updateTicks();
                         }});
     handlers.push_back({"Koniecprogramu1Click", &MainWindow::close});
@@ -237,7 +237,7 @@ void MainWindow::registerCommands()
     };
     for (const auto& [item, option] : options)
         handlers.push_back({QString::fromLatin1(item) + QStringLiteral("Click"),
-                            [item, option](MainWindow& w) { w.flipInsertionOption(w.*option, item); }});
+                            [item, option](MainWindow& w) { w.flipInsertionOption(w.m_settings.*option, item); }});
     m_commands->setHandlers(this, handlers);
 }
 
@@ -271,8 +271,8 @@ void MainWindow::flipInsertionOption(bool& option, const char* item)
 
 void MainWindow::openFromFilePanel()
 {
-    auto* model = qobject_cast<QFileSystemModel*>(fileList->model());
-    const QModelIndex index = fileList->currentIndex();
+    auto* model = qobject_cast<QFileSystemModel*>(m_fileList->model());
+    const QModelIndex index = m_fileList->currentIndex();
     if (model && index.isValid())
         m_documents->OpenFromFilePanel(model->filePath(index));
 }

@@ -21,19 +21,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-namespace {
-
-Insertion::Context insertionContext(MainWindow& w)
-{
-    return {w.CurrentEditor, Insertion::Options::from(w), &w.LastInserted, &w,
-            [&w] {
-                if (w.mainPages->currentWidget() != w.codePage)
-                    w.mainPages->setCurrentWidget(w.codePage);
-            }};
-}
-
-} // namespace
-
 class MainWindowServices : public EditorServices {
 public:
     explicit MainWindowServices(MainWindow& w)
@@ -43,15 +30,15 @@ public:
 
     void InsertText(const QString& text) override
     {
-        if (m_w.CurrentEditor)
-            Insertion::InsertText(insertionContext(m_w), text);
+        if (m_w.m_currentEditor)
+            Insertion::InsertText(insertionContext(), text);
     }
     void WrapSelection(const QString& tag, const QString& attributes) override
     {
-        if (m_w.CurrentEditor)
-            Insertion::WrapSelection(insertionContext(m_w), tag, attributes);
+        if (m_w.m_currentEditor)
+            Insertion::WrapSelection(insertionContext(), tag, attributes);
     }
-    DocumentEditor* CurrentEditor() override { return m_w.CurrentEditor; }
+    DocumentEditor* CurrentEditor() override { return m_w.m_currentEditor; }
     QString documentPath() const override
     {
         // The untitled document's hint is a caption, not a file.
@@ -63,9 +50,9 @@ public:
     QString projectPath() const override { return m_w.m_projects->ProjectPath(); }
     QString ResourcePath(const QString& filePath) override
     {
-        return Insertion::ResourcePath(filePath, m_w.m_documents->currentHint(), m_w, &m_w);
+        return Insertion::ResourcePath(filePath, m_w.m_documents->currentHint(), m_w.m_settings, &m_w);
     }
-    bool IsCaretInsideTag() override { return m_w.CurrentEditor && Insertion::IsCaretInsideTag(*m_w.CurrentEditor); }
+    bool IsCaretInsideTag() override { return m_w.m_currentEditor && Insertion::IsCaretInsideTag(*m_w.m_currentEditor); }
     QString EditTagAttributes(const QString& tag) override
     {
         const auto& dialog = m_w.m_options.entryPoints.tagAttributes;
@@ -93,10 +80,10 @@ public:
     }
     void newDocument() override { m_w.m_documents->NewDocument({}); }
     void openDocument(const QString& path) override { m_w.m_documents->OpenDocument(path); }
-    ProgramSettings& settings() override { return m_w; }
+    ProgramSettings& settings() override { return m_w.m_settings; }
     SettingsStore& store() override { return *m_w.m_store; }
     Highlighters* highlighters() override { return &m_w.highlighters(); }
-    QString LastInserted() override { return m_w.LastInserted; }
+    QString LastInserted() override { return m_w.m_lastInserted; }
     std::optional<QString> chooseDocumentFile() override
     {
         Prompt::FileQuestion q;
@@ -109,24 +96,24 @@ public:
             return std::nullopt;
         return chosen;
     }
-    int documentCount() override { return m_w.documentTabs->count(); }
-    int currentDocument() override { return m_w.documentTabs->currentIndex(); }
+    int documentCount() override { return m_w.m_documentTabs->count(); }
+    int currentDocument() override { return m_w.m_documentTabs->currentIndex(); }
     void selectDocument(int index) override
     {
-        if (index < 0 || index >= m_w.documentTabs->count())
+        if (index < 0 || index >= m_w.m_documentTabs->count())
             return;
         m_w.m_documents->selectDocument(index);
     }
     QString documentCaption() override { return m_w.m_documents->currentCaption(); }
     void showMainPage(const QString& name) override
     {
-        for (int i = 0; i < m_w.mainPages->count(); ++i)
-            if (m_w.mainPages->widget(i)->objectName() == name)
-                m_w.mainPages->setCurrentIndex(i);
+        for (int i = 0; i < m_w.m_mainPages->count(); ++i)
+            if (m_w.m_mainPages->widget(i)->objectName() == name)
+                m_w.m_mainPages->setCurrentIndex(i);
     }
     QString currentMainPage() const override
     {
-        const QWidget* page = m_w.mainPages->currentWidget();
+        const QWidget* page = m_w.m_mainPages->currentWidget();
         return page ? page->objectName() : QString();
     }
 
@@ -135,6 +122,15 @@ public:
     void markDocumentModified() override { m_w.m_documents->markModified(); }
 
 private:
+    Insertion::Context insertionContext()
+    {
+        MainWindow& w = m_w;
+        return {w.m_currentEditor, Insertion::Options::from(w.m_settings), &w.m_lastInserted, &w, [&w] {
+                    if (w.m_mainPages->currentWidget() != w.m_codePage)
+                        w.m_mainPages->setCurrentWidget(w.m_codePage);
+                }};
+    }
+
     MainWindow& m_w;
 };
 

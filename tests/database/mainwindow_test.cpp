@@ -62,6 +62,7 @@ protected:
         RegistryStore registry(QStringLiteral("kestrune"), Kit::registryPath());
         return registry.readString(SettingsStore::KeyPath, key, QStringLiteral("<brak>"));
     }
+    static QWidget* mysqlPage(MainWindow& w) { return w.findChild<QWidget*>("tbs_mysql"); }
     static void trigger(MainWindow& w, const char* name)
     {
         QAction* a = w.findChild<QAction*>(name);
@@ -75,29 +76,30 @@ TEST_F(InTheMainWindow, ThePanelWorksOnItsPagesAndTheWindowKeepsItsBoxesButNever
     adminRun("CREATE TABLE t (a INT)");
     adminRun("INSERT INTO t VALUES (5),(6)");
     auto w = make();
-    auto* host = w->mysqlPage->findChild<QLineEdit*>("host");
+    auto* host = mysqlPage(*w)->findChild<QLineEdit*>("host");
     ASSERT_TRUE(host);
     host->setText(settings().host);
-    w->mysqlPage->findChild<QLineEdit*>("user")->setText("root");
-    w->mysqlPage->findChild<QLineEdit*>("db")->setText(m_database);
+    mysqlPage(*w)->findChild<QLineEdit*>("user")->setText("root");
+    mysqlPage(*w)->findChild<QLineEdit*>("db")->setText(m_database);
     // root has no password: what is typed here is only for the store's sake.
-    w->mysqlPage->findChild<QLineEdit*>("password")->setText("");
-    w->mysqlPage->findChild<QToolButton*>("SpeedButton13")->click();
-    auto* tables = w->mysqlPage->findChild<QTreeWidget*>("lv_tables");
+    mysqlPage(*w)->findChild<QLineEdit*>("password")->setText("");
+    mysqlPage(*w)->findChild<QToolButton*>("SpeedButton13")->click();
+    auto* tables = mysqlPage(*w)->findChild<QTreeWidget*>("lv_tables");
     ASSERT_EQ(tables->topLevelItemCount(), 1);
-    EXPECT_EQ(w->leftPages->tabText(w->leftPages->indexOf(w->mysqlPage)), "MySQL [" + m_database + "]");
+    auto* leftPages = w->findChild<QTabWidget*>("pgcntrl_left");
+    EXPECT_EQ(leftPages->tabText(leftPages->indexOf(mysqlPage(*w))), "MySQL [" + m_database + "]");
 
-    w->leftPages->setCurrentIndex(0);
+    w->findChild<QTabWidget*>("pgcntrl_left")->setCurrentIndex(0);
     w->findChild<DatabasePanel*>("mysqlPanel")->sqlEditor()->setText("SELECT a FROM t ORDER BY a");
-    w->mysqlPage->findChild<QToolButton*>("SpeedButton14")->click();
-    EXPECT_EQ(w->mainPages->currentWidget(), w->sqlResultsPage);
+    mysqlPage(*w)->findChild<QToolButton*>("SpeedButton14")->click();
+    EXPECT_EQ(w->findChild<QTabWidget*>("pgcntrl_main")->currentWidget(), w->findChild<QWidget*>("tbs_results"));
     // Entering the results page brought the MySQL page forward.
-    EXPECT_EQ(w->leftPages->currentWidget(), w->mysqlPage);
-    auto* grid = w->sqlResultsPage->findChild<QTableView*>("strGrid");
+    EXPECT_EQ(w->findChild<QTabWidget*>("pgcntrl_left")->currentWidget(), mysqlPage(*w));
+    auto* grid = w->findChild<QWidget*>("tbs_results")->findChild<QTableView*>("strGrid");
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(grid->model()->index(1, 0).data().toString(), "6");
 
-    w->mysqlPage->findChild<QLineEdit*>("password")->setText("tajne-haslo-123");
+    mysqlPage(*w)->findChild<QLineEdit*>("password")->setText("tajne-haslo-123");
     quit(*w);
     EXPECT_EQ(stored("host.Text"), settings().host);
     EXPECT_EQ(stored("user.Text"), "root");
@@ -111,8 +113,8 @@ TEST_F(InTheMainWindow, ThePanelWorksOnItsPagesAndTheWindowKeepsItsBoxesButNever
     w = make();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    EXPECT_EQ(w->mysqlPage->findChild<QLineEdit*>("db")->text(), m_database);
-    EXPECT_EQ(w->mysqlPage->findChild<QLineEdit*>("password")->text(), "");
+    EXPECT_EQ(mysqlPage(*w)->findChild<QLineEdit*>("db")->text(), m_database);
+    EXPECT_EQ(mysqlPage(*w)->findChild<QLineEdit*>("password")->text(), "");
     quit(*w);
 }
 
@@ -122,7 +124,7 @@ TEST_F(InTheMainWindow, TheBuilderButtonAndThePhpMenuWriteIntoTheCurrentDocument
     QAction* builder = w->commands().action("ToolbarButton9755");
     ASSERT_TRUE(builder);
     w->services().newDocument();
-    ASSERT_TRUE(w->CurrentEditor);
+    ASSERT_TRUE(w->CurrentEditor());
     w->updateActions();
     ASSERT_TRUE(builder->isEnabled());
     Modal::queue("query", [](QDialog* d) {
@@ -131,19 +133,19 @@ TEST_F(InTheMainWindow, TheBuilderButtonAndThePhpMenuWriteIntoTheCurrentDocument
         d->findChild<QPushButton*>("SpeedButton1")->click();
     });
     builder->trigger();
-    EXPECT_EQ(w->CurrentEditor->text(), "SELECT * FROM ");
+    EXPECT_EQ(w->CurrentEditor()->text(), "SELECT * FROM ");
 
     // Connected and with a document open the PHP button works; a "|" of the SQL stays.
-    auto* php = w->mysqlPage->findChild<QToolButton*>("SpeedButton15");
-    w->mysqlPage->findChild<QLineEdit*>("host")->setText(settings().host);
-    w->mysqlPage->findChild<QLineEdit*>("user")->setText("root");
-    w->mysqlPage->findChild<QLineEdit*>("db")->setText(m_database);
-    w->mysqlPage->findChild<QToolButton*>("SpeedButton13")->click();
+    auto* php = mysqlPage(*w)->findChild<QToolButton*>("SpeedButton15");
+    mysqlPage(*w)->findChild<QLineEdit*>("host")->setText(settings().host);
+    mysqlPage(*w)->findChild<QLineEdit*>("user")->setText("root");
+    mysqlPage(*w)->findChild<QLineEdit*>("db")->setText(m_database);
+    mysqlPage(*w)->findChild<QToolButton*>("SpeedButton13")->click();
     EXPECT_TRUE(php->isEnabled());
     w->findChild<DatabasePanel*>("mysqlPanel")->sqlEditor()->setText("SELECT a || b FROM t");
-    w->CurrentEditor->setText("");
+    w->CurrentEditor()->setText("");
     trigger(*w, "Wstawjakomysqlquery1");
-    EXPECT_EQ(w->CurrentEditor->text(), "mysqli_query($polaczenie,\"SELECT a || b FROM t\");");
+    EXPECT_EQ(w->CurrentEditor()->text(), "mysqli_query($polaczenie,\"SELECT a || b FROM t\");");
     // Without a document the PHP code has nowhere to go.
     w->DisableDocumentControls();
     EXPECT_FALSE(php->isEnabled());
@@ -188,12 +190,12 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
     auto w = make();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    w->mysqlPage->findChild<QLineEdit*>("host")->setText(settings().host);
-    w->mysqlPage->findChild<QLineEdit*>("user")->setText(user);
-    w->mysqlPage->findChild<QLineEdit*>("password")->setText(password);
-    w->mysqlPage->findChild<QLineEdit*>("db")->setText(m_database);
-    w->mysqlPage->findChild<QToolButton*>("SpeedButton13")->click();
-    auto* tables = w->mysqlPage->findChild<QTreeWidget*>("lv_tables");
+    mysqlPage(*w)->findChild<QLineEdit*>("host")->setText(settings().host);
+    mysqlPage(*w)->findChild<QLineEdit*>("user")->setText(user);
+    mysqlPage(*w)->findChild<QLineEdit*>("password")->setText(password);
+    mysqlPage(*w)->findChild<QLineEdit*>("db")->setText(m_database);
+    mysqlPage(*w)->findChild<QToolButton*>("SpeedButton13")->click();
+    auto* tables = mysqlPage(*w)->findChild<QTreeWidget*>("lv_tables");
     ASSERT_EQ(tables->topLevelItemCount(), 1);
     auto* panel = w->findChild<DatabasePanel*>("mysqlPanel");
     const QString folder = Kit::tempDir() + "/strony";
@@ -223,7 +225,7 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
     for (const auto& [name, page] : {std::pair {"iso", PageEncoding::Iso}, {"win", PageEncoding::Win}, {"utf8", PageEncoding::Utf8}}) {
         SCOPED_TRACE(name);
         w->services().newDocument();
-        ASSERT_TRUE(w->CurrentEditor);
+        ASSERT_TRUE(w->CurrentEditor());
         w->documents().currentTab()->setEncoding(page);
         panel->sqlEditor()->setText(sql);
         Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);
@@ -251,8 +253,8 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
         // found under the columns' names.
         w->services().newDocument();
         w->documents().currentTab()->setEncoding(page);
-        w->CurrentEditor->setText("<?php\n");
-        w->CurrentEditor->setCaretOffset(6);
+        w->CurrentEditor()->setText("<?php\n");
+        w->CurrentEditor()->setCaretOffset(6);
         Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);
         trigger(*w, "Poczzbaz1");
         panel->sqlEditor()->setText("SELECT * FROM `zamówienia` WHERE nr = 1");
@@ -262,13 +264,14 @@ TEST_F(InTheMainWindow, ThePagedPageAsSavedShowsTheTableInEveryPageEncoding)
         // The user brings the MySQL page forward by its tab (its caption names
         // the database, so the bar may need scrolling to it first) and presses
         // on the table's row.
-        QTabBar* left = w->leftPages->tabBar();
-        const int page = w->leftPages->indexOf(w->mysqlPage);
+        auto* leftPages = w->findChild<QTabWidget*>("pgcntrl_left");
+        QTabBar* left = leftPages->tabBar();
+        const int tab = leftPages->indexOf(mysqlPage(*w));
         auto* forward = left->findChild<QToolButton*>("ScrollRightButton");
-        for (int i = 0; i < left->count() && !left->rect().contains(left->tabRect(page)); ++i)
+        for (int i = 0; i < left->count() && !left->rect().contains(left->tabRect(tab)); ++i)
             Kit::click(forward);
-        Kit::click(left, Qt::LeftButton, {}, left->tabRect(page).center());
-        ASSERT_EQ(w->leftPages->currentWidget(), w->mysqlPage);
+        Kit::click(left, Qt::LeftButton, {}, left->tabRect(tab).center());
+        ASSERT_EQ(leftPages->currentWidget(), mysqlPage(*w));
         Kit::click(tables->viewport(), Qt::LeftButton, {}, tables->visualItemRect(tables->topLevelItem(0)).center());
         ASSERT_TRUE(tables->topLevelItem(0)->isSelected());
         Kit::prompt().expect("Hasło w kodzie PHP", QMessageBox::Yes);

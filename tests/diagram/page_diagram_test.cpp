@@ -202,6 +202,8 @@ protected:
     }
     void TearDown() override { main.reset(); }
     PageDiagramWindow* diagram() const { return main->findChild<PageDiagramWindow*>(QStringLiteral("MainDlg")); }
+    QTabWidget* mainPages() const { return main->findChild<QTabWidget*>(QStringLiteral("pgcntrl_main")); }
+    QWidget* page(const char* name) const { return main->findChild<QWidget*>(QString::fromLatin1(name)); }
 
     Site site;
     std::unique_ptr<MainWindow> main;
@@ -212,34 +214,34 @@ protected:
 TEST_F(DiagramInTheMainWindow, enteringThePageDrawsTheCurrentDocumentOnceItIsSaved)
 {
     // No document: nothing is made.
-    main->mainPages->setCurrentWidget(main->diagramPage);
+    mainPages()->setCurrentWidget(page("tbs_diagram"));
     EXPECT_EQ(main->diagram(), nullptr);
-    main->mainPages->setCurrentWidget(main->codePage);
+    mainPages()->setCurrentWidget(page("tbs_edit"));
 
     main->documents().NewDocument({});
     const QString question = QStringLiteral("Pytanie:");
     const QString text = QStringLiteral("musi zostać przedtem zapisany");
     // No: back to the code page.
     Kit::prompt().expect(question, QMessageBox::No, text);
-    main->mainPages->setCurrentWidget(main->diagramPage);
-    EXPECT_EQ(main->mainPages->currentWidget(), main->codePage);
+    mainPages()->setCurrentWidget(page("tbs_diagram"));
+    EXPECT_EQ(mainPages()->currentWidget(), page("tbs_edit"));
     EXPECT_EQ(main->diagram(), nullptr);
 
     // Yes and a cancelled save: the page shows and the untitled document is no file.
     Kit::prompt().expect(question, QMessageBox::Yes, text);
     Kit::prompt().expect(QStringLiteral("Zapisz dokument:"), ScriptedPrompt::NoAnswer {});
     Kit::prompt().expect(QStringLiteral("Brak zasobu:"), QMessageBox::Ok);
-    main->mainPages->setCurrentWidget(main->diagramPage);
-    EXPECT_EQ(main->mainPages->currentWidget(), main->diagramPage);
+    mainPages()->setCurrentWidget(page("tbs_diagram"));
+    EXPECT_EQ(mainPages()->currentWidget(), page("tbs_diagram"));
     ASSERT_NE(diagram(), nullptr);
-    main->mainPages->setCurrentWidget(main->codePage);
+    mainPages()->setCurrentWidget(page("tbs_edit"));
 
     // Yes and a name: the saved page is drawn, in the same diagram.
     PageDiagramWindow* made = diagram();
-    main->CurrentEditor->setText(QStringLiteral("<a href=\"index.html\">start</a>"));
+    main->CurrentEditor()->setText(QStringLiteral("<a href=\"index.html\">start</a>"));
     Kit::prompt().expect(question, QMessageBox::Yes, text);
     Kit::prompt().expectFile(QStringLiteral("Zapisz dokument:"), site.path("nowa.html"));
-    main->mainPages->setCurrentWidget(main->diagramPage);
+    mainPages()->setCurrentWidget(page("tbs_diagram"));
     EXPECT_EQ(diagram(), made);
     EXPECT_TRUE(made->isVisible());
     EXPECT_EQ(made->currentDocument(), site.path("nowa.html"));
@@ -248,9 +250,9 @@ TEST_F(DiagramInTheMainWindow, enteringThePageDrawsTheCurrentDocumentOnceItIsSav
     // Another document, entered again: a new diagram with no page before.
     doubleClick(*made, site.index);
     QTRY_COMPARE_WITH_TIMEOUT(made->currentDocument(), site.index, 5000);
-    main->mainPages->setCurrentWidget(main->codePage);
+    mainPages()->setCurrentWidget(page("tbs_edit"));
     main->documents().OpenDocument(site.sub);
-    main->mainPages->setCurrentWidget(main->diagramPage);
+    mainPages()->setCurrentWidget(page("tbs_diagram"));
     EXPECT_EQ(made->currentDocument(), site.sub);
     EXPECT_TRUE(made->history().isEmpty());
 }
@@ -262,7 +264,7 @@ TEST_F(DiagramInTheMainWindow, documentInformationsDiagramButtonShowsTheDiagramP
         d->findChild<QPushButton*>(QStringLiteral("Button2"))->click();
     });
     main->commands().run(QStringLiteral("ToolbarButton9731Click"));
-    EXPECT_EQ(main->mainPages->currentWidget(), main->diagramPage);
+    EXPECT_EQ(mainPages()->currentWidget(), page("tbs_diagram"));
     ASSERT_NE(diagram(), nullptr);
     EXPECT_EQ(diagram()->currentDocument(), site.index);
     // Drawn at its size in the page, not at the size it was made with.

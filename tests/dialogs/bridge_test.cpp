@@ -26,10 +26,11 @@ std::unique_ptr<MainWindow> mainWindow()
 TEST(DialogsInTheMainWindow, EditTagAttributesRunsTheDialogOnTheCurrentDocument)
 {
     auto main = mainWindow();
-    DocumentEditor editor;
+    main->services().newDocument();
+    ASSERT_NE(main->CurrentEditor(), nullptr);
+    DocumentEditor& editor = *main->CurrentEditor();
     editor.loadText("<script>\nfunction licz(a)\n</script>\n");
     editor.setCaret(3, 4);
-    main->CurrentEditor = &editor;
     QStringList candidates;
     Modal::queue("events_frm", [&](QDialog* d) {
         auto* handlers = d->findChild<QComboBox*>("ComboBox1");
@@ -54,7 +55,6 @@ TEST(DialogsInTheMainWindow, EditTagAttributesRunsTheDialogOnTheCurrentDocument)
     });
     EditExtraAttributes(main->services(), ExtraAttributes::Dialog::Tobrwst, "img");
     EXPECT_EQ(ExtraAttributes::get(ExtraAttributes::Dialog::Tobrwst), " BORDER=\"0\"");
-    main->CurrentEditor = nullptr;
     ExtraAttributes::clearAll();
 }
 

@@ -1,4 +1,4 @@
-#include "editor/dialogs/common/dialogwidgets.h"
+#include "editor/dialogs/common/dialogfields.h"
 #include "editor/dialogs/common/extraattributes.h"
 #include "editor/dialogs/common/htmlcolor.h"
 #include "editor/dialogs/markup/bodydialog.h"
@@ -48,9 +48,9 @@ std::vector<DefaultsRow> defaults()
              e.link = {true, "#ABCDEF"};
              e.alink = {true, "Dark Blue"};
              e.vlink = {true, ""};
-             e.left = {true, DialogWidgets::kNoMinimum};
+             e.left = {true, DialogFields::kNoMinimum};
              e.top = {false, 300};
-             e.width = {true, DialogWidgets::kNoMaximum};
+             e.width = {true, DialogFields::kNoMaximum};
              e.height = {true, -1};
              e.style = "color: ąę";
              e.kept = {"onload=\"a()\""};

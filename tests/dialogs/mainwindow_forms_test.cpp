@@ -25,8 +25,8 @@ protected:
     {
         window = Kit::programWindow();
         window->services().newDocument();
-        ASSERT_NE(window->CurrentEditor, nullptr);
-        editor = window->CurrentEditor;
+        ASSERT_NE(window->CurrentEditor(), nullptr);
+        editor = window->CurrentEditor();
     }
     void TearDown() override { window.reset(); }
 

@@ -37,8 +37,8 @@ protected:
 
         window = Kit::programWindow();
         window->services().openDocument(site + "/index.html");
-        ASSERT_NE(window->CurrentEditor, nullptr);
-        editor = window->CurrentEditor;
+        ASSERT_NE(window->CurrentEditor(), nullptr);
+        editor = window->CurrentEditor();
         editor->setCaret(1, 7);
     }
     void TearDown() override { window.reset(); }
@@ -77,7 +77,7 @@ TEST_F(MarkupInTheMainWindow, InsertImageWithAPickedPictureAltAndLink)
 TEST_F(MarkupInTheMainWindow, UserElementsPageInsertsAnElementWithItsValues)
 {
     auto* box = window->findChild<QComboBox*>("macros_category");
-    auto* list = window->userElementsPage->findChild<QTreeWidget*>("macros");
+    auto* list = window->findChild<QWidget*>("TabSheet1")->findChild<QTreeWidget*>("macros");
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(box->currentText(), "PHP") << "the default of last_macros_group";
     const auto found = list->findItems("petla for", Qt::MatchExactly);

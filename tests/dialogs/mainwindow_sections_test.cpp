@@ -53,8 +53,8 @@ protected:
         page.write(bytes);
         page.close();
         window->services().openDocument(path);
-        EXPECT_NE(window->CurrentEditor, nullptr);
-        return window->CurrentEditor;
+        EXPECT_NE(window->CurrentEditor(), nullptr);
+        return window->CurrentEditor();
     }
     bool run(const char* key) { return window->commands().run(QString::fromLatin1(key)); }
 
@@ -191,7 +191,7 @@ TEST_F(SectionsInTheMainWindow, SetupMakesANewPageWithTheCaretInsideBody)
         Kit::click(d->findChild<QPushButton*>("SpeedButton1"), Qt::LeftButton);
     });
     ASSERT_TRUE(run("ToolbarButton9711Click"));
-    DocumentEditor* editor = window->CurrentEditor;
+    DocumentEditor* editor = window->CurrentEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n<HTML>\n<HEAD>\n"
                               "<TITLE>Start</TITLE>\n</HEAD>\n\n<BODY></BODY>\n</HTML>");
@@ -205,8 +205,8 @@ TEST_F(SectionsInTheMainWindow, SetupMakesANewPageWithTheCaretInsideBody)
         d->accept();
     });
     ASSERT_TRUE(run("ToolbarButton9711Click"));
-    ASSERT_NE(window->CurrentEditor, editor);
-    EXPECT_TRUE(window->CurrentEditor->text().contains("<HEAD>\n\n<TITLE></TITLE>"));
+    ASSERT_NE(window->CurrentEditor(), editor);
+    EXPECT_TRUE(window->CurrentEditor()->text().contains("<HEAD>\n\n<TITLE></TITLE>"));
     EXPECT_TRUE(Modal::pending().isEmpty());
 }
 
@@ -322,7 +322,7 @@ TEST_F(SectionsInTheMainWindow, AnUnchangedOkKeepsQuotedValuesWhole)
         const QString path = Kit::tempDir() + QStringLiteral("/strona%1.html").arg(++file);
         EXPECT_TRUE(TextFile::writeBytes(path, page));
         window->services().openDocument(path);
-        EXPECT_NE(window->CurrentEditor, nullptr);
+        EXPECT_NE(window->CurrentEditor(), nullptr);
         Modal::queue(c.dialog, c.ok);
         if (asksInsideTag)
             Kit::prompt().expect("Pytanie:", QMessageBox::Yes, "wewnątrz znacznika");

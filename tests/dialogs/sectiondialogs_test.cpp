@@ -1,4 +1,4 @@
-#include "editor/dialogs/common/dialogwidgets.h"
+#include "editor/dialogs/common/colourswatch.h"
 #include "editor/dialogs/common/extraattributes.h"
 #include "editor/dialogs/common/htmlcolor.h"
 #include "editor/dialogs/common/markuptext.h"

@@ -99,13 +99,16 @@ TEST_F(Window, theDocumentCommandsSitInTheirMenusWithTheirShortcuts)
               (QStringList {"P&usty dokument", "Nowy wg &domyślnego", "Sza&blony", "Tekst formatowny we &WYSIWYG"}));
     EXPECT_EQ(captions(w->commands().menu(QStringLiteral("&Ogonki"))),
               (QStringList {"kodowanie &ISO", "kodowanie &Windows CP"}));
-    EXPECT_TRUE(captions(w->editorPopup).contains(QStringLiteral("&Otwórz plik pod kursorem")));
-    EXPECT_TRUE(captions(w->editorPopup).contains(QStringLiteral("Wstaw kolor z &palety")));
-    EXPECT_TRUE(captions(w->editorPopup).contains(QStringLiteral("We wstawianiu zmień: \" na \\\"")));
-    EXPECT_TRUE(captions(w->editorPopup).contains(QStringLiteral("We wstawianiu zmień ' na \\'")));
-    EXPECT_TRUE(captions(w->editorPopup).contains(QStringLiteral("Tagi małymi literami (zgodne z XHTML) - beta")));
-    EXPECT_EQ(captions(w->documentTabsPopup), (QStringList {"&Zamknij plik", "Zamknij &wszystkie"}));
-    EXPECT_EQ(w->editorPopup->objectName(), QStringLiteral("menu_doc"));
+    QMenu* popup = w->findChild<QMenu*>("menu_doc");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(captions(popup).contains(QStringLiteral("&Otwórz plik pod kursorem")));
+    EXPECT_TRUE(captions(popup).contains(QStringLiteral("Wstaw kolor z &palety")));
+    EXPECT_TRUE(captions(popup).contains(QStringLiteral("We wstawianiu zmień: \" na \\\"")));
+    EXPECT_TRUE(captions(popup).contains(QStringLiteral("We wstawianiu zmień ' na \\'")));
+    EXPECT_TRUE(captions(popup).contains(QStringLiteral("Tagi małymi literami (zgodne z XHTML) - beta")));
+    EXPECT_EQ(captions(w->findChild<QMenu*>("menu_docs")), (QStringList {"&Zamknij plik", "Zamknij &wszystkie"}));
+    // The popup the editors are given.
+    EXPECT_EQ(w->editorPopup(), popup);
 
     const std::pair<const char*, const char*> shortcuts[] = {
         {"Pusty1", "Ctrl+N"},
@@ -136,14 +139,14 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
 
     ASSERT_TRUE(run(*w, "Pusty1"));
     ASSERT_EQ(w->documents().count(), 1);
-    ASSERT_NE(w->CurrentEditor, nullptr);
-    EXPECT_EQ(w->CurrentEditor, w->documents().currentEditor());
+    ASSERT_NE(w->CurrentEditor(), nullptr);
+    EXPECT_EQ(w->CurrentEditor(), w->documents().currentEditor());
     EXPECT_EQ(w->documents().currentHint(), QStringLiteral("[bez_nazwy]"));
     EXPECT_EQ(w->documents().currentCaption(), QStringLiteral("[bez_nazwy]"));
-    EXPECT_EQ(w->documentCounter, 2);
+    EXPECT_EQ(w->documentCounter(), 2);
     EXPECT_EQ(w->statusPanel(1)->text(), QStringLiteral("bez zmian"));
     EXPECT_EQ(w->statusPanel(2)->text(), QStringLiteral("wstawianie"));
-    EXPECT_TRUE(w->CurrentEditor->lineNumbersVisible());
+    EXPECT_TRUE(w->CurrentEditor()->lineNumbersVisible());
 
     // "Zapi&sz" only while the document is modified; the encodings on the code page.
     w->updateActions();
@@ -166,11 +169,11 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
     ASSERT_TRUE(run(*w, "nacp"));
     EXPECT_TRUE(action(*w, "nacp")->isChecked());
     EXPECT_FALSE(action(*w, "naiso")->isChecked());
-    w->mainPages->setCurrentWidget(w->previewPage);
+    w->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w->findChild<QWidget*>("tbs_preview"));
     w->updateActions();
     EXPECT_FALSE(action(*w, "naiso")->isEnabled());
     EXPECT_FALSE(action(*w, "insertcolor")->isEnabled());
-    w->mainPages->setCurrentWidget(w->codePage);
+    w->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w->findChild<QWidget*>("tbs_edit"));
 
     // The default template, then its fields.
     Kit::prompt().expect(QStringLiteral("Podaj tytuł strony"), QStringLiteral("Tytuł"));
@@ -179,10 +182,10 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
     Kit::prompt().expect(QStringLiteral("Podaj nagłówek strony"), QStringLiteral("N"));
     ASSERT_TRUE(run(*w, "Nowyzdomy1"));
     EXPECT_EQ(w->documents().count(), 2);
-    EXPECT_TRUE(w->CurrentEditor->text().contains(QStringLiteral("<TITLE>Tytuł</TITLE>")));
+    EXPECT_TRUE(w->CurrentEditor()->text().contains(QStringLiteral("<TITLE>Tytuł</TITLE>")));
 
     // Switching back: the first one's marker ticks its command.
-    w->documentTabs->setCurrentIndex(0);
+    w->findChild<QTabWidget*>("pgcntrl_docs")->setCurrentIndex(0);
     EXPECT_TRUE(action(*w, "nacp")->isChecked());
 
     // Closing the last document takes CurrentEditor away and disables the commands.
@@ -191,7 +194,7 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
     ASSERT_TRUE(run(*w, "Zamknijplik1"));
     ASSERT_TRUE(run(*w, "Zamknijplik1"));
     EXPECT_EQ(w->documents().count(), 0);
-    EXPECT_EQ(w->CurrentEditor, nullptr);
+    EXPECT_EQ(w->CurrentEditor(), nullptr);
     EXPECT_FALSE(w->documentControlsEnabled());
     EXPECT_FALSE(run(*w, "Zamknijplik1"));
 }
@@ -199,11 +202,11 @@ TEST_F(Window, newDocumentsAndTheCommandsThatFollowTheirState)
 TEST_F(Window, aDefaultTemplateThatIsMissingGivesAnEmptyTabAndTheErrorBox)
 {
     auto w = make();
-    w->DefaultTemplate = dir + QStringLiteral("/brak.mtp");
+    w->settings().DefaultTemplate = dir + QStringLiteral("/brak.mtp");
     Kit::prompt().expect(QStringLiteral("Nabroiło się:"), QMessageBox::Ok, QStringLiteral("brak.mtp"));
     ASSERT_TRUE(run(*w, "Nowyzdomy1"));
     EXPECT_EQ(w->documents().count(), 1);
-    EXPECT_TRUE(w->CurrentEditor->isEmpty());
+    EXPECT_TRUE(w->CurrentEditor()->isEmpty());
 }
 
 TEST_F(Window, theCommandLinePageShowsItsLettersAndCtrlSWritesThemAsTheMarkerSays)
@@ -213,7 +216,7 @@ TEST_F(Window, theCommandLinePageShowsItsLettersAndCtrlSWritesThemAsTheMarkerSay
     auto w = make({}, {QStringLiteral("kestrune"), path});
     w->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->documents().count() == 1; }, 10000));
-    DocumentEditor* e = w->CurrentEditor;
+    DocumentEditor* e = w->CurrentEditor();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->line(1), QStringLiteral("<p>Zażółć gęślą jaźń ŚĄŹ</p>"));
     EXPECT_EQ(w->documents().currentHint(), path);
@@ -251,36 +254,36 @@ TEST_F(Window, insertionUsesTheWindowsOptionsAndShowsTheCodePage)
     ep.colorPalette = [](EditorServices&) -> std::optional<QString> { return QStringLiteral("#FF8000"); };
     auto w = make(std::move(ep));
     w->documents().NewDocument({});
-    w->mainPages->setCurrentWidget(w->previewPage);
+    w->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w->findChild<QWidget*>("tbs_preview"));
     w->services().InsertText(QStringLiteral("<FONT COLOR=\"|\">"));
-    EXPECT_EQ(w->mainPages->currentWidget(), w->codePage);
-    EXPECT_EQ(w->CurrentEditor->text(), QStringLiteral("<FONT COLOR=\"\">"));
-    EXPECT_EQ(w->LastInserted, QStringLiteral("<FONT COLOR=\"|\">"));
+    EXPECT_EQ(w->findChild<QTabWidget*>("pgcntrl_main")->currentWidget(), w->findChild<QWidget*>("tbs_edit"));
+    EXPECT_EQ(w->CurrentEditor()->text(), QStringLiteral("<FONT COLOR=\"\">"));
+    EXPECT_EQ(w->services().LastInserted(), QStringLiteral("<FONT COLOR=\"|\">"));
 
     // The palette's colour lands at the caret, inside the quotes.
     ASSERT_TRUE(run(*w, "insertcolor"));
-    EXPECT_EQ(w->CurrentEditor->text(), QStringLiteral("<FONT COLOR=\"#FF8000\">"));
+    EXPECT_EQ(w->CurrentEditor()->text(), QStringLiteral("<FONT COLOR=\"#FF8000\">"));
 
     // The option commands flip their option and its tick.
     ASSERT_TRUE(run(*w, "Wewstawianiuna1"));
-    EXPECT_TRUE(w->EscapeDoubleQuotes);
+    EXPECT_TRUE(w->settings().EscapeDoubleQuotes);
     EXPECT_TRUE(action(*w, "Wewstawianiuna1")->isChecked());
     ASSERT_TRUE(run(*w, "agimaymiliteramizgodnezXHTMLbeta1"));
-    EXPECT_TRUE(w->LowercaseTags);
-    w->CurrentEditor->loadText({});
+    EXPECT_TRUE(w->settings().LowercaseTags);
+    w->CurrentEditor()->loadText({});
     w->services().InsertText(QStringLiteral("<A HREF=\"X\">|</A>"));
-    EXPECT_EQ(w->CurrentEditor->text(), QStringLiteral("<a href=\\\"x\\\"></a>"));
+    EXPECT_EQ(w->CurrentEditor()->text(), QStringLiteral("<a href=\\\"x\\\"></a>"));
     ASSERT_TRUE(run(*w, "Wewstawianiuna1"));
-    EXPECT_FALSE(w->EscapeDoubleQuotes);
+    EXPECT_FALSE(w->settings().EscapeDoubleQuotes);
     EXPECT_FALSE(action(*w, "Wewstawianiuna1")->isChecked());
     ASSERT_TRUE(run(*w, "Wewstawianiuzamiena1"));
-    EXPECT_TRUE(w->EscapeSingleQuotes);
+    EXPECT_TRUE(w->settings().EscapeSingleQuotes);
 
     // The selection wrapped intact, and resource paths from the document's place.
-    w->CurrentEditor->loadText(QStringLiteral("a||b"));
-    w->CurrentEditor->setSelection({1, 2}, {1, 4});
+    w->CurrentEditor()->loadText(QStringLiteral("a||b"));
+    w->CurrentEditor()->setSelection({1, 2}, {1, 4});
     w->services().WrapSelection(QStringLiteral("B"), {});
-    EXPECT_EQ(w->CurrentEditor->text(), QStringLiteral("a<b>||</b>b"));
+    EXPECT_EQ(w->CurrentEditor()->text(), QStringLiteral("a<b>||</b>b"));
     EXPECT_FALSE(w->services().IsCaretInsideTag());
     Kit::prompt().expect(QStringLiteral("Nie zapisany"), QMessageBox::Ok);
     EXPECT_EQ(w->services().ResourcePath(dir + QStringLiteral("/x.gif")), dir + QStringLiteral("/x.gif"));
@@ -335,15 +338,15 @@ TEST_F(Window, theFilePanelAndTheWordAtTheCaretOpenDocuments)
     file(QStringLiteral("menu.php"), "<?php ?>");
     const QString index = file(QStringLiteral("index.php"), "<?php include 'menu'; ?>");
     auto w = make();
-    auto* model = qobject_cast<QFileSystemModel*>(w->fileList->model());
+    auto* model = qobject_cast<QFileSystemModel*>(w->findChild<QListView*>("lst_file")->model());
     ASSERT_NE(model, nullptr);
-    w->fileList->setRootIndex(model->setRootPath(dir));
-    w->fileList->setCurrentIndex(model->index(index));
-    emit w->fileList->doubleClicked(model->index(index));
+    w->findChild<QListView*>("lst_file")->setRootIndex(model->setRootPath(dir));
+    w->findChild<QListView*>("lst_file")->setCurrentIndex(model->index(index));
+    emit w->findChild<QListView*>("lst_file")->doubleClicked(model->index(index));
     ASSERT_EQ(w->documents().count(), 1);
     EXPECT_EQ(w->documents().currentHint(), index);
 
-    w->CurrentEditor->setCaret(1, 17);
+    w->CurrentEditor()->setCaret(1, 17);
     ASSERT_TRUE(run(*w, "Otwrzplikpodkursorem1"));
     ASSERT_EQ(w->documents().count(), 2);
     EXPECT_EQ(w->documents().currentHint(), dir + QStringLiteral("/menu.php"));
@@ -358,7 +361,7 @@ TEST_F(Window, theKeysOfTheDocumentCommandsReachThemFromTheEditor)
     if (!QTest::qWaitForWindowActive(w.get()))
         GTEST_SKIP() << "no active window on this platform";
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->documents().count() == 1; }, 10000));
-    DocumentEditor* e = w->CurrentEditor;
+    DocumentEditor* e = w->CurrentEditor();
     ASSERT_NE(e, nullptr);
     e->setFocus();
     QWidget* keys = QApplication::focusWidget();
@@ -370,7 +373,7 @@ TEST_F(Window, theKeysOfTheDocumentCommandsReachThemFromTheEditor)
 
     // F4 flips the quote option from inside the editor.
     Kit::key(keys, Qt::Key_F4);
-    EXPECT_TRUE(w->EscapeDoubleQuotes);
+    EXPECT_TRUE(w->settings().EscapeDoubleQuotes);
     Kit::key(keys, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(w->documents().count(), 2);
 }
@@ -383,7 +386,7 @@ TEST_F(Window, theEditorKeepsItsUndoAndClipboardKeysAndLeavesTheCommandsKeysToTh
     if (!QTest::qWaitForWindowActive(w.get()))
         GTEST_SKIP() << "no active window on this platform";
     w->documents().NewDocument({});
-    DocumentEditor* e = w->CurrentEditor;
+    DocumentEditor* e = w->CurrentEditor();
     ASSERT_NE(e, nullptr);
     e->setFocus();
     QWidget* keys = QApplication::focusWidget();

@@ -102,7 +102,7 @@ protected:
 
     static void addStandInDocument(MainWindow& w)
     {
-        w.documentTabs->addTab(new QWidget, QStringLiteral("[bez_nazwy]"));
+        w.findChild<QTabWidget*>("pgcntrl_docs")->addTab(new QWidget, QStringLiteral("[bez_nazwy]"));
         w.EnableDocumentControls();
     }
 
@@ -126,13 +126,13 @@ TEST_F(TheMainWindow, firstStartWithAnEmptyStoreHasExactlyTheDefaults)
 {
     auto w = make();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Tervion Software: Kestrune 4.1 PHP"));
-    EXPECT_EQ(static_cast<const ProgramSettings&>(*w), SettingsStore::defaults());
-    EXPECT_TRUE(w->DefaultTemplate.endsWith(QStringLiteral("/dane/szablony/Standard Kestrune.mtp")));
-    EXPECT_EQ(w->elementCategoryBox->currentText(), QStringLiteral("PHP"));
+    EXPECT_EQ(w->settings(), SettingsStore::defaults());
+    EXPECT_TRUE(w->settings().DefaultTemplate.endsWith(QStringLiteral("/dane/szablony/Standard Kestrune.mtp")));
+    EXPECT_EQ(w->findChild<QComboBox*>("macros_category")->currentText(), QStringLiteral("PHP"));
     EXPECT_FALSE(w->projectsDocked());
     EXPECT_EQ(w->linkChecker(), nullptr);
     EXPECT_EQ(w->linkCheckerHeight(), 0);
-    EXPECT_EQ(w->documentCounter, 1);
+    EXPECT_EQ(w->documentCounter(), 1);
     EXPECT_TRUE(w->completionWords().phpFunctions().contains(QStringLiteral("int strlen(string str)")));
     EXPECT_TRUE(Kit::prompt().records().isEmpty());
 
@@ -214,16 +214,16 @@ TEST_F(TheMainWindow, hasTheTenMenusNineToolbarsAndTheDesignedPages)
             c << tabs->widget(i)->objectName() + QLatin1Char('=') + tabs->tabText(i);
         return c;
     };
-    EXPECT_EQ(captions(w->leftPages),
+    EXPECT_EQ(captions(w->findChild<QTabWidget*>("pgcntrl_left")),
               (QStringList {"tbs_mycomp=&Mój komputer", "tbs_editor=Edytor tagów HTML", "TabSheet1=Elementy &użytkownika",
                             "tbs_mysql=My&SQL"}));
-    EXPECT_EQ(captions(w->mainPages),
+    EXPECT_EQ(captions(w->findChild<QTabWidget*>("pgcntrl_main")),
               (QStringList {"tbs_edit=Edycja kodu HTML", "tbs_preview=Przeglądanie", "tbs_diagram=Diagr&am",
                             "tbs_results=Wyniki SQL"}));
-    EXPECT_EQ(w->mainPages->tabPosition(), QTabWidget::South);
-    EXPECT_GE(w->leftPages->minimumWidth(), 215);
-    EXPECT_TRUE(w->doubleClickBox->isChecked());
-    EXPECT_FALSE(w->autoUpdateBox->isChecked());
+    EXPECT_EQ(w->findChild<QTabWidget*>("pgcntrl_main")->tabPosition(), QTabWidget::South);
+    EXPECT_GE(w->findChild<QTabWidget*>("pgcntrl_left")->minimumWidth(), 215);
+    EXPECT_TRUE(w->findChild<QCheckBox*>("CheckBox1")->isChecked());
+    EXPECT_FALSE(w->findChild<QCheckBox*>("CheckBox2")->isChecked());
     EXPECT_EQ(w->statusPanel(3)->text(),
               QStringLiteral("Witaj w edytorze Kestrune 4.1. Życzymy Tobie wszystkiego najlepszego!"));
     for (int i = 1; i <= 4; ++i)
@@ -240,7 +240,7 @@ TEST_F(TheMainWindow, itsServicesTellWhichMainPageShows)
         services.showMainPage(QString::fromLatin1(page));
         EXPECT_EQ(services.currentMainPage(), QString::fromLatin1(page));
     }
-    w->mainPages->setCurrentWidget(w->previewPage);
+    w->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w->findChild<QWidget*>("tbs_preview"));
     EXPECT_EQ(services.currentMainPage(), QStringLiteral("tbs_preview"));
 }
 
@@ -250,11 +250,11 @@ TEST_F(TheMainWindow, theLeftPagesAndTheStatusPanelsShowTheirCaptionsWhole)
     w->show();
     QApplication::processEvents();
     // The left pages' captions in the window's first size.
-    QTabBar* bar = w->leftPages->tabBar();
+    QTabBar* bar = w->findChild<QTabWidget*>("pgcntrl_left")->tabBar();
     for (int i = 0; i < bar->count(); ++i) {
         const QString caption = bar->tabText(i).remove(QLatin1Char('&'));
         const QRect r = bar->tabRect(i);
-        const int length = w->leftPages->tabPosition() == QTabWidget::West ? r.height() : r.width();
+        const int length = w->findChild<QTabWidget*>("pgcntrl_left")->tabPosition() == QTabWidget::West ? r.height() : r.width();
         EXPECT_GE(length, bar->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
         EXPECT_TRUE(bar->rect().contains(r)) << caption.toStdString() << " lies outside the tab bar";
     }
@@ -267,10 +267,10 @@ TEST_F(TheMainWindow, theLeftPagesAndTheStatusPanelsShowTheirCaptionsWhole)
     QStringList lines;
     for (int i = 0; i < 12345; ++i)
         lines << QString(120, u'x');
-    w->CurrentEditor->loadText(lines.join(u'\n'));
-    w->CurrentEditor->setCaret(12345, 121);
-    w->CurrentEditor->replaceSelection(QStringLiteral("y"));
-    QTest::keyClick(w->CurrentEditor->focusProxy(), Qt::Key_Insert);
+    w->CurrentEditor()->loadText(lines.join(u'\n'));
+    w->CurrentEditor()->setCaret(12345, 121);
+    w->CurrentEditor()->replaceSelection(QStringLiteral("y"));
+    QTest::keyClick(w->CurrentEditor()->focusProxy(), Qt::Key_Insert);
     w->documents().UpdateStatusBar();
     QApplication::processEvents();
     EXPECT_EQ(w->statusPanel(0)->text(), QStringLiteral("ln 12345:zn 122"));
@@ -322,7 +322,7 @@ TEST_F(TheMainWindow, documentCommandsAreOffAtStartOnWithADocumentAndOffAfterThe
             EXPECT_EQ(w->commands().menu(menu)->menuAction()->isEnabled(), open) << menu.toStdString();
         for (const QString& menu : {QStringLiteral("&Plik"), QStringLiteral("&Widok"), QStringLiteral("Pomo&c")})
             EXPECT_TRUE(w->commands().menu(menu)->menuAction()->isEnabled());
-        EXPECT_EQ(w->tagEditorPage->isEnabled(), open);
+        EXPECT_EQ(w->findChild<QWidget*>("tbs_editor")->isEnabled(), open);
     };
     check(false);
     addStandInDocument(*w);
@@ -363,11 +363,11 @@ TEST_F(TheMainWindow, refusedClosingKeepsTheWindowAndTheSettingsAreWrittenAllThe
 {
     auto w = make();
     addStandInDocument(*w);
-    w->PathRelative = false;
-    w->PathCopy = true;
-    w->PreviewHost = QStringLiteral("http://127.0.0.1/");
-    w->EscapeSingleQuotes = true;
-    w->elementCategoryBox->setEditText(QStringLiteral("JavaScript"));
+    w->settings().PathRelative = false;
+    w->settings().PathCopy = true;
+    w->settings().PreviewHost = QStringLiteral("http://127.0.0.1/");
+    w->settings().EscapeSingleQuotes = true;
+    w->findChild<QComboBox*>("macros_category")->setEditText(QStringLiteral("JavaScript"));
     Kit::prompt().expect(kCloseAll, QMessageBox::No);
     EXPECT_FALSE(w->close());
     EXPECT_EQ(w->documents().count(), 1);
@@ -383,10 +383,10 @@ TEST_F(TheMainWindow, refusedClosingKeepsTheWindowAndTheSettingsAreWrittenAllThe
     // The next start reads them back.
     w.reset();
     auto again = make();
-    EXPECT_FALSE(again->PathRelative);
-    EXPECT_TRUE(again->PathCopy);
-    EXPECT_TRUE(again->EscapeSingleQuotes);
-    EXPECT_EQ(again->elementCategoryBox->currentText(), QStringLiteral("JavaScript"));
+    EXPECT_FALSE(again->settings().PathRelative);
+    EXPECT_TRUE(again->settings().PathCopy);
+    EXPECT_TRUE(again->settings().EscapeSingleQuotes);
+    EXPECT_EQ(again->findChild<QComboBox*>("macros_category")->currentText(), QStringLiteral("JavaScript"));
 }
 
 TEST_F(TheMainWindow, exceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn)
@@ -404,7 +404,7 @@ TEST_F(TheMainWindow, exceptionInAHandlerShowsTheErrorBoxAndTheProgramGoesOn)
 
     // Still working: the next command runs.
     action(*w, QStringLiteral("tekst_ch"))->trigger();
-    EXPECT_TRUE(w->textToolbar->isHidden());
+    EXPECT_TRUE(w->findChild<QToolBar*>("tlb_tekst")->isHidden());
 }
 
 TEST_F(TheMainWindow, errorReportAddressIsASetting)
@@ -431,7 +431,7 @@ TEST_F(TheMainWindow, unreadableFunctionListIsReportedAndStartUpGoesOn)
     auto w = make();
     EXPECT_TRUE(w->completionWords().phpFunctions().isEmpty());
     // The later steps ran.
-    EXPECT_FALSE(w->ShowLineNumbers);
+    EXPECT_FALSE(w->settings().ShowLineNumbers);
     EXPECT_FALSE(w->documentControlsEnabled());
 }
 
@@ -450,7 +450,7 @@ TEST_F(TheMainWindow, dockedProjectsWindowIsDockedAgainAtTheNextStart)
     EXPECT_EQ(projects->selected, QList<int> {0});
     w->dockProjects();
     EXPECT_TRUE(w->projectsDocked());
-    EXPECT_EQ(w->leftPages->count(), 5);
+    EXPECT_EQ(w->findChild<QTabWidget*>("pgcntrl_left")->count(), 5);
     // A current project is remembered by its index.
     projects->path = QStringLiteral("/srv/strona");
     projects->index = 2;
@@ -461,7 +461,7 @@ TEST_F(TheMainWindow, dockedProjectsWindowIsDockedAgainAtTheNextStart)
 
     w = make(ep);
     EXPECT_TRUE(w->projectsDocked());
-    EXPECT_EQ(w->leftPages->widget(4), &projects->window);
+    EXPECT_EQ(w->findChild<QTabWidget*>("pgcntrl_left")->widget(4), &projects->window);
     EXPECT_EQ(projects->selected, QList<int> {2});
     w->undockProjects();
     EXPECT_FALSE(w->projectsDocked());
@@ -500,7 +500,7 @@ TEST_F(TheMainWindow, dockedLinkCheckerIsCreatedAgainAtTheNextStartAndFollowsThe
     checker = nullptr;
     w = make(ep);
     ASSERT_NE(checker, nullptr);
-    EXPECT_EQ(checker->window.parentWidget(), w->linkCheckerPanel);
+    EXPECT_EQ(checker->window.parentWidget(), w->findChild<QWidget*>("Panel6"));
     EXPECT_EQ(w->linkCheckerHeight(), 100);
     EXPECT_FALSE(checker->window.isEnabled());
     addStandInDocument(*w);
@@ -510,7 +510,7 @@ TEST_F(TheMainWindow, dockedLinkCheckerIsCreatedAgainAtTheNextStartAndFollowsThe
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     w->resize(900, 650);
-    QTRY_COMPARE(checker->window.width(), w->linkCheckerPanel->width());
+    QTRY_COMPARE(checker->window.width(), w->findChild<QWidget*>("Panel6")->width());
 
     // Taken out of the panel, the panel has no height and nothing is stored.
     checker->window.setParent(nullptr);
@@ -524,16 +524,16 @@ TEST_F(TheMainWindow, visibilityCommandsToggleTheirTargetAndTickWhileItIsVisible
 {
     auto w = make();
     const std::pair<const char*, QWidget*> pairs[] = {
-        {"tlbmain_ch", w->mainToolbar},
-        {"czeste_ch", w->htmlBasicsToolbar},
-        {"tekst_ch", w->textToolbar},
-        {"tools_ch", w->toolsToolbar},
-        {"tabele_ch", w->tablesToolbar},
-        {"forms_ch", w->formsToolbar},
-        {"scripts_ch", w->scriptsToolbar},
-        {"media_ch", w->mediaToolbar},
-        {"php_ch", w->phpToolbar},
-        {"zasoby_ch", w->leftPages},
+        {"tlbmain_ch", w->findChild<QToolBar*>("tlb_main")},
+        {"czeste_ch", w->findChild<QToolBar*>("tlb_czeste")},
+        {"tekst_ch", w->findChild<QToolBar*>("tlb_tekst")},
+        {"tools_ch", w->findChild<QToolBar*>("tlb_tools")},
+        {"tabele_ch", w->findChild<QToolBar*>("tlb_tabele")},
+        {"forms_ch", w->findChild<QToolBar*>("tlb_forms")},
+        {"scripts_ch", w->findChild<QToolBar*>("tlb_script")},
+        {"media_ch", w->findChild<QToolBar*>("tlb_mm")},
+        {"php_ch", w->findChild<QToolBar*>("tlb_php")},
+        {"zasoby_ch", w->findChild<QTabWidget*>("pgcntrl_left")},
     };
     w->updateActions();
     for (const auto& [name, target] : pairs) {
@@ -557,11 +557,11 @@ TEST_F(TheMainWindow, layoutAndStoredControlsComeBackWhenTheWindowIsFirstShown)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     action(*w, QStringLiteral("media_ch"))->trigger();
-    w->addToolBar(Qt::LeftToolBarArea, w->phpToolbar);
-    w->doubleClickBox->setChecked(false);
-    w->autoUpdateBox->setChecked(true);
-    w->mainSplitter->setSizes({300, 400});
-    QTRY_COMPARE(w->leftPages->width(), 300);
+    w->addToolBar(Qt::LeftToolBarArea, w->findChild<QToolBar*>("tlb_php"));
+    w->findChild<QCheckBox*>("CheckBox1")->setChecked(false);
+    w->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
+    w->findChild<QSplitter*>("splitter_main")->setSizes({300, 400});
+    QTRY_COMPARE(w->findChild<QTabWidget*>("pgcntrl_left")->width(), 300);
     quit(*w);
     const QString layout = stored(QStringLiteral("layout"));
     EXPECT_FALSE(QByteArray::fromBase64(layout.toLatin1()).isEmpty());
@@ -573,15 +573,15 @@ TEST_F(TheMainWindow, layoutAndStoredControlsComeBackWhenTheWindowIsFirstShown)
 
     w = make();
     // Not before the window is shown.
-    EXPECT_TRUE(w->doubleClickBox->isChecked());
+    EXPECT_TRUE(w->findChild<QCheckBox*>("CheckBox1")->isChecked());
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    EXPECT_TRUE(w->mediaToolbar->isHidden());
+    EXPECT_TRUE(w->findChild<QToolBar*>("tlb_mm")->isHidden());
     EXPECT_FALSE(action(*w, QStringLiteral("media_ch"))->isChecked());
-    EXPECT_EQ(w->toolBarArea(w->phpToolbar), Qt::LeftToolBarArea);
-    EXPECT_FALSE(w->doubleClickBox->isChecked());
-    EXPECT_TRUE(w->autoUpdateBox->isChecked());
-    QTRY_COMPARE(w->leftPages->width(), 300);
+    EXPECT_EQ(w->toolBarArea(w->findChild<QToolBar*>("tlb_php")), Qt::LeftToolBarArea);
+    EXPECT_FALSE(w->findChild<QCheckBox*>("CheckBox1")->isChecked());
+    EXPECT_TRUE(w->findChild<QCheckBox*>("CheckBox2")->isChecked());
+    QTRY_COMPARE(w->findChild<QTabWidget*>("pgcntrl_left")->width(), 300);
     quit(*w);
 }
 
@@ -591,12 +591,12 @@ TEST_F(TheMainWindow, fileAndTagBoxesKeepTheirWidthsWhenTheSplitterMoves)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     for (int left : {260, 340}) {
-        w->mainSplitter->setSizes({left, 800 - left});
+        w->findChild<QSplitter*>("splitter_main")->setSizes({left, 800 - left});
         // The tag page is laid out when shown.
-        w->leftPages->setCurrentWidget(w->tagEditorPage);
-        QTRY_COMPARE(w->tagBox->width(), w->tagBoxPanel->width() - 22);
-        w->leftPages->setCurrentWidget(w->myComputerPage);
-        QTRY_COMPARE(w->folderBox->width(), w->folderTree->width());
+        w->findChild<QTabWidget*>("pgcntrl_left")->setCurrentWidget(w->findChild<QWidget*>("tbs_editor"));
+        QTRY_COMPARE(w->findChild<QComboBox*>("cmb_tags")->width(), w->findChild<QWidget*>("Panel2")->width() - 22);
+        w->findChild<QTabWidget*>("pgcntrl_left")->setCurrentWidget(w->findChild<QWidget*>("tbs_mycomp"));
+        QTRY_COMPARE(w->findChild<QComboBox*>("cmb_dir")->width(), w->findChild<QTreeView*>("trv_dir")->width());
     }
     quit(*w);
 }
@@ -612,38 +612,42 @@ TEST_F(TheMainWindow, theFilePanelShowsTheFolderItsBoxNames)
     auto w = make();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    auto* folders = qobject_cast<QFileSystemModel*>(w->folderTree->model());
-    auto* files = qobject_cast<QFileSystemModel*>(w->fileList->model());
+    auto* tree = w->findChild<QTreeView*>("trv_dir");
+    auto* list = w->findChild<QListView*>("lst_file");
+    auto* box = w->findChild<QComboBox*>("cmb_dir");
+    ASSERT_TRUE(tree && list && box);
+    auto* folders = qobject_cast<QFileSystemModel*>(tree->model());
+    auto* files = qobject_cast<QFileSystemModel*>(list->model());
     ASSERT_TRUE(folders && files);
     const auto showing = [&](const QString& path) {
-        const QModelIndex current = w->folderTree->currentIndex();
+        const QModelIndex current = tree->currentIndex();
         return folders->filePath(current) == path && files->rootPath() == path
-            && w->folderBox->currentData().toString() == path
-            && w->folderBox->currentText() == QDir::toNativeSeparators(path)
-            && w->folderTree->viewport()->rect().intersects(w->folderTree->visualRect(current));
+            && box->currentData().toString() == path
+            && box->currentText() == QDir::toNativeSeparators(path)
+            && tree->viewport()->rect().intersects(tree->visualRect(current));
     };
     // At start: the home folder, in view in the tree and listed below it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return showing(QDir::homePath()); }, 10000))
-        << folders->filePath(w->folderTree->currentIndex()).toStdString() << " / "
-        << w->folderBox->currentText().toStdString();
+        << folders->filePath(tree->currentIndex()).toStdString() << " / "
+        << box->currentText().toStdString();
 
     // A folder chosen in the tree is named by the box; the next one takes its place there.
-    const int items = w->folderBox->count();
-    w->folderTree->setCurrentIndex(folders->index(a));
+    const int items = box->count();
+    tree->setCurrentIndex(folders->index(a));
     EXPECT_TRUE(QTest::qWaitFor([&] { return showing(a); }, 10000));
-    EXPECT_EQ(w->folderBox->count(), items + 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return files->rowCount(w->fileList->rootIndex()) == 1; }, 10000));
-    w->folderTree->setCurrentIndex(folders->index(b));
+    EXPECT_EQ(box->count(), items + 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return files->rowCount(list->rootIndex()) == 1; }, 10000));
+    tree->setCurrentIndex(folders->index(b));
     EXPECT_TRUE(QTest::qWaitFor([&] { return showing(b); }, 10000));
-    EXPECT_EQ(w->folderBox->count(), items + 1);
+    EXPECT_EQ(box->count(), items + 1);
 
     // A folder chosen in the box leads the tree and the list.
-    const int root = w->folderBox->findData(QDir::rootPath());
+    const int root = box->findData(QDir::rootPath());
     ASSERT_GE(root, 0);
-    w->folderBox->setCurrentIndex(root);
-    emit w->folderBox->activated(root);
+    box->setCurrentIndex(root);
+    emit box->activated(root);
     EXPECT_TRUE(QTest::qWaitFor([&] { return showing(QDir::rootPath()); }, 10000));
-    EXPECT_EQ(w->folderBox->count(), items);
+    EXPECT_EQ(box->count(), items);
     quit(*w);
 }
 
@@ -656,12 +660,14 @@ TEST_F(TheMainWindow, recentFilesAreReadAtStartAndWrittenAtClosing)
         ASSERT_TRUE(ini.save());
     }
     auto w = make();
-    EXPECT_TRUE(w->commands().menu(QStringLiteral("&Plik"))->actions().contains(w->recentFilesMenu->menuAction()));
-    EXPECT_EQ(w->recentFilesMenu->title(), QStringLiteral("Otwórz po&nownie"));
+    auto* recent = w->findChild<QMenu*>("Otwrzponownie1");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(w->commands().menu(QStringLiteral("&Plik"))->actions().contains(recent->menuAction()));
+    EXPECT_EQ(recent->title(), QStringLiteral("Otwórz po&nownie"));
     EXPECT_EQ(w->recentFiles().items(),
               (QStringList {QStringLiteral("/strony/index.html"), QStringLiteral("/strony/kontakt.php")}));
     QStringList texts;
-    for (QAction* a : w->recentFilesMenu->actions())
+    for (QAction* a : recent->actions())
         if (!a->isSeparator())
             texts << a->text();
     EXPECT_EQ(texts, (QStringList {QStringLiteral("&1 /strony/index.html"), QStringLiteral("&2 /strony/kontakt.php"), QStringLiteral("Wyma&ż")}));
@@ -679,8 +685,8 @@ TEST_F(TheMainWindow, dialogServicesReachTheirWindowsOrTheStandIns)
         // no window comes up, nothing is asked and the document stays as it was.
         auto w = make();
         w->documents().NewDocument({});
-        w->CurrentEditor->replaceSelection(QStringLiteral("<p>"));
-        w->CurrentEditor->setModified(false);
+        w->CurrentEditor()->replaceSelection(QStringLiteral("<p>"));
+        w->CurrentEditor()->setModified(false);
         const QWidgetList before = QApplication::topLevelWidgets();
         const auto nothingHappened = [&](const char* after) {
             QWidgetList shown;
@@ -690,8 +696,8 @@ TEST_F(TheMainWindow, dialogServicesReachTheirWindowsOrTheStandIns)
             EXPECT_TRUE(shown.isEmpty()) << after << ": " << shown.first()->objectName().toStdString();
             EXPECT_TRUE(Kit::prompt().records().isEmpty()) << after;
             EXPECT_EQ(w->documents().count(), 1) << after;
-            EXPECT_EQ(w->CurrentEditor->text(), QStringLiteral("<p>")) << after;
-            EXPECT_FALSE(w->CurrentEditor->isModified()) << after;
+            EXPECT_EQ(w->CurrentEditor()->text(), QStringLiteral("<p>")) << after;
+            EXPECT_FALSE(w->CurrentEditor()->isModified()) << after;
         };
         EXPECT_EQ(w->services().EditTagAttributes(QStringLiteral("img")), QString());
         nothingHappened("EditTagAttributes");
@@ -723,7 +729,7 @@ TEST_F(TheMainWindow, dialogServicesReachTheirWindowsOrTheStandIns)
     });
     auto w = make(ep);
     EXPECT_EQ(registeredWith, QList<EditorServices*> {&w->services()});
-    EXPECT_EQ(&w->services().settings(), static_cast<ProgramSettings*>(w.get()));
+    EXPECT_EQ(&w->services().settings(), &w->settings());
     EXPECT_EQ(&w->services().store(), &w->settingsStore());
     EXPECT_EQ(w->services().dialogParent(), w.get());
     EXPECT_EQ(w->services().EditTagAttributes(QStringLiteral("img")), QStringLiteral(" alt=\"x\""));
@@ -745,10 +751,10 @@ TEST_F(TheMainWindow, failureOfAPageEntryHandlerIsDropped)
     EntryPoints ep;
     ep.mysql = [&](MainWindow&) { return std::make_unique<ThrowingMySql>(&entered); };
     auto w = make(ep);
-    w->mainPages->setCurrentWidget(w->sqlResultsPage);
+    w->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w->findChild<QWidget*>("tbs_results"));
     EXPECT_EQ(entered, 1);
     EXPECT_TRUE(Kit::prompt().records().isEmpty());
-    w->mainPages->setCurrentWidget(w->codePage);
+    w->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w->findChild<QWidget*>("tbs_edit"));
 }
 
 TEST_F(TheMainWindow, toolbarButtonsOfCommandsNotBuiltYetDoNothing)
@@ -865,7 +871,7 @@ TEST_F(TheMainWindow, aSaveStoppedByAFullDiskSaysWhyAndTheDocumentStaysModified)
     const QByteArray recentBytes = bytesOf(recent);
     ASSERT_GT(settings.size(), 40);
     ASSERT_GT(recentBytes.size(), 40);
-    w->PathCopy = !w->PathCopy; // a setting to write
+    w->settings().PathCopy = !w->settings().PathCopy; // a setting to write
     {
         Kit::FileSizeLimit limit(40);
         Kit::prompt().expect(kError, QMessageBox::Ok, recent);

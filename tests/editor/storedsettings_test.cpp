@@ -160,16 +160,16 @@ TEST_F(StoredSettings, aSessionOfAnEarlierVersionComesBackWhole)
             if (!p.visible)
                 tb->hide();
         }
-        w->mainSplitter->setSizes({300, 408});
-        QTRY_COMPARE(w->leftPages->width(), 300);
-        auto* dirSplitter = qobject_cast<QSplitter*>(w->folderTree->parentWidget());
+        w->findChild<QSplitter*>("splitter_main")->setSizes({300, 408});
+        QTRY_COMPARE(w->findChild<QTabWidget*>("pgcntrl_left")->width(), 300);
+        auto* dirSplitter = qobject_cast<QSplitter*>(w->findChild<QTreeView*>("trv_dir")->parentWidget());
         ASSERT_NE(dirSplitter, nullptr);
         const int total = dirSplitter->sizes().value(0) + dirSplitter->sizes().value(1);
         dirSplitter->setSizes({total / 3, total - total / 3});
-        w->doubleClickBox->setChecked(false);
-        w->autoUpdateBox->setChecked(true);
-        w->elementCategoryBox->setEditText(QStringLiteral("JavaScript"));
-        static_cast<ProgramSettings&>(*w) = sessionSettings();
+        w->findChild<QCheckBox*>("CheckBox1")->setChecked(false);
+        w->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
+        w->findChild<QComboBox*>("macros_category")->setEditText(QStringLiteral("JavaScript"));
+        w->settings() = sessionSettings();
         w->dockProjects();
         w->createLinkChecker(true);
         for (auto it = kRecent.rbegin(); it != kRecent.rend(); ++it)
@@ -200,8 +200,8 @@ TEST_F(StoredSettings, aSessionOfAnEarlierVersionComesBackWhole)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
 
-    EXPECT_EQ(static_cast<const ProgramSettings&>(*w), sessionSettings());
-    EXPECT_EQ(w->elementCategoryBox->currentText(), QStringLiteral("JavaScript"));
+    EXPECT_EQ(w->settings(), sessionSettings());
+    EXPECT_EQ(w->findChild<QComboBox*>("macros_category")->currentText(), QStringLiteral("JavaScript"));
     EXPECT_TRUE(w->projectsDocked());
     ASSERT_NE(projects, nullptr);
     EXPECT_EQ(projects->selected, QList<int> {2});

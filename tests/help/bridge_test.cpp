@@ -66,8 +66,8 @@ TEST(HelpInTheMainWindow, AnInsertLinkPutsItsTextAtTheCaretOfTheCurrentDocument)
     auto main = std::make_unique<MainWindow>(std::move(o));
     main->show();
     ASSERT_TRUE(main->commands().run("Pusty1Click"));
-    ASSERT_NE(main->CurrentEditor, nullptr);
-    main->CurrentEditor->replaceSelection("abc");
+    ASSERT_NE(main->CurrentEditor(), nullptr);
+    main->CurrentEditor()->replaceSelection("abc");
     auto* help = qobject_cast<HelpBrowser*>(main->help().widget());
     ASSERT_NE(help, nullptr);
 
@@ -76,9 +76,9 @@ TEST(HelpInTheMainWindow, AnInsertLinkPutsItsTextAtTheCaretOfTheCurrentDocument)
     // The "<P>|</P>" link of the contents page.
     runJs(pageOf(help->browser()), "Array.from(document.querySelectorAll('a.wstaw'))"
                                    ".find(a => a.getAttribute('href') == '!doc_ins:<P>|</P>').click()");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->CurrentEditor->text() != "abc"; }, 30000));
-    EXPECT_EQ(main->CurrentEditor->text(), QStringLiteral("abc<P></P>"));
-    EXPECT_EQ(main->CurrentEditor->caret().column, 7) << "the caret stands where the marker stood";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->CurrentEditor()->text() != "abc"; }, 30000));
+    EXPECT_EQ(main->CurrentEditor()->text(), QStringLiteral("abc<P></P>"));
+    EXPECT_EQ(main->CurrentEditor()->caret().column, 7) << "the caret stands where the marker stood";
     main.reset();
 }
 
@@ -106,6 +106,7 @@ TEST(HelpInTheMainWindow, theHelpWindowDocksAsAPageOfTheLeftPanelFloatsAgainAndI
     };
 
     auto main = make();
+    const auto leftPages = [&] { return main->findChild<QTabWidget*>("pgcntrl_left"); };
     HelpBrowser* help = helpOf(*main);
     ASSERT_NE(help, nullptr);
     main->services().ShowHelp(QStringLiteral("licencja.html"));
@@ -116,15 +117,15 @@ TEST(HelpInTheMainWindow, theHelpWindowDocksAsAPageOfTheLeftPanelFloatsAgainAndI
     click(help, "dockButton");
     ASSERT_TRUE(main->helpDocked());
     EXPECT_FALSE(help->isWindow());
-    EXPECT_EQ(main->leftPages->count(), 5);
-    EXPECT_EQ(main->leftPages->currentWidget(), help);
-    EXPECT_EQ(main->leftPages->tabText(4), QStringLiteral("Pomoc"));
+    EXPECT_EQ(leftPages()->count(), 5);
+    EXPECT_EQ(leftPages()->currentWidget(), help);
+    EXPECT_EQ(leftPages()->tabText(4), QStringLiteral("Pomoc"));
     EXPECT_TRUE(help->isVisible());
-    main->leftPages->setCurrentIndex(0);
+    leftPages()->setCurrentIndex(0);
     EXPECT_FALSE(help->isVisible());
     main->services().ShowHelp(QStringLiteral("pomoc.html"));
     waitForTitle(help, "Pomoc programu Kestrune");
-    EXPECT_EQ(main->leftPages->currentWidget(), help);
+    EXPECT_EQ(leftPages()->currentWidget(), help);
     EXPECT_FALSE(help->isWindow());
     quit(*main);
     main.reset();
@@ -135,25 +136,25 @@ TEST(HelpInTheMainWindow, theHelpWindowDocksAsAPageOfTheLeftPanelFloatsAgainAndI
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     EXPECT_TRUE(main->helpDocked());
-    EXPECT_EQ(main->leftPages->indexOf(help), 4);
-    EXPECT_EQ(main->leftPages->currentIndex(), 0);
+    EXPECT_EQ(leftPages()->indexOf(help), 4);
+    EXPECT_EQ(leftPages()->currentIndex(), 0);
     EXPECT_FALSE(help->isVisible()) << "a page behind the current one stays hidden";
 
     // The dock button floats it again, above the other windows as before.
-    main->leftPages->setCurrentWidget(help);
+    leftPages()->setCurrentWidget(help);
     click(help, "dockButton");
     EXPECT_FALSE(main->helpDocked());
     EXPECT_TRUE(help->isWindow());
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(help->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(main->leftPages->count(), 4);
+    EXPECT_EQ(leftPages()->count(), 4);
 
     // Closed while docked, its page goes and it is hidden until asked for.
     click(help, "dockButton");
     ASSERT_TRUE(main->helpDocked());
     click(help, "Button2");
     EXPECT_FALSE(main->helpDocked());
-    EXPECT_EQ(main->leftPages->count(), 4);
+    EXPECT_EQ(leftPages()->count(), 4);
     EXPECT_FALSE(help->isVisible());
     EXPECT_TRUE(help->isWindow());
     main->services().ShowHelp(QStringLiteral("licencja.html"));
@@ -164,7 +165,7 @@ TEST(HelpInTheMainWindow, theHelpWindowDocksAsAPageOfTheLeftPanelFloatsAgainAndI
 
     main = make();
     EXPECT_FALSE(main->helpDocked());
-    EXPECT_EQ(main->leftPages->count(), 4);
+    EXPECT_EQ(leftPages()->count(), 4);
     main.reset();
 }
 

@@ -31,11 +31,11 @@ protected:
         InstallMarkupCommands(o.entryPoints);
         w = std::make_unique<MainWindow>(std::move(o));
         w->documents().NewDocument({});
-        ASSERT_NE(w->CurrentEditor, nullptr);
+        ASSERT_NE(w->CurrentEditor(), nullptr);
     }
     void TearDown() override { w.reset(); }
 
-    DocumentEditor& editor() { return *w->CurrentEditor; }
+    DocumentEditor& editor() { return *w->CurrentEditor(); }
     // The text with "^" where the caret stands.
     QString shown()
     {
@@ -186,7 +186,7 @@ TEST_F(MarkupCommandsInTheWindow, thePhpVariablesInsertTheClickedCaptionWithoutI
     QMenu* variables = w->findChild<QMenu*>(QStringLiteral("ZmiennePHP1"));
     ASSERT_NE(variables, nullptr);
     EXPECT_EQ(variables->actions().size(), 5);
-    EXPECT_TRUE(w->editorPopup->actions().contains(variables->menuAction()));
+    EXPECT_TRUE(w->findChild<QMenu*>("menu_doc")->actions().contains(variables->menuAction()));
 }
 
 TEST_F(MarkupCommandsInTheWindow, repeatingAfterTheEmptyTagInsertsItAgainWithTheCaretBetween)
@@ -203,7 +203,7 @@ TEST_F(MarkupCommandsInTheWindow, repeatingAfterTheEmptyTagInsertsItAgainWithThe
     repeat->trigger();
     EXPECT_EQ(shown(), QStringLiteral("<<^>>"));
     // The options apply once more to the stored text.
-    w->EscapeDoubleQuotes = true;
+    w->settings().EscapeDoubleQuotes = true;
     editor().setText(QString());
     run("Poletekstowe1Click");
     editor().setText(QString());
@@ -226,13 +226,15 @@ TEST_F(MarkupCommandsInTheWindow, pastingAsABulletedListGivesOneItemPerLineAndAs
     editor().setText(QStringLiteral("przed\n"));
     editor().setCaret(2, 1);
     QApplication::clipboard()->setText(QStringLiteral("jeden\r\ndwa\r\ntrzy"));
-    const QString last = w->LastInserted = QStringLiteral("<b>|</b>");
+    w->services().InsertText(QStringLiteral("<b>|</b>"));
+    const QString last = w->services().LastInserted();
+    ASSERT_EQ(last, QStringLiteral("<b>|</b>"));
     // Inside a tag: the list goes in without the question.
     editor().setText(QStringLiteral("<p \n"));
     editor().setCaret(1, 3);
     run("naliste2Execute");
     EXPECT_EQ(editor().text(), QStringLiteral("<p<UL>\n<LI>jeden\n<LI>dwa\n<LI>trzy\n</UL>\n \n"));
-    EXPECT_EQ(w->LastInserted, last);
+    EXPECT_EQ(w->services().LastInserted(), last);
     // A numbered one over a selection, the clipboard ending in a break.
     QApplication::clipboard()->setText(QStringLiteral("a\nb\n"));
     editor().setText(QStringLiteral("xSELy"));
@@ -248,7 +250,7 @@ TEST_F(MarkupCommandsInTheWindow, pastingAsACommentPutsEachTextInByItself)
     editor().selectAll();
     run("nakomenatrzExecute");
     EXPECT_EQ(shown(), QStringLiteral("<!--tekst-->^"));
-    EXPECT_EQ(w->LastInserted, QStringLiteral("-->"));
+    EXPECT_EQ(w->services().LastInserted(), QStringLiteral("-->"));
     editor().setText(QString());
     run("naakapitowyExecute");
     EXPECT_EQ(editor().text(), QStringLiteral("<p style=\"\">tekst</p>"));
@@ -308,7 +310,7 @@ TEST_F(MarkupCommandsInTheWindow, linesWithBreaksOnALargeSelectionGiveTheTextOfT
         page += i % 5 ? QStringLiteral("<p class=\"k%1\">zażółć gęślą</p>\r\n").arg(i) : QStringLiteral("\r\n");
     page += QStringLiteral("ostatni wiersz");
     for (const bool escapeQuotes : {false, true}) {
-        w->EscapeDoubleQuotes = escapeQuotes;
+        w->settings().EscapeDoubleQuotes = escapeQuotes;
         editor().setText(page);
         const QString loaded = editor().text();
         editor().setSelection({2, 4}, {editor().lineCount(), 8});
@@ -320,7 +322,7 @@ TEST_F(MarkupCommandsInTheWindow, linesWithBreaksOnALargeSelectionGiveTheTextOfT
         run("naliniebrExecute");
         EXPECT_EQ(editor().text(), loaded.left(start) + expected + loaded.mid(start + selected.size())) << escapeQuotes;
         // With the caret marker, as every insertion keeps it.
-        EXPECT_EQ(w->LastInserted, expected + QChar(0xE000)) << escapeQuotes;
+        EXPECT_EQ(w->services().LastInserted(), expected + QChar(0xE000)) << escapeQuotes;
         EXPECT_EQ(editor().caretOffset(), start + expected.size()) << escapeQuotes;
         // One step back gives the page as it was.
         editor().undo();
@@ -374,7 +376,7 @@ TEST_F(MarkupCommandsInTheWindow, theMarkupRowsNeedADocumentAndTheirShortcutsAre
     EXPECT_EQ(w->commands().action(QStringLiteral("PodkrelonyU1"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+U")));
     Kit::prompt().expect(QStringLiteral("Potrzebna zgoda:"), QMessageBox::Yes);
     w->documents().CloseAll();
-    ASSERT_EQ(w->CurrentEditor, nullptr);
+    ASSERT_EQ(w->CurrentEditor(), nullptr);
     w->updateActions();
     for (const char* name : {"PogrubionyB1", "tb_PogrubionyB1", "ToolbarButton9756", "zapytaniedowebmastera1",
                              "schematszablonuaktualizujcegosi1", "usunwszystkie", "idatetime"})

@@ -54,7 +54,7 @@ protected:
         f.write(bytes);
         f.close();
         w->documents().OpenDocument(f.fileName());
-        ASSERT_NE(w->CurrentEditor, nullptr);
+        ASSERT_NE(w->CurrentEditor(), nullptr);
     }
     bool exists(const QString& name) const { return QFileInfo::exists(folder + u'/' + name); }
     // The files of the folder whose names fit the wildcard.
@@ -74,7 +74,9 @@ protected:
         QFile f(folder + u'/' + name);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<brak pliku>");
     }
-    void show(QWidget* mainPage) { w->mainPages->setCurrentWidget(mainPage); }
+    QTabWidget* mainPages() const { return w->findChild<QTabWidget*>("pgcntrl_main"); }
+    // Shows the main page of that objectName (tbs_edit, tbs_preview ...).
+    void show(const char* mainPage) { mainPages()->setCurrentWidget(w->findChild<QWidget*>(mainPage)); }
 
     QString folder;
     std::unique_ptr<MainWindow> w;
@@ -181,14 +183,14 @@ TEST(PreviewCopies, aCopyGetsANameNoFileHadAndGoesOnlyWhileItIsAsWritten)
 
 TEST_F(ThePreview, withAHostBothCopiesAreWrittenInTheDocumentsCodePageAndTheHostOpensTheSecond)
 {
-    w->PreviewHost = QStringLiteral("http://h/");
+    w->settings().PreviewHost = QStringLiteral("http://h/");
     page->setRecording(true);
     // The user's own files of the fixed names stay as they are throughout.
     usersFile(QStringLiteral("kestrune_temp.html"), "<p>moja</p>\r\n");
     usersFile(QStringLiteral("qqp_strona.php"), "<?php moja(); ?>\r\n");
     // Windows-1250 "ąś" opened as "iso": the copies carry ISO-8859-2.
     openPage(QStringLiteral("strona.php"), QByteArray("<p>\xB9\x9C</p>"));
-    show(w->previewPage);
+    show("tbs_preview");
     const QStringList copies = files(QStringLiteral("kestrune_temp-*.html"));
     const QStringList hosted = files(QStringLiteral("qqp_strona-*.php"));
     ASSERT_EQ(copies.size(), 1);
@@ -204,10 +206,10 @@ TEST_F(ThePreview, withAHostBothCopiesAreWrittenInTheDocumentsCodePageAndTheHost
     EXPECT_FALSE(w->commands().action(QStringLiteral("Zapiszjako1"))->isEnabled());
 
     // Another main page keeps the copies; the code page removes both.
-    show(w->diagramPage);
+    show("tbs_diagram");
     EXPECT_EQ(files(QStringLiteral("kestrune_temp-*.html")), copies);
     EXPECT_EQ(files(QStringLiteral("qqp_strona-*.php")), hosted);
-    show(w->codePage);
+    show("tbs_edit");
     EXPECT_TRUE(files(QStringLiteral("kestrune_temp-*")).isEmpty());
     EXPECT_TRUE(files(QStringLiteral("qqp_strona-*")).isEmpty());
     w->updateActions();
@@ -215,8 +217,8 @@ TEST_F(ThePreview, withAHostBothCopiesAreWrittenInTheDocumentsCodePageAndTheHost
     EXPECT_TRUE(w->commands().action(QStringLiteral("Zapiszjako1"))->isEnabled());
 
     // Another preview, and closing the document: none of it touches them.
-    show(w->previewPage);
-    show(w->codePage);
+    show("tbs_preview");
+    show("tbs_edit");
     w->documents().CloseDocument();
     EXPECT_EQ(bytesOf(QStringLiteral("kestrune_temp.html")), QByteArray("<p>moja</p>\r\n"));
     EXPECT_EQ(bytesOf(QStringLiteral("qqp_strona.php")), QByteArray("<?php moja(); ?>\r\n"));
@@ -226,12 +228,12 @@ TEST_F(ThePreview, aPageNamedLikeTheCopiesNeverGetsItsUnsavedTextWrittenIntoIt)
 {
     page->setRecording(true);
     openPage(QStringLiteral("kestrune_temp.html"), QByteArray("<p>moja strona</p>\r\n"));
-    w->CurrentEditor->replaceSelection(QStringLiteral("<p>nie zapisane</p>"));
-    show(w->previewPage);
+    w->CurrentEditor()->replaceSelection(QStringLiteral("<p>nie zapisane</p>"));
+    show("tbs_preview");
     ASSERT_EQ(page->recorded().size(), 1);
     EXPECT_NE(QFileInfo(page->recorded().first()).fileName(), QStringLiteral("kestrune_temp.html"));
     EXPECT_EQ(bytesOf(QStringLiteral("kestrune_temp.html")), QByteArray("<p>moja strona</p>\r\n"));
-    show(w->codePage);
+    show("tbs_edit");
     EXPECT_EQ(bytesOf(QStringLiteral("kestrune_temp.html")), QByteArray("<p>moja strona</p>\r\n"));
 }
 
@@ -239,7 +241,7 @@ TEST_F(ThePreview, aCopyTheUserChangedIsHisAndAClosedDocumentsCopiesGo)
 {
     page->setRecording(true);
     openPage(QStringLiteral("a.html"), "<b>a</b>");
-    show(w->previewPage);
+    show("tbs_preview");
     ASSERT_EQ(page->recorded().size(), 1);
     const QString copy = page->recorded().first();
     {
@@ -248,7 +250,7 @@ TEST_F(ThePreview, aCopyTheUserChangedIsHisAndAClosedDocumentsCopiesGo)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<b>moje</b>");
     }
-    show(w->codePage);
+    show("tbs_edit");
     EXPECT_TRUE(QFileInfo::exists(copy));
 
     // The default browser's copy stays while the document is open.
@@ -276,11 +278,11 @@ TEST_F(ThePreview, aCopyThatCannotBeWrittenIsToldPlainlyAndNothingOlderShows)
     ASSERT_TRUE(QDir(sub).removeRecursively());
     Kit::prompt().expect(QStringLiteral("Przeglądanie:"), QMessageBox::Ok,
                          QStringLiteral("Nie można zapisać kopii tymczasowej do podglądu: ") + sub);
-    show(w->previewPage);
+    show("tbs_preview");
     EXPECT_TRUE(page->recorded().isEmpty());
     Kit::prompt().expect(QStringLiteral("Przeglądanie:"), QMessageBox::Ok,
                          QStringLiteral("Nie można zapisać kopii tymczasowej do podglądu: ") + sub);
-    show(w->codePage);
+    show("tbs_edit");
     w->commands().run(QStringLiteral("Wdomylnejprzegldarce1Click"));
     EXPECT_TRUE(Shell::recorded().isEmpty());
 }
@@ -293,20 +295,20 @@ TEST_F(ThePreview, anUntitledDocumentIsPreviewedOnlyOnceSaved)
     const QString text = QStringLiteral("musi zostać przedtem zapisany");
     // No: back to the code page, nothing written.
     Kit::prompt().expect(question, QMessageBox::No, text);
-    show(w->previewPage);
-    EXPECT_EQ(w->mainPages->currentWidget(), w->codePage);
+    show("tbs_preview");
+    EXPECT_EQ(mainPages()->currentWidget()->objectName(), "tbs_edit");
     EXPECT_TRUE(w->documentControlsEnabled());
     // Yes and a cancelled save dialog: the same, and the working folder stays clean.
     Kit::prompt().expect(question, QMessageBox::Yes, text);
     Kit::prompt().expect(QStringLiteral("Zapisz dokument:"), ScriptedPrompt::NoAnswer {});
-    show(w->previewPage);
-    EXPECT_EQ(w->mainPages->currentWidget(), w->codePage);
+    show("tbs_preview");
+    EXPECT_EQ(mainPages()->currentWidget()->objectName(), "tbs_edit");
     EXPECT_TRUE(page->recorded().isEmpty());
     EXPECT_TRUE(files(QStringLiteral("kestrune_temp*"), QDir::currentPath()).isEmpty());
     // Yes and a saved file: previewed from its new folder.
     Kit::prompt().expect(question, QMessageBox::Yes, text);
     Kit::prompt().expectFile(QStringLiteral("Zapisz dokument:"), folder + QStringLiteral("/nowy.html"));
-    show(w->previewPage);
+    show("tbs_preview");
     const QStringList copies = files(QStringLiteral("kestrune_temp-*.html"));
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(page->recorded(), QStringList {folder + u'/' + copies.first()});
@@ -321,7 +323,7 @@ TEST_F(ThePreview, theDefaultBrowserOpensTheCopyAndAnUntitledOneGoesToTheScratch
     EXPECT_EQ(Shell::recorded(), QStringList {folder + u'/' + copies.first()});
     EXPECT_EQ(bytesOf(copies.first()), QByteArray("<b>a</b>\r\n"));
     // Again, through the host: a new copy in place of the first.
-    w->PreviewHost = QStringLiteral("http://localhost/site/");
+    w->settings().PreviewHost = QStringLiteral("http://localhost/site/");
     w->commands().run(QStringLiteral("Wdomylnejprzegldarce1Click"));
     copies = files(QStringLiteral("kestrune_temp-*.html"));
     ASSERT_EQ(copies.size(), 1);
@@ -330,7 +332,7 @@ TEST_F(ThePreview, theDefaultBrowserOpensTheCopyAndAnUntitledOneGoesToTheScratch
 
     Shell::clearRecorded();
     w->documents().NewDocument({});
-    w->CurrentEditor->setText(QStringLiteral("nowy"));
+    w->CurrentEditor()->setText(QStringLiteral("nowy"));
     w->commands().run(QStringLiteral("Wdomylnejprzegldarce1Click"));
     const QString scratch = QDir::cleanPath(DataPaths::temp());
     const QStringList scratchCopies = files(QStringLiteral("kestrune_temp-*.html"), scratch);
@@ -354,7 +356,7 @@ TEST_F(ThePreview, theBrowserShowsTheSavedPagesTitle)
     }
     openPage(QStringLiteral("tytul.html"), "<html><head><title>Podgl\xB9"
                                            "d strony</title></head><body>x</body></html>");
-    show(w->previewPage);
+    show("tbs_preview");
     ASSERT_NE(page->browser(), nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(page->browser()->title(), QStringLiteral("Podgląd strony"), 60000);
     EXPECT_EQ(page->browser()->widget()->objectName(), QStringLiteral("WebBrowser1"));
@@ -371,13 +373,13 @@ TEST_F(ThePreview, throughAWebServerAPhpPageRunsAndItsCopiesGoOnTheCodePage)
     Kit::PeerProcess server(php, {QStringLiteral("-S"), QStringLiteral("127.0.0.1:0"), QStringLiteral("-t"), folder});
     const int port = server.waitForAnnouncedPort(QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)\\)")));
     ASSERT_GT(port, 0) << server.output().toStdString();
-    w->PreviewHost = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    w->settings().PreviewHost = QStringLiteral("http://127.0.0.1:%1/").arg(port);
     openPage(QStringLiteral("liczba.php"), "<html><head><title><?php echo 6*7; ?></title></head><body></body></html>");
-    show(w->previewPage);
+    show("tbs_preview");
     ASSERT_NE(page->browser(), nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(page->browser()->title(), QStringLiteral("42"), 60000);
     EXPECT_EQ(files(QStringLiteral("qqp_liczba-*.php")).size(), 1);
-    show(w->codePage);
+    show("tbs_edit");
     EXPECT_TRUE(files(QStringLiteral("kestrune_temp-*")).isEmpty());
     EXPECT_TRUE(files(QStringLiteral("qqp_*")).isEmpty());
 }

@@ -20,7 +20,7 @@ TEST(ThePreviewToolbar, showsPicturesWithHintsAndLeavesTheAddressBoxTheRest)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     // No document: entering the page previews nothing.
-    w->mainPages->setCurrentWidget(w->previewPage);
+    w->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w->findChild<QWidget*>("tbs_preview"));
     auto* page = w->findChild<PreviewPage*>(QStringLiteral("previewPage"));
     ASSERT_NE(page, nullptr);
     auto* address = page->findChild<QLineEdit*>(QStringLiteral("ed_adres"));

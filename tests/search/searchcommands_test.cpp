@@ -49,7 +49,7 @@ protected:
         f.write(text.toUtf8());
         f.close();
         w->documents().OpenDocument(path);
-        ASSERT_NE(w->CurrentEditor, nullptr);
+        ASSERT_NE(w->CurrentEditor(), nullptr);
     }
     QAction* action(const char* name) { return w->commands().action(QString::fromLatin1(name)); }
 
@@ -71,7 +71,7 @@ QString pdfText(const QString& pdf, const QStringList& options)
 TEST_F(SearchInTheWindow, findAgainWaitsForTheFindButtonAndKeepsItsSelectionOnlyBit)
 {
     w->documents().NewDocument({});
-    DocumentEditor& e = *w->CurrentEditor;
+    DocumentEditor& e = *w->CurrentEditor();
     e.setText(QStringLiteral("jeden dwa jeden dwa jeden"));
     w->updateActions();
     EXPECT_TRUE(action("szukaj")->isEnabled());
@@ -106,7 +106,7 @@ TEST_F(SearchInTheWindow, findAgainWaitsForTheFindButtonAndKeepsItsSelectionOnly
 TEST_F(SearchInTheWindow, goToLineMovesTheCaretKeepingItsColumnAndAWordIsNoLineNumber)
 {
     w->documents().NewDocument({});
-    DocumentEditor& e = *w->CurrentEditor;
+    DocumentEditor& e = *w->CurrentEditor();
     e.setText(QStringLiteral("pierwsza linia\ndruga\ntrzecia linia"));
     w->updateActions();
     e.setCaret(1, 10);

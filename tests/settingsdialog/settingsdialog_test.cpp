@@ -217,7 +217,7 @@ TEST(SettingsDialogInTheWindow, konfiguracjaProgramuOpensTheDialogAndOkChangesTh
         d->accept();
     });
     ASSERT_TRUE(w->commands().run(QStringLiteral("Konfiguracjaprogramu1Click")));
-    EXPECT_EQ(w->PreviewHost, QStringLiteral("http://127.0.0.1:8080/"));
-    EXPECT_NE(w->CurrentEditor, nullptr);
+    EXPECT_EQ(w->settings().PreviewHost, QStringLiteral("http://127.0.0.1:8080/"));
+    EXPECT_NE(w->CurrentEditor(), nullptr);
     w.reset();
 }

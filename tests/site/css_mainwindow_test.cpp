@@ -39,7 +39,7 @@ protected:
     {
         main->services().newDocument();
         main->updateActions();
-        return main->CurrentEditor;
+        return main->CurrentEditor();
     }
     QAction* action(const char* name)
     {

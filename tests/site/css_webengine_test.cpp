@@ -63,7 +63,7 @@ TEST(CssInTheBrowser, StyleSheetWithABodyRuleStylesThePage)
     // Through the program's own window, into an empty page.
     auto main = Kit::programWindow();
     main->services().newDocument();
-    DocumentEditor* document = main->CurrentEditor;
+    DocumentEditor* document = main->CurrentEditor();
     ASSERT_NE(document, nullptr);
     document->loadText("");
     Modal::queue("css_editor", [&](QDialog* d) {

@@ -155,7 +155,7 @@ protected:
 TEST_F(LinkCheckInTheMainWindow, aVisibleCheckerIsReusedForTheNowCurrentDocumentAndAHiddenOneReplaced)
 {
     main->services().newDocument();
-    main->CurrentEditor->setText(QStringLiteral("<img src=\"a.gif\">"));
+    main->CurrentEditor()->setText(QStringLiteral("<img src=\"a.gif\">"));
     checkLinks();
     ASSERT_NE(main->linkChecker(), nullptr);
     QPointer<QWidget> first = main->linkChecker()->widget();
@@ -163,7 +163,7 @@ TEST_F(LinkCheckInTheMainWindow, aVisibleCheckerIsReusedForTheNowCurrentDocument
     EXPECT_EQ(list()->topLevelItemCount(), 1);
 
     main->services().newDocument();
-    main->CurrentEditor->setText(QStringLiteral("<a href=\"b.html\"><img src=\"c.gif\">"));
+    main->CurrentEditor()->setText(QStringLiteral("<a href=\"b.html\"><img src=\"c.gif\">"));
     checkLinks();
     EXPECT_EQ(main->linkChecker()->widget(), first.data());
     EXPECT_EQ(list()->topLevelItemCount(), 2);

@@ -66,9 +66,9 @@ TEST_F(ProjectsCommands, showTheFloatingWindowOrMakeItsDockedPageTheActiveOne)
 
     main->dockProjects();
     for (QAction* command : commands) {
-        main->leftPages->setCurrentIndex(0);
+        main->findChild<QTabWidget*>("pgcntrl_left")->setCurrentIndex(0);
         command->trigger();
-        EXPECT_EQ(main->leftPages->currentWidget(), window()) << command->objectName().toStdString();
+        EXPECT_EQ(main->findChild<QTabWidget*>("pgcntrl_left")->currentWidget(), window()) << command->objectName().toStdString();
         EXPECT_TRUE(main->projectsDocked());
         EXPECT_FALSE(window()->isWindow());
     }

@@ -135,7 +135,7 @@ TEST_F(SiteInTheMainWindow, aNewUsersSiteGetsThreePagesAndTheirHeaderFollowsTheT
 
     // The template's header changes; saving it offers the update.
     w->documents().OpenDocument(Templates::templatePath("Firma"));
-    DocumentEditor* e = w->CurrentEditor;
+    DocumentEditor* e = w->CurrentEditor();
     e->setText(e->text().replace("Menu: główna", "Menu: główna | Kontakt"));
     Kit::prompt().expect("Aktualizacja powiązań:", QMessageBox::Yes);
     Modal::queue("aktualizacja", [&](QDialog* d) {
@@ -183,6 +183,8 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
     }
     auto w = make();
     w->show();
+    auto* leftPages = w->findChild<QTabWidget*>("pgcntrl_left");
+    ASSERT_NE(leftPages, nullptr);
     EXPECT_EQ(w->projects().ProjectPath(), "/drugi");
     QMenu* open = w->commands().menu("&Serwisy/&Otwórz");
     QStringList captions;
@@ -210,25 +212,25 @@ TEST_F(SiteInTheMainWindow, theSitesMenuItemsMakeTheirSiteCurrentAndShowTheWindo
 
     // Docked, the item brings its page forward; the dock button then closes the window.
     w->dockProjects();
-    w->leftPages->setCurrentIndex(0);
+    leftPages->setCurrentIndex(0);
     open->actions()[1]->trigger();
     EXPECT_EQ(w->projects().ProjectPath(), "/drugi");
     EXPECT_TRUE(open->actions()[1]->isChecked());
     EXPECT_FALSE(open->actions()[0]->isChecked());
-    EXPECT_EQ(w->leftPages->currentWidget(), window);
-    const int pages = w->leftPages->count();
+    EXPECT_EQ(leftPages->currentWidget(), window);
+    const int pages = leftPages->count();
     click(window, "SpeedButton5");
     EXPECT_FALSE(w->projectsDocked());
-    EXPECT_EQ(w->leftPages->count(), pages - 1);
+    EXPECT_EQ(leftPages->count(), pages - 1);
     EXPECT_FALSE(window->isVisible());
     // Docked again, its page is the one the left panel shows, not a tab
     // beyond the tab bar's scroll arrow.
-    w->leftPages->setCurrentIndex(0);
+    leftPages->setCurrentIndex(0);
     ASSERT_TRUE(run(*w, "ToolbarButton9727"));
     ASSERT_TRUE(window->isVisible());
     click(window, "SpeedButton5");
     EXPECT_TRUE(w->projectsDocked());
-    EXPECT_EQ(w->leftPages->currentWidget(), window);
+    EXPECT_EQ(leftPages->currentWidget(), window);
     EXPECT_FALSE(window->isHidden());
 
     // "&Zamknij": no site is current, so no item keeps its tick.
@@ -266,7 +268,7 @@ TEST_F(SiteInTheMainWindow, aNewUsersFirstSiteIsCurrentOnceTheProjectsWindowShow
     // "&Nowy" makes a page of the site, which is saved into the site's folder.
     click(projects(*w), "SpeedButton4");
     ASSERT_EQ(w->documents().count(), 1);
-    w->CurrentEditor->setText("<P>Witaj</P>");
+    w->CurrentEditor()->setText("<P>Witaj</P>");
     Kit::prompt().expectFile("Zapisz dokument:", site + "/strona.html");
     ASSERT_TRUE(run(*w, "Zapisz1"));
     const auto& asked = Kit::prompt().records();
@@ -280,15 +282,17 @@ TEST_F(SiteInTheMainWindow, dockedAtTheDefaultWidthTheDockButtonShowsAndClosingW
     write(SiteFiles::filePath("Jeden"), "[prj]\r\npath=" + site.toUtf8() + "\r\n");
     write(SiteFiles::filePath("Serwis o bardzo długiej nazwie, której nie skracam"), "[prj]\r\npath=/x\r\n");
     auto w = make();
+    auto* leftPages = w->findChild<QTabWidget*>("pgcntrl_left");
+    ASSERT_NE(leftPages, nullptr);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     w->dockProjects();
     QWidget* window = w->projects().widget();
-    w->leftPages->setCurrentWidget(window);
+    leftPages->setCurrentWidget(window);
     auto* dock = window->findChild<QAbstractButton*>("SpeedButton5");
     ASSERT_TRUE(dock);
     QTRY_VERIFY(dock->isVisible());
-    EXPECT_EQ(w->leftPages->width(), w->leftPages->minimumWidth());
+    EXPECT_EQ(leftPages->width(), leftPages->minimumWidth());
 
     // The whole button lies inside the page area the left panel shows.
     QWidget* area = window->parentWidget();
@@ -316,8 +320,8 @@ TEST_F(SiteInTheMainWindow, theTemplatesCommandMakesADocumentFromTheChosenTempla
     });
     ASSERT_TRUE(run(*w, "Szablon1"));
     ASSERT_EQ(w->documents().count(), 1);
-    EXPECT_TRUE(w->CurrentEditor->text().contains("<TITLE>Witaj</TITLE>"));
-    EXPECT_FALSE(w->CurrentEditor->text().contains("CursorPleaseHere"));
+    EXPECT_TRUE(w->CurrentEditor()->text().contains("<TITLE>Witaj</TITLE>"));
+    EXPECT_FALSE(w->CurrentEditor()->text().contains("CursorPleaseHere"));
     EXPECT_FALSE(QFileInfo::exists(Templates::linkListPath("Firma")));
 }
 

@@ -35,8 +35,8 @@ protected:
 
         window = Kit::programWindow();
         window->services().openDocument(page);
-        ASSERT_NE(window->CurrentEditor, nullptr);
-        editor = window->CurrentEditor;
+        ASSERT_NE(window->CurrentEditor(), nullptr);
+        editor = window->CurrentEditor();
     }
     void TearDown() override { window.reset(); }
 
@@ -58,7 +58,7 @@ TEST_F(TablesInTheMainWindow, QuickTableLeavesTheCaretAfterTheTableStartTag)
 
 TEST_F(TablesInTheMainWindow, FrameAndIframeIgnoreTheInsertionOptionsAndKeepTheSelection)
 {
-    window->EscapeDoubleQuotes = true;
+    window->settings().EscapeDoubleQuotes = true;
     editor->setSelection({2, 1}, {3, 8});
     Modal::queue("frame", [](QDialog* d) {
         d->findChild<QLineEdit*>("Edit1")->setText("m");
@@ -92,9 +92,9 @@ TEST_F(TablesInTheMainWindow, CsvImportOpensTheResultAsADocument)
     });
     ASSERT_TRUE(window->commands().run("abeleCSV1Click"));
     EXPECT_TRUE(closed) << "the dialog stayed open after the import";
-    ASSERT_NE(window->CurrentEditor, editor) << "a new document";
+    ASSERT_NE(window->CurrentEditor(), editor) << "a new document";
     EXPECT_EQ(QFileInfo(window->services().documentPath()).fileName(), "wynik.txt");
-    EXPECT_EQ(window->CurrentEditor->text(), "   <TR>\n       <TD>a</TD>\n       <TD>b</TD>\n   </TR>");
+    EXPECT_EQ(window->CurrentEditor()->text(), "   <TR>\n       <TD>a</TD>\n       <TD>b</TD>\n   </TR>");
 }
 
 // The import holds the command keys back while it runs: Ctrl+S pressed in
@@ -137,8 +137,8 @@ TEST_F(TablesInTheMainWindow, CtrlSDuringTheCsvImportRunsNothing)
     EXPECT_TRUE(editor->isModified());
 
     // The same key outside the import saves.
-    window->documentTabs->setCurrentIndex(0);
-    ASSERT_EQ(window->CurrentEditor, editor);
+    window->findChild<QTabWidget*>("pgcntrl_docs")->setCurrentIndex(0);
+    ASSERT_EQ(window->CurrentEditor(), editor);
     pressCtrlS();
     QTRY_VERIFY(!editor->isModified());
     EXPECT_EQ(onDisk(), "zmieniony\r\n");

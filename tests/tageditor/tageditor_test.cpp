@@ -22,6 +22,7 @@ struct TagEditorWindow : TypingWindow {
     {
     }
     QTreeWidget* list() { return window->findChild<QTreeWidget*>("lv_Tageditor"); }
+    QComboBox* tagBox() { return window->findChild<QComboBox*>("cmb_tags"); }
     QTreeWidgetItem* row(const QString& name)
     {
         const auto found = list()->findItems(name, Qt::MatchFixedString);
@@ -47,14 +48,14 @@ struct TagEditorWindow : TypingWindow {
 TEST(TagEditorPanel, TheBoxHoldsTheTagNamesAndTheButtonsLoadTheirTags)
 {
     TagEditorWindow w;
-    QComboBox* box = w.window->tagBox;
+    QComboBox* box = w.tagBox();
     ASSERT_EQ(box->count(), 105);
     EXPECT_EQ(box->itemText(0), "A");
     EXPECT_EQ(box->itemText(104), "UL");
-    w.window->leftPages->setCurrentIndex(0);
+    w.window->findChild<QTabWidget*>("pgcntrl_left")->setCurrentIndex(0);
     w.window->commands().run("ToolbarButton9736Click");
     EXPECT_EQ(box->currentText(), "TD");
-    EXPECT_EQ(w.window->leftPages->currentWidget(), w.window->tagEditorPage);
+    EXPECT_EQ(w.window->findChild<QTabWidget*>("pgcntrl_left")->currentWidget(), w.window->findChild<QWidget*>("tbs_editor"));
     EXPECT_TRUE(w.row("COLSPAN"));
     EXPECT_TRUE(w.row("onClick"));
     // Typing a tag name with a definition loads it; one without keeps the list.
@@ -75,7 +76,7 @@ TEST(TagEditorPanel, ADoubleClickedTagKeepsTheAttributesItsDefinitionDoesNotList
     w.editor()->loadText(doc);
     w.editor()->setCaret(2, 12); // on "class"
     emit w.editor()->doubleClicked();
-    EXPECT_EQ(w.window->tagBox->currentText(), "TD");
+    EXPECT_EQ(w.tagBox()->currentText(), "TD");
     EXPECT_EQ(w.editor()->selectedText(), "<td nowrap class=\"x\" data-id=\"7\" width=10>");
     EXPECT_EQ(w.value("CLASS"), "x");
     EXPECT_EQ(w.value("WIDTH"), "10");
@@ -88,11 +89,11 @@ TEST(TagEditorPanel, ADoubleClickedTagKeepsTheAttributesItsDefinitionDoesNotList
               "<table>\n<tr><TD WIDTH=\"50%\" NOWRAP CLASS=\"x\" data-id=\"7\">komórka</td></tr>");
 
     // With "&Dwuklik" off a double click does nothing.
-    w.window->doubleClickBox->setChecked(false);
-    w.window->tagBox->setEditText("");
+    w.window->findChild<QCheckBox*>("CheckBox1")->setChecked(false);
+    w.tagBox()->setEditText("");
     w.editor()->setCaret(1, 3);
     emit w.editor()->doubleClicked();
-    EXPECT_EQ(w.window->tagBox->currentText(), "");
+    EXPECT_EQ(w.tagBox()->currentText(), "");
 }
 
 TEST(TagEditorPanel, TheTagAtTheCaret)
@@ -124,13 +125,13 @@ TEST(TagEditorPanel, TheTagAtTheCaret)
         w.editor()->setCaretOffset(c.caret);
         f5->trigger();
         EXPECT_EQ(w.editor()->selectedText(), QString::fromUtf8(c.selected)) << c.text;
-        EXPECT_EQ(w.window->tagBox->currentText(), c.tag) << c.text;
+        EXPECT_EQ(w.tagBox()->currentText(), c.tag) << c.text;
     }
     // Several start tags: the last one before the first end tag stays.
     w.editor()->loadText("<table border=1><tr><td width=5></td><th>");
     w.editor()->selectAll();
     f5->trigger();
-    EXPECT_EQ(w.window->tagBox->currentText(), "TD");
+    EXPECT_EQ(w.tagBox()->currentText(), "TD");
     EXPECT_EQ(w.value("WIDTH"), "5");
 }
 
@@ -214,11 +215,11 @@ TEST(TagEditorPanel, AssignInsertsEndTagsForNonVoidTagsWithoutASelection)
     w.editor()->loadText("");
     w.assign();
     EXPECT_EQ(w.textWithCaret(), "<TD WIDTH=\"5\">|</TD>");
-    w.window->tagBox->setEditText("br");
+    w.tagBox()->setEditText("br");
     w.editor()->loadText("");
     w.assign();
     EXPECT_EQ(w.textWithCaret(), "<br>|");
-    w.window->tagBox->setEditText("TD");
+    w.tagBox()->setEditText("TD");
     w.editor()->loadText("xyz");
     w.editor()->selectAll();
     w.assign();
@@ -228,8 +229,8 @@ TEST(TagEditorPanel, AssignInsertsEndTagsForNonVoidTagsWithoutASelection)
 TEST(TagEditorPanel, AutoUpdateRewritesExactlyTheTagItInserted)
 {
     TagEditorWindow w;
-    w.window->EscapeDoubleQuotes = true;
-    w.window->autoUpdateBox->setChecked(true);
+    w.window->settings().EscapeDoubleQuotes = true;
+    w.window->findChild<QCheckBox*>("CheckBox2")->setChecked(true);
     w.window->commands().run("ToolbarButton9734Click");
     w.editor()->loadText("przed\n\npo");
     w.editor()->setCaret(2, 1);
@@ -258,7 +259,7 @@ TEST(TagEditorPanel, TheValuesMenuOffersTheDescriptionsExamplesAsTheyAre)
     ASSERT_TRUE(TextFile::saveText(DataPaths::data("definicje/zz.tdfa"),
                                    "Próba\nVALUE\n&nbsp;|a b\nWartość\nBGCOLOR\nnot\nKolor\nZDARZENIA\nonClick\nKlik"));
     TagEditorWindow w;
-    w.window->tagBox->setEditText("zz");
+    w.tagBox()->setEditText("zz");
     w.editor()->loadText("");
     QMenu* defaults = w.clickRow("VALUE");
     QStringList captions, values;

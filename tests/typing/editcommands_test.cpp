@@ -63,7 +63,7 @@ TEST(EditCommands, EnablingFollowsTheDocumentThePageTheSelectionTheClipboardAndT
          [&] {
              w.editor()->selectAll();
              QGuiApplication::clipboard()->setText("schowek");
-             w.window->mainPages->setCurrentWidget(w.window->previewPage);
+             w.window->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w.window->findChild<QWidget*>("tbs_preview"));
          },
          {}},
     };
@@ -72,13 +72,13 @@ TEST(EditCommands, EnablingFollowsTheDocumentThePageTheSelectionTheClipboardAndT
         for (const char* a : all)
             EXPECT_EQ(enabled(w, a), s.on.contains(QString::fromLatin1(a))) << s.name << ": " << a;
     }
-    w.window->mainPages->setCurrentWidget(w.window->codePage);
+    w.window->findChild<QTabWidget*>("pgcntrl_main")->setCurrentWidget(w.window->findChild<QWidget*>("tbs_edit"));
     EXPECT_TRUE(enabled(w, "EditCut1"));
 
     // No document at all.
     w.editor()->setModified(false);
     w.window->commands().run("Zamknijplik1Click");
-    ASSERT_EQ(w.window->CurrentEditor, nullptr);
+    ASSERT_EQ(w.window->CurrentEditor(), nullptr);
     for (const char* a : all)
         EXPECT_FALSE(enabled(w, a)) << "no document: " << a;
     QGuiApplication::clipboard()->clear();
@@ -125,7 +125,7 @@ TEST(EditCommands, BookmarksBelongToTheirDocument)
     t.run("N310Click");
     second->setCaret(1, 1);
 
-    w.window->documentTabs->setCurrentIndex(0);
+    w.window->findChild<QTabWidget*>("pgcntrl_docs")->setCurrentIndex(0);
     ASSERT_EQ(w.editor(), first);
     first->setCaret(1, 1);
     t.run("N311Click"); // go to 3
@@ -133,7 +133,7 @@ TEST(EditCommands, BookmarksBelongToTheirDocument)
     t.run("N92Click"); // 9 was never set
     EXPECT_EQ(first->caret(), (TextPos {2, 4}));
 
-    w.window->documentTabs->setCurrentIndex(1);
+    w.window->findChild<QTabWidget*>("pgcntrl_docs")->setCurrentIndex(1);
     t.run("N311Click");
     EXPECT_EQ(second->caret(), (TextPos {3, 2}));
 }
@@ -158,7 +158,7 @@ TEST(EditCommands, LineNumbersAndColumnModeChangeTheCurrentEditorAtOnce)
     EXPECT_TRUE(w.editor()->columnSelectionMode());
     EXPECT_TRUE(columns->isChecked());
     w.window->services().newDocument();
-    emit w.window->editorPopup->aboutToShow();
+    emit w.window->findChild<QMenu*>("menu_doc")->aboutToShow();
     EXPECT_FALSE(columns->isChecked()) << "the mark shows the current editor";
     EXPECT_TRUE(numbers->isChecked());
 }

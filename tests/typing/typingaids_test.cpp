@@ -144,7 +144,7 @@ TEST(TypingAids, ThePhpHintFollowsParenthesesAndClicks)
     w.editor()->loadText("   ");
     w.window->commands().run("ManualPHP1Click");
     EXPECT_EQ(w.helpPages.size(), 2);
-    EXPECT_EQ(w.window->editorPopup->defaultAction(), w.window->commands().action("ManualPHP1"));
+    EXPECT_EQ(w.window->findChild<QMenu*>("menu_doc")->defaultAction(), w.window->commands().action("ManualPHP1"));
 }
 
 } // namespace

@@ -39,8 +39,8 @@ struct TypingWindow {
         window->services().newDocument();
         editor()->setFocus();
     }
-    DocumentEditor* editor() { return window->CurrentEditor; }
-    ProgramSettings& settings() { return *window; }
+    DocumentEditor* editor() { return window->CurrentEditor(); }
+    ProgramSettings& settings() { return window->settings(); }
 
     // Each character as the keyboard gives it.
     void type(const QString& text)

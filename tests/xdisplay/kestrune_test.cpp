@@ -32,7 +32,7 @@ protected:
         f.write("<P>pierwsza</P>\r\n<P>druga</P>\r\n<P>trzecia</P>\r\n");
         f.close();
         window->services().openDocument(page);
-        editor = window->CurrentEditor;
+        editor = window->CurrentEditor();
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(XDisplay::activate(window.get()));
         editor->setFocus();
@@ -227,12 +227,12 @@ TEST_F(KestruneOnX, altSOpensTheSearchMenuEveryTime)
     QMenuBar* bar = window->menuBar();
     QMenu* search = window->findChild<QMenu*>(QStringLiteral("Szukaj1"));
     ASSERT_TRUE(search);
-    const int leftPage = window->leftPages->currentIndex();
+    const int leftPage = window->findChild<QTabWidget*>("pgcntrl_left")->currentIndex();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(XDisplay::key(QStringLiteral("alt+s")));
         QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(search));
-        EXPECT_EQ(window->leftPages->currentIndex(), leftPage);
+        EXPECT_EQ(window->findChild<QTabWidget*>("pgcntrl_left")->currentIndex(), leftPage);
         for (int n = 0; n < 3 && (QApplication::activePopupWidget() || bar->activeAction()); ++n) {
             ASSERT_TRUE(XDisplay::key(QStringLiteral("Escape")));
             QTest::qWaitFor([&] { return !QApplication::activePopupWidget() && !bar->activeAction(); }, 2000);

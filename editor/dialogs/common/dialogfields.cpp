@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -13,10 +14,11 @@
 
 namespace DialogFields {
 
-QLineEdit* lineEdit(QWidget* parent, const char* name)
+QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& text)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
+    e->setText(text);
     return e;
 }
 
@@ -46,6 +48,16 @@ QComboBox* suggestions(QWidget* parent, const char* name, const QStringList& ite
     c->addItems(items);
     c->setCurrentIndex(-1);
     c->setEditText(text);
+    return c;
+}
+
+QComboBox* editableCombo(QWidget* parent, const char* name, const QStringList& items)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
     return c;
 }
 
@@ -96,5 +108,7 @@ QString browse(EditorServices& services, QWidget* parent, const QString& caption
         return {};
     return services.ResourcePath(*file);
 }
+
+QString startFolder(const QString& projectPath) { return projectPath.isEmpty() ? QDir::homePath() : projectPath; }
 
 } // namespace DialogFields

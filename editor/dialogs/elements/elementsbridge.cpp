@@ -13,9 +13,9 @@ namespace {
 class UserElementsOnPage : public UserElements {
 public:
     explicit UserElementsOnPage(MainWindow& main)
-        : m_page(new UserElementsPage(main.elementCategoryBox, main.services(), main.userElementsPage))
+        : m_page(new UserElementsPage(main.elementCategoryBox(), main.services(), main.userElementsPage()))
     {
-        if (auto* layout = qobject_cast<QBoxLayout*>(main.userElementsPage->layout())) {
+        if (auto* layout = qobject_cast<QBoxLayout*>(main.userElementsPage()->layout())) {
             // The stretch held the box at the top of an otherwise empty page.
             for (int i = layout->count() - 1; i >= 0; --i)
                 if (layout->itemAt(i)->spacerItem())

@@ -1,6 +1,7 @@
 #include "editor/dialogs/markup/bodydialog.h"
 
-#include "editor/dialogs/common/dialogwidgets.h"
+#include "editor/dialogs/common/colourswatch.h"
+#include "editor/dialogs/common/dialogfields.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/text/documenteditor.h"
@@ -18,7 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace DialogWidgets;
+using namespace DialogFields;
 
 namespace {
 

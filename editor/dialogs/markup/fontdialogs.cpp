@@ -1,7 +1,8 @@
 #include "editor/dialogs/markup/fontdialogs.h"
 
+#include "editor/dialogs/common/colourswatch.h"
 #include "editor/dialogs/common/delivery.h"
-#include "editor/dialogs/common/dialogwidgets.h"
+#include "editor/dialogs/common/dialogfields.h"
 #include "editor/services/editorservices.h"
 #include "editor/text/documenteditor.h"
 #include "platform/ui/modal.h"
@@ -20,7 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace DialogWidgets;
+using namespace DialogFields;
 
 namespace {
 
@@ -50,9 +51,9 @@ FontDialog::FontDialog(EditorServices& services, QWidget* parent)
     , m_selection(selectedText(services))
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    m_sizeChoice = listCombo(this, "ComboBox1",
-                             {QStringLiteral("nie uwzględniaj"), QStringLiteral("zmniejsz o"), QStringLiteral("zwiększ o"),
-                              QStringLiteral("podany rozmiar")});
+    m_sizeChoice = choices(this, "ComboBox1",
+                           {QStringLiteral("nie uwzględniaj"), QStringLiteral("zmniejsz o"), QStringLiteral("zwiększ o"),
+                            QStringLiteral("podany rozmiar")});
     m_size = spinBox(this, "SpinEdit1", kNoMinimum, kNoMaximum, 0);
     m_colourBox = checkBox(this, "CheckBox1", QStringLiteral("kolo&r"));
     m_colour = new ColourSwatch(this, "Panel1", faceColour(this));
@@ -168,9 +169,9 @@ MarqueeDialog::MarqueeDialog(EditorServices& services, QWidget* parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     m_content = lineEdit(this, "Edit1", selectedText(services));
-    m_align = listCombo(this, "ComboBox1", FontMarkup::alignments());
-    m_direction = listCombo(this, "ComboBox2", FontMarkup::directions());
-    m_behavior = listCombo(this, "ComboBox3", FontMarkup::behaviors());
+    m_align = choices(this, "ComboBox1", FontMarkup::alignments());
+    m_direction = choices(this, "ComboBox2", FontMarkup::directions());
+    m_behavior = choices(this, "ComboBox3", FontMarkup::behaviors());
     m_background = new ColourSwatch(this, "Panel1", faceColour(this));
     m_amount = spinBox(this, "SpinEdit5", 1, 10000, 1);
     m_delay = spinBox(this, "SpinEdit4", 1, 10000, 1, 100);

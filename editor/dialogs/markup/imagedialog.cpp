@@ -1,7 +1,7 @@
 #include "editor/dialogs/markup/imagedialog.h"
 
 #include "editor/dialogs/common/delivery.h"
-#include "editor/dialogs/common/dialogwidgets.h"
+#include "editor/dialogs/common/dialogfields.h"
 #include "editor/dialogs/common/namevalueprompt.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
@@ -24,7 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace DialogWidgets;
+using namespace DialogFields;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "editor/dialogs/markup/linkdialogs.h"
 
 #include "editor/dialogs/common/delivery.h"
-#include "editor/dialogs/common/dialogwidgets.h"
+#include "editor/dialogs/common/dialogfields.h"
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
 #include "editor/text/documenteditor.h"
@@ -20,7 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace DialogWidgets;
+using namespace DialogFields;
 
 namespace {
 
@@ -65,9 +65,9 @@ HyperlinkDialog::HyperlinkDialog(EditorServices& services, QWidget* parent)
     browse->setObjectName(QStringLiteral("SpeedButton5"));
     browse->setIcon(Glyphs::icon(Glyphs::Glyph::Open));
     browse->setText(QStringLiteral("..."));
-    m_target = listCombo(urlPage, "ComboBox4",
-                         {QStringLiteral("_blank"), QStringLiteral("_self"), QStringLiteral("_top"),
-                          QStringLiteral("_parent")});
+    m_target = choices(urlPage, "ComboBox4",
+                       {QStringLiteral("_blank"), QStringLiteral("_self"), QStringLiteral("_top"),
+                        QStringLiteral("_parent")});
     auto* urlGrid = new QGridLayout(urlPage);
     urlGrid->addWidget(label(urlPage, QStringLiteral("Adres &URL:"), m_url), 0, 0);
     urlGrid->addWidget(m_url, 0, 1);

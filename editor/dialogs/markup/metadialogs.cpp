@@ -1,7 +1,7 @@
 #include "editor/dialogs/markup/metadialogs.h"
 
 #include "editor/dialogs/common/delivery.h"
-#include "editor/dialogs/common/dialogwidgets.h"
+#include "editor/dialogs/common/dialogfields.h"
 #include "editor/dialogs/common/markuptext.h"
 #include "editor/dialogs/markup/bodydialog.h"
 #include "editor/services/editorservices.h"
@@ -19,7 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using namespace DialogWidgets;
+using namespace DialogFields;
 
 MetaDialog::MetaDialog(EditorServices& services, QWidget* parent)
     : MarkupDialog(services, QStringLiteral("MetaForm"), QStringLiteral("Ustawienia tagów META:"),
