@@ -5,6 +5,7 @@
 #include "editor/site/documentinfo.h"
 #include "platform/core/codec.h"
 #include "platform/core/textfile.h"
+#include "platform/ui/focusedbutton.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 
@@ -188,6 +189,8 @@ bool DocumentInfoDialog::load(const QString& path)
 void DocumentInfoDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (pressFocusedButton(focusWidget()))
+            return;
         reject();
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/core/datapaths.h"
 #include "platform/core/launcher.h"
 #include "platform/ui/errorbox.h"
+#include "platform/ui/focusedbutton.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 
@@ -310,6 +311,8 @@ void NewDocumentDialog::done(int result)
 void NewDocumentDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (pressFocusedButton(focusWidget()))
+            return;
         runGuarded([this] { newFromSelected(); });
         return;
     }

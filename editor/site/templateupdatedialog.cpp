@@ -5,6 +5,7 @@
 #include "editor/site/templateupdater.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/errorbox.h"
+#include "platform/ui/focusedbutton.h"
 #include "platform/ui/prompt.h"
 
 #include <QHBoxLayout>
@@ -98,6 +99,8 @@ void TemplateUpdateDialog::updateDocuments()
 void TemplateUpdateDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (pressFocusedButton(focusWidget()))
+            return;
         runGuarded([this] { updateDocuments(); });
         return;
     }

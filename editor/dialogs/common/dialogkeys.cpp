@@ -1,5 +1,7 @@
 #include "editor/dialogs/common/dialogkeys.h"
 
+#include "platform/ui/focusedbutton.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
@@ -72,6 +74,8 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
         if (m_enter == Enter::Ignore)
             return false;
+        if (pressFocusedButton(widget))
+            return true;
         if (m_enter == Enter::AcceptExceptMultiLine && isMultiLine(widget))
             return false;
         commitOpenEditor(widget);
