@@ -5,7 +5,6 @@
 #include "editor/site/documentinfo.h"
 #include "platform/core/codec.h"
 #include "platform/core/textfile.h"
-#include "platform/ui/focusedbutton.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 
@@ -189,8 +188,6 @@ bool DocumentInfoDialog::load(const QString& path)
 void DocumentInfoDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (pressFocusedButton(focusWidget()))
-            return;
         reject();
         return;
     }

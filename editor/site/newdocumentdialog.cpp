@@ -8,7 +8,6 @@
 #include "platform/core/datapaths.h"
 #include "platform/core/launcher.h"
 #include "platform/ui/errorbox.h"
-#include "platform/ui/focusedbutton.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 
@@ -311,8 +310,6 @@ void NewDocumentDialog::done(int result)
 void NewDocumentDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (pressFocusedButton(focusWidget()))
-            return;
         runGuarded([this] { newFromSelected(); });
         return;
     }

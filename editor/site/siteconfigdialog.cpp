@@ -6,7 +6,6 @@
 #include "editor/site/templatestore.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
-#include "platform/ui/focusedbutton.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 
@@ -166,8 +165,6 @@ void SiteConfigDialog::showEvent(QShowEvent* event)
 void SiteConfigDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (pressFocusedButton(focusWidget()))
-            return;
         runGuarded([this] { save(); });
         return;
     }

@@ -5,7 +5,6 @@
 #include "editor/site/templateupdater.h"
 #include "platform/core/textfile.h"
 #include "platform/ui/errorbox.h"
-#include "platform/ui/focusedbutton.h"
 #include "platform/ui/prompt.h"
 
 #include <QHBoxLayout>
@@ -99,8 +98,6 @@ void TemplateUpdateDialog::updateDocuments()
 void TemplateUpdateDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (pressFocusedButton(focusWidget()))
-            return;
         runGuarded([this] { updateDocuments(); });
         return;
     }

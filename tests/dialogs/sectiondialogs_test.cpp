@@ -284,22 +284,6 @@ TEST_F(SectionDialogs, MetaSelectsTheStretchOfMetaTagsAndReadsThemBack)
     EXPECT_EQ(selected(), page.mid(7, page.size() - 7 - 8));
 }
 
-TEST_F(SectionDialogs, ReturnOnAButtonTabbedToPressesThatButtonNotOk)
-{
-    open("<head>\n</head>");
-    MetaDialog d(services);
-    Modal::queue("MetaForm", [](QDialog* d) {
-        // A user walks to "Anuluj" with Tab: Return there cancels.
-        auto* cancel = d->findChild<QPushButton*>("SpeedButton2");
-        for (int i = 0; i < 60 && d->focusWidget() != cancel; ++i)
-            Kit::key(d, Qt::Key_Tab);
-        ASSERT_EQ(d->focusWidget(), cancel);
-        Kit::key(d, Qt::Key_Return);
-    });
-    EXPECT_EQ(d.meta_getmetadialog(), QString());
-    EXPECT_TRUE(Modal::pending().isEmpty());
-}
-
 TEST_F(SectionDialogs, SetupWritesTheSkeletonPieceByPieceAfterClosing)
 {
     Modal::queue("setup_document", [](QDialog* d) {

@@ -156,25 +156,6 @@ TEST_F(SiteWindows, updateDialogWithNothingChosenReportsSuccessAtOnce)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
-TEST_F(SiteWindows, returnOnAButtonTabbedToPressesThatButtonNotOk)
-{
-    const QString page = site + "/p1.html";
-    write(page, kPage);
-    TemplateUpdateDialog dialog(Templates::templatePath("Firma"), {page});
-    auto* list = dialog.findChild<QListWidget*>("ListBox1");
-    dialog.show();
-    pressRow(list, list->item(0));
-    // Tab, as a user walks to "Anuluj"; Return there cancels, nothing is written.
-    auto* cancel = dialog.findChild<QPushButton*>("SpeedButton2");
-    for (int i = 0; i < 10 && dialog.focusWidget() != cancel; ++i)
-        Kit::key(&dialog, Qt::Key_Tab);
-    ASSERT_EQ(dialog.focusWidget(), cancel);
-    Kit::key(&dialog, Qt::Key_Return);
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(readAll(page), kPage);
-}
-
 // --- the projects window -----------------------------------------------
 
 TEST_F(SiteWindows, unusableSiteNamesAreRefusedAndNothingIsWritten)

@@ -6,7 +6,6 @@
 #include "editor/dialogs/common/tagdefinition.h"
 #include "editor/services/glyphs.h"
 #include "platform/ui/errorbox.h"
-#include "platform/ui/focusedbutton.h"
 #include "platform/ui/modal.h"
 
 #include <QApplication>
@@ -271,8 +270,6 @@ void AttributesDialog::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (pressFocusedButton(focusWidget()))
-            return;
         runGuarded([this] { confirm(); });
         return;
     case Qt::Key_Escape:

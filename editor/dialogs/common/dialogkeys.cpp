@@ -1,7 +1,5 @@
 #include "editor/dialogs/common/dialogkeys.h"
 
-#include "platform/ui/focusedbutton.h"
-
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
@@ -74,8 +72,6 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
         if (m_enter == Enter::Ignore)
             return false;
-        if (pressFocusedButton(widget))
-            return true;
         if (m_enter == Enter::AcceptExceptMultiLine && isMultiLine(widget))
             return false;
         commitOpenEditor(widget);

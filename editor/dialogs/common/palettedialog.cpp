@@ -6,7 +6,6 @@
 #include "editor/services/glyphs.h"
 #include "platform/core/datapaths.h"
 #include "platform/ui/errorbox.h"
-#include "platform/ui/focusedbutton.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
 
@@ -262,8 +261,6 @@ void PaletteDialog::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (pressFocusedButton(focusWidget()))
-            return;
         accept();
         return;
     case Qt::Key_Escape:
