@@ -109,6 +109,9 @@ struct FtpSession::Transfer {
     qsizetype lineStart = 0; // LIST: where the line being received begins in collected
     bool skippingLine = false; // LIST: the line being received is past FtpLimits::lineBytes
     int skippedLines = 0; // LIST: lines dropped for their length
+    QHostAddress passivePeer; // passive mode: where the data connection goes once the command is sent
+    quint16 passivePort = 0;
+    QIODevice::OpenMode dataMode;
 };
 
 // The busy guard of one call: a second call from a pumped event is refused.
@@ -840,8 +843,11 @@ void FtpSession::openDataChannel(Transfer& t)
         if (port <= 0 || port > 65535)
             throw FtpError(QStringLiteral("Niezrozumiała odpowiedź serwera: %1").arg(text), r.code);
         // Always the control connection's peer: the address in the reply
-        // could point the data connection at any other host.
-        // The command goes out while this connects; a failure shows in the waits.
+        // could point the data connection at any other host. It connects
+        // once the command has gone (runTransfer).
+        t.passivePeer = peer;
+        t.passivePort = quint16(port);
+        t.dataMode = dataMode;
         m_data = new QTcpSocket(this);
         m_data->setReadBufferSize(0);
         connect(m_data, &QTcpSocket::connected, this, [this] {
@@ -853,7 +859,6 @@ void FtpSession::openDataChannel(Transfer& t)
             wake();
         });
         connect(m_data, &QTcpSocket::errorOccurred, this, &FtpSession::wake);
-        m_data->connectToHost(peer, quint16(port), dataMode);
     } else {
         m_listener = new DataListener(dataMode, this);
         if (!m_listener->listen(m_ctrl->localAddress(), 0))
@@ -1120,6 +1125,11 @@ void FtpSession::runTransfer(Transfer& t)
         send(t.commandLine);
     else
         sendWire(t.wire, t.commandLine);
+    // The command first: the server then finds it and the new connection in
+    // one wake-up, not one for each (a walk of small files pays per file).
+    // A failure to connect shows in the waits.
+    if (t.passivePort != 0 && m_data)
+        m_data->connectToHost(t.passivePeer, t.passivePort, t.dataMode);
 
     auto aborting = [&] { return m_abortRequested || t.overLimit || !connected(); };
     // The first reply: 1xx when the data moves, an error otherwise. Data may
