@@ -27,8 +27,8 @@ constexpr qint64 kSendChunk = 64 * 1024;
 // STOR: what one pass writes before it lets the event loop run.
 constexpr qint64 kSendPerPass = 4 * 1024 * 1024;
 
-// A listener whose accepted socket is opened without Qt's write buffer when
-// the transfer is a STOR (see feedData).
+// A listener whose accepted socket is opened without Qt's buffers (see
+// feedData and readData).
 class DataListener : public QTcpServer {
 public:
     DataListener(QIODevice::OpenMode mode, QObject* parent)
@@ -42,9 +42,9 @@ protected:
     {
         auto* s = new QTcpSocket(this);
         s->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState, m_mode);
-        // Qt 6.4 turns its write buffer off for Unbuffered in connectToHost
-        // only: an accepted socket would still copy every piece into it and
-        // send it from the event loop.
+        // Qt 6.4 turns its buffers off for Unbuffered in connectToHost
+        // only: an accepted socket would still copy every piece through them
+        // and send what it writes from the event loop.
         if (m_mode & QIODevice::Unbuffered)
             static_cast<QAbstractSocketPrivate*>(QObjectPrivate::get(s))->isBuffered = false;
         addPendingConnection(s);
@@ -816,9 +816,9 @@ void FtpSession::openDataChannel(Transfer& t)
 {
     const QHostAddress peer = m_ctrl->peerAddress();
     const bool v6 = peer.protocol() == QAbstractSocket::IPv6Protocol && !peer.toIPv4Address();
-    // A STOR writes from the session's buffer without a copy in the socket.
-    const QIODevice::OpenMode dataMode
-        = t.mode == FtpWorkMode::Write ? QIODevice::ReadWrite | QIODevice::Unbuffered : QIODevice::ReadWrite;
+    // Both ways without a copy in the socket: a STOR writes from the
+    // session's buffer, a RETR or LIST reads into it, straight from the kernel.
+    const QIODevice::OpenMode dataMode = QIODevice::ReadWrite | QIODevice::Unbuffered;
     if (m_passive) {
         const FtpReply r = exchange(v6 ? QStringLiteral("EPSV") : QStringLiteral("PASV"));
         if (r.code != (v6 ? 229 : 227))
@@ -854,6 +854,9 @@ void FtpSession::openDataChannel(Transfer& t)
             m_dataConnected = true;
             // The last short segment of a file goes out at once, not after an ACK.
             m_data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            // What the server sent before the connection was seen is read
+            // now, not after another round of the event loop.
+            readData();
             if (m_transfer)
                 feedData(*m_transfer, true);
             wake();
@@ -926,10 +929,16 @@ void FtpSession::readData()
         return;
     m_activity.restart();
     if (t->mode == FtpWorkMode::Read) {
-        while (m_data->bytesAvailable() > 0) {
-            const QByteArray chunk = m_data->read(qMin<qint64>(m_data->bytesAvailable(), kChunk));
-            if (chunk.isEmpty())
+        // Read until the kernel has nothing more: the socket has no buffer of
+        // its own (openDataChannel), and the read that finds the end of the
+        // data is the one that closes it.
+        if (m_recvBuffer.size() < kChunk)
+            m_recvBuffer.resize(kChunk);
+        for (;;) {
+            const qint64 got = m_data->read(m_recvBuffer.data(), kChunk);
+            if (got <= 0)
                 break;
+            const QByteArrayView chunk(m_recvBuffer.constData(), got);
             if (t->collected) {
                 if (t->count + chunk.size() > m_limits.listingBytes) {
                     t->overLimit = true;
@@ -937,7 +946,7 @@ void FtpSession::readData()
                     return;
                 }
                 collectListing(*t, chunk);
-            } else if (t->device && t->localError.isEmpty() && t->device->write(chunk) != chunk.size()) {
+            } else if (t->device && t->localError.isEmpty() && t->device->write(chunk.data(), got) != got) {
                 t->localError = t->device->errorString();
                 wake();
                 return;
@@ -957,7 +966,7 @@ void FtpSession::readData()
 
 // A line longer than a reply line may be is dropped as it comes, so one
 // endless name neither fills memory nor reaches the lists.
-void FtpSession::collectListing(Transfer& t, const QByteArray& chunk)
+void FtpSession::collectListing(Transfer& t, QByteArrayView chunk)
 {
     QByteArray& out = *t.collected;
     qsizetype pos = 0;
@@ -969,7 +978,7 @@ void FtpSession::collectListing(Transfer& t, const QByteArray& chunk)
             pos = end;
             continue;
         }
-        out.append(QByteArrayView(chunk).sliced(pos, end - pos));
+        out.append(chunk.sliced(pos, end - pos));
         pos = end;
         qsizetype length = out.size() - t.lineStart;
         if (eol >= 0) // without its CR LF
