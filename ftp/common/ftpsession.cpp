@@ -26,6 +26,10 @@ constexpr qint64 kChunk = 256 * 1024;
 constexpr qint64 kSendChunk = 64 * 1024;
 // STOR: what one pass writes before it lets the event loop run.
 constexpr qint64 kSendPerPass = 4 * 1024 * 1024;
+// RETR, LIST: what one pass reads before it lets the event loop run, so a
+// fast download still repaints its progress and takes "&Anuluj" as it goes;
+// a small file and the end of its data still come in one pass.
+constexpr qint64 kReceivePerPass = 64 * 1024;
 
 // A listener whose accepted socket is opened without Qt's buffers (see
 // feedData and readData).
@@ -929,15 +933,17 @@ void FtpSession::readData()
         return;
     m_activity.restart();
     if (t->mode == FtpWorkMode::Read) {
-        // Read until the kernel has nothing more: the socket has no buffer of
-        // its own (openDataChannel), and the read that finds the end of the
-        // data is the one that closes it.
+        // Read until the kernel has nothing more, or a pass's worth: the
+        // socket has no buffer of its own (openDataChannel), and the read
+        // that finds the end of the data is the one that closes it. What is
+        // left comes with the next read notification.
         if (m_recvBuffer.size() < kChunk)
             m_recvBuffer.resize(kChunk);
-        for (;;) {
+        for (qint64 pass = 0; pass < kReceivePerPass;) {
             const qint64 got = m_data->read(m_recvBuffer.data(), kChunk);
             if (got <= 0)
                 break;
+            pass += got;
             const QByteArrayView chunk(m_recvBuffer.constData(), got);
             if (t->collected) {
                 if (t->count + chunk.size() > m_limits.listingBytes) {
