@@ -29,7 +29,7 @@ constexpr qint64 kSendPerPass = 4 * 1024 * 1024;
 // RETR, LIST: what one pass reads before it lets the event loop run, so a
 // fast download still repaints its progress and takes "&Anuluj" as it goes;
 // a small file and the end of its data still come in one pass.
-constexpr qint64 kReceivePerPass = 64 * 1024;
+constexpr qint64 kReceivePerPass = 128 * 1024;
 
 // A listener whose accepted socket is opened without Qt's buffers (see
 // feedData and readData).
