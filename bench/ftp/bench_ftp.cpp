@@ -15,7 +15,8 @@
 // against the source; a run that fails or copies wrong makes no comparison,
 // and the run exits non-zero. Figures are medians of rounds in which the
 // sides take turns going first; the large file also gets each side's CPU time,
-// and its upload the CPU time per MB (less that of uploading one byte).
+// and its upload the CPU time per MB (less that of uploading one byte); the
+// small files the CPU time per MB of each whole run.
 #include "bench/common/loopback.h"
 #include "bench/ftp/benchpeers.h"
 #include "ftp/common/ftpsession.h"
@@ -209,6 +210,20 @@ void reportCpu(const char* what, const Pair& p)
 {
     std::printf("BENCH %s, CPU time (active mode): ours %.0f ms; curl %.0f ms; ratio %.3f\n", what, p.oursCpu * 1e3,
                 p.peerCpu * 1e3, p.oursCpu > 0 ? p.peerCpu / p.oursCpu : 0.0);
+    std::fflush(stdout);
+}
+
+// The CPU time of a whole run of small files per MB they hold (start-up and
+// login included, once per run on both sides); an upload's goal is at most
+// 1.1 times curl's.
+void reportCpuPerMb(const char* what, const Pair& p, double mb, bool upload)
+{
+    const double ours = p.oursCpu * 1e3 / mb, curl = p.peerCpu * 1e3 / mb;
+    const double ratio = ours > 0 ? curl / ours : 0.0;
+    std::printf("BENCH %s, CPU time per MB (active mode): ours %.2f ms/MB; curl %.2f ms/MB; ratio %.3f\n", what, ours, curl,
+                ratio);
+    if (upload)
+        std::printf("      goal: within 1.1 times curl's (ratio at least %.2f): %s\n", 1 / 1.1, met(ratio >= 1 / 1.1));
     std::fflush(stdout);
 }
 
@@ -416,9 +431,10 @@ int main(int argc, char** argv)
                                                QString::number(files)}),
                                          root + QStringLiteral("/ours")),
                                 folderOf(theirs({QStringLiteral("-K"), upConfig}), root + QStringLiteral("/curl")), kManyRuns);
-    if (manyUp)
+    if (manyUp) {
         report("ftp upload 4 KB files", "files/s", files / manyUp->ours, files / manyUp->peer, 1.0);
-    else
+        reportCpuPerMb("ftp upload 4 KB files", *manyUp, files * 4096.0 / (1 << 20), true);
+    } else
         ++failures;
     // Both download what ours uploaded, checked whole above.
     const auto manyDown = compare(folderOf(ours({QStringLiteral("getmany"), QString::number(port), user,
@@ -426,9 +442,10 @@ int main(int argc, char** argv)
                                            local + QStringLiteral("/ours-down")),
                                   folderOf(theirs({QStringLiteral("-K"), downConfig}), local + QStringLiteral("/curl-down")),
                                   kManyRuns);
-    if (manyUp && manyDown)
+    if (manyUp && manyDown) {
         report("ftp download 4 KB files", "files/s", files / manyDown->ours, files / manyDown->peer, 1.0);
-    else
+        reportCpuPerMb("ftp download 4 KB files", *manyDown, files * 4096.0 / (1 << 20), false);
+    } else
         ++failures;
 
     server.kill();

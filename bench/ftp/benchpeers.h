@@ -3,6 +3,7 @@
 // What both FTP benchmarks start: the interpreter that runs the test server,
 // and a whole process timed from start to end.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <optional>
@@ -37,6 +39,22 @@ inline double childrenCpuSeconds()
     rusage u {};
     getrusage(RUSAGE_CHILDREN, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU seconds (user and system) a running process has used so far, from
+// /proc/PID/stat; -1 when it cannot be read.
+inline double processCpuSeconds(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command name, which is in parentheses and may hold blanks.
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    // utime and stime, fields 14 and 15 of the line.
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
 // Seconds a program took, or nothing when it failed; with cpuSeconds, the CPU

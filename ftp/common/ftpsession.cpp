@@ -26,9 +26,13 @@ constexpr qint64 kChunk = 256 * 1024;
 constexpr qint64 kSendChunk = 64 * 1024;
 // STOR: what one pass writes before it lets the event loop run.
 constexpr qint64 kSendPerPass = 4 * 1024 * 1024;
+// RETR, LIST: what one pass reads before it lets the event loop run, so a
+// fast download still repaints its progress and takes "&Anuluj" as it goes;
+// a small file and the end of its data still come in one pass.
+constexpr qint64 kReceivePerPass = 128 * 1024;
 
-// A listener whose accepted socket is opened without Qt's write buffer when
-// the transfer is a STOR (see feedData).
+// A listener whose accepted socket is opened without Qt's buffers (see
+// feedData and readData).
 class DataListener : public QTcpServer {
 public:
     DataListener(QIODevice::OpenMode mode, QObject* parent)
@@ -42,9 +46,9 @@ protected:
     {
         auto* s = new QTcpSocket(this);
         s->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState, m_mode);
-        // Qt 6.4 turns its write buffer off for Unbuffered in connectToHost
-        // only: an accepted socket would still copy every piece into it and
-        // send it from the event loop.
+        // Qt 6.4 turns its buffers off for Unbuffered in connectToHost
+        // only: an accepted socket would still copy every piece through them
+        // and send what it writes from the event loop.
         if (m_mode & QIODevice::Unbuffered)
             static_cast<QAbstractSocketPrivate*>(QObjectPrivate::get(s))->isBuffered = false;
         addPendingConnection(s);
@@ -109,6 +113,9 @@ struct FtpSession::Transfer {
     qsizetype lineStart = 0; // LIST: where the line being received begins in collected
     bool skippingLine = false; // LIST: the line being received is past FtpLimits::lineBytes
     int skippedLines = 0; // LIST: lines dropped for their length
+    QHostAddress passivePeer; // passive mode: where the data connection goes once the command is sent
+    quint16 passivePort = 0;
+    QIODevice::OpenMode dataMode;
 };
 
 // The busy guard of one call: a second call from a pumped event is refused.
@@ -813,9 +820,9 @@ void FtpSession::openDataChannel(Transfer& t)
 {
     const QHostAddress peer = m_ctrl->peerAddress();
     const bool v6 = peer.protocol() == QAbstractSocket::IPv6Protocol && !peer.toIPv4Address();
-    // A STOR writes from the session's buffer without a copy in the socket.
-    const QIODevice::OpenMode dataMode
-        = t.mode == FtpWorkMode::Write ? QIODevice::ReadWrite | QIODevice::Unbuffered : QIODevice::ReadWrite;
+    // Both ways without a copy in the socket: a STOR writes from the
+    // session's buffer, a RETR or LIST reads into it, straight from the kernel.
+    const QIODevice::OpenMode dataMode = QIODevice::ReadWrite | QIODevice::Unbuffered;
     if (m_passive) {
         const FtpReply r = exchange(v6 ? QStringLiteral("EPSV") : QStringLiteral("PASV"));
         if (r.code != (v6 ? 229 : 227))
@@ -840,20 +847,25 @@ void FtpSession::openDataChannel(Transfer& t)
         if (port <= 0 || port > 65535)
             throw FtpError(QStringLiteral("Niezrozumiała odpowiedź serwera: %1").arg(text), r.code);
         // Always the control connection's peer: the address in the reply
-        // could point the data connection at any other host.
-        // The command goes out while this connects; a failure shows in the waits.
+        // could point the data connection at any other host. It connects
+        // once the command has gone (runTransfer).
+        t.passivePeer = peer;
+        t.passivePort = quint16(port);
+        t.dataMode = dataMode;
         m_data = new QTcpSocket(this);
         m_data->setReadBufferSize(0);
         connect(m_data, &QTcpSocket::connected, this, [this] {
             m_dataConnected = true;
             // The last short segment of a file goes out at once, not after an ACK.
             m_data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            // What the server sent before the connection was seen is read
+            // now, not after another round of the event loop.
+            readData();
             if (m_transfer)
                 feedData(*m_transfer, true);
             wake();
         });
         connect(m_data, &QTcpSocket::errorOccurred, this, &FtpSession::wake);
-        m_data->connectToHost(peer, quint16(port), dataMode);
     } else {
         m_listener = new DataListener(dataMode, this);
         if (!m_listener->listen(m_ctrl->localAddress(), 0))
@@ -921,10 +933,18 @@ void FtpSession::readData()
         return;
     m_activity.restart();
     if (t->mode == FtpWorkMode::Read) {
-        while (m_data->bytesAvailable() > 0) {
-            const QByteArray chunk = m_data->read(qMin<qint64>(m_data->bytesAvailable(), kChunk));
-            if (chunk.isEmpty())
+        // Read until the kernel has nothing more, or a pass's worth: the
+        // socket has no buffer of its own (openDataChannel), and the read
+        // that finds the end of the data is the one that closes it. What is
+        // left comes with the next read notification.
+        if (m_recvBuffer.size() < kChunk)
+            m_recvBuffer.resize(kChunk);
+        for (qint64 pass = 0; pass < kReceivePerPass;) {
+            const qint64 got = m_data->read(m_recvBuffer.data(), kChunk);
+            if (got <= 0)
                 break;
+            pass += got;
+            const QByteArrayView chunk(m_recvBuffer.constData(), got);
             if (t->collected) {
                 if (t->count + chunk.size() > m_limits.listingBytes) {
                     t->overLimit = true;
@@ -932,7 +952,7 @@ void FtpSession::readData()
                     return;
                 }
                 collectListing(*t, chunk);
-            } else if (t->device && t->localError.isEmpty() && t->device->write(chunk) != chunk.size()) {
+            } else if (t->device && t->localError.isEmpty() && t->device->write(chunk.data(), got) != got) {
                 t->localError = t->device->errorString();
                 wake();
                 return;
@@ -952,7 +972,7 @@ void FtpSession::readData()
 
 // A line longer than a reply line may be is dropped as it comes, so one
 // endless name neither fills memory nor reaches the lists.
-void FtpSession::collectListing(Transfer& t, const QByteArray& chunk)
+void FtpSession::collectListing(Transfer& t, QByteArrayView chunk)
 {
     QByteArray& out = *t.collected;
     qsizetype pos = 0;
@@ -964,7 +984,7 @@ void FtpSession::collectListing(Transfer& t, const QByteArray& chunk)
             pos = end;
             continue;
         }
-        out.append(QByteArrayView(chunk).sliced(pos, end - pos));
+        out.append(chunk.sliced(pos, end - pos));
         pos = end;
         qsizetype length = out.size() - t.lineStart;
         if (eol >= 0) // without its CR LF
@@ -1120,6 +1140,11 @@ void FtpSession::runTransfer(Transfer& t)
         send(t.commandLine);
     else
         sendWire(t.wire, t.commandLine);
+    // The command first: the server then finds it and the new connection in
+    // one wake-up, not one for each (a walk of small files pays per file).
+    // A failure to connect shows in the waits.
+    if (t.passivePort != 0 && m_data)
+        m_data->connectToHost(t.passivePeer, t.passivePort, t.dataMode);
 
     auto aborting = [&] { return m_abortRequested || t.overLimit || !connected(); };
     // The first reply: 1xx when the data moves, an error otherwise. Data may

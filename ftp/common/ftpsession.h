@@ -231,7 +231,7 @@ private:
     void closeData();
     void feedData(Transfer& t, bool flushNow);
     void readData();
-    void collectListing(Transfer& t, const QByteArray& chunk);
+    void collectListing(Transfer& t, QByteArrayView chunk);
     bool dataClosed() const;
     bool dataFailed() const;
 
@@ -268,6 +268,7 @@ private:
     int m_type = -1; // FtpTransferType as the server has it, -1 unknown
 
     QByteArray m_sendBuffer; // STOR: each piece of the source passes here
+    QByteArray m_recvBuffer; // RETR, LIST: each piece from the data connection passes here
     bool m_feedQueued = false; // STOR: a pass of feedData waits in the event loop
     QByteArray m_inbuf;
     FtpReply m_partial;

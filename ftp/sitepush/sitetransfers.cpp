@@ -152,7 +152,7 @@ QList<ListingEntry> SiteTransfers::listEntries()
     return out;
 }
 
-bool SiteTransfers::retrieveInto(const ListingEntry& entry, const QString& target)
+bool SiteTransfers::retrieveInto(const ListingEntry& entry, const QString& target, bool replacing)
 {
     // Into a new file beside the target, renamed over it only once the whole
     // file has arrived: a failed or cancelled transfer leaves the old file as
@@ -188,7 +188,7 @@ bool SiteTransfers::retrieveInto(const ListingEntry& entry, const QString& targe
         return false;
     }
     // A file replaced keeps its permissions.
-    if (info.exists())
+    if (replacing && info.exists())
         file.setPermissions(info.permissions());
     std::error_code error;
     if (!file.flush()
@@ -238,7 +238,7 @@ bool SiteTransfers::downloadFile(const ListingEntry& entry, const QString& local
         return false;
     }
     m_host.showProgress(QStringLiteral("Pobieranie pliku: <b>") + esc(entry.name), entry.size);
-    const bool ok = retrieveInto(entry, target);
+    const bool ok = retrieveInto(entry, target, false);
     m_host.closeProgress();
     if (ok)
         m_host.addLog(QStringLiteral("Pobrano 100% zasobu"));
@@ -460,19 +460,22 @@ void SiteTransfers::downloadFolderFile(const ListingEntry& file, const QString& 
     progress.setFileMaximum(file.size);
     progress.setOverallPosition(m_fileCounter);
     const QString target = QDir(localFolder).filePath(file.name);
-    const QFileInfo existing(target);
-    if (existing.isSymLink() || existing.isDir()) {
+    // One look at the target, not following a link (a walk asks it of every file).
+    std::error_code error;
+    const auto existing = std::filesystem::symlink_status(QFile::encodeName(target).toStdString(), error).type();
+    if (existing == std::filesystem::file_type::symlink || existing == std::filesystem::file_type::directory) {
         fail(QStringLiteral("W miejscu pliku <b>") + esc(target) + QStringLiteral("</b> jest folder lub dowiązanie – pominięto"));
         return;
     }
-    if (existing.exists() && !m_replaceAll) {
+    const bool replacing = existing != std::filesystem::file_type::not_found && existing != std::filesystem::file_type::none;
+    if (replacing && !m_replaceAll) {
         const Replace r = askReplace(QStringLiteral("Pytanie:"), QStringLiteral("Plik \"") + file.name + QStringLiteral("\" już istnieje. Nadpisać?") + kReplaceButtons);
         if (r == Replace::No)
             return;
         if (r == Replace::All)
             m_replaceAll = true;
     }
-    retrieveInto(file, target);
+    retrieveInto(file, target, replacing);
 }
 
 // ---------------------------------------------------------------- delete

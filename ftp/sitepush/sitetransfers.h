@@ -46,7 +46,8 @@ private:
     void fail(const QString& markup);
     void begin();
     int finish();
-    bool retrieveInto(const ListingEntry& entry, const QString& target);
+    // replacing: a file of that name is there, whose permissions the new one keeps.
+    bool retrieveInto(const ListingEntry& entry, const QString& target, bool replacing);
     bool storeFrom(const QString& localPath, const QString& remoteName);
     QList<ListingEntry> listEntries();
 

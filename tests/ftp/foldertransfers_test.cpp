@@ -199,11 +199,16 @@ TEST_F(FolderTransfers, theReplaceQuestionReplacesAsAnsweredAndEscapeReplacesNot
     const QString buttons = QStringLiteral("Tak – zastępuje ten plik, Zastąp wszystkie – ten i każdy następny, Nie – pomija go.");
     EXPECT_EQ(asked.text, QStringLiteral("Plik c.txt jest już na serwerze, zastąpić?\n\n") + buttons);
 
-    // The download's question says the same; after "Zastąp wszystkie" it asks no more.
+    // The download's question says the same; after "Zastąp wszystkie" it asks
+    // no more. A file replaced keeps its permissions.
+    const QString kept = local + QStringLiteral("/www/a.txt");
+    ASSERT_TRUE(QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     window->refreshRemoteList();
     ASSERT_TRUE(selectRemote(QStringLiteral("www")));
     Kit::prompt().expect(QStringLiteral("Pytanie:"), QMessageBox::YesToAll, QStringLiteral("a.txt"));
     EXPECT_EQ(window->transfers().downloadFolder(*window->selectedEntry(), local, false), 0);
+    EXPECT_EQ(QFile::permissions(kept) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOwner),
+              QFileDevice::WriteOwner);
     EXPECT_EQ(Kit::prompt().records().last().text, QStringLiteral("Plik \"a.txt\" już istnieje. Nadpisać?\n\n") + buttons);
     EXPECT_EQ(Kit::prompt().records().last().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll);
     EXPECT_EQ(tree(local + QStringLiteral("/www")), tree(server.root() + QStringLiteral("/www")));

@@ -1,6 +1,6 @@
 """A throw-away FTP server for the tests and benchmarks.
 
-Serves one user on 127.0.0.1 and ends by itself when its deadline passes or
+Serves one user on 127.0.0.1 (or the loopback address given with --host) and ends by itself when its deadline passes or
 its parent goes away, so a crashed test leaves nothing running. The password
 comes in the environment (FTP_TEST_PASSWORD), not on the command line.
 
@@ -10,8 +10,8 @@ LIST leaves out names that begin with a dot and "LIST -a" shows them with
 "." and "..", as many UNIX servers do; --refuse-list-options also answers
 501 to LIST with an option.
 
-usage: ftpserver.py PORT USER ROOT [--throttle BYTES_PER_SECOND] [--deadline SECONDS] [--endless-listing]
-                    [--hide-dot-files] [--refuse-list-options]
+usage: ftpserver.py PORT USER ROOT [--host 127.X.Y.Z] [--throttle BYTES_PER_SECOND] [--deadline SECONDS]
+                    [--endless-listing] [--hide-dot-files] [--refuse-list-options]
 """
 import argparse
 import logging
@@ -61,12 +61,15 @@ def main():
     parser.add_argument("port", type=int)
     parser.add_argument("user")
     parser.add_argument("root")
+    parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--deadline", type=float, default=240.0)
     parser.add_argument("--endless-listing", action="store_true")
     parser.add_argument("--hide-dot-files", action="store_true")
     parser.add_argument("--refuse-list-options", action="store_true")
     args = parser.parse_args()
+    if not args.host.startswith("127."):
+        parser.error("--host must be a loopback address")
 
     logging.basicConfig(level=logging.WARNING)
     authorizer = DummyAuthorizer()
@@ -94,7 +97,7 @@ def main():
     handler.banner = "test server ready."
     handler.permit_foreign_addresses = False
 
-    server = FTPServer(("127.0.0.1", args.port), handler)
+    server = FTPServer((args.host, args.port), handler)
     # Port 0 binds a free port; the test reads which one from this line.
     print("listening on %d" % server.socket.getsockname()[1], flush=True)
     parent = os.getppid()
