@@ -102,7 +102,13 @@ void WebSchemePass::modified(std::int64_t position, std::int64_t inserted, std::
     const Searched searched = rescan(position, position + inserted);
     if (searched.to > searched.from)
         m_stale.emplace_back(searched.from, searched.to);
-    schedulePaint();
+    // A key's colours are set before the paint it leads to, without a turn
+    // of the event loop of their own; other edits may come in numbers, and
+    // are drawn once they are all in.
+    if (m_editor->handlingKey())
+        paintNow();
+    else
+        schedulePaint();
 }
 
 // A search reads only the markers of the table, each opening with the one
@@ -491,6 +497,11 @@ void WebSchemePass::paintPending()
     // Edits merged since are applied first (a paint queued meanwhile is this one).
     m_editor->flushEdits();
     m_paintQueued = false;
+    paintNow();
+}
+
+void WebSchemePass::paintNow()
+{
     refreshStale();
     paintVisible();
 }

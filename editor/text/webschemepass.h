@@ -67,6 +67,7 @@ private:
     void schedulePaint();
     bool needsPaint() const;
     void paintPending();
+    void paintNow();
     void refreshStale();
     void paintVisible();
     // Sets the region's colours, changing only the indicators that differ.
