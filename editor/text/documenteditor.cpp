@@ -313,8 +313,8 @@ void SciView::keyPressEvent(QKeyEvent* e)
     {
         const Handling handling(m_owner->d->keysHandled);
         handleKey(e);
+        m_owner->flushEdits();
     }
-    m_owner->flushEdits();
     m_owner->checkCaret();
     const bool overwrite = overwriteMode();
     if (overwrite != m_owner->d->lastOverwrite) {
@@ -446,7 +446,8 @@ DocumentEditor::DocumentEditor(QWidget* parent)
                     flushEdits();
                 if (!d->pending)
                     d->pending = Private::Edit {position, inserted, deleted, {}};
-                if (!d->flushQueued) {
+                // A key tells its edits when its handling ends.
+                if (!d->flushQueued && d->keysHandled == 0) {
                     d->flushQueued = true;
                     QMetaObject::invokeMethod(
                         this, [this] {
@@ -598,6 +599,8 @@ void DocumentEditor::flushEdits()
     }
     emit textChanged();
 }
+
+bool DocumentEditor::handlingKey() const { return d->keysHandled > 0; }
 
 void DocumentEditor::watchEdits(QObject* owner,
                                 std::function<void(qint64, qint64, qint64, const EditPieces&)> edited)

@@ -244,6 +244,9 @@ private:
     // Tells the watchers of the last edit Scintilla announced (position and
     // lengths in bytes), once it has happened.
     void flushEdits();
+    // True while a key is handled: its edits are told before the key's
+    // handling ends, ahead of the paint it leads to.
+    bool handlingKey() const;
     // One of the edits a change may be told as: `deleted` bytes gave way to
     // `inserted` ones at `position` in the text after the change.
     struct EditPiece {

@@ -10,18 +10,20 @@
 // The regions of a page in order, each with whether its colours are drawn.
 // An edit moves every region after it; that move is kept as one pending
 // offset from an index on and carried out only over the regions between
-// where it was and where the next edit lands, so typing in one place costs
-// the same in a large page as in a small one.
+// where it was and where the next edit lands. Regions are held around a gap
+// that follows the edits, so regions gained or lost in one place cost what
+// lies between that place and the last one, not the rest of the page.
+// Typing in one place thus costs the same in a large page as in a small one.
 class RegionList {
 public:
     using Region = WebSchemes::Region;
 
-    std::size_t size() const { return m_regions.size(); }
-    bool empty() const { return m_regions.empty(); }
+    std::size_t size() const { return m_slots.size() - gapLength(); }
+    bool empty() const { return size() == 0; }
     // With its positions as they stand now.
     Region at(std::size_t i) const
     {
-        Region r = m_regions[i];
+        Region r = slot(i).region;
         if (i >= m_step)
             move(r, m_delta);
         return r;
@@ -30,10 +32,10 @@ public:
     {
         if (i >= m_step)
             move(r, -m_delta);
-        m_regions[i] = r;
+        slot(i).region = r;
     }
-    bool painted(std::size_t i) const { return m_painted[i] != 0; }
-    void setPainted(std::size_t i, bool painted = true) { m_painted[i] = painted ? 1 : 0; }
+    bool painted(std::size_t i) const { return slot(i).painted; }
+    void setPainted(std::size_t i, bool painted = true) { slot(i).painted = painted; }
 
     // The first index whose region fails `before` (regions that pass it
     // come first), by halving.
@@ -41,7 +43,7 @@ public:
     std::size_t partitionPoint(Before before) const
     {
         std::size_t lo = 0;
-        std::size_t hi = m_regions.size();
+        std::size_t hi = size();
         while (lo < hi) {
             const std::size_t mid = lo + (hi - lo) / 2;
             if (before(at(mid)))
@@ -65,38 +67,83 @@ public:
         moveStepTo(to);
         const std::size_t removed = to - from;
         const std::size_t common = std::min(removed, with.size());
-        for (std::size_t k = 0; k < common; ++k) {
-            m_regions[from + k] = with[k];
-            m_painted[from + k] = 0;
+        for (std::size_t k = 0; k < common; ++k)
+            slot(from + k) = Slot {with[k], false};
+        if (with.size() != removed) {
+            moveGapTo(to);
+            if (with.size() > removed) {
+                const std::size_t extra = with.size() - removed;
+                if (gapLength() < extra)
+                    widenGap(extra);
+                for (std::size_t k = common; k < with.size(); ++k)
+                    m_slots[m_gapStart++] = Slot {with[k], false};
+            } else {
+                m_gapStart -= removed - common;
+            }
         }
-        if (with.size() > removed) {
-            m_regions.insert(m_regions.begin() + std::ptrdiff_t(to), with.begin() + std::ptrdiff_t(common), with.end());
-            m_painted.insert(m_painted.begin() + std::ptrdiff_t(to), with.size() - removed, 0);
-        } else if (with.size() < removed) {
-            m_regions.erase(m_regions.begin() + std::ptrdiff_t(from + common), m_regions.begin() + std::ptrdiff_t(to));
-            m_painted.erase(m_painted.begin() + std::ptrdiff_t(from + common), m_painted.begin() + std::ptrdiff_t(to));
-        }
+        // The new regions hold their positions, those after them owe m_delta.
         m_step = from + with.size();
+        if (m_step >= size()) {
+            m_step = size();
+            m_delta = 0;
+        }
     }
 
     std::vector<Region> all() const
     {
         std::vector<Region> out;
-        out.reserve(m_regions.size());
-        for (std::size_t i = 0; i < m_regions.size(); ++i)
+        out.reserve(size());
+        for (std::size_t i = 0; i < size(); ++i)
             out.push_back(at(i));
         return out;
     }
 
     void clear()
     {
-        m_regions.clear();
-        m_painted.clear();
+        m_slots.clear();
+        m_gapStart = 0;
+        m_gapEnd = 0;
         m_step = 0;
         m_delta = 0;
     }
 
 private:
+    struct Slot {
+        Region region;
+        bool painted = false;
+    };
+
+    std::size_t gapLength() const { return m_gapEnd - m_gapStart; }
+    Slot& slot(std::size_t i) { return m_slots[i < m_gapStart ? i : i + gapLength()]; }
+    const Slot& slot(std::size_t i) const { return m_slots[i < m_gapStart ? i : i + gapLength()]; }
+
+    // The gap goes to stand before index `i`.
+    void moveGapTo(std::size_t i)
+    {
+        if (i < m_gapStart) {
+            std::move_backward(m_slots.begin() + std::ptrdiff_t(i), m_slots.begin() + std::ptrdiff_t(m_gapStart),
+                               m_slots.begin() + std::ptrdiff_t(m_gapEnd));
+        } else if (i > m_gapStart) {
+            std::move(m_slots.begin() + std::ptrdiff_t(m_gapEnd),
+                      m_slots.begin() + std::ptrdiff_t(m_gapEnd + (i - m_gapStart)),
+                      m_slots.begin() + std::ptrdiff_t(m_gapStart));
+        }
+        const std::size_t length = gapLength();
+        m_gapStart = i;
+        m_gapEnd = i + length;
+    }
+
+    // Room for at least `needed` more regions in the gap, which stays where it is.
+    void widenGap(std::size_t needed)
+    {
+        const std::size_t after = m_slots.size() - m_gapEnd;
+        const std::size_t length = std::max(needed, std::max<std::size_t>(64, size() / 2));
+        m_slots.resize(m_gapStart + length + after);
+        std::move_backward(m_slots.begin() + std::ptrdiff_t(m_gapEnd),
+                           m_slots.begin() + std::ptrdiff_t(m_gapEnd + after), m_slots.end());
+        m_gapEnd = m_gapStart + length;
+    }
+
     static void move(Region& r, std::int64_t delta)
     {
         r.start += delta;
@@ -110,20 +157,22 @@ private:
     {
         if (m_delta != 0) {
             for (std::size_t k = m_step; k < i; ++k)
-                move(m_regions[k], m_delta);
+                move(slot(k).region, m_delta);
             for (std::size_t k = i; k < m_step; ++k)
-                move(m_regions[k], -m_delta);
+                move(slot(k).region, -m_delta);
         }
         m_step = i;
-        if (m_step >= m_regions.size()) {
+        if (m_step >= size()) {
             // Nothing owes the offset any more.
-            m_step = m_regions.size();
+            m_step = size();
             m_delta = 0;
         }
     }
 
-    std::vector<Region> m_regions;
-    std::vector<char> m_painted;
+    std::vector<Slot> m_slots;
+    // Slots [m_gapStart, m_gapEnd) hold no region.
+    std::size_t m_gapStart = 0;
+    std::size_t m_gapEnd = 0;
     std::size_t m_step = 0;
     std::int64_t m_delta = 0;
 };

@@ -35,8 +35,10 @@ WebSchemePass::WebSchemePass(DocumentEditor* editor)
                               const DocumentEditor::EditPieces& pieces) {
                            modified(position, inserted, deleted, pieces);
                        });
+    // Told when the view paints: a paint queued for nothing would only
+    // keep every key waiting on one more turn of the event loop.
     connect(m_sci, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
-        if (updated & (Sci::SC_UPDATE_CONTENT | Sci::SC_UPDATE_V_SCROLL))
+        if ((updated & (Sci::SC_UPDATE_CONTENT | Sci::SC_UPDATE_V_SCROLL)) && needsPaint())
             schedulePaint();
     });
     const Searched searched = rescan(0, length());
@@ -100,7 +102,13 @@ void WebSchemePass::modified(std::int64_t position, std::int64_t inserted, std::
     const Searched searched = rescan(position, position + inserted);
     if (searched.to > searched.from)
         m_stale.emplace_back(searched.from, searched.to);
-    schedulePaint();
+    // A key's colours are set before the paint it leads to, without a turn
+    // of the event loop of their own; other edits may come in numbers, and
+    // are drawn once they are all in.
+    if (m_editor->handlingKey())
+        paintNow();
+    else
+        schedulePaint();
 }
 
 // A search reads only the markers of the table, each opening with the one
@@ -456,6 +464,30 @@ void WebSchemePass::clear(std::int64_t from, std::int64_t to)
     }
 }
 
+std::pair<std::int64_t, std::int64_t> WebSchemePass::visibleBytes() const
+{
+    const long firstDisplay = send(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long onScreen = std::max(1L, send(Sci::SCI_LINESONSCREEN));
+    const long firstLine = send(Sci::SCI_DOCLINEFROMVISIBLE, firstDisplay);
+    const long lastLine = send(Sci::SCI_DOCLINEFROMVISIBLE, firstDisplay + onScreen + 1);
+    return {send(Sci::SCI_POSITIONFROMLINE, firstLine), send(Sci::SCI_GETLINEENDPOSITION, lastLine)};
+}
+
+bool WebSchemePass::needsPaint() const
+{
+    if (m_detached)
+        return false;
+    if (!m_stale.empty())
+        return true;
+    const auto [from, to] = visibleBytes();
+    for (std::size_t k = m_regions.partitionPoint([from](const WebSchemes::Region& r) { return r.end < from; });
+         k < m_regions.size() && m_regions.at(k).start <= to; ++k) {
+        if (!m_regions.painted(k))
+            return true;
+    }
+    return false;
+}
+
 void WebSchemePass::paintPending()
 {
     if (m_detached) {
@@ -465,23 +497,55 @@ void WebSchemePass::paintPending()
     // Edits merged since are applied first (a paint queued meanwhile is this one).
     m_editor->flushEdits();
     m_paintQueued = false;
-    for (const auto& [from, to] : m_stale)
-        clear(from, to);
-    m_stale.clear();
+    paintNow();
+}
+
+void WebSchemePass::paintNow()
+{
+    refreshStale();
     paintVisible();
+}
+
+// Stale colours go: regions in view get theirs again, the rest of the bytes
+// none. Only indicators that differ from what they should be are set, so
+// Scintilla redraws just the text whose colours changed, as it would for
+// its own styles.
+void WebSchemePass::refreshStale()
+{
+    if (m_stale.empty())
+        return;
+    const auto [viewFrom, viewTo] = visibleBytes();
+    const std::int64_t docLength = length();
+    for (const auto& [from, staleTo] : m_stale) {
+        const std::int64_t to = std::min(staleTo, docLength);
+        std::int64_t cleared = from;
+        for (std::size_t k = m_regions.partitionPoint([from](const WebSchemes::Region& r) { return r.end <= from; });
+             k < m_regions.size(); ++k) {
+            const WebSchemes::Region r = m_regions.at(k);
+            if (r.start >= to)
+                break;
+            if (r.end < viewFrom || r.start > viewTo) {
+                // Out of view: its colours go with the rest, drawn when it comes into view.
+                m_regions.setPainted(k, false);
+                continue;
+            }
+            clear(cleared, r.start);
+            draw(k);
+            cleared = std::max(cleared, r.end);
+        }
+        clear(cleared, to);
+    }
+    m_stale.clear();
 }
 
 void WebSchemePass::paintVisible()
 {
-    const long firstDisplay = send(Sci::SCI_GETFIRSTVISIBLELINE);
-    const long onScreen = std::max(1L, send(Sci::SCI_LINESONSCREEN));
-    const long firstLine = send(Sci::SCI_DOCLINEFROMVISIBLE, firstDisplay);
-    const long lastLine = send(Sci::SCI_DOCLINEFROMVISIBLE, firstDisplay + onScreen + 1);
-    const std::int64_t from = send(Sci::SCI_POSITIONFROMLINE, firstLine);
-    const std::int64_t to = send(Sci::SCI_GETLINEENDPOSITION, lastLine);
+    const auto [from, to] = visibleBytes();
     for (std::size_t k = m_regions.partitionPoint([from](const WebSchemes::Region& r) { return r.end < from; });
-         k < m_regions.size() && m_regions.at(k).start <= to; ++k)
-        paint(k);
+         k < m_regions.size() && m_regions.at(k).start <= to; ++k) {
+        if (!m_regions.painted(k))
+            draw(k);
+    }
 }
 
 void WebSchemePass::ensurePainted(std::int64_t byte)
@@ -491,57 +555,54 @@ void WebSchemePass::ensurePainted(std::int64_t byte)
     m_editor->flushEdits();
     if (m_paintQueued)
         paintPending();
-    for (const auto& [from, to] : m_stale)
-        clear(from, to);
-    m_stale.clear();
+    refreshStale();
     const std::size_t k = m_regions.partitionPoint([byte](const WebSchemes::Region& r) { return r.end <= byte; });
-    if (k < m_regions.size() && m_regions.at(k).start <= byte)
-        paint(k);
+    if (k < m_regions.size() && m_regions.at(k).start <= byte && !m_regions.painted(k))
+        draw(k);
 }
 
-void WebSchemePass::paint(std::size_t index)
+void WebSchemePass::draw(std::size_t index)
 {
-    if (m_regions.painted(index))
-        return;
     m_regions.setPainted(index);
     const WebSchemes::Region r = m_regions.at(index);
-    auto fill = [this](int indicator, std::int64_t from, std::int64_t len) {
+    // What each indicator covers in the region, in order, neighbours merged.
+    std::array<std::vector<std::pair<std::int64_t, std::int64_t>>, LastIndicator - MarkerForeIndicator + 1> runs;
+    auto cover = [&runs](int indicator, std::int64_t from, std::int64_t len) {
         if (len <= 0)
             return;
-        send(Sci::SCI_SETINDICATORCURRENT, indicator);
-        send(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from), long(len));
+        auto& spans = runs[std::size_t(indicator - MarkerForeIndicator)];
+        if (!spans.empty() && spans.back().second == from)
+            spans.back().second = from + len;
+        else
+            spans.emplace_back(from, from + len);
     };
-    for (int ind : {MarkerForeIndicator, MarkerBackIndicator}) {
-        fill(ind, r.start, r.openEnd - r.start);
-        fill(ind, r.closeStart, r.end - r.closeStart);
-    }
-    if (WebSchemes::table()[std::size_t(r.scheme)].kind != WebSchemes::RegionKind::Css)
-        return;
+    for (int ind : {MarkerForeIndicator, MarkerBackIndicator})
+        cover(ind, r.start, r.openEnd - r.start);
     const std::int64_t len = r.closeStart - r.openEnd;
-    if (len <= 0)
-        return;
-    // Runs are filled per token kind, neighbours of one kind merged.
-    std::int64_t runStart = 0;
-    std::int64_t runLength = 0;
-    int runToken = -1;
-    auto flush = [&] {
-        if (runToken >= 0) {
-            fill(FirstCssIndicator + 2 * runToken, r.openEnd + runStart, runLength);
-            fill(FirstCssIndicator + 2 * runToken + 1, r.openEnd + runStart, runLength);
-        }
+    if (WebSchemes::table()[std::size_t(r.scheme)].kind == WebSchemes::RegionKind::Css && len > 0) {
+        CssScanner::scan(std::string_view(bytesAt(r.openEnd, len), std::size_t(len)), CssScanner::Initial,
+                         [&](std::size_t at, std::size_t n, CssScanner::Token t) {
+                             cover(FirstCssIndicator + 2 * int(t), r.openEnd + std::int64_t(at), std::int64_t(n));
+                             cover(FirstCssIndicator + 2 * int(t) + 1, r.openEnd + std::int64_t(at), std::int64_t(n));
+                         });
+    }
+    for (int ind : {MarkerForeIndicator, MarkerBackIndicator})
+        cover(ind, r.closeStart, r.end - r.closeStart);
+    auto set = [this](bool on, std::int64_t from, std::int64_t to) {
+        if (to > from)
+            send(on ? Sci::SCI_INDICATORFILLRANGE : Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from),
+                 long(to - from));
     };
-    CssScanner::scan(std::string_view(bytesAt(r.openEnd, len), std::size_t(len)), CssScanner::Initial,
-                     [&](std::size_t at, std::size_t n, CssScanner::Token t) {
-                         if (int(t) == runToken && runStart + runLength == std::int64_t(at)) {
-                             runLength += std::int64_t(n);
-                             return;
-                         }
-                         flush();
-                         runStart = std::int64_t(at);
-                         runLength = std::int64_t(n);
-                         runToken = int(t);
-                     });
-    flush();
+    for (int ind = MarkerForeIndicator; ind <= LastIndicator; ++ind) {
+        send(Sci::SCI_SETINDICATORCURRENT, ind);
+        std::int64_t at = r.start;
+        for (const auto& [from, to] : runs[std::size_t(ind - MarkerForeIndicator)]) {
+            set(false, at, from);
+            set(true, from, to);
+            at = to;
+        }
+        set(false, at, r.end);
+    }
 }
 
 void WebSchemePass::detach()

@@ -65,10 +65,16 @@ private:
     void shift(std::int64_t position, std::int64_t length, bool insert, std::int64_t oldLength);
     Searched rescan(std::int64_t editStart, std::int64_t editEnd);
     void schedulePaint();
+    bool needsPaint() const;
     void paintPending();
+    void paintNow();
+    void refreshStale();
     void paintVisible();
-    void paint(std::size_t index);
+    // Sets the region's colours, changing only the indicators that differ.
+    void draw(std::size_t index);
     void clear(std::int64_t from, std::int64_t to);
+    // The bytes of the lines in view.
+    std::pair<std::int64_t, std::int64_t> visibleBytes() const;
     void defineIndicators();
     std::int64_t length() const;
     const char* bytesAt(std::int64_t from, std::int64_t length) const;

@@ -11,10 +11,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPaintEvent>
 #include <QRandomGenerator>
+#include <QRegion>
 
+#include <Qsci/qsciscintilla.h>
+
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 namespace WebSchemes {
 void PrintTo(const Region& r, std::ostream* os)
@@ -360,6 +367,151 @@ void expectLooksAsLoaded(Highlighters& highlighters, DocumentEditor& e, const ch
 }
 
 } // namespace
+
+namespace {
+
+// Which of the web highlighter's indicators each byte carries, as Scintilla
+// holds them now: what the next paint shows.
+std::vector<std::uint32_t> indicatorsOf(DocumentEditor& e)
+{
+    auto* sci = qobject_cast<QsciScintilla*>(e.focusProxy());
+    const long n = sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    std::vector<std::uint32_t> out(std::size_t(n), 0);
+    for (long b = 0; b < n; ++b) {
+        for (int ind = WebSchemePass::MarkerForeIndicator; ind <= WebSchemePass::LastIndicator; ++ind) {
+            if (sci->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, ind, b) != 0)
+                out[std::size_t(b)] |= 1u << (ind - WebSchemePass::MarkerForeIndicator);
+        }
+    }
+    return out;
+}
+
+// An editor shown with the whole page in view, its colours drawn.
+void showSettled(DocumentEditor& e, Highlighters& highlighters, const QString& text)
+{
+    highlighters.apply(&e, HighlighterKind::Web);
+    e.resize(900, 700);
+    e.show();
+    e.loadText(text);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// Keys typed anywhere in a page in view leave the regions and the colours
+// of their markers and style blocks that a freshly loaded editor draws, by
+// the time the key is handled (before its paint), and so does undoing them.
+TEST(WebSchemePass, KeysLeaveTheColoursOfAFreshEditor)
+{
+    const QString page = QStringLiteral("<p class=\"a\">tekst</p>\n"
+                                        "<style>\n"
+                                        "p.k { color: red; }\n"
+                                        "</style>\n"
+                                        "<script>\n"
+                                        "var a = 1;\n"
+                                        "</script>\n"
+                                        "<?php echo \"x\"; ?>\n"
+                                        "<!-- uwaga -->\n"
+                                        "<style>a{}</style><script>b</script>\n"
+                                        "koniec");
+    struct Case {
+        const char* name;
+        const char* after; // the caret goes after the first of these; "" the page's start
+        const char* selectTo; // when set, the selection reaches to after this
+        const char* typed;
+        int backspaces;
+    };
+    const Case cases[] = {
+        {"inside a tag", "<p cl", nullptr, "x\"", 0},
+        {"inside a style rule", "p.k { co", nullptr, "lor: blue; b", 0},
+        {"closing a style rule early", "p.k {", nullptr, "}", 0},
+        {"breaking a style end marker", "</st", nullptr, "x", 0},
+        {"breaking a script start marker", "<scr", nullptr, "", 1},
+        {"breaking and mending an end marker", "</st", nullptr, "x", 1},
+        {"inside a script block", "var a", nullptr, " = 2; var b", 0},
+        {"inside a PHP block", "echo ", nullptr, "\"y\" . ", 0},
+        {"a start marker inside a comment", "<!-- uw", nullptr, "<style>", 0},
+        {"across region boundaries", "a{", "<script>b", "x", 0},
+        {"deleting an end marker", "a{}</style>", nullptr, "", 8},
+        {"at the start of the page", "", nullptr, "<style>", 0},
+        {"an open region at the end of the page", "koniec", nullptr, "<script>x", 0},
+        {"deleting at the end of the page", "koniec", nullptr, "", 3},
+    };
+    Highlighters highlighters;
+    for (const Case& c : cases) {
+        DocumentEditor e;
+        showSettled(e, highlighters, page);
+        auto* pass = e.findChild<WebSchemePass*>();
+        ASSERT_NE(pass, nullptr);
+        const QString after = QString::fromUtf8(c.after);
+        const qsizetype at = page.indexOf(after);
+        ASSERT_GE(at, 0) << c.name;
+        e.setCaret(e.positionOf(int(at + after.size())));
+        if (c.selectTo) {
+            const QString to = QString::fromUtf8(c.selectTo);
+            e.setSelection(e.caret(), e.positionOf(int(page.indexOf(to) + to.size())));
+        }
+        if (*c.typed)
+            QTest::keyClicks(e.focusProxy(), QString::fromUtf8(c.typed));
+        for (int i = 0; i < c.backspaces; ++i)
+            QTest::keyClick(e.focusProxy(), Qt::Key_Backspace);
+        ASSERT_TRUE(e.canUndo()) << c.name << ": the keys did not reach the editor";
+        // No events have run since the key: what the key left is what shows.
+        EXPECT_EQ(pass->regions(), freshScan(e).regions) << c.name;
+        {
+            DocumentEditor fresh;
+            showSettled(fresh, highlighters, e.text());
+            EXPECT_EQ(indicatorsOf(e), indicatorsOf(fresh)) << c.name;
+        }
+        while (e.canUndo())
+            e.undo();
+        ASSERT_EQ(e.text(), page) << c.name;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pass->regions(), freshScan(e).regions) << c.name << ", undone";
+        DocumentEditor fresh;
+        showSettled(fresh, highlighters, page);
+        EXPECT_EQ(indicatorsOf(e), indicatorsOf(fresh)) << c.name << ", undone";
+    }
+}
+
+// A key inside a style block changes the colours of the line typed in
+// only, so only that line is drawn again, as in an editor without them.
+TEST(WebSchemePass, AKeyInAStyleBlockRedrawsOnlyItsLine)
+{
+    Highlighters highlighters;
+    DocumentEditor e;
+    const QString page = QStringLiteral("<p>a</p>\n<style>\n/* styl */\np.k { margin: 1px; }\ntd { padding: 0; "
+                                        "}\n</style>\n<script>\nvar a = 1;\n</script>\n<p>b</p>\n");
+    showSettled(e, highlighters, page);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    auto* sci = qobject_cast<QsciScintilla*>(e.focusProxy());
+    QWidget* viewport = sci->viewport();
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    viewport->installEventFilter(&painted);
+    QTRY_VERIFY_WITH_TIMEOUT(!painted.region.isEmpty(), 5000);
+    const int lineHeight = int(sci->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+    for (const auto& [line, column, typed] : {std::tuple {4, 4, "x"}, std::tuple {5, 14, "1"},
+                                              std::tuple {8, 6, "b"}}) {
+        e.setCaret(line, column);
+        QCoreApplication::processEvents();
+        painted.region = QRegion();
+        QTest::keyClicks(e.focusProxy(), QString::fromUtf8(typed));
+        QTRY_VERIFY_WITH_TIMEOUT(!painted.region.isEmpty(), 5000);
+        QCoreApplication::processEvents();
+        EXPECT_LE(painted.region.boundingRect().height(), lineHeight)
+            << "line " << line << ": " << painted.region.boundingRect().height() << " pixels drawn again";
+    }
+    viewport->removeEventFilter(&painted);
+}
 
 // Edits far apart told as one change (replace all, its undo and redo) and a
 // typing aid's insertion joined with its key give the regions and colours
