@@ -33,6 +33,17 @@ constexpr qint64 kReceivePerPass = 128 * 1024;
 
 // A listener whose accepted socket is opened without Qt's buffers (see
 // feedData and readData).
+// Qt exports no type information for its private classes, which the
+// sanitizers' check of dynamic types would need to link.
+#if defined(__clang__)
+__attribute__((no_sanitize("vptr")))
+#endif
+void
+turnBuffersOff(QTcpSocket* socket)
+{
+    static_cast<QAbstractSocketPrivate*>(QObjectPrivate::get(socket))->isBuffered = false;
+}
+
 class DataListener : public QTcpServer {
 public:
     DataListener(QIODevice::OpenMode mode, QObject* parent)
@@ -50,7 +61,7 @@ protected:
         // only: an accepted socket would still copy every piece through them
         // and send what it writes from the event loop.
         if (m_mode & QIODevice::Unbuffered)
-            static_cast<QAbstractSocketPrivate*>(QObjectPrivate::get(s))->isBuffered = false;
+            turnBuffersOff(s);
         addPendingConnection(s);
     }
 
