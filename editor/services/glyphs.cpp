@@ -77,6 +77,20 @@ void letter(QPainter& p, const QString& text, bool bold, bool italic, bool under
     p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, text);
 }
 
+// A white letter on a blue disc: the information and help signs.
+void disc(QPainter& p, const QString& family, const QString& text)
+{
+    p.setPen(pen(kBlue.darker(140), 0.8));
+    p.setBrush(kBlue);
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    QFont f(family);
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(1.5, 1.5, 13, 13), Qt::AlignCenter, text);
+}
+
 void folder(QPainter& p, const QColor& c = kYellow)
 {
     p.setPen(pen(c.darker(160), 0.8));
@@ -334,17 +348,7 @@ const std::array<Draw, glyphCount>& table()
                  p.setBrush(kBlue);
                  p.drawRect(QRectF(2, 12, 12, 2));
              }},
-            {Glyph::DocumentInfo, [](QPainter& p) {
-                 p.setPen(pen(kBlue.darker(140), 0.8));
-                 p.setBrush(kBlue);
-                 p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-                 QFont f(QStringLiteral("DejaVu Serif"));
-                 f.setPixelSize(11);
-                 f.setBold(true);
-                 p.setFont(f);
-                 p.setPen(Qt::white);
-                 p.drawText(QRectF(1.5, 1.5, 13, 13), Qt::AlignCenter, QStringLiteral("i"));
-             }},
+            {Glyph::DocumentInfo, [](QPainter& p) { disc(p, QStringLiteral("DejaVu Serif"), QStringLiteral("i")); }},
             {Glyph::Validate, [](QPainter& p) {
                  page(p);
                  check(p);
@@ -576,17 +580,7 @@ const std::array<Draw, glyphCount>& table()
                  p.setPen(kInk);
                  p.drawText(QRectF(3, 2, 10, 12), Qt::AlignCenter, QStringLiteral("a="));
              }},
-            {Glyph::Help, [](QPainter& p) {
-                 p.setPen(pen(kBlue.darker(140), 0.8));
-                 p.setBrush(kBlue);
-                 p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-                 QFont f(QStringLiteral("DejaVu Sans"));
-                 f.setPixelSize(11);
-                 f.setBold(true);
-                 p.setFont(f);
-                 p.setPen(Qt::white);
-                 p.drawText(QRectF(1.5, 1.5, 13, 13), Qt::AlignCenter, QStringLiteral("?"));
-             }},
+            {Glyph::Help, [](QPainter& p) { disc(p, QStringLiteral("DejaVu Sans"), QStringLiteral("?")); }},
         };
         std::array<Draw, glyphCount> byGlyph;
         for (const auto& [glyph, draw] : drawings)
