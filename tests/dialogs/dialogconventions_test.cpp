@@ -162,6 +162,44 @@ TEST_P(DialogConventions, EnterAcceptsOrNotAsTheDialogSays)
     }
 }
 
+// A keyboard user tabs to a button and presses Return. On "&Anuluj" the
+// dialog is cancelled and nothing inserted, whatever Enter does elsewhere;
+// on any other button Enter keeps the dialog's meaning.
+TEST_P(DialogConventions, ReturnOnTheCancelButtonCancelsAndOnOtherButtonsKeepsEnter)
+{
+    auto dialog = row.make(services);
+    QString cancelName;
+    for (const auto& [name, glyph] : row.glyphs)
+        if (glyph == 2)
+            cancelName = QString::fromLatin1(name);
+    auto returnOn = [&](QAbstractButton* button) {
+        dialog->setResult(-1);
+        dialog->show();
+        button->setFocus(Qt::TabFocusReason);
+        if (dialog->focusWidget() != button)
+            return false;
+        Kit::key(button, Qt::Key_Return);
+        return true;
+    };
+    if (!cancelName.isEmpty()) {
+        auto* cancel = dialog->findChild<QAbstractButton*>(cancelName);
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_TRUE(returnOn(cancel));
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(services.inserted, QStringList());
+    }
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->objectName() == cancelName || !(button->focusPolicy() & Qt::TabFocus) || !button->isEnabled()
+            || !button->isVisibleTo(dialog.get()) || button->window() != dialog.get())
+            continue;
+        SCOPED_TRACE((button->metaObject()->className() + QStringLiteral(" ") + button->objectName()).toStdString());
+        ASSERT_TRUE(returnOn(button));
+        EXPECT_EQ(dialog->result(), row.enterAccepts ? QDialog::Accepted : -1);
+        EXPECT_EQ(dialog->isVisible(), !row.enterAccepts);
+    }
+}
+
 TEST_P(DialogConventions, ButtonsShowTheDialogPictures)
 {
     auto dialog = row.make(services);

@@ -197,4 +197,30 @@ TEST_F(PickerTest, ThePhpLibraryOpensOnItsSecondCategoryAndEnterInserts)
     EXPECT_EQ(services.inserted.size(), 1);
 }
 
+// With a function picked, Return on "&Zamknij" once the user has tabbed
+// there closes without inserting; on "&Wstaw" it inserts.
+TEST_F(PickerTest, ReturnOnTheFunctionLibrarysCloseButtonInsertsNothing)
+{
+    for (const char* name : {"SpeedButton2", "SpeedButton1"}) {
+        SCOPED_TRACE(name);
+        bool closed = false;
+        Modal::queue("addfunct", [&](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("ListBox1");
+            d->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+            Kit::click(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            auto* button = d->findChild<QPushButton*>(name);
+            for (int i = 0; i < 10 && d->focusWidget() != button; ++i)
+                Kit::key(d, Qt::Key_Tab);
+            ASSERT_EQ(d->focusWidget(), button);
+            Kit::key(button, Qt::Key_Return);
+            closed = !d->isVisible();
+        });
+        services.inserted.clear();
+        Pickers::runPhpFunctions(services);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(services.inserted.size(), QByteArray(name) == "SpeedButton1" ? 1 : 0);
+    }
+}
+
 } // namespace

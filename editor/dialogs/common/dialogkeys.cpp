@@ -1,5 +1,7 @@
 #include "editor/dialogs/common/dialogkeys.h"
 
+#include "platform/ui/cancelbutton.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
@@ -70,6 +72,9 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        // The user tabbed to "&Anuluj": the button cancels, not OK.
+        if (CancelButton::takesReturn(widget))
+            return false;
         if (m_enter == Enter::Ignore)
             return false;
         if (m_enter == Enter::AcceptExceptMultiLine && isMultiLine(widget))

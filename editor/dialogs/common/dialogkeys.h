@@ -9,7 +9,8 @@ class QWidget;
 
 // The dialogs' keys, seen before the focused child gets them (a spin box, a
 // combo box, a document editor or a grid cell would take them otherwise):
-// Esc cancels from anywhere in the dialog; Enter follows the dialog's policy.
+// Esc cancels from anywhere in the dialog; Enter follows the dialog's policy,
+// except on a focused cancel button (CancelButton), which Return presses.
 // Accepting goes through QDialog::accept, so a dialog puts its OK work there.
 class DialogKeys : public QObject {
     Q_OBJECT

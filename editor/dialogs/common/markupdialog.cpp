@@ -2,6 +2,7 @@
 
 #include "editor/services/editorservices.h"
 #include "editor/services/glyphs.h"
+#include "platform/ui/cancelbutton.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 
@@ -50,6 +51,7 @@ QPushButton* MarkupDialog::makeCancelButton(const QString& objectName, const QSt
 {
     QPushButton* b = button(this, objectName, caption, 2);
     connect(b, &QPushButton::clicked, this, &QDialog::reject);
+    CancelButton::install(b);
     return b;
 }
 
