@@ -113,6 +113,35 @@ TEST_F(ThePalette, DoubleClickAcceptsAndEscCancels)
     EXPECT_EQ(PickHtmlColor(), QString("#000000"));
 }
 
+// A colour chosen, the user tabs to a button and presses Return: on
+// "&Anuluj" nothing is picked; on the other buttons Enter stays "&Wstaw"
+// (the colour buttons ask nothing).
+TEST_F(ThePalette, ReturnOnAnulujCancelsAndOnTheOtherButtonsInserts)
+{
+    const struct {
+        const char* button;
+        std::optional<QString> picked;
+    } cases[] = {
+        {"SpeedButton2", std::nullopt},
+        {"SpeedButton1", ColorToHtml(fixtureColor(5))},
+        {"SpeedButton3", ColorToHtml(fixtureColor(5))},
+        {"SpeedButton4", ColorToHtml(fixtureColor(5))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Modal::queue("colorfrm", [&](QDialog* d) {
+            Kit::click(grid(d), Qt::LeftButton, {}, PaletteGrid::cellRect(5).center());
+            auto* button = d->findChild<QPushButton*>(c.button);
+            for (int i = 0; i < 10 && d->focusWidget() != button; ++i)
+                Kit::key(d, Qt::Key_Tab);
+            ASSERT_EQ(d->focusWidget(), button);
+            Kit::key(button, Qt::Key_Return);
+            EXPECT_FALSE(d->isVisible());
+        });
+        EXPECT_EQ(PickHtmlColor(), c.picked);
+    }
+}
+
 TEST_F(ThePalette, TypedColourKeepsTheTextAndColoursTheSelectedSwatch)
 {
     PaletteDialog dlg;

@@ -5,6 +5,7 @@
 #include "editor/dialogs/common/htmlcolor.h"
 #include "editor/services/glyphs.h"
 #include "platform/core/datapaths.h"
+#include "platform/ui/cancelbutton.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -122,6 +123,7 @@ PaletteDialog::PaletteDialog(QWidget* parent)
     m_typeButton = dialogButton(QStringLiteral("SpeedButton3"), QStringLiteral("#..."), QStringLiteral("Wpisz kolor (zmienia zaznaczony)"), this);
     m_pickButton = dialogButton(QStringLiteral("SpeedButton4"), QStringLiteral("..."), QStringLiteral("Inny kolor (zmienia zaznaczony)..."), this);
     m_cancelButton = dialogButton(QStringLiteral("SpeedButton2"), QStringLiteral("&Anuluj"), {}, this);
+    CancelButton::install(m_cancelButton);
     m_insertButton = dialogButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Wstaw"), {}, this);
 
     auto* side = new QVBoxLayout;
