@@ -7,6 +7,7 @@
 #include "editor/site/templatestore.h"
 #include "platform/core/datapaths.h"
 #include "platform/core/launcher.h"
+#include "platform/ui/cancelbutton.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/prompt.h"
@@ -142,6 +143,7 @@ NewDocumentDialog::NewDocumentDialog(EditorServices& services, QWidget* parent)
     connectGuarded(edit, &QAbstractButton::clicked, this, [this](bool) { editTemplate(); });
     connectGuarded(update, &QAbstractButton::clicked, this, [this](bool) { updateLinked(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    CancelButton::install(close);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(edit);
     buttons->addWidget(update);

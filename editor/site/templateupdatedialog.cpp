@@ -4,6 +4,7 @@
 #include "editor/site/templatedocuments.h"
 #include "editor/site/templateupdater.h"
 #include "platform/core/textfile.h"
+#include "platform/ui/cancelbutton.h"
 #include "platform/ui/errorbox.h"
 #include "platform/ui/prompt.h"
 
@@ -48,6 +49,7 @@ TemplateUpdateDialog::TemplateUpdateDialog(const QString& templatePath, const QS
         b->setAutoDefault(false);
     connectGuarded(ok, &QAbstractButton::clicked, this, [this](bool) { updateDocuments(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    CancelButton::install(cancel);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -156,6 +156,59 @@ TEST_F(SiteWindows, updateDialogWithNothingChosenReportsSuccessAtOnce)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// A keyboard user tabs to a control and presses Return, with a page or a
+// template chosen so that OK has work to do. On "&Anuluj" or "&Zamknij" the
+// dialog closes and nothing is written or made; anywhere else, other buttons
+// included, Enter is the dialog's OK as before.
+TEST_F(SiteWindows, returnOnTheCancelButtonClosesAndAnywhereElseIsOk)
+{
+    const struct {
+        const char* dialog;
+        const char* focus;
+        bool ok;
+    } cases[] = {
+        {"aktualizacja", "SpeedButton2", false}, // "&Anuluj"
+        {"aktualizacja", "ListBox1", true},
+        {"szablony_generatoryfrm", "SpeedButton1", false}, // "&Zamknij"
+        {"szablony_generatoryfrm", "SpeedButton8", true}, // "&Edytuj"
+        {"szablony_generatoryfrm", "lv_szabl", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + c.focus);
+        const QString page = site + "/p1.html";
+        write(page, kPage);
+        FakeEditorServices s;
+        std::unique_ptr<QDialog> dialog;
+        if (QByteArray(c.dialog) == "aktualizacja") {
+            dialog = std::make_unique<TemplateUpdateDialog>(Templates::templatePath("Firma"), QStringList {page});
+            dialog->show();
+            auto* list = dialog->findChild<QListWidget*>("ListBox1");
+            pressRow(list, list->item(0));
+        } else {
+            auto* d = new NewDocumentDialog(s);
+            dialog.reset(d);
+            dialog->show();
+            pressRow(d->templateList(), d->templateList()->findItems("Firma", Qt::MatchExactly).value(0));
+        }
+        auto* target = dialog->findChild<QWidget*>(c.focus);
+        ASSERT_TRUE(target);
+        for (int i = 0; i < 40 && dialog->focusWidget() != target; ++i)
+            Kit::key(dialog.get(), Qt::Key_Tab);
+        ASSERT_EQ(dialog->focusWidget(), target);
+
+        if (c.ok && QByteArray(c.dialog) == "aktualizacja")
+            Kit::prompt().expect("", QMessageBox::Ok, TemplateUpdateDialog::SuccessMessage);
+        if (c.ok && QByteArray(c.dialog) == "szablony_generatoryfrm")
+            Kit::prompt().expect(TemplateDocuments::AddToLinksCaption, QMessageBox::No);
+        Kit::key(target, Qt::Key_Return);
+
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), c.ok ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(readAll(page), c.ok && QByteArray(c.dialog) == "aktualizacja" ? kUpdated : kPage);
+        EXPECT_EQ(s.documents.size(), c.ok && QByteArray(c.dialog) == "szablony_generatoryfrm" ? 1 : 0);
+    }
+}
+
 // --- the projects window -----------------------------------------------
 
 TEST_F(SiteWindows, unusableSiteNamesAreRefusedAndNothingIsWritten)
