@@ -5,6 +5,7 @@
 #include "editor/text/documenteditor.h"
 #include "editor/text/highlighters.h"
 #include "platform/core/textfile.h"
+#include "platform/ui/cancelbutton.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -84,6 +85,7 @@ QPushButton* addOkCancelHelp(QDialog* dialog, QBoxLayout* layout, EditorServices
     layout->addLayout(buttons);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    CancelButton::install(cancel);
     QObject::connect(help, &QPushButton::clicked, dialog, [&services, helpPage] { services.ShowHelp(helpPage); });
     return ok;
 }

@@ -6,6 +6,7 @@
 #include "editor/services/glyphs.h"
 #include "editor/text/documenteditor.h"
 #include "editor/text/highlighters.h"
+#include "platform/ui/cancelbutton.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -99,6 +100,7 @@ QueryBuilderDialog::QueryBuilderDialog(EditorServices& services, QWidget* parent
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QueryBuilderDialog::acceptAndInsert);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    CancelButton::install(cancel);
     DialogKeys::install(this, DialogKeys::Enter::Accept, [this] { acceptAndInsert(); });
     resize(640, 360);
 }

@@ -247,6 +247,64 @@ TEST(HtmlExport, OkInsertsTheRowsThroughThePattern)
     EXPECT_EQ(services.helpPages, QStringList {"dbexpf"});
 }
 
+// A keyboard user tabs to a button and presses Return: on "&Anuluj" the
+// dialog gives nothing; on another button (one that only adds to the text
+// or shows help) Enter stays OK and gives the dialog's text.
+TEST(DatabaseDialogs, ReturnOnAnulujGivesNothingAndOnAnotherButtonIsOk)
+{
+    FakeEditorServices services;
+    MySqlConnection notConnected;
+    ResultTable table;
+    table.fields = {"id"};
+    table.appendRecord({"1"});
+    const struct {
+        const char* dialog;
+        const char* cancel;
+        const char* other;
+        // Runs the dialog as its command does; what it gave, empty for nothing.
+        std::function<QString()> run;
+    } cases[] = {
+        {"query", "SpeedButton2", "Button2", [&] {
+             QueryBuilderDialog d(services);
+             Modal::exec(&d);
+             return services.inserted.join("");
+         }},
+        {"select_query", "SpeedButton3", "SpeedButton4", [&] {
+             SelectQueryDialog d(services, notConnected, {"osoby"});
+             return d.getQuery();
+         }},
+        {"create_TABLE", "SpeedButton3", "SpeedButton4", [&] { return CreateTableDialog(services).getCreateStatement(); }},
+        {"zapwyb", "SpeedButton3", "SpeedButton4", [&] {
+             return PagedResultsDialog(services, "SELECT 1", {}).getPagedQueryScript();
+         }},
+        {"dbexpf", "SpeedButton3", "SpeedButton4", [&] {
+             HtmlExportDialog(services, table).exportResults();
+             return services.inserted.join("");
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const char* button : {c.cancel, c.other}) {
+            SCOPED_TRACE(std::string(c.dialog) + " " + button);
+            services.inserted.clear();
+            Modal::queue(c.dialog, [&](QDialog* d) {
+                d->show();
+                if (auto* list = d->findChild<QListWidget*>("ListBox1"))
+                    list->item(0)->setSelected(true); // the select editor's OK needs a table
+                if (auto* e = d->findChild<DocumentEditor*>("SynEdit1"); e && QByteArray(c.dialog) == "query")
+                    e->setText("SELECT 1");
+                auto* b = d->findChild<QPushButton*>(button);
+                ASSERT_TRUE(b);
+                b->setFocus(Qt::TabFocusReason);
+                ASSERT_EQ(d->focusWidget(), b);
+                Kit::key(b, Qt::Key_Return);
+                EXPECT_FALSE(d->isVisible());
+            });
+            const QString given = c.run();
+            EXPECT_EQ(given.isEmpty(), button == c.cancel) << given.toStdString();
+        }
+    }
+}
+
 TEST(CodeBoxes, TheDatabaseToolsCodeBoxesHaveNoGutter)
 {
     FakeEditorServices services;
