@@ -564,11 +564,13 @@ int main(int argc, char** argv)
             {ours, libxml2, "", " (goal >= 1.0)"},
             {ours, gumbo, " against a full HTML5 tree builder", ""},
         };
-        for (const Pair& p : pairs)
+        for (const Pair& p : pairs) {
+            const double ratio = rate(p.ours) / rate(p.peer);
             std::printf("BENCH tokenizer throughput%s, %s (median of %d fresh processes each): ours %.1f MB/s; %s "
-                        "%.1f MB/s; ratio %.2f%s\n",
-                        p.what, input.name.c_str(), rounds, rate(p.ours), p.peer.name, rate(p.peer),
-                        rate(p.ours) / rate(p.peer), p.goal);
+                        "%.1f MB/s; ratio %.2f%s%s\n",
+                        p.what, input.name.c_str(), rounds, rate(p.ours), p.peer.name, rate(p.peer), ratio, p.goal,
+                        *p.goal ? (ratio >= 1.0 ? ": met" : ": NOT met") : "");
+        }
         if (std::all_of(sides.begin(), sides.end(), [](const Side& s) { return !s.peaks.empty(); })) {
             for (const Pair& p : pairs) {
                 const double oursPeak = median(p.ours.peaks);
@@ -579,7 +581,9 @@ int main(int argc, char** argv)
             for (const Side& s : sides)
                 std::printf("BENCH tokenizer peak memory over input, %s, %s: %.1f MB for %.1f MB, %.2fx the input%s\n",
                             input.name.c_str(), s.name, median(s.peaks), megabytes, median(s.peaks) / megabytes,
-                            &s == &ours ? " (goal <= 2)" : "");
+                            &s != &ours                            ? ""
+                                : median(s.peaks) / megabytes <= 2 ? " (goal <= 2): met"
+                                                                   : " (goal <= 2): NOT met");
         } else {
             std::printf("peak memory of %s not measured (no /proc/self/clear_refs)\n", input.name.c_str());
             failed = true;
