@@ -1,7 +1,11 @@
 // How the time of commands that walk the whole document grows with it: each
 // command at three sizes a decade apart, the smallest chosen so the command
-// takes at least 50 ms there (fixed costs then do not decide), the median of
-// five rounds at each size, from rounds that visit every size in turn.
+// takes at least 50 ms there (fixed costs then do not decide), in rounds
+// that visit every size in turn: those asked (five unless told), and up to
+// three times as many while they take under a minute in all. Each round
+// gives a growth of its own from its own figures, and the median of those
+// is the command's: a round's sizes run within seconds of each other, so a
+// machine busier for a while weighs on both ends of that round's ratio.
 // A round's figure for a size is the mean of as many runs as fill about a
 // second (one run where one takes that long), as far as the runs and the
 // making of their inputs fit in ten seconds: a single run of the smallest
@@ -103,6 +107,8 @@ constexpr double SampleMs = 1000;
 // few milliseconds on a page that takes seconds to make and load would
 // otherwise keep one command's figures running for twenty minutes.
 constexpr double FigureWithInputsMs = 10000;
+// Rounds past those asked run while all the rounds so far took less.
+constexpr double MoreRoundsWithinMs = 60000;
 constexpr double Goal = 1.3;
 
 double median(std::vector<double> v)
@@ -354,7 +360,14 @@ Growth measure(const Command& c, int rounds, const Judgement& judged = CommandGo
     std::vector<double> times[3];
     std::vector<double> cpuTimes[3];
     bool oneRun[3] = {};
-    for (int r = 0; r < rounds; ++r) {
+    // Short rounds are run past the rounds asked, up to three times as many
+    // while they fit in the time, so a command of a few seconds a round is
+    // not judged on five moments of a busy machine.
+    QElapsedTimer allRounds;
+    allRounds.start();
+    int roundsRun = 0;
+    for (int r = 0; r < rounds || (r < 3 * rounds && double(allRounds.elapsed()) < MoreRoundsWithinMs); ++r) {
+        ++roundsRun;
         for (int i = 0; i < sizes; ++i) {
             const int k = r % 2 ? sizes - 1 - i : i;
             if (oneRun[k])
@@ -388,10 +401,24 @@ Growth measure(const Command& c, int rounds, const Judgement& judged = CommandGo
 
     const int last = s.ms[2] >= 0 ? 2 : 1;
     const double sizeRatio = double(s.bytes[last]) / double(s.bytes[0]);
+    // Each round's growth from that round's own figures, and the median of
+    // those: the sizes of a round run within seconds of each other, so what
+    // the machine was doing then weighs on both ends of the ratio. A size
+    // measured in fewer rounds lends its median to the rest.
+    const auto pairedGrowth = [&](const std::vector<double>* figures) {
+        std::vector<double> perRound;
+        for (int r = 0; r < roundsRun; ++r) {
+            const auto at = [&](int k) {
+                return r < int(figures[k].size()) ? figures[k][size_t(r)] : median(figures[k]);
+            };
+            perRound.push_back(at(last) / at(0) / sizeRatio);
+        }
+        return median(perRound);
+    };
     Growth g;
     g.measured = true;
-    g.wall = (s.ms[last] / s.ms[0]) / sizeRatio;
-    g.cpu = (s.cpuMs[last] / s.cpuMs[0]) / sizeRatio;
+    g.wall = pairedGrowth(times);
+    g.cpu = pairedGrowth(cpuTimes);
     std::printf("BENCH growth %s:", c.name);
     for (int k = 0; k <= last; ++k)
         std::printf("%s %.2f MB %.1f ms (CPU %.1f ms)", k ? "," : "", double(s.bytes[k]) / 1e6, s.ms[k], s.cpuMs[k]);
@@ -404,8 +431,8 @@ Growth measure(const Command& c, int rounds, const Judgement& judged = CommandGo
         std::snprintf(bounds, sizeof bounds, "above %.1f", judged.low);
     else
         std::snprintf(bounds, sizeof bounds, "at most %.1f", judged.high);
-    std::printf("      %s: growth %s: wall %s, CPU %s; medians of", judged.what, bounds, verdict(g.wall),
-                verdict(g.cpu));
+    std::printf("      %s: growth %s: wall %s, CPU %s; the median of %d rounds' own growths; figures the medians of",
+                judged.what, bounds, verdict(g.wall), verdict(g.cpu), roundsRun);
     for (int k = 0; k <= last; ++k)
         std::printf("%s %d", k ? "," : "", s.runs[k]);
     std::printf(" alternating rounds, each the mean of");

@@ -3,13 +3,16 @@
 // python3 -m http.server on loopback. Ours runs in this process's event
 // loop and asks one address at a time, as in the window; a 20 ms timer
 // measures the longest gap between its ticks, which is how long the window
-// would stop answering. The two take turns for a few rounds, each going
-// first in every other round, so a machine whose load changes meanwhile
-// weighs on both; the medians are printed. Every round both sides must find
-// the 400 present and miss the 100 absent, or no comparison was made and the
+// would stop answering. The two take turns for a number of rounds, each
+// going first in every other round. A round's ratio compares the two runs
+// made back to back, so a machine whose load changes between rounds weighs
+// on both sides of each ratio alike; the median of the rounds' ratios is
+// the figure. Each side's CPU time per link is printed beside it (curl's
+// whole process, start-up included). Every round both sides must find the
+// 400 present and miss the 100 absent, or no comparison was made and the
 // run exits non-zero.
 //
-//   bench_links
+//   bench_links [--rounds=N]   (odd, at least 3; 11 by default)
 #include "bench/common/loopback.h"
 #include "editor/site/linkcheck.h"
 
@@ -24,6 +27,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -31,8 +36,18 @@
 
 namespace {
 
+// User and system time of this process, or of its children reaped so far.
+double cpuMs(int who)
+{
+    rusage r {};
+    getrusage(who, &r);
+    return (double(r.ru_utime.tv_sec) + double(r.ru_stime.tv_sec)) * 1e3
+        + (double(r.ru_utime.tv_usec) + double(r.ru_stime.tv_usec)) / 1e3;
+}
+
 struct Round {
     double ms = 0;
+    double cpuMs = 0;
     qint64 found = 0;
     qint64 missing = 0;
     qint64 longestGap = 0;
@@ -54,15 +69,18 @@ Round runOurs(const QStringList& urls)
     clock.start();
     sinceTick.start();
     ticker.start(20);
+    const double cpuBefore = cpuMs(RUSAGE_SELF);
     check.start(&rows);
     loop.exec();
     round.ms = double(clock.elapsed());
+    round.cpuMs = cpuMs(RUSAGE_SELF) - cpuBefore;
     round.found = std::count_if(rows.begin(), rows.end(), [](const LinkRow& r) { return r.picture == LinkRow::Found; });
     round.missing = std::count_if(rows.begin(), rows.end(), [](const LinkRow& r) { return r.picture == LinkRow::Missing; });
     return round;
 }
 
-// One curl process given the same URLs in turn.
+// One curl process given the same URLs in turn. The server is a child too,
+// but its time counts only once it is reaped, at the end.
 std::optional<Round> runCurl(const QStringList& urls)
 {
     QStringList args {"-s", "-w", "%{http_code}\\n"};
@@ -70,6 +88,7 @@ std::optional<Round> runCurl(const QStringList& urls)
         args << "-o"
              << "/dev/null" << u;
     QProcess curl;
+    const double cpuBefore = cpuMs(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
     curl.start(QStringLiteral("curl"), args);
@@ -78,6 +97,7 @@ std::optional<Round> runCurl(const QStringList& urls)
         return std::nullopt;
     Round round;
     round.ms = double(clock.elapsed());
+    round.cpuMs = cpuMs(RUSAGE_CHILDREN) - cpuBefore;
     for (const QByteArray& code : curl.readAllStandardOutput().split('\n')) {
         round.found += code == "200";
         round.missing += code == "404";
@@ -96,6 +116,15 @@ double median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    int rounds = 11;
+    for (const QString& arg : app.arguments().mid(1)) {
+        if (arg.startsWith(QLatin1String("--rounds=")) && arg.mid(9).toInt() >= 3 && arg.mid(9).toInt() % 2 == 1)
+            rounds = arg.mid(9).toInt();
+        else {
+            std::fprintf(stderr, "usage: bench_links [--rounds=N]   (N odd, at least 3)\n");
+            return 2;
+        }
+    }
     QTemporaryDir dir;
     const QByteArray body(4096, 'x');
     for (int i = 0; i < 400; ++i) {
@@ -118,13 +147,15 @@ int main(int argc, char** argv)
     for (int i = 0; i < 500; ++i)
         urls << QStringLiteral("http://127.0.0.1:%1/f%2.html").arg(port).arg(i);
 
-    constexpr int kRounds = 5;
+    std::vector<double> ratios;
     std::vector<double> oursRates;
     std::vector<double> curlRates;
+    std::vector<double> oursCpu;
+    std::vector<double> curlCpu;
     qint64 longestGap = 0;
     qint64 found = 0;
     qint64 curlFound = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         Round ours;
         std::optional<Round> theirs;
         if (i % 2 == 0) {
@@ -147,6 +178,9 @@ int main(int argc, char** argv)
         }
         oursRates.push_back(urls.size() / (ours.ms / 1000));
         curlRates.push_back(urls.size() / (theirs->ms / 1000));
+        ratios.push_back(theirs->ms / ours.ms);
+        oursCpu.push_back(ours.cpuMs * 1000 / urls.size());
+        curlCpu.push_back(theirs->cpuMs * 1000 / urls.size());
         longestGap = std::max(longestGap, ours.longestGap);
         found = ours.found;
         curlFound = theirs->found;
@@ -154,14 +188,16 @@ int main(int argc, char** argv)
     server.kill();
     server.waitForFinished();
 
-    const double oursRate = median(oursRates);
-    const double curlRate = median(curlRates);
-    std::printf("BENCH links remote check: ours %.0f links/s; curl %.0f links/s; ratio %.2f\n", oursRate, curlRate,
-                oursRate / curlRate);
-    std::printf("      goal: ratio at least 1.00: %s; longest gap at most 100 ms: %s\n", oursRate >= curlRate ? "met" : "NOT met",
+    const double ratio = median(ratios);
+    std::printf("BENCH links remote check: ours %.0f links/s; curl %.0f links/s; ratio %.2f\n", median(oursRates),
+                median(curlRates), ratio);
+    std::printf("      goal: ratio at least 1.00: %s; longest gap at most 100 ms: %s\n", ratio >= 1.0 ? "met" : "NOT met",
                 longestGap <= 100 ? "met" : "NOT met");
-    std::printf("links: medians of %d alternating rounds; %lld found by ours, %lld by curl; longest gap between 20 ms ticks %lld ms\n",
-                kRounds, static_cast<long long>(found), static_cast<long long>(curlFound),
+    std::printf("links: median of the ratios of %d alternating rounds (%.2f-%.2f), the rates their medians; CPU per "
+                "link ours %.0f us, curl %.0f us; %lld found by ours, %lld by curl; longest gap between 20 ms ticks "
+                "%lld ms\n",
+                rounds, *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+                median(oursCpu), median(curlCpu), static_cast<long long>(found), static_cast<long long>(curlFound),
                 static_cast<long long>(longestGap));
     return 0;
 }
