@@ -53,6 +53,9 @@ void checkLocal(LinkRow& row, const QString& folder)
 }
 
 namespace {
+
+// What the requests call themselves; some sites answer by it.
+const char kUserAgent[] = "Mozilla/3.0 (compatible; Indy Library)";
 // A body up to this size is read to its end, so the server is not cut off
 // mid-answer; a larger or endless one is not waited for.
 constexpr qint64 kSmallBody = 64 * 1024;
@@ -126,7 +129,7 @@ private:
             path = "/";
         QByteArray request = "GET " + path + " HTTP/1.1\r\nHost: "
             + m_url.adjusted(QUrl::RemoveUserInfo).authority(QUrl::FullyEncoded).toLatin1()
-            + "\r\nAccept: text/html, */*\r\nUser-Agent: Kestrune link checker\r\nConnection: close\r\n";
+            + "\r\nAccept: text/html, */*\r\nUser-Agent: " + QByteArray(kUserAgent) + "\r\nConnection: close\r\n";
         const QList<QNetworkCookie> cookies = m_jar ? m_jar->cookiesForUrl(m_url) : QList<QNetworkCookie> {};
         if (!cookies.isEmpty()) {
             QByteArrayList pairs;
@@ -311,7 +314,7 @@ void RemoteLinkCheck::ask(int index, const QUrl& url, int redirects, QDeadlineTi
     }
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "text/html, */*");
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Kestrune link checker"));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromLatin1(kUserAgent));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(redirects);
     if (m_ssl)

@@ -240,6 +240,7 @@ TEST(RemoteLinkCheck, eachAnswerOfARealServerGetsItsVerdictAndTheRunGoesOn)
     ASSERT_FALSE(server.headers.isEmpty());
     EXPECT_TRUE(server.requests.first().startsWith(QStringLiteral("GET /ok ")));
     EXPECT_TRUE(server.headers.first().contains("Accept: text/html, */*"));
+    EXPECT_TRUE(server.headers.first().contains("User-Agent: Mozilla/3.0 (compatible; Indy Library)"));
 }
 
 TEST(RemoteLinkCheck, rowsGoInTheirOrderAndAStopStartsNoFurtherRow)
