@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QIODevice>
+#include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTcpServer>
@@ -13,7 +14,13 @@
 #include <QTimer>
 #include <QtNetwork/private/qabstractsocket_p.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include <optional>
 #include <utility>
@@ -68,6 +75,38 @@ protected:
 private:
     QIODevice::OpenMode m_mode;
 };
+
+// A listening socket on a free port of `address`, for an active-mode data
+// connection; -1 with the reason in `error`. Not QTcpServer::listen: it sets
+// SO_REUSEADDR, with which Linux looks for a free port in half its range
+// only, and every file of a walk leaves a TIME_WAIT socket on the port its
+// listener had, so after a few thousand small files each bind() searched
+// that crowded half for most of the file's CPU time.
+qintptr listeningSocket(const QHostAddress& address, QString& error)
+{
+    sockaddr_storage storage {};
+    socklen_t length = 0;
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto* a = reinterpret_cast<sockaddr_in6*>(&storage);
+        a->sin6_family = AF_INET6;
+        const Q_IPV6ADDR ip = address.toIPv6Address();
+        std::memcpy(&a->sin6_addr, &ip, sizeof ip);
+        a->sin6_scope_id = uint32_t(qMax(0, QNetworkInterface::interfaceIndexFromName(address.scopeId())));
+        length = sizeof *a;
+    } else {
+        auto* a = reinterpret_cast<sockaddr_in*>(&storage);
+        a->sin_family = AF_INET;
+        a->sin_addr.s_addr = htonl(address.toIPv4Address());
+        length = sizeof *a;
+    }
+    const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&storage), length) == 0 && ::listen(fd, 50) == 0)
+        return fd;
+    error = qt_error_string(errno);
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
 
 bool hasControlChars(const QString& text)
 {
@@ -879,8 +918,15 @@ void FtpSession::openDataChannel(Transfer& t)
         connect(m_data, &QTcpSocket::errorOccurred, this, &FtpSession::wake);
     } else {
         m_listener = new DataListener(dataMode, this);
-        if (!m_listener->listen(m_ctrl->localAddress(), 0))
-            throw FtpError(QStringLiteral("Nie można otworzyć połączenia danych: %1").arg(m_listener->errorString()));
+        QString error;
+        const qintptr fd = listeningSocket(m_ctrl->localAddress(), error);
+        const bool listening = fd >= 0 && m_listener->setSocketDescriptor(fd);
+        if (fd >= 0 && !listening) {
+            error = m_listener->errorString();
+            ::close(int(fd));
+        }
+        if (!listening)
+            throw FtpError(QStringLiteral("Nie można otworzyć połączenia danych: %1").arg(error));
         connect(m_listener, &QTcpServer::newConnection, this, &FtpSession::onNewDataConnection);
         const quint16 port = m_listener->serverPort();
         QString line;
