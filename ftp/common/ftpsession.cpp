@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -260,9 +261,12 @@ QByteArray FtpSession::encode(const QString& text) const
     return m_encoding == TextFile::Encoding::Cp1250 ? Codec::encode1250(text) : text.toUtf8();
 }
 
+// Ends the running wait only when it can end: each quit of the loop wakes the
+// event dispatcher once more, and a walk of small files paid several of those
+// per file for waits that went straight on.
 void FtpSession::wake()
 {
-    if (m_loop)
+    if (m_loop && (!m_waitDone || (*m_waitDone)() || m_ctrl->state() == QAbstractSocket::UnconnectedState))
         m_loop->quit();
 }
 
@@ -431,8 +435,18 @@ void FtpSession::sendWire(const QByteArray& wire, const QString& shown)
     // A 0xFF byte is Telnet's IAC: the server reads it doubled as one.
     QByteArray out = wire;
     out.replace(QByteArray(1, char(0xff)), QByteArray(2, char(0xff)));
-    m_ctrl->write(out + "\r\n");
-    m_ctrl->flush();
+    out += "\r\n";
+    // Straight to the kernel when nothing waits in the socket: a buffered
+    // write turns the socket's write notifier on and off again, two wake-ups
+    // of the event loop for every command. What the kernel does not take, or
+    // an error, goes the socket's way.
+    qint64 sent = 0;
+    if (m_ctrl->state() == QAbstractSocket::ConnectedState && m_ctrl->bytesToWrite() == 0)
+        sent = qMax<qint64>(0, ::send(int(m_ctrl->socketDescriptor()), out.constData(), size_t(out.size()), MSG_NOSIGNAL));
+    if (sent < out.size()) {
+        m_ctrl->write(out.constData() + sent, out.size() - sent);
+        m_ctrl->flush();
+    }
     m_activity.restart();
 }
 
@@ -446,13 +460,19 @@ template <typename Done>
 void FtpSession::waitUntil(Done done, int timeoutMs)
 {
     QEventLoop loop;
-    QEventLoop* outer = m_loop;
-    m_loop = &loop;
+    const std::function<bool()> check = [&done] { return done(); };
     struct Restore {
         FtpSession* s;
-        QEventLoop* outer;
-        ~Restore() { s->m_loop = outer; }
-    } restore {this, outer};
+        QEventLoop* outerLoop;
+        const std::function<bool()>* outerDone;
+        ~Restore()
+        {
+            s->m_loop = outerLoop;
+            s->m_waitDone = outerDone;
+        }
+    } restore {this, m_loop, m_waitDone};
+    m_loop = &loop;
+    m_waitDone = &check;
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -906,8 +926,10 @@ void FtpSession::openDataChannel(Transfer& t)
         m_data->setReadBufferSize(0);
         connect(m_data, &QTcpSocket::connected, this, [this] {
             m_dataConnected = true;
-            // The last short segment of a file goes out at once, not after an ACK.
-            m_data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            // The last short segment of a file goes out at once, not after an
+            // ACK (a download sends nothing: no option to set).
+            if (m_transfer && m_transfer->mode == FtpWorkMode::Write)
+                m_data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             // What the server sent before the connection was seen is read
             // now, not after another round of the event loop.
             readData();
@@ -963,7 +985,8 @@ void FtpSession::onNewDataConnection()
         s->setParent(this);
         s->setReadBufferSize(0);
         m_data = s;
-        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (m_transfer && m_transfer->mode == FtpWorkMode::Write)
+            s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_dataConnected = true;
         if (m_transfer) {
             connect(s, &QTcpSocket::readyRead, this, &FtpSession::readData);
