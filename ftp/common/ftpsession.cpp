@@ -883,6 +883,7 @@ void FtpSession::store(const QString& name, QIODevice& from)
     t.commandLine = withArgument("STOR", name);
     t.device = &from;
     t.maximum = from.isSequential() ? 0 : from.size() - from.pos();
+    t.sourceLeft = t.maximum; // a file's size, asked once here, not again for its first read
     runTransfer(t);
 }
 
@@ -1131,7 +1132,8 @@ void FtpSession::feedData(Transfer& t, bool flushNow)
         }
         const qint64 got = want > 0 ? t.device->read(m_sendBuffer.data(), want) : 0;
         if (got <= 0) {
-            if (!t.device->isSequential() && !t.device->atEnd()) {
+            // Nothing left by the size just asked is the end; a read that fails before it is an error.
+            if (want > 0 && !t.device->isSequential() && !t.device->atEnd()) {
                 t.localError = t.device->errorString();
                 wake();
                 return;
