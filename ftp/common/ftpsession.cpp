@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QIODevice>
+#include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTcpServer>
@@ -13,8 +14,15 @@
 #include <QTimer>
 #include <QtNetwork/private/qabstractsocket_p.h>
 
-#include <cctype>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -68,6 +76,38 @@ protected:
 private:
     QIODevice::OpenMode m_mode;
 };
+
+// A listening socket on a free port of `address`, for an active-mode data
+// connection; -1 with the reason in `error`. Not QTcpServer::listen: it sets
+// SO_REUSEADDR, with which Linux looks for a free port in half its range
+// only, and every file of a walk leaves a TIME_WAIT socket on the port its
+// listener had, so after a few thousand small files each bind() searched
+// that crowded half for most of the file's CPU time.
+qintptr listeningSocket(const QHostAddress& address, QString& error)
+{
+    sockaddr_storage storage {};
+    socklen_t length = 0;
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto* a = reinterpret_cast<sockaddr_in6*>(&storage);
+        a->sin6_family = AF_INET6;
+        const Q_IPV6ADDR ip = address.toIPv6Address();
+        std::memcpy(&a->sin6_addr, &ip, sizeof ip);
+        a->sin6_scope_id = uint32_t(qMax(0, QNetworkInterface::interfaceIndexFromName(address.scopeId())));
+        length = sizeof *a;
+    } else {
+        auto* a = reinterpret_cast<sockaddr_in*>(&storage);
+        a->sin_family = AF_INET;
+        a->sin_addr.s_addr = htonl(address.toIPv4Address());
+        length = sizeof *a;
+    }
+    const int fd = ::socket(storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&storage), length) == 0 && ::listen(fd, 50) == 0)
+        return fd;
+    error = qt_error_string(errno);
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
 
 bool hasControlChars(const QString& text)
 {
@@ -221,9 +261,12 @@ QByteArray FtpSession::encode(const QString& text) const
     return m_encoding == TextFile::Encoding::Cp1250 ? Codec::encode1250(text) : text.toUtf8();
 }
 
+// Ends the running wait only when it can end: each quit of the loop wakes the
+// event dispatcher once more, and a walk of small files paid several of those
+// per file for waits that went straight on.
 void FtpSession::wake()
 {
-    if (m_loop)
+    if (m_loop && (!m_waitDone || (*m_waitDone)() || m_ctrl->state() == QAbstractSocket::UnconnectedState))
         m_loop->quit();
 }
 
@@ -392,8 +435,18 @@ void FtpSession::sendWire(const QByteArray& wire, const QString& shown)
     // A 0xFF byte is Telnet's IAC: the server reads it doubled as one.
     QByteArray out = wire;
     out.replace(QByteArray(1, char(0xff)), QByteArray(2, char(0xff)));
-    m_ctrl->write(out + "\r\n");
-    m_ctrl->flush();
+    out += "\r\n";
+    // Straight to the kernel when nothing waits in the socket: a buffered
+    // write turns the socket's write notifier on and off again, two wake-ups
+    // of the event loop for every command. What the kernel does not take, or
+    // an error, goes the socket's way.
+    qint64 sent = 0;
+    if (m_ctrl->state() == QAbstractSocket::ConnectedState && m_ctrl->bytesToWrite() == 0)
+        sent = qMax<qint64>(0, ::send(int(m_ctrl->socketDescriptor()), out.constData(), size_t(out.size()), MSG_NOSIGNAL));
+    if (sent < out.size()) {
+        m_ctrl->write(out.constData() + sent, out.size() - sent);
+        m_ctrl->flush();
+    }
     m_activity.restart();
 }
 
@@ -407,13 +460,19 @@ template <typename Done>
 void FtpSession::waitUntil(Done done, int timeoutMs)
 {
     QEventLoop loop;
-    QEventLoop* outer = m_loop;
-    m_loop = &loop;
+    const std::function<bool()> check = [&done] { return done(); };
     struct Restore {
         FtpSession* s;
-        QEventLoop* outer;
-        ~Restore() { s->m_loop = outer; }
-    } restore {this, outer};
+        QEventLoop* outerLoop;
+        const std::function<bool()>* outerDone;
+        ~Restore()
+        {
+            s->m_loop = outerLoop;
+            s->m_waitDone = outerDone;
+        }
+    } restore {this, m_loop, m_waitDone};
+    m_loop = &loop;
+    m_waitDone = &check;
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -824,6 +883,7 @@ void FtpSession::store(const QString& name, QIODevice& from)
     t.commandLine = withArgument("STOR", name);
     t.device = &from;
     t.maximum = from.isSequential() ? 0 : from.size() - from.pos();
+    t.sourceLeft = t.maximum; // a file's size, asked once here, not again for its first read
     runTransfer(t);
 }
 
@@ -867,8 +927,10 @@ void FtpSession::openDataChannel(Transfer& t)
         m_data->setReadBufferSize(0);
         connect(m_data, &QTcpSocket::connected, this, [this] {
             m_dataConnected = true;
-            // The last short segment of a file goes out at once, not after an ACK.
-            m_data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            // The last short segment of a file goes out at once, not after an
+            // ACK (a download sends nothing: no option to set).
+            if (m_transfer && m_transfer->mode == FtpWorkMode::Write)
+                m_data->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             // What the server sent before the connection was seen is read
             // now, not after another round of the event loop.
             readData();
@@ -879,8 +941,15 @@ void FtpSession::openDataChannel(Transfer& t)
         connect(m_data, &QTcpSocket::errorOccurred, this, &FtpSession::wake);
     } else {
         m_listener = new DataListener(dataMode, this);
-        if (!m_listener->listen(m_ctrl->localAddress(), 0))
-            throw FtpError(QStringLiteral("Nie można otworzyć połączenia danych: %1").arg(m_listener->errorString()));
+        QString error;
+        const qintptr fd = listeningSocket(m_ctrl->localAddress(), error);
+        const bool listening = fd >= 0 && m_listener->setSocketDescriptor(fd);
+        if (fd >= 0 && !listening) {
+            error = m_listener->errorString();
+            ::close(int(fd));
+        }
+        if (!listening)
+            throw FtpError(QStringLiteral("Nie można otworzyć połączenia danych: %1").arg(error));
         connect(m_listener, &QTcpServer::newConnection, this, &FtpSession::onNewDataConnection);
         const quint16 port = m_listener->serverPort();
         QString line;
@@ -917,7 +986,8 @@ void FtpSession::onNewDataConnection()
         s->setParent(this);
         s->setReadBufferSize(0);
         m_data = s;
-        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        if (m_transfer && m_transfer->mode == FtpWorkMode::Write)
+            s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_dataConnected = true;
         if (m_transfer) {
             connect(s, &QTcpSocket::readyRead, this, &FtpSession::readData);
@@ -1062,7 +1132,8 @@ void FtpSession::feedData(Transfer& t, bool flushNow)
         }
         const qint64 got = want > 0 ? t.device->read(m_sendBuffer.data(), want) : 0;
         if (got <= 0) {
-            if (!t.device->isSequential() && !t.device->atEnd()) {
+            // Nothing left by the size just asked is the end; a read that fails before it is an error.
+            if (want > 0 && !t.device->isSequential() && !t.device->atEnd()) {
                 t.localError = t.device->errorString();
                 wake();
                 return;

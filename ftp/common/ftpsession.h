@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 
 class QEventLoop;
@@ -281,5 +282,6 @@ private:
     QString m_limitError; // why the connection was closed, for the waiting call
 
     QEventLoop* m_loop = nullptr;
+    const std::function<bool()>* m_waitDone = nullptr; // when the running wait may end
     QElapsedTimer m_activity;
 };

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -839,6 +842,45 @@ TEST_P(RealSession, anUploadIsHandedToTheKernelAsItIsWritten)
     QFile onDisk(server.root() + QStringLiteral("/small.bin"));
     ASSERT_TRUE(onDisk.open(QIODevice::ReadOnly));
     EXPECT_EQ(onDisk.readAll(), data);
+}
+
+// The listener of an active-mode data connection binds without SO_REUSEADDR:
+// with it Linux takes a free port from half its range only, which the
+// TIME_WAIT sockets left by every file of a walk soon crowd, and each bind()
+// then searched them for most of a small file's CPU time.
+TEST(ActiveSession, theDataListenerTakesItsPortWithoutReusingAddresses)
+{
+    PyFtpServer server;
+    START_FTP_SERVER(server);
+    FtpSession session;
+    session.setPassive(false);
+    session.connectToHost(QStringLiteral("127.0.0.1"), quint16(server.port()));
+    session.login(server.user(), server.password());
+    session.setTransferType(FtpTransferType::Binary);
+    std::vector<int> reuse;
+    // Asked as the PORT goes, before the server connects and the listener closes.
+    QObject::connect(&session, &FtpSession::protocolLine, [&](const QString& line) {
+        if (!line.startsWith(QLatin1String("Sent: PORT")))
+            return;
+        for (const QTcpServer* listener : session.findChildren<QTcpServer*>()) {
+            if (!listener->isListening())
+                continue;
+            int on = -1;
+            socklen_t size = sizeof on;
+            ::getsockopt(int(listener->socketDescriptor()), SOL_SOCKET, SO_REUSEADDR, &on, &size);
+            reuse.push_back(on);
+        }
+    });
+    const QByteArray data = randomBytes(3000);
+    QBuffer in;
+    in.setData(data);
+    in.open(QIODevice::ReadOnly);
+    session.store(QStringLiteral("a.bin"), in);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    session.retrieve(QStringLiteral("a.bin"), out);
+    EXPECT_EQ(out.data(), data);
+    EXPECT_EQ(reuse, (std::vector<int> {0, 0}));
 }
 
 TEST_P(RealSession, cancellingASlowTransferEndsItAndTheSessionGoesOn)
