@@ -5,6 +5,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -14,8 +15,12 @@ using Sci = QsciScintillaBase;
 
 long bgr(const QColor& c) { return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16); }
 
-// Enough text after an edit that a nearby end marker is usually found at once.
+// Stretches of an edit this close together are searched as one.
 constexpr std::int64_t ScanSlack = 8192;
+// What a search reads past the edit and the region it lands in at first: a
+// key's search reads little more than its region (a style block is a few
+// hundred bytes), and grows only when a marker is still open.
+constexpr std::int64_t FirstLookSlack = 256;
 // Looking around one piece of an edit costs about as much as searching this
 // many bytes.
 constexpr std::int64_t DensePieceBytes = 96;
@@ -90,6 +95,10 @@ void WebSchemePass::modified(std::int64_t position, std::int64_t inserted, std::
 {
     if (m_detached || (inserted <= 0 && deleted <= 0))
         return;
+    // Edits told in pieces (replacements, insertions at many places) also
+    // clear indicators themselves: what was drawn is no longer known.
+    if (!pieces.list.empty())
+        m_drawn.valid = false;
     if (pieces.list.size() > 1 && modifiedInPieces(position, inserted, deleted, pieces)) {
         schedulePaint();
         return;
@@ -343,6 +352,40 @@ void WebSchemePass::shift(std::int64_t p, std::int64_t n, bool insert, std::int6
         move(from, false);
         move(to, false);
     }
+    moveDrawn(p, n, insert);
+}
+
+// Scintilla keeps every indicator's value on the bytes an edit leaves and
+// gives inserted bytes values of its own choosing: those are set again.
+void WebSchemePass::moveDrawn(std::int64_t p, std::int64_t n, bool insert)
+{
+    if (!m_drawn.valid)
+        return;
+    auto move = [p, n, insert](std::int64_t& pos) {
+        if (insert) {
+            if (pos > p)
+                pos += n;
+        } else if (pos >= p + n) {
+            pos -= n;
+        } else if (pos > p) {
+            pos = p;
+        }
+    };
+    auto moveAll = [&move](Runs& runs) {
+        for (auto& [from, to] : runs) {
+            move(from);
+            move(to);
+        }
+        std::erase_if(runs, [](const auto& run) { return run.second <= run.first; });
+    };
+    move(m_drawn.start);
+    move(m_drawn.end);
+    for (Runs& runs : m_drawn.runs)
+        moveAll(runs);
+    moveAll(m_drawn.unknown);
+    // Only bytes typed into the region count: typing elsewhere leaves it be.
+    if (insert && p >= m_drawn.start && p < m_drawn.end)
+        m_drawn.unknown.emplace_back(p, p + n);
 }
 
 WebSchemePass::Searched WebSchemePass::rescan(std::int64_t editStart, std::int64_t editEnd)
@@ -361,7 +404,11 @@ WebSchemePass::Searched WebSchemePass::rescan(std::int64_t editStart, std::int64
     // From here on every old region begins at or after a.
     const std::size_t replaceFrom = firstEndingAfter(a);
 
-    std::int64_t window = (editEnd - a) + ScanSlack;
+    // An edit inside a region most likely ends its search at that region's end.
+    std::int64_t reach = editEnd;
+    if (const std::size_t k = firstEndingAfter(editEnd); k < m_regions.size() && m_regions.at(k).start <= editEnd)
+        reach = std::max(reach, m_regions.at(k).end);
+    std::int64_t window = (reach - a) + FirstLookSlack;
     WebSchemes::Scan scan;
     std::int64_t q = 0;
     for (;;) {
@@ -458,6 +505,8 @@ void WebSchemePass::clear(std::int64_t from, std::int64_t to)
     to = std::min(to, length());
     if (to <= from)
         return;
+    if (from < m_drawn.end && to > m_drawn.start)
+        m_drawn.valid = false;
     for (int ind = MarkerForeIndicator; ind <= LastIndicator; ++ind) {
         send(Sci::SCI_SETINDICATORCURRENT, ind);
         send(Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from), long(to - from));
@@ -566,7 +615,7 @@ void WebSchemePass::draw(std::size_t index)
     m_regions.setPainted(index);
     const WebSchemes::Region r = m_regions.at(index);
     // What each indicator covers in the region, in order, neighbours merged.
-    std::array<std::vector<std::pair<std::int64_t, std::int64_t>>, LastIndicator - MarkerForeIndicator + 1> runs;
+    std::array<Runs, IndicatorCount> runs;
     auto cover = [&runs](int indicator, std::int64_t from, std::int64_t len) {
         if (len <= 0)
             return;
@@ -588,21 +637,82 @@ void WebSchemePass::draw(std::size_t index)
     }
     for (int ind : {MarkerForeIndicator, MarkerBackIndicator})
         cover(ind, r.closeStart, r.end - r.closeStart);
-    auto set = [this](bool on, std::int64_t from, std::int64_t to) {
-        if (to > from)
-            send(on ? Sci::SCI_INDICATORFILLRANGE : Sci::SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from),
-                 long(to - from));
-    };
-    for (int ind = MarkerForeIndicator; ind <= LastIndicator; ++ind) {
-        send(Sci::SCI_SETINDICATORCURRENT, ind);
-        std::int64_t at = r.start;
-        for (const auto& [from, to] : runs[std::size_t(ind - MarkerForeIndicator)]) {
-            set(false, at, from);
-            set(true, from, to);
-            at = to;
+
+    // Where Scintilla may hold other values than `runs`: all of the region,
+    // unless it is the one drawn last, whose runs are known but for the
+    // bytes typed since.
+    const bool known = m_drawn.valid && m_drawn.start == r.start && m_drawn.end == r.end;
+    Runs unknown = known ? m_drawn.unknown : Runs {{r.start, r.end}};
+    std::sort(unknown.begin(), unknown.end());
+    {
+        Runs merged;
+        for (const auto& [from, to] : unknown) {
+            if (!merged.empty() && from <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, to);
+            else
+                merged.emplace_back(from, to);
         }
-        set(false, at, r.end);
+        unknown = std::move(merged);
     }
+    static const Runs none;
+    auto covered = [](const Runs& spans, std::int64_t at) {
+        const auto it = std::upper_bound(spans.begin(), spans.end(), at,
+                                         [](std::int64_t pos, const auto& span) { return pos < span.first; });
+        return it != spans.begin() && at < std::prev(it)->second;
+    };
+    std::vector<std::int64_t> cuts;
+    for (std::size_t i = 0; i < IndicatorCount; ++i) {
+        const Runs& want = runs[i];
+        const Runs& held = known ? m_drawn.runs[i] : none;
+        if (known && unknown.empty() && want == held)
+            continue;
+        cuts.clear();
+        cuts.push_back(r.start);
+        cuts.push_back(r.end);
+        for (const Runs* spans : {&want, &held, static_cast<const Runs*>(&unknown)})
+            for (const auto& [from, to] : *spans) {
+                cuts.push_back(std::clamp(from, r.start, r.end));
+                cuts.push_back(std::clamp(to, r.start, r.end));
+            }
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        // Stretches to set, each wanted on or off, neighbours merged.
+        bool selected = false;
+        std::int64_t setFrom = 0;
+        std::int64_t setTo = 0;
+        bool setOn = false;
+        auto flush = [&] {
+            if (setTo > setFrom) {
+                if (!selected) {
+                    send(Sci::SCI_SETINDICATORCURRENT, MarkerForeIndicator + int(i));
+                    selected = true;
+                }
+                send(setOn ? Sci::SCI_INDICATORFILLRANGE : Sci::SCI_INDICATORCLEARRANGE,
+                     static_cast<unsigned long>(setFrom), long(setTo - setFrom));
+            }
+            setFrom = setTo = 0;
+        };
+        for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
+            const std::int64_t from = cuts[c];
+            const bool on = covered(want, from);
+            if (!covered(unknown, from) && on == covered(held, from))
+                continue;
+            if (setTo == from && setOn == on) {
+                setTo = cuts[c + 1];
+                continue;
+            }
+            flush();
+            setFrom = from;
+            setTo = cuts[c + 1];
+            setOn = on;
+        }
+        flush();
+    }
+    m_drawn.valid = true;
+    m_drawn.start = r.start;
+    m_drawn.end = r.end;
+    m_drawn.runs = std::move(runs);
+    m_drawn.unknown.clear();
 }
 
 void WebSchemePass::detach()
@@ -610,6 +720,7 @@ void WebSchemePass::detach()
     if (m_detached)
         return;
     clear(0, length());
+    m_drawn.valid = false;
     m_detached = true;
     m_regions.clear();
     m_stale.clear();

@@ -80,12 +80,27 @@ private:
     const char* bytesAt(std::int64_t from, std::int64_t length) const;
     long send(unsigned int msg, unsigned long w = 0, long l = 0) const;
 
+    static constexpr std::size_t IndicatorCount = LastIndicator - MarkerForeIndicator + 1;
+    using Runs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+    // What the last draw() set over its region, each indicator's runs, moved
+    // with the edits since; the bytes typed since are unknown. A key in the
+    // region then sets only what differs, not all of the region again.
+    struct Drawn {
+        bool valid = false;
+        std::int64_t start = 0;
+        std::int64_t end = 0;
+        std::array<Runs, IndicatorCount> runs;
+        Runs unknown;
+    };
+    void moveDrawn(std::int64_t position, std::int64_t length, bool insert);
+
     DocumentEditor* m_editor;
     QsciScintilla* m_sci;
     RegionList m_regions;
     // Byte ranges whose indicators are out of date (shifted with edits).
     std::vector<std::pair<std::int64_t, std::int64_t>> m_stale;
     std::array<Colours, CssScanner::TokenCount> m_colours;
+    Drawn m_drawn;
     bool m_paintQueued = false;
     bool m_detached = false;
 };

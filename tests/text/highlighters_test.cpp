@@ -404,17 +404,24 @@ void showSettled(DocumentEditor& e, Highlighters& highlighters, const QString& t
 // the time the key is handled (before its paint), and so does undoing them.
 TEST(WebSchemePass, KeysLeaveTheColoursOfAFreshEditor)
 {
+    // A script block longer than a key's first look past its region, on few
+    // lines, so that the whole page stays in view.
+    QString longScript = QStringLiteral("<script>\n");
+    for (int i = 0; i < 60; ++i)
+        longScript += QStringLiteral("var d%1 = %1;").arg(i) + QLatin1String(i % 10 == 9 ? "\n" : " ");
+    longScript += QStringLiteral("</script>\n");
     const QString page = QStringLiteral("<p class=\"a\">tekst</p>\n"
                                         "<style>\n"
                                         "p.k { color: red; }\n"
+                                        "td { padding: 0; margin: 1px; }\n"
                                         "</style>\n"
                                         "<script>\n"
                                         "var a = 1;\n"
                                         "</script>\n"
                                         "<?php echo \"x\"; ?>\n"
                                         "<!-- uwaga -->\n"
-                                        "<style>a{}</style><script>b</script>\n"
-                                        "koniec");
+                                        "<style>a{}</style><script>b</script>\n")
+        + longScript + QStringLiteral("koniec");
     struct Case {
         const char* name;
         const char* after; // the caret goes after the first of these; "" the page's start
@@ -437,6 +444,16 @@ TEST(WebSchemePass, KeysLeaveTheColoursOfAFreshEditor)
         {"at the start of the page", "", nullptr, "<style>", 0},
         {"an open region at the end of the page", "koniec", nullptr, "<script>x", 0},
         {"deleting at the end of the page", "koniec", nullptr, "", 3},
+        {"at the start of a style block's inside", "<style>", nullptr, "x {", 0},
+        {"at a token's end in a style rule", "color: red", nullptr, ";x:y", 0},
+        {"a comment opened in a style rule", "p.k { ", nullptr, "/* x", 0},
+        {"a comment opened and closed in a style rule", "p.k { ", nullptr, "/* x */", 0},
+        {"a string opened in a style rule", "padding: ", nullptr, "\"a", 0},
+        {"typed and taken back in a style rule", "td {", nullptr, " b: c;", 4},
+        {"backspaces across tokens in a style rule", "color: red;", nullptr, "", 6},
+        {"a style end marker typed early", "td { pa", nullptr, "</style>", 0},
+        {"deep inside a long script block", "var d3", nullptr, "0 = 1; x", 0},
+        {"a script end marker typed into a long script block", "var d3", nullptr, "</script><style>p{", 0},
     };
     Highlighters highlighters;
     for (const Case& c : cases) {
