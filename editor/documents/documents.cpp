@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -194,7 +195,9 @@ void Documents::setImage(DocumentTab* tab, int index)
         return;
     tab->setImageIndex(index);
     QTabWidget* tabs = m_host.documentTabs();
-    tabs->setTabIcon(tabs->indexOf(tab), image(index));
+    // Through the bar: QTabWidget::setTabIcon repaints the whole page with
+    // its editor, and both pictures are of one size, so only the tab changes.
+    tabs->tabBar()->setTabIcon(tabs->indexOf(tab), image(index));
 }
 
 DocumentTab* Documents::AddDocumentTab()
