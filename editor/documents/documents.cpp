@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -194,7 +195,9 @@ void Documents::setImage(DocumentTab* tab, int index)
         return;
     tab->setImageIndex(index);
     QTabWidget* tabs = m_host.documentTabs();
-    tabs->setTabIcon(tabs->indexOf(tab), image(index));
+    // Through the bar: QTabWidget::setTabIcon repaints the whole page with
+    // its editor, and both pictures are of one size, so only the tab changes.
+    tabs->tabBar()->setTabIcon(tabs->indexOf(tab), image(index));
 }
 
 DocumentTab* Documents::AddDocumentTab()
@@ -373,23 +376,26 @@ bool Documents::writeCurrent(const QString& path, QString* failure)
     DocumentEditor* e = t->editor();
     const FileFormat& format = t->format();
     PageEncoding encoding = format.encoding;
-    // Straight from the editor's bytes; characters the code page lacks take
-    // the slower road through the text.
-    // Nothing below changes the text while the view is in use.
-    const QByteArrayView utf8 = e->utf8View();
+    // Straight from the editor's bytes, on both sides of its gap as they
+    // lie; characters the code page lacks take the slower road through the
+    // text. Nothing below changes the text while the views are in use.
+    const auto pieces = [e] {
+        const DocumentEditor::Utf8Pieces p = e->utf8Pieces();
+        return DocumentText::Utf8Pieces {p.first, p.second};
+    };
     QString error;
     bool written = false;
     bool fits = true;
     if (encoding != PageEncoding::Utf8)
-        written = DocumentText::writeCodePage(path, utf8, encoding == PageEncoding::Iso, &fits, &error);
+        written = DocumentText::writeCodePage(path, pieces(), encoding == PageEncoding::Iso, &fits, &error);
     if (!written && fits && encoding == PageEncoding::Utf8) {
         if (format.utf16 == FileFormat::Utf16::None)
-            written = DocumentText::writeUtf8Page(path, utf8, format.utf8Mark, format.holdsStrays, &error);
+            written = DocumentText::writeUtf8Page(path, pieces(), format.utf8Mark, format.holdsStrays, &error);
         else
-            written = TextFile::writeBytes(
-                path,
-                DocumentText::utf16File(utf8, format.utf16, format.utf16Mark, format.utf16Tail, format.holdsStrays),
-                &error);
+            written = TextFile::writeBytes(path,
+                                           DocumentText::utf16File(e->utf8View(), format.utf16, format.utf16Mark,
+                                                                   format.utf16Tail, format.holdsStrays),
+                                           &error);
     }
     if (!fits) {
         QString text = DocumentText::fileText(e->text());
@@ -412,7 +418,7 @@ bool Documents::writeCurrent(const QString& path, QString* failure)
         // As UTF-8 the page's own bytes serve, stray bytes it holds written
         // back as they were; only a code page takes the road through the text.
         if (encoding == PageEncoding::Utf8)
-            written = DocumentText::writeUtf8Page(path, e->utf8View(), format.utf8Mark, format.holdsStrays, &error);
+            written = DocumentText::writeUtf8Page(path, pieces(), format.utf8Mark, format.holdsStrays, &error);
         else
             written = TextFile::writeBytes(path, DocumentText::encode(text, encoding, format.utf8Mark), &error);
     }

@@ -288,46 +288,53 @@ WIDE_TARGET char* copyWide(const unsigned char* s, const unsigned char* stop, ch
 #pragma GCC diagnostic pop
 #endif
 
-// Encodes [from, to) into d (room for twice its size and 64 bytes more),
-// moving d past what it wrote; false for a character it cannot write.
-using StretchEncoder = std::function<bool(const unsigned char* from, const unsigned char* to, char*& d)>;
+// Encodes [from, to) into d (room for twice its size and 64 bytes more) as
+// far as the end of its piece, moving d past what it wrote; false for a
+// character it cannot write.
+using StretchEncoder
+    = std::function<bool(const unsigned char* from, const unsigned char* to, const unsigned char* end, char*& d)>;
 
-// Writes `lead` and then the editor's bytes, encoded stretch by stretch
-// into one small buffer, with CR LF after the last line, in one pass through
-// TextFile::writeInPieces, whole or not at all. One thread and a buffer that
-// stays in the caches: fresh memory for a ring of buffers, and threads sharing it, cost
-// more than the encoding.
-bool writeStretches(const QString& path, QByteArrayView utf8, QByteArrayView lead, const StretchEncoder& encode,
+// Writes `lead` and then the editor's bytes, the first piece and the second,
+// encoded stretch by stretch into one small buffer, with CR LF after the
+// last line, in one pass through TextFile::writeInPieces, whole or not at
+// all. One thread and a buffer that stays in the caches: fresh memory for a
+// ring of buffers, and threads sharing it, cost more than the encoding.
+bool writeStretches(const QString& path, const Utf8Pieces& utf8, QByteArrayView lead, const StretchEncoder& encode,
                     bool* fits, QString* error)
 {
     *fits = true;
     error->clear();
     constexpr qsizetype kStretch = 128 << 10;
-    const auto* const begin = reinterpret_cast<const unsigned char*>(utf8.constData());
-    const auto* const end = begin + utf8.size();
-    const std::unique_ptr<char[]> buffer(utf8.isEmpty() ? nullptr
-                                                        : new char[2 * std::min(kStretch, qsizetype(utf8.size())) + 64]);
+    const qsizetype size = utf8.first.size() + utf8.second.size();
+    const std::unique_ptr<char[]> buffer(size == 0 ? nullptr : new char[2 * std::min(kStretch, size) + 64]);
+    const QByteArrayView pieces[] = {utf8.first, utf8.second};
+    // The file's last line break goes after the last piece with bytes.
+    const int last = utf8.second.isEmpty() ? 0 : 1;
     const auto produce = [&](const TextFile::PieceWriter& write) {
         if (!lead.isEmpty() && !write(lead))
             return false;
-        for (const unsigned char* s = begin; s < end;) {
-            // Each stretch ends where a character starts (a run of more
-            // continuation bytes than a character has is refused anyway).
-            const unsigned char* to = std::min(s + kStretch, end);
-            for (int k = 0; k < 3 && to < end && (*to & 0xC0) == 0x80; ++k)
-                ++to;
-            char* d = buffer.get();
-            if (!encode(s, to, d)) {
-                *fits = false;
-                return false;
+        for (int i = 0; i <= last; ++i) {
+            const auto* const begin = reinterpret_cast<const unsigned char*>(pieces[i].constData());
+            const auto* const end = begin + pieces[i].size();
+            for (const unsigned char* s = begin; s < end;) {
+                // Each stretch ends where a character starts (a run of more
+                // continuation bytes than a character has is refused anyway).
+                const unsigned char* to = std::min(s + kStretch, end);
+                for (int k = 0; k < 3 && to < end && (*to & 0xC0) == 0x80; ++k)
+                    ++to;
+                char* d = buffer.get();
+                if (!encode(s, to, end, d)) {
+                    *fits = false;
+                    return false;
+                }
+                if (to == end && i == last) {
+                    *d++ = '\r';
+                    *d++ = '\n';
+                }
+                if (!write(QByteArrayView(buffer.get(), d - buffer.get())))
+                    return false;
+                s = to;
             }
-            if (to == end) {
-                *d++ = '\r';
-                *d++ = '\n';
-            }
-            if (!write(QByteArrayView(buffer.get(), d - buffer.get())))
-                return false;
-            s = to;
         }
         return true;
     };
@@ -338,15 +345,19 @@ bool writeStretches(const QString& path, QByteArrayView utf8, QByteArrayView lea
 
 bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fits, QString* error)
 {
+    return writeCodePage(path, Utf8Pieces {utf8, {}}, iso, fits, error);
+}
+
+bool writeCodePage(const QString& path, const Utf8Pieces& utf8, bool iso, bool* fits, QString* error)
+{
     const qint16* const table = tableFor(iso);
-    const auto* const end = reinterpret_cast<const unsigned char*>(utf8.constData()) + utf8.size();
     // A character running over a stretch's end could only be a faulty one.
 #if defined(__x86_64__)
     if (wideRoad()) {
         const WideTable& wide = wideTableFor(iso);
         return writeStretches(
             path, utf8, {},
-            [table, end, &wide](const unsigned char* from, const unsigned char* to, char*& d) {
+            [table, &wide](const unsigned char* from, const unsigned char* to, const unsigned char* end, char*& d) {
                 return encodeWide(from, to, end, table, wide, d) == to;
             },
             fits, error);
@@ -354,7 +365,7 @@ bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fit
 #endif
     return writeStretches(
         path, utf8, {},
-        [table, end](const unsigned char* from, const unsigned char* to, char*& d) {
+        [table](const unsigned char* from, const unsigned char* to, const unsigned char* end, char*& d) {
             return encodeStretch(from, to, end, table, d) == to;
         },
         fits, error);
@@ -386,7 +397,12 @@ char* copyStretchHeld(const unsigned char* s, const unsigned char* stop, char* d
 
 bool writeUtf8Page(const QString& path, QByteArrayView utf8, bool utf8Mark, bool heldBytes, QString* error)
 {
-    const auto copy = [heldBytes](const unsigned char* from, const unsigned char* to, char*& d) {
+    return writeUtf8Page(path, Utf8Pieces {utf8, {}}, utf8Mark, heldBytes, error);
+}
+
+bool writeUtf8Page(const QString& path, const Utf8Pieces& utf8, bool utf8Mark, bool heldBytes, QString* error)
+{
+    const auto copy = [heldBytes](const unsigned char* from, const unsigned char* to, const unsigned char*, char*& d) {
         if (heldBytes)
             d = copyStretchHeld(from, to, d);
         else

@@ -45,11 +45,18 @@ QString withCharacterReferences(const QString& text);
 // with `fits` false when a character is outside the code page (nothing is
 // written), false with `error` set when the write failed.
 bool writeCodePage(const QString& path, QByteArrayView utf8, bool iso, bool* fits, QString* error);
+// The editor's bytes in two pieces, the second going on where the first
+// ends, no character cut between them (the two sides of the editor's gap).
+struct Utf8Pieces {
+    QByteArrayView first, second;
+};
+bool writeCodePage(const QString& path, const Utf8Pieces& utf8, bool iso, bool* fits, QString* error);
 // Writes the editor's UTF-8 bytes (LF line ends) with CR LF line ends, the
 // mark first when the file had it and held stray bytes as the bytes they
 // were when `heldBytes`, in one pass through the one writer, whole or not at
 // all; false with `error` set when the write failed.
 bool writeUtf8Page(const QString& path, QByteArrayView utf8, bool utf8Mark, bool heldBytes, QString* error);
+bool writeUtf8Page(const QString& path, const Utf8Pieces& utf8, bool utf8Mark, bool heldBytes, QString* error);
 // The file text (CR LF line ends) as UTF-16 with its byte order mark.
 QByteArray utf16Page(const QString& fileText, FileFormat::Utf16 form);
 // The editor's UTF-8 bytes (LF line ends) as that UTF-16 page, with its mark

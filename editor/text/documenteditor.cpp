@@ -536,6 +536,23 @@ QByteArrayView DocumentEditor::utf8View() const
     return QByteArrayView(buffer, length);
 }
 
+DocumentEditor::Utf8Pieces DocumentEditor::utf8Pieces() const
+{
+    const long length = d->send(QsciScintillaBase::SCI_GETLENGTH);
+    const long gap = d->send(QsciScintillaBase::SCI_GETGAPPOSITION);
+    if (gap <= 0 || gap >= length)
+        return {utf8View(), {}};
+    // Neither range reaches across the gap, so neither moves it.
+    const auto* first = reinterpret_cast<const char*>(
+        d->send(QsciScintillaBase::SCI_GETRANGEPOINTER, 0UL, gap));
+    const auto* second = reinterpret_cast<const char*>(
+        d->send(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(gap), length - gap));
+    // A character the gap cuts in two would be cut for the readers too.
+    if ((static_cast<unsigned char>(second[0]) & 0xC0) == 0x80)
+        return {utf8View(), {}};
+    return {QByteArrayView(first, gap), QByteArrayView(second, length - gap)};
+}
+
 void DocumentEditor::loadText(const QString& text) { loadText(QString(text)); }
 
 void DocumentEditor::loadText(QString&& text)

@@ -52,6 +52,14 @@ public:
     // The same as UTF-8, straight from the editor's buffer, without a copy
     // (saving large pages): valid only until the text next changes.
     QByteArrayView utf8View() const;
+    // The same in the two pieces the editor's buffer holds it in, the second
+    // going on where the first ends, so that reading moves nothing (a save
+    // after typing in a large page); the second is empty where the text
+    // lies in one piece.
+    struct Utf8Pieces {
+        QByteArrayView first, second;
+    };
+    Utf8Pieces utf8Pieces() const;
     // Fresh contents (a loaded file): line ends normalised, undo history
     // emptied, not modified, caret at the start.
     void loadText(const QString& text);

@@ -335,8 +335,8 @@ bool writeFile(const QString& path, const std::function<bool(const PieceWriter& 
     const bool renamed = replace ? ::rename(tempPath.constData(), fileName(target).constData()) == 0
                                  : renameNew(tempPath.constData(), fileName(target).constData());
     const int renameErrno = errno;
-    releaseAside(replaced);
     if (!renamed) {
+        releaseAside(replaced);
         ::unlink(tempPath.constData());
         if (error)
             *error = reason(renameErrno);
@@ -348,6 +348,9 @@ bool writeFile(const QString& path, const std::function<bool(const PieceWriter& 
         ::fsync(folder);
         ::close(folder);
     }
+    // Only now: freeing the old file's blocks beside the folder's sync
+    // holds that sync up for as long as the freeing takes.
+    releaseAside(replaced);
     return true;
 }
 

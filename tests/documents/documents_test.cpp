@@ -224,8 +224,12 @@ TEST_F(Documents_, saveAsWritesUnderTheFinalNameAndTakesItsHighlighter)
 {
     docs->NewDocument({});
     type(editor(), QStringLiteral("<?php echo 1; ?>"));
+    // The tab shows the picture of its state.
+    const auto shown = [this] { return host->tabs->tabIcon(host->tabs->currentIndex()).cacheKey(); };
+    EXPECT_EQ(shown(), Documents::image(1).cacheKey());
     Kit::prompt().expectFile(kSave, dir + QStringLiteral("/skrypt"), 2);
     EXPECT_TRUE(docs->SaveDocument());
+    EXPECT_EQ(shown(), Documents::image(0).cacheKey());
     const QString path = dir + QStringLiteral("/skrypt.php");
     EXPECT_EQ(bytesOf(path), QByteArray("<?php echo 1; ?>\r\n"));
     EXPECT_EQ(docs->currentHint(), path);

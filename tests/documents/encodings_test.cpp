@@ -748,8 +748,48 @@ TEST(PageEncoding, writingInStretchesGivesTheSameBytesAcrossTheirSeams)
         EXPECT_FALSE(fits) << before;
     }
 
-    ASSERT_TRUE(DocumentText::writeCodePage(path, {}, false, &fits, &error));
+    ASSERT_TRUE(DocumentText::writeCodePage(path, QByteArrayView(), false, &fits, &error));
     EXPECT_EQ(TextFile::readBytes(path), QByteArray());
+}
+
+TEST(PageEncoding, theTwoSidesOfTheEditorsGapAreWrittenAsTheWholeTextWhereverTheGapFalls)
+{
+    // Letters of two and three bytes, line ends and, for UTF-8, a held stray
+    // byte (0x9C) on either side of every seam between characters, the ends
+    // included; the last line ends in CR LF once.
+    const QString letters = QStringLiteral("a\nż€\n\nół");
+    const QByteArray held = QByteArray("\xF4\x8F\x9E") + char(0x80 | (0x9C & 0x3F));
+    const QByteArray page = letters.toUtf8() + held + QByteArray("b");
+    const QString path = Kit::tempDir() + QStringLiteral("/szew.html");
+    const auto written = [&](bool ok) { return ok ? TextFile::readBytes(path).value_or(QByteArray()) : QByteArray("-"); };
+    const auto seams = [](const QByteArray& bytes) {
+        QList<DocumentText::Utf8Pieces> out;
+        for (qsizetype at = 0; at <= bytes.size(); ++at)
+            if (at == bytes.size() || (static_cast<unsigned char>(bytes[at]) & 0xC0) != 0x80)
+                out.push_back({QByteArrayView(bytes).first(at), QByteArrayView(bytes).sliced(at)});
+        return out;
+    };
+    const QByteArray codeText = letters.toUtf8();
+    for (const DocumentText::Utf8Pieces& pieces : seams(codeText))
+        for (const bool iso : {true, false}) {
+            bool fits = false;
+            QString error;
+            EXPECT_EQ(written(DocumentText::writeCodePage(path, pieces, iso, &fits, &error)),
+                      DocumentText::encode(DocumentText::fileText(letters), iso ? PageEncoding::Iso : PageEncoding::Win,
+                                           false))
+                << pieces.first.size() << iso;
+        }
+    const QByteArray fileLetters = DocumentText::fileText(letters).toUtf8();
+    for (const DocumentText::Utf8Pieces& pieces : seams(page))
+        for (const bool mark : {true, false})
+            for (const bool heldBytes : {true, false}) {
+                QString error;
+                const QByteArray expected = (mark ? QByteArray("\xEF\xBB\xBF") : QByteArray())
+                    + fileLetters.first(fileLetters.size() - 2) + (heldBytes ? QByteArray("\x9C") : held)
+                    + QByteArray("b\r\n");
+                EXPECT_EQ(written(DocumentText::writeUtf8Page(path, pieces, mark, heldBytes, &error)), expected)
+                    << pieces.first.size() << mark << heldBytes;
+            }
 }
 
 TEST(PageEncoding, anyPageOpenedAndSavedUneditedComesBackButForTheConversionsTheDocumentsAsk)

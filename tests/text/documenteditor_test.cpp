@@ -86,6 +86,41 @@ TEST(DocumentEditor, ANulByteEndsNeitherTheTextNorTheSelection)
     EXPECT_EQ(e.text(), text);
 }
 
+TEST(DocumentEditor, TheTextsTwoPiecesAreItsBytesAndReadingThemMovesNothingButACutCharacter)
+{
+    DocumentEditor e;
+    QString text;
+    for (int line = 0; line < 2000; ++line)
+        text += QStringLiteral("wiersz %1: zażółć gęślą jaźń\n").arg(line);
+    e.loadText(text);
+    auto* sci = e.findChild<QsciScintilla*>();
+    ASSERT_NE(sci, nullptr);
+    const auto gap = [sci] { return sci->SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION); };
+    // Typing in the middle leaves the buffer's gap there.
+    e.setCaret(1000, 5);
+    e.replaceSelection(QStringLiteral("ż"));
+    const long typedAt = gap();
+    ASSERT_GT(typedAt, 0);
+    DocumentEditor::Utf8Pieces pieces = e.utf8Pieces();
+    EXPECT_EQ(gap(), typedAt);
+    EXPECT_EQ(pieces.first.size(), typedAt);
+    QByteArray bytes = pieces.first.toByteArray() + pieces.second.toByteArray();
+    EXPECT_EQ(bytes, e.text().toUtf8());
+
+    // A gap inside a letter (as a read of a range from there leaves it) would
+    // cut the letter for the writers: the text comes in one piece.
+    // "wiersz 0: za" then "ż": the gap goes to the blank after "zażółć"
+    // with a letter typed there, and then into the "ż".
+    const long inside = long(e.text().toUtf8().indexOf("ż")) + 1;
+    ASSERT_EQ(inside, 13);
+    sci->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 30UL, "x");
+    sci->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(inside), 30L);
+    ASSERT_EQ(gap(), inside);
+    pieces = e.utf8Pieces();
+    EXPECT_TRUE(pieces.second.isEmpty());
+    EXPECT_EQ(pieces.first.toByteArray(), e.text().toUtf8());
+}
+
 TEST(DocumentEditor, SelectionAndOffsetsCountCharactersNotBytes)
 {
     DocumentEditor e;
